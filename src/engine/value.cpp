@@ -1,0 +1,488 @@
+#include "value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+QChar typeLetter(Type t) { return QChar(static_cast<char>(t)); }
+
+std::optional<Type> typeFromLetter(QChar c)
+{
+    switch (c.toUpper().toLatin1()) {
+    case 'C': return Type::Character;
+    case 'N': return Type::Numeric;
+    case 'I': return Type::Integer;
+    case 'Y': return Type::Currency;
+    case 'D': return Type::Date;
+    case 'T': return Type::DateTime;
+    case 'L': return Type::Logical;
+    case 'M': return Type::Memo;
+    case 'X': return Type::Null;
+    default: return std::nullopt;
+    }
+}
+
+bool isNumericType(Type t) { return t == Type::Numeric || t == Type::Integer || t == Type::Currency; }
+bool isTextType(Type t) { return t == Type::Character || t == Type::Memo; }
+
+Value Value::null(Type t)
+{
+    Value v;
+    v.type_ = t;
+    v.null_ = true;
+    return v;
+}
+
+Value Value::text(const QString &s)
+{
+    Value v;
+    v.type_ = Type::Character;
+    v.null_ = false;
+    v.text_ = s;
+    return v;
+}
+
+Value Value::memo(const QString &s)
+{
+    Value v = text(s);
+    v.type_ = Type::Memo;
+    return v;
+}
+
+static int decimalsOfShortest(double d)
+{
+    const QString s = shortestDecimal(d);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        // Exponent form: mantissa decimals minus exponent.
+        const QString mant = s.left(e);
+        const int exp = s.mid(e + 1).toInt();
+        const qsizetype dot = mant.indexOf(QLatin1Char('.'));
+        const int md = dot < 0 ? 0 : int(mant.size() - dot - 1);
+        return std::clamp(md - exp, 0, 18);
+    }
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : std::min<int>(18, int(s.size() - dot - 1));
+}
+
+Value Value::number(double d, int decimals)
+{
+    Value v;
+    v.type_ = Type::Numeric;
+    v.null_ = false;
+    v.num_ = d;
+    v.decimals_ = decimals < 0 ? decimalsOfShortest(d) : decimals;
+    return v;
+}
+
+Value Value::integer(std::int64_t i)
+{
+    Value v;
+    v.type_ = Type::Integer;
+    v.null_ = false;
+    v.num_ = double(i);
+    v.decimals_ = 0;
+    return v;
+}
+
+Value Value::currency(double d)
+{
+    Value v;
+    v.type_ = Type::Currency;
+    v.null_ = false;
+    v.num_ = roundHalfAway(d, 4);
+    v.decimals_ = 4;
+    return v;
+}
+
+Value Value::date(const QDate &d)
+{
+    Value v;
+    v.type_ = Type::Date;
+    v.null_ = false;
+    v.date_ = d;
+    return v;
+}
+
+Value Value::dateTime(const QDateTime &dt)
+{
+    Value v;
+    v.type_ = Type::DateTime;
+    v.null_ = false;
+    v.dateTime_ = dt.isValid() ? makeDateTime(dt.date(), dt.time()) : QDateTime();
+    return v;
+}
+
+Value Value::logical(bool b)
+{
+    Value v;
+    v.type_ = Type::Logical;
+    v.null_ = false;
+    v.bool_ = b;
+    return v;
+}
+
+Value Value::blank(Type t, int width, int decimals)
+{
+    switch (t) {
+    case Type::Character: return text(QString(width, QLatin1Char(' ')));
+    case Type::Memo: return memo(QString());
+    case Type::Numeric: return number(0.0, decimals);
+    case Type::Integer: return integer(0);
+    case Type::Currency: return currency(0.0);
+    case Type::Date: return date(QDate());
+    case Type::DateTime: return dateTime(QDateTime());
+    case Type::Logical: return logical(false);
+    case Type::Null: return Value();
+    }
+    return Value();
+}
+
+QString Value::toText() const { return isText() && !null_ ? text_ : QString(); }
+double Value::toNumber() const { return isNumber() && !null_ ? num_ : 0.0; }
+std::int64_t Value::toInteger() const { return isNumber() && !null_ ? std::int64_t(std::llround(num_)) : 0; }
+bool Value::toBool() const { return type_ == Type::Logical && !null_ && bool_; }
+QDate Value::toDate() const
+{
+    if (null_) return QDate();
+    if (type_ == Type::Date) return date_;
+    if (type_ == Type::DateTime) return dateTime_.date();
+    return QDate();
+}
+QDateTime Value::toDateTime() const
+{
+    if (null_) return QDateTime();
+    if (type_ == Type::DateTime) return dateTime_;
+    if (type_ == Type::Date && date_.isValid()) return makeDateTime(date_, QTime(0, 0));
+    return QDateTime();
+}
+
+bool Value::isEmpty() const
+{
+    if (null_) return true;
+    switch (type_) {
+    case Type::Character:
+    case Type::Memo:
+        for (QChar c : text_)
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                return false;
+        return true;
+    case Type::Numeric:
+    case Type::Integer:
+    case Type::Currency: return num_ == 0.0;
+    case Type::Date: return !date_.isValid();
+    case Type::DateTime: return !dateTime_.isValid();
+    case Type::Logical: return !bool_;
+    case Type::Null: return true;
+    }
+    return true;
+}
+
+QString Value::debugString() const
+{
+    if (null_) return QStringLiteral(".NULL.(%1)").arg(typeLetter(type_));
+    switch (type_) {
+    case Type::Character:
+    case Type::Memo: return QStringLiteral("%1\"%2\"").arg(typeLetter(type_)).arg(text_);
+    default: return QStringLiteral("%1:%2").arg(typeLetter(type_)).arg(valueText(*this));
+    }
+}
+
+bool operator==(const Value &a, const Value &b)
+{
+    if (a.null_ != b.null_) return false;
+    if (a.null_) return a.type_ == b.type_;
+    if (a.isNumber() && b.isNumber()) return a.num_ == b.num_;
+    if (a.isText() && b.isText()) return rtrim(a.text_) == rtrim(b.text_);
+    if (a.type_ != b.type_) return false;
+    switch (a.type_) {
+    case Type::Date: return a.date_ == b.date_;
+    case Type::DateTime: return a.dateTime_ == b.dateTime_;
+    case Type::Logical: return a.bool_ == b.bool_;
+    default: return true;
+    }
+}
+
+QString rtrim(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QString ltrim(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' ')) ++i;
+    return i == 0 ? s : s.mid(i);
+}
+
+QString alltrim(const QString &s) { return ltrim(rtrim(s)); }
+
+bool textEquals(const QString &left, const QString &right, Exactness exact)
+{
+    const QString l = rtrim(left);
+    const QString r = rtrim(right);
+    if (exact == Exactness::On) return l == r;
+    return l.startsWith(r);
+}
+
+int textCompare(const QString &left, const QString &right)
+{
+    const qsizetype n = std::max(left.size(), right.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = i < left.size() ? left.at(i).unicode() : u' ';
+        const char16_t b = i < right.size() ? right.at(i).unicode() : u' ';
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+namespace {
+enum class Kind { Text, Number, Date, Logical, Other };
+Kind kindOf(const Value &v)
+{
+    if (v.isText()) return Kind::Text;
+    if (v.isNumber()) return Kind::Number;
+    if (v.isDate() || v.isDateTime()) return Kind::Date;
+    if (v.isLogical()) return Kind::Logical;
+    return Kind::Other;
+}
+template <class T> int cmp3(const T &a, const T &b) { return a < b ? -1 : (b < a ? 1 : 0); }
+} // namespace
+
+std::optional<int> compareValues(const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull()) return std::nullopt;
+    const Kind ka = kindOf(a), kb = kindOf(b);
+    if (ka != kb || ka == Kind::Other) return std::nullopt;
+    switch (ka) {
+    case Kind::Text: return textCompare(a.toText(), b.toText());
+    case Kind::Number: return cmp3(a.toNumber(), b.toNumber());
+    case Kind::Date: {
+        // An empty date sorts before every date.
+        if (a.isDate() && b.isDate()) {
+            const QDate da = a.toDate(), db = b.toDate();
+            if (!da.isValid() || !db.isValid()) return cmp3(da.isValid(), db.isValid());
+            return cmp3(da, db);
+        }
+        const QDateTime ta = a.toDateTime(), tb = b.toDateTime();
+        if (!ta.isValid() || !tb.isValid()) return cmp3(ta.isValid(), tb.isValid());
+        return cmp3(ta, tb);
+    }
+    case Kind::Logical: return cmp3(a.toBool(), b.toBool());
+    case Kind::Other: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> equalValues(const Value &a, const Value &b, Exactness exact)
+{
+    if (a.isNull() || b.isNull()) return std::nullopt;
+    if (a.isText() && b.isText()) return textEquals(a.toText(), b.toText(), exact);
+    const auto c = compareValues(a, b);
+    if (!c) return std::nullopt;
+    return *c == 0;
+}
+
+QString shortestDecimal(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+double roundHalfAway(double v, int decimals)
+{
+    if (!std::isfinite(v)) return v;
+    if (decimals < 0) decimals = 0;
+    // Work on the digits of the fixed form derived from the shortest representation, so that
+    // 2.675 (stored as 2.67499999...) rounds as the 2.675 the user typed.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string s(buf, res.ptr);
+    bool neg = false;
+    if (!s.empty() && s[0] == '-') {
+        neg = true;
+        s.erase(0, 1);
+    }
+    std::string ip = s, fp;
+    if (const auto dot = s.find('.'); dot != std::string::npos) {
+        ip = s.substr(0, dot);
+        fp = s.substr(dot + 1);
+    }
+    if (int(fp.size()) <= decimals) return v;
+    const bool up = fp[std::size_t(decimals)] >= '5';
+    std::string digits = ip + fp.substr(0, std::size_t(decimals));
+    if (up) {
+        int i = int(digits.size()) - 1;
+        while (i >= 0) {
+            if (digits[std::size_t(i)] == '9') {
+                digits[std::size_t(i)] = '0';
+                --i;
+            } else {
+                ++digits[std::size_t(i)];
+                break;
+            }
+        }
+        if (i < 0) digits.insert(digits.begin(), '1');
+    }
+    std::string out = digits.substr(0, digits.size() - std::size_t(decimals));
+    if (out.empty()) out = "0";
+    if (decimals > 0) out += "." + digits.substr(digits.size() - std::size_t(decimals));
+    double r = 0.0;
+    std::from_chars(out.data(), out.data() + out.size(), r);
+    return neg ? -r : r;
+}
+
+bool fitsNumeric(double v, int width, int decimals)
+{
+    if (!std::isfinite(v)) return false;
+    const QString t = numberText(v, decimals, QLatin1Char('.'));
+    return t.size() <= width;
+}
+
+QString numberText(double v, int decimals, QChar point)
+{
+    if (decimals < 0) decimals = 0;
+    const double r = roundHalfAway(v, decimals);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    QString s = QString::fromLatin1(buf, res.ptr - buf);
+    if (s.startsWith(QLatin1Char('-'))) {
+        // "-0.00" is printed as "0.00".
+        bool allZero = true;
+        for (QChar c : s)
+            if (c.isDigit() && c != QLatin1Char('0')) allZero = false;
+        if (allZero) s.remove(0, 1);
+    }
+    if (point != QLatin1Char('.')) s.replace(QLatin1Char('.'), point);
+    return s;
+}
+
+QString dateText(const QDate &d)
+{
+    if (!d.isValid()) return QStringLiteral("  .  .    ");
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString dateTimeText(const QDateTime &dt)
+{
+    if (!dt.isValid()) return QStringLiteral("  .  .       :  :  ");
+    return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QString valueText(const Value &v)
+{
+    if (v.isNull()) return QStringLiteral(".NULL.");
+    switch (v.type()) {
+    case Type::Character:
+    case Type::Memo: return v.toText();
+    case Type::Numeric:
+    case Type::Integer:
+    case Type::Currency: return numberText(v.toNumber(), v.decimals(), QLatin1Char(','));
+    case Type::Date: return dateText(v.toDate());
+    case Type::DateTime: return dateTimeText(v.toDateTime());
+    case Type::Logical: return v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    case Type::Null: break;
+    }
+    return QStringLiteral(".NULL.");
+}
+
+double leadingNumber(const QString &s, QChar point, int *decimalsOut)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t'))) ++i;
+    std::string num;
+    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+        if (s.at(i) == QLatin1Char('-')) num += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+        num += char(s.at(i).unicode());
+        anyDigit = true;
+        ++i;
+    }
+    int decimals = 0;
+    if (i < s.size() && s.at(i) == point) {
+        ++i;
+        std::string frac;
+        while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+            frac += char(s.at(i).unicode());
+            ++i;
+        }
+        if (!frac.empty()) {
+            anyDigit = true;
+            num += '.';
+            num += frac;
+            decimals = int(frac.size());
+        }
+    }
+    if (decimalsOut) *decimalsOut = decimals;
+    if (!anyDigit) return 0.0;
+    double r = 0.0;
+    const char *b = num.data();
+    if (*b == '-' && num.size() > 1 && num[1] == '.') {
+        num.insert(1, "0");
+        b = num.data();
+    } else if (*b == '.') {
+        num.insert(0, "0");
+        b = num.data();
+    }
+    std::from_chars(b, num.data() + num.size(), r);
+    return r;
+}
+
+QDate parseDate(const QString &s)
+{
+    const QString t = alltrim(s);
+    const QStringList parts = t.split(QLatin1Char('.'));
+    if (parts.size() < 3) return QDate();
+    bool okd = false, okm = false, oky = false;
+    const int d = parts[0].trimmed().toInt(&okd);
+    const int m = parts[1].trimmed().toInt(&okm);
+    const QString ys = parts[2].trimmed().section(QLatin1Char(' '), 0, 0);
+    int y = ys.toInt(&oky);
+    if (!okd || !okm || !oky) return QDate();
+    if (ys.size() <= 2) y += y < 50 ? 2000 : 1900;
+    return QDate(y, m, d);
+}
+
+QDateTime parseDateTime(const QString &s)
+{
+    const QString t = alltrim(s);
+    if (t.isEmpty()) return QDateTime();
+    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
+    if (iso.isValid()) return makeDateTime(iso.date(), iso.time());
+    const qsizetype sp = t.indexOf(QLatin1Char(' '));
+    const QDate d = parseDate(sp < 0 ? t : t.left(sp));
+    if (!d.isValid()) return QDateTime();
+    QTime tm(0, 0);
+    if (sp >= 0) {
+        const QString ts = t.mid(sp + 1).trimmed();
+        tm = QTime::fromString(ts, QStringLiteral("HH:mm:ss"));
+        if (!tm.isValid()) tm = QTime::fromString(ts, QStringLiteral("H:mm:ss"));
+        if (!tm.isValid()) tm = QTime::fromString(ts, QStringLiteral("HH:mm"));
+        if (!tm.isValid()) tm = QTime::fromString(ts, QStringLiteral("H:mm"));
+        if (!tm.isValid()) return QDateTime();
+    }
+    return makeDateTime(d, tm);
+}
+
+QDateTime makeDateTime(const QDate &d, const QTime &t)
+{
+    return QDateTime(d, t, Qt::UTC);
+}
+
+QDateTime nowDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return makeDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+} // namespace engine

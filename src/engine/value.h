@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+/// Field and value types of the legacy engine, by their type letter.
+enum class Type : char {
+    Null = 'X',      ///< a null whose type is not known (.NULL. literal)
+    Character = 'C', ///< fixed-width text C(n)
+    Numeric = 'N',   ///< number N(w,d)
+    Integer = 'I',
+    Currency = 'Y',
+    Date = 'D',
+    DateTime = 'T',
+    Logical = 'L',
+    Memo = 'M',
+};
+
+/// The type letter of a type ('C', 'N', ...).
+QChar typeLetter(Type t);
+/// The type of a letter in any case; nullopt for an unknown letter.
+std::optional<Type> typeFromLetter(QChar c);
+bool isNumericType(Type t);
+bool isTextType(Type t);
+
+/// Compare mode of the "=" operator on texts: prefix test unless exact comparison is on.
+enum class Exactness { Off, On };
+
+/// One value of the legacy engine: a type, a payload and (for numbers) the decimals it carries.
+/// A null value keeps its type; Type::Null is the untyped null.
+class Value {
+public:
+    Value() = default; ///< the untyped null
+
+    static Value null(Type t = Type::Null);
+    static Value text(const QString &s);
+    static Value memo(const QString &s);
+    /// A number; decimals < 0 means "as many as its shortest decimal form needs" (at most 18).
+    static Value number(double v, int decimals = -1);
+    static Value integer(std::int64_t v);
+    static Value currency(double v);
+    static Value date(const QDate &d);
+    static Value dateTime(const QDateTime &dt);
+    static Value logical(bool b);
+    /// The blank value of a type: blank text, 0, empty date, false.
+    static Value blank(Type t, int width = 0, int decimals = 0);
+
+    Type type() const { return type_; }
+    bool isNull() const { return null_; }
+    bool isText() const { return isTextType(type_); }
+    bool isNumber() const { return isNumericType(type_); }
+    bool isDate() const { return type_ == Type::Date; }
+    bool isDateTime() const { return type_ == Type::DateTime; }
+    bool isLogical() const { return type_ == Type::Logical; }
+
+    /// Decimals a number carries (for the value text form).
+    int decimals() const { return decimals_; }
+
+    /// Payload accessors; a value of another type gives the blank of the asked kind.
+    QString toText() const;
+    double toNumber() const;
+    std::int64_t toInteger() const;
+    bool toBool() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+
+    /// The legacy EMPTY(): blank text (only blanks), 0, empty date, false, null.
+    bool isEmpty() const;
+
+    /// Debug form, for test failure output.
+    QString debugString() const;
+
+    /// Exact equality of type and payload (used by tests and change detection):
+    /// texts compare with trailing blanks ignored, numbers by value.
+    friend bool operator==(const Value &a, const Value &b);
+
+private:
+    Type type_ = Type::Null;
+    bool null_ = true;
+    int decimals_ = 0;
+    double num_ = 0.0;
+    bool bool_ = false;
+    QString text_;
+    QDate date_;
+    QDateTime dateTime_;
+};
+
+/// Removes trailing blanks.
+QString rtrim(const QString &s);
+/// Removes leading blanks.
+QString ltrim(const QString &s);
+/// Removes leading and trailing blanks (blanks only, not other white space).
+QString alltrim(const QString &s);
+
+/// Legacy text equality: trailing blanks of both sides ignored; with exact comparison off,
+/// true when the left side begins with the right side ("ABC"="AB", "AB"="").
+bool textEquals(const QString &left, const QString &right, Exactness exact);
+/// Ordering of texts as the legacy engine compares them: both padded with blanks to one length.
+int textCompare(const QString &left, const QString &right);
+
+/// Legacy comparison of two values. Returns nullopt when the values cannot be compared
+/// (different kinds, or a null on either side). Texts compare by textCompare.
+std::optional<int> compareValues(const Value &a, const Value &b);
+/// Legacy "=" of two values; nullopt when not comparable (null or different kinds).
+std::optional<bool> equalValues(const Value &a, const Value &b, Exactness exact);
+
+/// Shortest decimal text of a double that reads back as the same double ("2.675", "0.1").
+QString shortestDecimal(double v);
+/// Rounds half away from zero at the given decimals, starting from the shortest decimal form
+/// of the value (2.675 -> 2.68, 1.005 -> 1.01, 2.5125 -> 2.51 at two decimals... see tests).
+double roundHalfAway(double v, int decimals);
+/// Whether a number already rounded to d decimals fits a field N(w,d) of the legacy engine:
+/// its text with d decimals, sign and decimal point is at most w characters.
+bool fitsNumeric(double v, int width, int decimals);
+
+/// Value text form: text unchanged; numbers with the decimals they carry, decimal point ","
+/// and no thousands separators; dates dd.mm.yyyy ("  .  .    " when empty); date-times
+/// "dd.mm.yyyy hh:mm:ss"; logicals ".T." / ".F."; null ".NULL.".
+QString valueText(const Value &v);
+/// A number in plain decimal form with a fixed count of decimals and the given decimal point.
+QString numberText(double v, int decimals, QChar point = QLatin1Char(','));
+/// dd.mm.yyyy, or "  .  .    " for an empty date.
+QString dateText(const QDate &d);
+/// dd.mm.yyyy hh:mm:ss, or the empty form "  .  .       :  :  ".
+QString dateTimeText(const QDateTime &dt);
+
+/// The number a text begins with (optional blanks, sign, digits, the given decimal point);
+/// 0 when it begins with none. `decimalsOut`, when given, receives the decimals read.
+double leadingNumber(const QString &s, QChar point, int *decimalsOut = nullptr);
+/// A date read from dd.mm.yyyy (also d.m.yyyy and a two-digit year); an invalid QDate otherwise.
+QDate parseDate(const QString &s);
+/// A date-time read from "dd.mm.yyyy hh:mm[:ss]" or an ISO text; invalid otherwise.
+QDateTime parseDateTime(const QString &s);
+
+/// Makes a date-time without time-zone meaning (the engine keeps wall-clock times).
+QDateTime makeDateTime(const QDate &d, const QTime &t);
+/// Now, as a wall-clock date-time.
+QDateTime nowDateTime();
+
+} // namespace engine
