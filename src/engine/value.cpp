@@ -301,8 +301,10 @@ double roundHalfAway(double v, int decimals)
     if (decimals < 0) decimals = 0;
     // Work on the digits of the fixed form derived from the shortest representation, so that
     // 2.675 (stored as 2.67499999...) rounds as the 2.675 the user typed.
-    char buf[64];
+    if (std::fabs(v) >= 1e17) return v; // no decimals left to round at this magnitude
+    char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (res.ec != std::errc()) return v;
     std::string s(buf, res.ptr);
     bool neg = false;
     if (!s.empty() && s[0] == '-') {
