@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace base {
+
+/// Receiver of the short notices that the library procedures give: the one-line message
+/// window in a corner of the main window and the plain message box. The shell installs one;
+/// without one, message-window texts are dropped and message boxes go to the log.
+class NoticeSink {
+public:
+    virtual ~NoticeSink() = default;
+    /// Shows a one-line message; `wait` true keeps it until a key press or mouse click.
+    virtual void showMessage(const QString &text, bool wait) = 0;
+    /// Removes the message shown.
+    virtual void clearMessage() = 0;
+    /// Shows a message box with one OK button and waits for it.
+    virtual void messageBox(const QString &text) = 0;
+};
+
+/// Installs the receiver of the notices (nullptr: none); returns the previous one.
+NoticeSink *setNoticeSink(NoticeSink *sink);
+
+/// Shows a text in the message window, without waiting unless `wait` is true.
+void showMessage(const QString &text, bool wait = false);
+/// Clears the message window.
+void clearMessage();
+/// Shows a message box and waits for it.
+void messageBox(const QString &text);
+
+} // namespace base
