@@ -41,7 +41,8 @@ public:
     Expression(Expression &&) noexcept;
     Expression &operator=(Expression &&) noexcept;
 
-    /// Parses `text`; nullopt with `error` set for a syntax error or an unknown function.
+    /// Parses `text`; nullopt with `error` set for a syntax error, an unknown function, a wrong
+    /// argument count or a type mismatch that is visible without evaluating (as in "a"+1).
     static std::optional<Expression> parse(const QString &text, QString *error = nullptr);
 
     /// Evaluates; on a run-time error (type mismatch, unknown field, division by zero) returns

@@ -222,10 +222,18 @@ QString ltrim(const QString &s)
 
 QString alltrim(const QString &s) { return ltrim(rtrim(s)); }
 
+static qsizetype trimmedLength(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return n;
+}
+
 bool textEquals(const QString &left, const QString &right, Exactness exact)
 {
-    const QString l = rtrim(left);
-    const QString r = rtrim(right);
+    // Works on views: filters compare padded C(n) fields row after row.
+    const QStringView l = QStringView(left).left(trimmedLength(left));
+    const QStringView r = QStringView(right).left(trimmedLength(right));
     if (exact == Exactness::On) return l == r;
     return l.startsWith(r);
 }

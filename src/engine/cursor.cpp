@@ -1,0 +1,527 @@
+#include "cursor.h"
+
+#include "cursor_p.h"
+#include "datasession.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextCursorSerial = 1;
+const Value nullValue;
+} // namespace
+
+bool isRowBuffering(BufferMode m) { return m == BufferMode::Row || m == BufferMode::RowLocking; }
+bool isTableBuffering(BufferMode m) { return m == BufferMode::Table || m == BufferMode::TableLocking; }
+
+bool sameStoredValue(const Value &a, const Value &b)
+{
+    if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
+    if (a.isText()) return a.toText() == b.toText();
+    return a == b;
+}
+
+std::optional<Value> Cursor::Resolver::field(const QString &alias, const QString &name) const
+{
+    if (alias.isEmpty() || alias.compare(c.alias_, Qt::CaseInsensitive) == 0) {
+        const int f = c.cachedFieldIndex(name);
+        if (f < 0) return std::nullopt;
+        return row >= 0 ? c.rows_[std::size_t(row)]->values[std::size_t(f)] : c.blanks_[std::size_t(f)];
+    }
+    const Cursor *other = c.session_ ? c.session_->cursor(alias) : nullptr;
+    if (!other) return std::nullopt;
+    const int f = other->cachedFieldIndex(name);
+    if (f < 0) return std::nullopt;
+    return other->value(f);
+}
+
+BufferSnapshot::BufferSnapshot() = default;
+BufferSnapshot::~BufferSnapshot() = default;
+BufferSnapshot::BufferSnapshot(const BufferSnapshot &) = default;
+BufferSnapshot &BufferSnapshot::operator=(const BufferSnapshot &) = default;
+
+Cursor::Cursor(const QString &alias, std::vector<FieldDef> fields)
+    : alias_(alias.trimmed()), fields_(std::move(fields)), serial_(nextCursorSerial++)
+{
+    blanks_.reserve(fields_.size());
+    for (const FieldDef &f : fields_) blanks_.push_back(f.blank());
+    defaults_ = blanks_;
+}
+
+Cursor::~Cursor() = default;
+
+std::unique_ptr<Cursor> Cursor::fromFieldList(const QString &alias, const QString &fieldList, QString *error)
+{
+    auto fields = parseFieldList(fieldList, error);
+    if (!fields) return nullptr;
+    return std::make_unique<Cursor>(alias, std::move(*fields));
+}
+
+int Cursor::fieldIndex(const QString &name) const { return cachedFieldIndex(name); }
+
+int Cursor::cachedFieldIndex(const QString &name) const
+{
+    const auto it = nameCache_.constFind(name);
+    if (it != nameCache_.constEnd()) return it.value();
+    const int f = engine::fieldIndex(fields_, name.trimmed());
+    if (f >= 0) nameCache_.insert(name, f);
+    return f;
+}
+
+Exactness Cursor::exactness() const { return session_ ? session_->settings().exact : Exactness::Off; }
+bool Cursor::deletedHidden() const { return session_ ? session_->settings().deletedHidden : true; }
+
+bool Cursor::rowVisible(int row) const
+{
+    if (rows_[std::size_t(row)]->deleted && deletedHidden()) return false;
+    return !filter_ || evalTrue(*filter_, row);
+}
+
+bool Cursor::evalTrue(const Expression &e, int row) const
+{
+    const Resolver r(*this, row);
+    const EvalContext ctx{&r, exactness()};
+    return e.isTrue(ctx);
+}
+
+Value Cursor::evaluate(const Expression &e, int recno, QString *error) const
+{
+    const Resolver r(*this, validRecno(recno) ? recno - 1 : -1);
+    const EvalContext ctx{&r, exactness()};
+    return e.evaluate(ctx, error);
+}
+
+bool Cursor::isVisible(int recno) const { return validRecno(recno) && rowVisible(recno - 1); }
+
+int Cursor::visibleCount() const
+{
+    if (!filter_) return deletedHidden() ? recordCount() - deletedCount_ : recordCount();
+    int n = 0;
+    for (int r = 0; r < recordCount(); ++r)
+        if (rowVisible(r)) ++n;
+    return n;
+}
+
+std::vector<int> Cursor::visibleRows() const
+{
+    std::vector<int> out;
+    const std::vector<int> *ord = orderVector();
+    const int n = orderSize();
+    out.reserve(std::size_t(filter_ ? 0 : n - (deletedHidden() ? deletedCount_ : 0)));
+    for (int p = 0; p < n; ++p) {
+        const int r = ord ? (*ord)[std::size_t(p)] : p;
+        if (rowVisible(r)) out.push_back(r + 1);
+    }
+    return out;
+}
+
+// --- values ---------------------------------------------------------------------------------
+
+const Value &Cursor::value(int field) const
+{
+    if (field < 0 || field >= fieldCount()) return nullValue;
+    return cur_ < 0 ? blanks_[std::size_t(field)] : rows_[std::size_t(cur_)]->values[std::size_t(field)];
+}
+
+std::optional<Value> Cursor::value(const QString &name) const
+{
+    const int f = cachedFieldIndex(name);
+    if (f < 0) return std::nullopt;
+    return value(f);
+}
+
+const Value &Cursor::valueAt(int recno, int field) const
+{
+    if (!validRecno(recno) || field < 0 || field >= fieldCount()) return nullValue;
+    return rows_[std::size_t(recno - 1)]->values[std::size_t(field)];
+}
+
+CursorRow &Cursor::mutableRow(int row)
+{
+    auto &p = rows_[std::size_t(row)];
+    if (p.use_count() > 1) p = std::make_shared<CursorRow>(*p);
+    return *p;
+}
+
+void Cursor::beginRowChange(int row)
+{
+    CursorRow &m = *rows_[std::size_t(row)];
+    if (bufferMode_ == BufferMode::None || m.pending()) return;
+    m.old = m.values;
+    m.oldDeleted = m.deleted;
+    m.modified = true;
+    ++pendingCount_;
+}
+
+void Cursor::endRowChange(int row)
+{
+    CursorRow &m = *rows_[std::size_t(row)];
+    if (!m.modified || m.appended || m.deleted != m.oldDeleted) return;
+    for (std::size_t f = 0; f < m.values.size(); ++f)
+        if (!sameStoredValue(m.values[f], m.old[f])) return;
+    // Changed back to what it was: nothing is pending any more.
+    m.modified = false;
+    m.old.clear();
+    --pendingCount_;
+}
+
+bool Cursor::replace(int field, const Value &v, QString *error)
+{
+    if (cur_ < 0) {
+        if (error) *error = QStringLiteral("no current record in %1").arg(alias_);
+        return false;
+    }
+    return replaceAt(cur_ + 1, field, v, error);
+}
+
+bool Cursor::replace(const QString &name, const Value &v, QString *error)
+{
+    const int f = cachedFieldIndex(name);
+    if (f < 0) {
+        if (error) *error = QStringLiteral("unknown field %1 in %2").arg(name, alias_);
+        return false;
+    }
+    return replace(f, v, error);
+}
+
+bool Cursor::replaceAt(int recno, int field, const Value &v, QString *error)
+{
+    if (!validRecno(recno)) {
+        if (error) *error = QStringLiteral("record %1 is out of range in %2").arg(recno).arg(alias_);
+        return false;
+    }
+    if (field < 0 || field >= fieldCount()) {
+        if (error) *error = QStringLiteral("unknown field %1 in %2").arg(field).arg(alias_);
+        return false;
+    }
+    auto fitted = fitToField(fields_[std::size_t(field)], v, error);
+    if (!fitted) return false;
+    const int row = recno - 1;
+    if (sameStoredValue(rows_[std::size_t(row)]->values[std::size_t(field)], *fitted)) return true;
+    mutableRow(row);
+    beginRowChange(row);
+    rows_[std::size_t(row)]->values[std::size_t(field)] = std::move(*fitted);
+    endRowChange(row);
+    updateTagsForRow(row, field);
+    notify(CursorEvent::RowChanged, recno);
+    return true;
+}
+
+bool Cursor::setDefaultValue(int field, const Value &v, QString *error)
+{
+    if (field < 0 || field >= fieldCount()) {
+        if (error) *error = QStringLiteral("unknown field %1 in %2").arg(field).arg(alias_);
+        return false;
+    }
+    auto fitted = fitToField(fields_[std::size_t(field)], v, error);
+    if (!fitted) return false;
+    defaults_[std::size_t(field)] = *fitted;
+    return true;
+}
+
+bool Cursor::setKeySource(const QString &field, KeySource source)
+{
+    if (!source) {
+        keyField_ = -1;
+        keySource_ = {};
+        return true;
+    }
+    const int f = cachedFieldIndex(field);
+    if (f < 0) return false;
+    keyField_ = f;
+    keySource_ = std::move(source);
+    return true;
+}
+
+bool Cursor::append(QString *error)
+{
+    if (!leaveCurrentRow(-1)) {
+        if (error) *error = QStringLiteral("the changed row of %1 could not be written").arg(alias_);
+        return false;
+    }
+    auto row = std::make_shared<CursorRow>();
+    row->values = defaults_;
+    if (keySource_) {
+        const auto key = keySource_();
+        if (!key) {
+            if (error) *error = QStringLiteral("no key for %1.%2").arg(alias_, fields_[std::size_t(keyField_)].name);
+            return false;
+        }
+        auto fitted = fitToField(fields_[std::size_t(keyField_)], *key, error);
+        if (!fitted) return false;
+        row->values[std::size_t(keyField_)] = std::move(*fitted);
+    }
+    if (bufferMode_ != BufferMode::None) {
+        row->appended = true;
+        row->old = row->values;
+        ++pendingCount_;
+    }
+    rows_.push_back(std::move(row));
+    const int r = recordCount() - 1;
+    for (int t = 0; t < int(tags_.size()); ++t) tagRowAdded(t, r);
+    notify(CursorEvent::RowAppended, r + 1);
+    setPointer(r, false, false);
+    return true;
+}
+
+bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error)
+{
+    std::vector<std::shared_ptr<CursorRow>> loaded;
+    loaded.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<Value> &vals = rows[i];
+        if (vals.size() != fields_.size()) {
+            if (error)
+                *error = QStringLiteral("row %1 has %2 values for %3 fields").arg(i + 1).arg(vals.size()).arg(fields_.size());
+            return false;
+        }
+        for (std::size_t f = 0; f < vals.size(); ++f) {
+            auto fitted = fitToField(fields_[f], vals[f], error);
+            if (!fitted) return false;
+            vals[f] = std::move(*fitted);
+        }
+        auto row = std::make_shared<CursorRow>();
+        row->values = std::move(vals);
+        loaded.push_back(std::move(row));
+    }
+    const int first = recordCount();
+    rows_.reserve(rows_.size() + loaded.size());
+    for (auto &r : loaded) rows_.push_back(std::move(r));
+    for (int t = 0; t < int(tags_.size()); ++t) {
+        CursorTag &tag = mutableTag(t);
+        tag.keys.reserve(rows_.size());
+        for (int r = first; r < recordCount(); ++r) tag.keys.push_back(computeKey(tag, r));
+        markStale(tag);
+    }
+    curPos_ = -1;
+    notify(CursorEvent::Reset, 0);
+    const int top = firstVisibleFrom(0, 1);
+    setPointer(top < 0 ? -1 : rowAtPos(top), top < 0, top < 0);
+    return true;
+}
+
+void Cursor::setDeletedFlag(int row, bool deleted)
+{
+    if (rows_[std::size_t(row)]->deleted == deleted) return;
+    mutableRow(row);
+    beginRowChange(row);
+    rows_[std::size_t(row)]->deleted = deleted;
+    deletedCount_ += deleted ? 1 : -1;
+    endRowChange(row);
+    notify(CursorEvent::RowChanged, row + 1);
+}
+
+bool Cursor::deleteRow() { return cur_ >= 0 && deleteAt(cur_ + 1); }
+bool Cursor::recall() { return cur_ >= 0 && recallAt(cur_ + 1); }
+
+bool Cursor::deleteAt(int recno)
+{
+    if (!validRecno(recno)) return false;
+    setDeletedFlag(recno - 1, true);
+    return true;
+}
+
+bool Cursor::recallAt(int recno)
+{
+    if (!validRecno(recno)) return false;
+    setDeletedFlag(recno - 1, false);
+    return true;
+}
+
+bool Cursor::isDeleted(int recno) const { return validRecno(recno) && rows_[std::size_t(recno - 1)]->deleted; }
+
+void Cursor::zap()
+{
+    rows_.clear();
+    deletedCount_ = 0;
+    pendingCount_ = 0;
+    for (int t = 0; t < int(tags_.size()); ++t) {
+        CursorTag &tag = mutableTag(t);
+        tag.keys.clear();
+        tag.sorted.clear();
+        tag.tail.clear();
+        tag.stale = false;
+    }
+    curPos_ = -1;
+    found_ = false;
+    notify(CursorEvent::Reset, 0);
+    setPointer(-1, true, true);
+}
+
+// --- navigation -----------------------------------------------------------------------------
+
+int Cursor::recno() const { return cur_ < 0 ? recordCount() + 1 : cur_ + 1; }
+
+int Cursor::firstVisibleFrom(int pos, int step) const
+{
+    const std::vector<int> *ord = orderVector();
+    for (int p = pos; p >= 0 && p < orderSize(); p += step)
+        if (rowVisible(ord ? (*ord)[std::size_t(p)] : p)) return p;
+    return -1;
+}
+
+Cursor::Target Cursor::topTarget() const
+{
+    const int p = firstVisibleFrom(0, 1);
+    if (p < 0) return {-1, true, true};
+    return {rowAtPos(p), false, false, p};
+}
+
+bool Cursor::goTop()
+{
+    return navigate([this] { return topTarget(); });
+}
+
+bool Cursor::goBottom()
+{
+    return navigate([this]() -> Target {
+        const int p = firstVisibleFrom(orderSize() - 1, -1);
+        if (p < 0) return {-1, true, true};
+        return {rowAtPos(p), false, false, p};
+    });
+}
+
+bool Cursor::skip(int n)
+{
+    if (n == 0) return true;
+    if (n > 0 && eof_) return false;
+    if (n < 0 && bof_) return false;
+    return navigate([this, n]() -> Target {
+        const int step = n > 0 ? 1 : -1;
+        int p = cur_ < 0 ? orderSize() : posOfRow(cur_);
+        for (int i = 0; i != n; i += step) {
+            p = firstVisibleFrom(p + step, step);
+            if (p < 0) {
+                if (step > 0) return {-1, false, true};
+                Target t = topTarget();
+                t.bof = true;
+                return t;
+            }
+        }
+        return {rowAtPos(p), false, false, p};
+    });
+}
+
+bool Cursor::goTo(int recno)
+{
+    if (!validRecno(recno)) return false;
+    return navigate([recno]() -> Target { return {recno - 1, false, false}; });
+}
+
+bool Cursor::needsLeave(int targetRow) const
+{
+    return cur_ >= 0 && targetRow != cur_ && !inRowCommit_ && isRowBuffering(bufferMode_) &&
+           rows_[std::size_t(cur_)]->pending();
+}
+
+bool Cursor::leaveCurrentRow(int targetRow)
+{
+    if (!needsLeave(targetRow)) return true;
+    const int recno = cur_ + 1;
+    if (rowCommitHook_ && pendingRow(recno)) {
+        inRowCommit_ = true;
+        const bool ok = rowCommitHook_(*this, recno);
+        inRowCommit_ = false;
+        if (!ok) return false;
+    }
+    commitRow(recno);
+    return true;
+}
+
+void Cursor::setPointer(int row, bool bof, bool eof, int pos)
+{
+    if (row < 0) eof = true;
+    const bool moved = row != cur_ || bof != bof_ || eof != eof_;
+    cur_ = row;
+    bof_ = bof;
+    eof_ = eof;
+    curPos_ = row < 0 ? -1 : pos;
+    if (moved) notify(CursorEvent::Moved, recno());
+}
+
+// --- filter and locate ----------------------------------------------------------------------
+
+bool Cursor::setFilter(const QString &text, QString *error)
+{
+    if (text.trimmed().isEmpty()) {
+        setFilter(std::nullopt);
+        return true;
+    }
+    auto e = Expression::parse(text, error);
+    if (!e) return false;
+    setFilter(std::move(e));
+    return true;
+}
+
+void Cursor::setFilter(std::optional<Expression> filter)
+{
+    filter_ = std::move(filter);
+    notify(CursorEvent::Reset, 0);
+}
+
+QString Cursor::filter() const { return filter_ ? filter_->text() : QString(); }
+
+bool Cursor::locate(const QString &condition, QString *error)
+{
+    auto e = Expression::parse(condition, error);
+    if (!e) return false;
+    return locate(*e);
+}
+
+bool Cursor::locate(const Expression &condition)
+{
+    locateExpr_ = condition;
+    return locateFrom(false);
+}
+
+bool Cursor::continueLocate()
+{
+    if (!locateExpr_ || cur_ < 0) {
+        found_ = false;
+        return false;
+    }
+    return locateFrom(true);
+}
+
+bool Cursor::locateFrom(bool afterCurrent)
+{
+    bool hit = false;
+    const bool moved = navigate([this, afterCurrent, &hit]() -> Target {
+        const int start = afterCurrent ? (cur_ < 0 ? orderSize() : posOfRow(cur_) + 1) : 0;
+        const std::vector<int> *ord = orderVector();
+        for (int p = start; p < orderSize(); ++p) {
+            const int r = ord ? (*ord)[std::size_t(p)] : p;
+            if (rowVisible(r) && evalTrue(*locateExpr_, r)) {
+                hit = true;
+                return {r, false, false, p};
+            }
+        }
+        hit = false;
+        return {-1, false, true};
+    });
+    found_ = moved && hit;
+    return found_;
+}
+
+// --- notifications --------------------------------------------------------------------------
+
+int Cursor::addListener(Listener l)
+{
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(l));
+    return id;
+}
+
+void Cursor::removeListener(int id)
+{
+    std::erase_if(listeners_, [id](const auto &p) { return p.first == id; });
+}
+
+void Cursor::notify(CursorEvent e, int recno)
+{
+    if (e != CursorEvent::Moved) ++version_;
+    if (listeners_.empty()) return;
+    const auto copy = listeners_;
+    for (const auto &p : copy) p.second(e, recno);
+}
+
+} // namespace engine

@@ -1,0 +1,357 @@
+#pragma once
+
+#include "expression.h"
+#include "fielddef.h"
+#include "value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Cursor;
+class DataSession;
+struct CursorRow;
+struct CursorTag;
+
+/// Buffering of a cursor, numbered as the legacy engine numbers it.
+/// The locking variants behave as their optimistic counterparts here (nothing is locked).
+enum class BufferMode {
+    None = 1,         ///< changes take effect at once; nothing is pending
+    RowLocking = 2,   ///< row buffering
+    Row = 3,          ///< optimistic row buffering: leaving a changed row commits it
+    TableLocking = 4, ///< table buffering
+    Table = 5,        ///< optimistic table buffering: changes stay pending until committed
+};
+
+bool isRowBuffering(BufferMode m);
+bool isTableBuffering(BufferMode m);
+
+/// Change state of one field (or of the deletion flag) of a row, with the legacy numbers.
+enum class FieldState {
+    Unchanged = 1,         ///< not changed since the row was read or last committed
+    Changed = 2,           ///< differs from its value before the pending change
+    AppendedUnchanged = 3, ///< row appended and pending; field still as the append left it
+    AppendedChanged = 4,   ///< row appended and pending; field changed since the append
+};
+
+/// Pending state of a row.
+enum class RowState { Clean, Appended, Modified };
+
+/// What the database must do with a pending row.
+enum class PendingAction {
+    Insert, ///< an appended row (or a row whose committed delete was recalled): insert every field
+    Update, ///< a changed row: update `changedFields`, matched on the key and their old values
+    Delete, ///< a row deleted while pending: delete it by its key and old values
+};
+
+/// One row the database layer has to write, as `Cursor::pendingRows` lists it.
+struct PendingRow {
+    int recno = 0;
+    PendingAction action = PendingAction::Update;
+    std::vector<int> changedFields; ///< 0-based field indexes whose value differs from the old value
+};
+
+/// What changed in a cursor, for views that follow it.
+enum class CursorEvent {
+    Reset,       ///< rows, order or filter changed wholesale: re-read everything
+    RowAppended, ///< a row was appended (its record number is given)
+    RowChanged,  ///< values or the deletion flag of one row changed
+    Moved,       ///< the record pointer moved (the new record number is given)
+};
+
+/// The rows, pending states, old values, index entries and record pointer of a cursor at
+/// one moment; `Cursor::restore` brings them back (a save whose transaction rolled back).
+class BufferSnapshot {
+public:
+    BufferSnapshot();
+    ~BufferSnapshot();
+    BufferSnapshot(const BufferSnapshot &);
+    BufferSnapshot &operator=(const BufferSnapshot &);
+    bool isValid() const { return d_ != nullptr; }
+
+private:
+    friend class Cursor;
+    struct Data;
+    std::shared_ptr<const Data> d_;
+};
+
+/// An in-memory table of typed columns: rows in append order (record numbers 1..n), a record
+/// pointer with BOF/EOF states, deleted rows, orders (index tags) with seek, a filter,
+/// locate/continue and buffering with old values, commit, revert and snapshots.
+class Cursor {
+public:
+    using KeySource = std::function<std::optional<Value>()>;
+    /// Writes a pending row elsewhere when row buffering leaves it; true when written.
+    using RowCommitHook = std::function<bool(Cursor &, int recno)>;
+    using Listener = std::function<void(CursorEvent, int recno)>;
+
+    /// A cursor of the given columns, outside any data session (default session settings).
+    Cursor(const QString &alias, std::vector<FieldDef> fields);
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    /// A cursor from a field list text ("sifra C(40), iznbp N(16,2)"); null with `error` set
+    /// when the list is malformed.
+    static std::unique_ptr<Cursor> fromFieldList(const QString &alias, const QString &fieldList,
+                                                 QString *error = nullptr);
+
+    // --- schema ---------------------------------------------------------------------------
+    const QString &alias() const { return alias_; }
+    /// The data session the cursor is open in; null for a stand-alone cursor.
+    DataSession *session() const { return session_; }
+    const std::vector<FieldDef> &fields() const { return fields_; }
+    int fieldCount() const { return int(fields_.size()); }
+    /// Index of a field by name, ignoring case; -1 when there is none.
+    int fieldIndex(const QString &name) const;
+
+    // --- rows and the record pointer --------------------------------------------------------
+    /// Physical rows, deleted ones included (the legacy RECCOUNT).
+    int recordCount() const { return int(rows_.size()); }
+    /// Rows that navigation shows: not hidden as deleted and passing the filter.
+    int visibleCount() const;
+    /// Record numbers of the visible rows in the current order; the pointer does not move.
+    std::vector<int> visibleRows() const;
+    /// Whether a record would be shown by navigation now.
+    bool isVisible(int recno) const;
+
+    /// Current record number; recordCount() + 1 at EOF.
+    int recno() const;
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+
+    /// First visible row in the current order; EOF and BOF when none is visible.
+    bool goTop();
+    /// Last visible row in the current order; EOF and BOF when none is visible.
+    bool goBottom();
+    /// Moves n visible rows; past the last row the pointer is at EOF, before the first it
+    /// stays on the first row with BOF set. False when already at EOF (n > 0) or BOF (n < 0),
+    /// or when row buffering could not commit the row being left.
+    bool skip(int n = 1);
+    /// Positions on a record by number, whether visible or not; false when out of range.
+    bool goTo(int recno);
+
+    // --- values ---------------------------------------------------------------------------
+    /// Field of the current row; the field's blank value at EOF.
+    const Value &value(int field) const;
+    /// Field of the current row by name; nullopt for an unknown field.
+    std::optional<Value> value(const QString &name) const;
+    /// Field of any record, without moving the pointer.
+    const Value &valueAt(int recno, int field) const;
+
+    /// Stores a value into a field of the current row (texts cut to the width, numbers rounded
+    /// on store); false with `error` when there is no current row, the field is unknown, the
+    /// kind does not match or the number does not fit.
+    bool replace(int field, const Value &v, QString *error = nullptr);
+    bool replace(const QString &name, const Value &v, QString *error = nullptr);
+    bool replaceAt(int recno, int field, const Value &v, QString *error = nullptr);
+
+    /// Appends a blank row with the defaults and a key from the key source; the pointer moves
+    /// to it. False when the key source gives no key or row buffering cannot leave the row.
+    bool append(QString *error = nullptr);
+    /// Default of a field for appended rows (fitted to the field).
+    bool setDefaultValue(int field, const Value &v, QString *error = nullptr);
+    /// Gives appended rows their key in `field` from `source` (an empty source removes it).
+    bool setKeySource(const QString &field, KeySource source);
+
+    /// Appends rows as read from a database: fitted to the fields, not pending; the pointer
+    /// goes to the first visible row. Nothing is loaded when any value does not fit.
+    bool loadRows(std::vector<std::vector<Value>> rows, QString *error = nullptr);
+
+    /// Marks the current row (or a record) deleted / not deleted.
+    bool deleteRow();
+    bool deleteAt(int recno);
+    bool recall();
+    bool recallAt(int recno);
+    bool isDeleted(int recno) const;
+    /// Removes every row at once; not buffered, not revertible. Index tags stay, empty.
+    void zap();
+
+    // --- orders ---------------------------------------------------------------------------
+    /// Creates (or replaces) the index tag `name` over a key expression and makes it the
+    /// current order, as INDEX ON ... TAG does. False with `error` for a bad expression.
+    bool addTag(const QString &name, const QString &keyExpression, QString *error = nullptr);
+    bool addTag(const QString &name, const Expression &key, QString *error = nullptr);
+    bool removeTag(const QString &name);
+    /// Whether an index tag of that name exists (case and surrounding blanks ignored).
+    bool hasTag(const QString &name) const;
+    /// Tag names as created, in creation order.
+    QStringList tagNames() const;
+    /// The key expression text of a tag; empty for an unknown tag.
+    QString tagExpression(const QString &name) const;
+    /// Sets the current order by tag name; empty = natural (physical) order. False for an
+    /// unknown tag. The pointer does not move.
+    bool setOrder(const QString &tag);
+    /// Name of the current order's tag; empty in natural order.
+    QString order() const;
+
+    /// Finds the first visible row whose key in the current order matches: texts by prefix
+    /// while exact comparison is off, whole with it on. Found: pointer on the row; not found:
+    /// EOF. False with `error` without an order or for a key of another kind.
+    bool seek(const Value &key, QString *error = nullptr);
+    /// Result of the last seek, locate or continue.
+    bool found() const { return found_; }
+
+    // --- filter and locate ----------------------------------------------------------------
+    /// Sets the filter; evaluated whenever rows are visited, so a filter naming another
+    /// cursor's row (ALIAS.FIELD) follows that row. An empty text removes it.
+    bool setFilter(const QString &text, QString *error = nullptr);
+    void setFilter(std::optional<Expression> filter);
+    QString filter() const;
+    /// First visible row in the current order for which `condition` holds; EOF when none.
+    bool locate(const Expression &condition);
+    bool locate(const QString &condition, QString *error = nullptr);
+    /// The next row for the last locate's condition; false without a previous locate.
+    bool continueLocate();
+    /// Evaluates an expression against a record (unqualified names are its fields; ALIAS.FIELD
+    /// is that alias's current row in the same data session).
+    Value evaluate(const Expression &e, int recno, QString *error = nullptr) const;
+
+    // --- buffering ------------------------------------------------------------------------
+    BufferMode bufferMode() const { return bufferMode_; }
+    /// Changes the buffering; false while changes are pending.
+    bool setBufferMode(BufferMode m);
+    /// Called when row buffering leaves a pending row; without a hook the row is committed
+    /// in the cursor itself, as a cursor with no table behind it does.
+    void setRowCommitHook(RowCommitHook hook);
+
+    RowState rowState(int recno) const;
+    /// Change state of a field (0-based) of a record.
+    FieldState fieldState(int recno, int field) const;
+    /// Change state of the deletion flag of a record (the legacy field 0).
+    FieldState deletionState(int recno) const;
+    /// The value before the pending change (the value at append for appended rows; the
+    /// current value for clean rows).
+    const Value &oldValue(int recno, int field) const;
+    bool hasPendingChanges() const { return pendingCount_ > 0; }
+    int pendingCount() const { return pendingCount_; }
+    /// The rows the database has to write, in record order; appended rows deleted again are
+    /// left out (nothing to write).
+    std::vector<PendingRow> pendingRows() const;
+    /// The pending row of a record; nullopt when it has nothing to write.
+    std::optional<PendingRow> pendingRow(int recno) const;
+
+    /// After the database stored a row: its current values become its old values and its
+    /// pending state ends. Deleted rows stay in the cursor, deleted and hidden.
+    void commitRow(int recno);
+    void commitAll();
+    /// Discards the pending change of a row: an appended row disappears (later record numbers
+    /// close up), changed values and the deletion flag return to their old state.
+    void revertRow(int recno);
+    /// Discards every pending change; returns the number of rows reverted.
+    int revertAll();
+
+    BufferSnapshot snapshot() const;
+    /// Restores rows, pending states, old values, index entries and the pointer of a snapshot
+    /// of this cursor; false for a snapshot of another cursor.
+    bool restore(const BufferSnapshot &s);
+
+    // --- change notifications -------------------------------------------------------------
+    /// Increases with every change of rows, values, states, order or filter (not on moves).
+    std::uint64_t version() const { return version_; }
+    int addListener(Listener l);
+    void removeListener(int id);
+
+private:
+    friend class DataSession;
+    struct Resolver;
+    /// Where a move puts the pointer.
+    struct Target {
+        int row;
+        bool bof;
+        bool eof;
+        int pos = -1; ///< the row's position in the current order, when known
+    };
+
+    Exactness exactness() const;
+    bool deletedHidden() const;
+    bool rowVisible(int row) const;
+    bool evalTrue(const Expression &e, int row) const;
+    int cachedFieldIndex(const QString &name) const;
+    bool validRecno(int recno) const { return recno >= 1 && recno <= int(rows_.size()); }
+
+    // row changes (cursor.cpp, cursor_buffer.cpp)
+    CursorRow &mutableRow(int row);
+    void beginRowChange(int row);
+    void endRowChange(int row);
+    void setDeletedFlag(int row, bool deleted);
+    void removeRows(const std::vector<char> &remove);
+
+    // orders (cursor_index.cpp)
+    int orderSize() const { return int(rows_.size()); }
+    const std::vector<int> *orderVector() const;
+    int rowAtPos(int pos) const;
+    int posOfRow(int row) const;
+    int firstVisibleFrom(int pos, int step) const;
+    CursorTag &mutableTag(int tag);
+    void ensureSorted(const CursorTag &t) const;
+    Value computeKey(const CursorTag &t, int row) const;
+    void markStale(CursorTag &t);
+    void tagRowAdded(int tag, int row);
+    void updateTagsForRow(int row, int field);
+    int tagIndex(const QString &name) const;
+
+    // pointer
+    Target topTarget() const;
+    bool needsLeave(int targetRow) const;
+    /// Under row buffering, commits the pending current row before the pointer leaves it.
+    bool leaveCurrentRow(int targetRow);
+    void setPointer(int row, bool bof, bool eof, int pos = -1);
+    bool locateFrom(bool afterCurrent);
+    template <class F> bool navigate(F compute)
+    {
+        Target t = compute();
+        if (needsLeave(t.row)) {
+            if (!leaveCurrentRow(t.row)) return false;
+            t = compute();
+        }
+        setPointer(t.row, t.bof, t.eof, t.pos);
+        return true;
+    }
+
+    void notify(CursorEvent e, int recno);
+
+    QString alias_;
+    DataSession *session_ = nullptr;
+    std::vector<FieldDef> fields_;
+    std::uint64_t serial_ = 0; // identifies the cursor's snapshots
+    std::vector<Value> blanks_;
+    std::vector<Value> defaults_;
+    mutable QHash<QString, int> nameCache_;
+
+    std::vector<std::shared_ptr<CursorRow>> rows_;
+    int deletedCount_ = 0;
+    int pendingCount_ = 0;
+
+    std::vector<std::shared_ptr<CursorTag>> tags_;
+    int orderTag_ = -1;
+    mutable int curPos_ = -1; // cached position of the current row in the current order
+
+    int cur_ = -1; // 0-based row index; -1 at EOF
+    bool bof_ = true;
+    bool eof_ = true;
+    bool found_ = false;
+
+    std::optional<Expression> filter_;
+    std::optional<Expression> locateExpr_;
+
+    BufferMode bufferMode_ = BufferMode::None;
+    RowCommitHook rowCommitHook_;
+    bool inRowCommit_ = false;
+    int keyField_ = -1;
+    KeySource keySource_;
+
+    std::uint64_t version_ = 0;
+    int nextListenerId_ = 1;
+    std::vector<std::pair<int, Listener>> listeners_;
+};
+
+} // namespace engine
