@@ -112,6 +112,14 @@ public:
     int fieldCount() const { return int(fields_.size()); }
     /// Index of a field by name, ignoring case; -1 when there is none.
     int fieldIndex(const QString &name) const;
+    /// Marks a field (0-based) as exempt, or not, from code-page translation; false for an
+    /// unknown field.
+    bool setNoCpTrans(int field, bool on = true)
+    {
+        if (field < 0 || field >= fieldCount()) return false;
+        fields_[std::size_t(field)].noCpTrans = on;
+        return true;
+    }
 
     // --- rows and the record pointer --------------------------------------------------------
     /// Physical rows, deleted ones included (the legacy RECCOUNT).

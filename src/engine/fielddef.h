@@ -17,6 +17,7 @@ struct FieldDef {
     int width = 0;       ///< C(n): n; N(w,d): w; fixed widths for the other types
     int decimals = 0;    ///< N(w,d): d; Y: 4
     bool nullable = true;
+    bool noCpTrans = false; ///< text exempt from code-page translation (set by f_NoCPTranAll)
 
     /// The blank value of this field (a C(n) is n blanks).
     Value blank() const { return Value::blank(type, width, decimals); }

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "fielddef.h"
+#include "value.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+/// Which road the run's database is reached by.
+enum class EngineKind { Native, Odbc };
+
+/// The SQL dialect of the connected database. OtherOdbc is an ODBC driver the layer does not know.
+enum class Dialect { SQLite, PostgreSQL, SqlServer, OtherOdbc };
+
+/// The dialect an ODBC connection text leads to, from its DRIVER= item (any letter case, braces
+/// optional): a name with "POSTGRES" is PostgreSQL; "SQL SERVER", "SQL NATIVE CLIENT" or
+/// "ODBC DRIVER" is SQL Server; anything else is OtherOdbc.
+Dialect dialectOfConnectionText(const QString &connectionText);
+
+/// A connection text with the values of its PWD= and PASSWORD= items replaced by "***",
+/// the only form in which a connection text may be logged or shown.
+QString redactConnectionText(const QString &connectionText);
+
+/// The columns and rows a query returned, in legacy types: C(n) values padded to n.
+struct ResultSet {
+    std::vector<FieldDef> fields;
+    std::vector<std::vector<Value>> rows;
+};
+
+/// How a NULL read from the database arrives: as the blank of its column's type (the rule of the
+/// cursors), or as a null value of that type for the callers that must tell the two apart.
+enum class NullReading { AsBlank, AsNull };
+
+/// The run's one connection to the application database: a SQLite file (native) or an ODBC
+/// data source. Runs SQL with bound parameters, reads typed results, nests transactions and
+/// hands out table keys. Every failure answers false or nullopt and keeps the driver's message.
+class Connection {
+public:
+    /// Keys a native key source reserves at a time.
+    static constexpr int keyBlockSize = 20;
+
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    /// Opens (creating when missing) a SQLite database file in WAL mode with a busy timeout.
+    bool openNative(const QString &path);
+    /// Opens an ODBC connection from a full connection text ("DRIVER=...;SERVER=...;...").
+    bool openOdbc(const QString &connectionText);
+    /// Rolls back an open transaction and closes the connection.
+    void close();
+    bool isOpen() const;
+
+    EngineKind engine() const { return engine_; }
+    Dialect dialect() const { return dialect_; }
+    /// Native: the database file path; ODBC: empty.
+    QString nativePath() const { return nativePath_; }
+    /// ODBC: the connection text with its password hidden; native: empty.
+    QString redactedConnectionText() const;
+
+    /// Runs one statement with `?` placeholders bound to `params` in order. Texts are bound
+    /// without trailing blanks, empty dates as NULL, logicals as 0/1, dates and date-times as
+    /// ISO texts on SQLite. `rowsAffected`, when given, receives the driver's count (-1 unknown).
+    bool exec(const QString &sql, const std::vector<Value> &params = {}, int *rowsAffected = nullptr);
+
+    /// Runs a query and reads all its rows. A column taken straight from a table of the column
+    /// catalogue has that column's type, width and decimals; any other column gets its type
+    /// from the driver and the values read (integers I, other numbers N(20,d), texts C(n) with n
+    /// the longest value or M beyond 254 characters, dates D, date-times T).
+    std::optional<ResultSet> query(const QString &sql, const std::vector<Value> &params = {},
+                                   NullReading nulls = NullReading::AsBlank);
+
+    /// Opens a transaction, or a savepoint inside an open one.
+    bool begin();
+    /// Commits the innermost level (releases its savepoint, or commits the transaction).
+    /// A failed outermost commit rolls the transaction back and answers false.
+    bool commit();
+    /// Rolls back the innermost level (to its savepoint, or the whole transaction).
+    bool rollback();
+    /// Open levels: 0 outside a transaction, 1 inside it, 2 and more inside savepoints.
+    int transactionDepth() const { return depth_; }
+
+    /// The next key of a table's key field, drawn so that no rollback re-issues it: a
+    /// PostgreSQL or SQL Server sequence sq_<table>_<key>, or on SQLite a block reserved in the
+    /// key table sys_keys and handed out from memory. Keys increase within a run.
+    std::optional<qint64> nextKey(const QString &table, const QString &keyField);
+
+    /// The catalogue's columns of a table (by name, any letter case), in their order; nullopt
+    /// when the catalogue does not know the table.
+    std::optional<std::vector<FieldDef>> tableColumns(const QString &table);
+    /// Whether the database has a table of this name (in the current schema on PostgreSQL),
+    /// asked without touching the table; nullopt when the question itself failed.
+    std::optional<bool> tableExists(const QString &table);
+    /// Forgets the cached column catalogue; the next query reads it again (after a migration).
+    void reloadCatalogue();
+
+    /// The last failure's message (the driver's text where there is one).
+    QString lastError() const { return lastError_; }
+    /// The last failure's native code (SQLSTATE over ODBC, the SQLite result code), if any.
+    QString lastErrorCode() const { return lastErrorCode_; }
+
+private:
+    struct KeyBlock {
+        qint64 next = 0; ///< next key to hand out
+        qint64 end = 0;  ///< first key beyond the reserved block
+    };
+
+    bool fail(const QString &message, const QString &code = QString());
+    bool failQuery(const QSqlQuery &q, const QString &what);
+    bool prepareAndBind(QSqlQuery &q, const QString &sql, const std::vector<Value> &params);
+    bool execPlain(const QString &sql);
+    std::optional<std::vector<std::vector<QVariant>>> rawRows(const QString &sql, const std::vector<Value> &params = {});
+    void clearStatements();
+    bool ensureCatalogue();
+    std::optional<qint64> nextSequenceValue(const QString &table, const QString &keyField);
+    bool reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block);
+    bool ensureKeyTable();
+    bool reassertKeyBlocks();
+    QString savepointName(int level) const;
+
+    QString connectionName_;
+    QSqlDatabase db_;
+    EngineKind engine_ = EngineKind::Native;
+    Dialect dialect_ = Dialect::SQLite;
+    QString nativePath_;
+    QString connectionText_;
+    int depth_ = 0;
+    QString lastError_;
+    QString lastErrorCode_;
+
+    std::map<QString, QSqlQuery> statements_; ///< prepared statements with parameters, by text
+
+    bool catalogueLoaded_ = false;
+    std::map<QString, std::vector<FieldDef>> catalogue_; ///< key: lower-case table name
+
+    std::map<QString, KeyBlock> keyBlocks_; ///< key: "table.keyfield" in lower case
+    bool keysPending_ = false; ///< a block was reserved inside a transaction not yet committed
+};
+
+} // namespace engine

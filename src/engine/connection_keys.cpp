@@ -1,0 +1,136 @@
+#include "connection.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+// Key sources. PostgreSQL and SQL Server draw from a sequence per table, which no rollback
+// returns. On SQLite the key table sys_keys holds each table's next free key; a block of keys is
+// reserved there and handed out from memory. Outside a transaction the reservation commits in a
+// short transaction of its own. Inside one it must join it: SQLite lets one connection write at a
+// time and this connection already holds the write lock, so a second connection would wait on
+// us for ever. A reservation made that way is written again after every rollback, so the key
+// table never falls behind a key this run has handed out.
+
+namespace engine {
+
+namespace {
+
+bool isIdentifier(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+const QString kKeyTableSql = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS sys_keys (tablename VARCHAR(128) NOT NULL, keyfield VARCHAR(128) NOT NULL, "
+    "nextval INTEGER NOT NULL, PRIMARY KEY (tablename, keyfield)) WITHOUT ROWID");
+
+const QString kStoreKeySql = QStringLiteral(
+    "INSERT INTO sys_keys (tablename, keyfield, nextval) VALUES (?, ?, ?) "
+    "ON CONFLICT (tablename, keyfield) DO UPDATE SET nextval = excluded.nextval");
+
+const QString kRaiseKeySql = QStringLiteral(
+    "INSERT INTO sys_keys (tablename, keyfield, nextval) VALUES (?, ?, ?) "
+    "ON CONFLICT (tablename, keyfield) DO UPDATE SET nextval = MAX(nextval, excluded.nextval)");
+
+} // namespace
+
+std::optional<qint64> Connection::nextKey(const QString &table, const QString &keyField)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("the database is not open"));
+        return std::nullopt;
+    }
+    if (!isIdentifier(table) || !isIdentifier(keyField)) {
+        fail(QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField));
+        return std::nullopt;
+    }
+    if (dialect_ != Dialect::SQLite) return nextSequenceValue(table, keyField);
+    if (keysPending_ && depth_ == 0 && !reassertKeyBlocks()) return std::nullopt;
+    KeyBlock &block = keyBlocks_[table.toLower() + QLatin1Char('.') + keyField.toLower()];
+    if (block.next >= block.end && !reserveKeyBlock(table.toLower(), keyField.toLower(), block)) return std::nullopt;
+    return block.next++;
+}
+
+std::optional<qint64> Connection::nextSequenceValue(const QString &table, const QString &keyField)
+{
+    const QString sequence = QStringLiteral("sq_%1_%2").arg(table.toLower(), keyField.toLower());
+    QString sql;
+    if (dialect_ == Dialect::PostgreSQL) sql = QStringLiteral("SELECT nextval('%1')").arg(sequence);
+    else if (dialect_ == Dialect::SqlServer) sql = QStringLiteral("SELECT NEXT VALUE FOR %1").arg(sequence);
+    else {
+        fail(QStringLiteral("the connected database has no key source"));
+        return std::nullopt;
+    }
+    const auto rows = rawRows(sql);
+    if (!rows) return std::nullopt;
+    if (rows->empty() || rows->front().front().isNull()) {
+        fail(QStringLiteral("the sequence %1 gave no value").arg(sequence));
+        return std::nullopt;
+    }
+    return rows->front().front().toLongLong();
+}
+
+bool Connection::ensureKeyTable() { return execPlain(kKeyTableSql); }
+
+bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block)
+{
+    const bool own = depth_ == 0;
+    if (own && !execPlain(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    auto abandon = [&]() {
+        const QString message = lastError_, code = lastErrorCode_;
+        if (own) execPlain(QStringLiteral("ROLLBACK"));
+        return fail(message, code);
+    };
+    if (!ensureKeyTable()) return abandon();
+    const auto stored = rawRows(QStringLiteral("SELECT nextval FROM sys_keys WHERE tablename = ? AND keyfield = ?"),
+                                {Value::text(table), Value::text(keyField)});
+    if (!stored) return abandon();
+    qint64 start = 1;
+    if (!stored->empty()) {
+        start = stored->front().front().toLongLong();
+    } else {
+        // A table that already holds rows (data brought in from elsewhere) continues after them.
+        const auto highest = rawRows(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyField, table));
+        if (!highest) return abandon();
+        if (!highest->empty() && !highest->front().front().isNull())
+            start = highest->front().front().toLongLong() + 1;
+    }
+    start = std::max<qint64>({start, block.end, 1});
+    const qint64 end = start + keyBlockSize;
+    if (!exec(kStoreKeySql, {Value::text(table), Value::text(keyField), Value::integer(end)})) return abandon();
+    if (own) {
+        if (!execPlain(QStringLiteral("COMMIT"))) return abandon();
+    } else {
+        keysPending_ = true;
+    }
+    block.next = start;
+    block.end = end;
+    return true;
+}
+
+bool Connection::reassertKeyBlocks()
+{
+    const bool own = depth_ == 0;
+    if (own && !execPlain(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    auto abandon = [&]() {
+        const QString message = lastError_, code = lastErrorCode_;
+        if (own) execPlain(QStringLiteral("ROLLBACK"));
+        return fail(message, code);
+    };
+    if (!ensureKeyTable()) return abandon();
+    for (const auto &[id, block] : keyBlocks_) {
+        if (block.end <= 0) continue;
+        const qsizetype dot = id.indexOf(QLatin1Char('.'));
+        if (!exec(kRaiseKeySql, {Value::text(id.left(dot)), Value::text(id.mid(dot + 1)), Value::integer(block.end)}))
+            return abandon();
+    }
+    if (own) {
+        if (!execPlain(QStringLiteral("COMMIT"))) return abandon();
+        keysPending_ = false;
+    }
+    return true;
+}
+
+} // namespace engine

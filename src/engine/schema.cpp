@@ -1,0 +1,338 @@
+// Schema change files.
+//
+// Each change is a text file "<version>_<name>.tbl" (for example "001_base.tbl"); the number is
+// the change's version. One directive or field per line; words are not case-sensitive, names are
+// stored in lower case; "#" starts a comment that runs to the end of the line.
+//
+//   TABLE valuta                    starts a new table
+//   uq_id I NOT NULL                a field in legacy notation: C(n), N(w[,d]), I, Y, D, T, L, M,
+//   sifra C(3) NOT NULL             optionally NOT NULL
+//   naziv C(40)
+//   KEY uq_id                       the key field (primary key; on PostgreSQL also the sequence
+//                                   sq_<table>_<field> from which its values are drawn)
+//   INDEX sifra                     an index over one or more fields: INDEX a, b
+//   UNIQUE INDEX sifra              a unique index
+//
+//   ALTER valuta                    adds to a table of an earlier change: field lines add
+//   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
+//
+// Fields may not be named TABLE, ALTER, KEY, INDEX or UNIQUE.
+
+#include "schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+bool isIdentifier(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+const QStringList &bootstrapStatements()
+{
+    static const QStringList statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sys_schema (version INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sys_columns (tablename VARCHAR(128) NOT NULL, "
+                       "fieldname VARCHAR(128) NOT NULL, ftype VARCHAR(1) NOT NULL, fwidth INTEGER NOT NULL, "
+                       "fdec INTEGER NOT NULL, fnull SMALLINT NOT NULL, fpos INTEGER NOT NULL, "
+                       "PRIMARY KEY (tablename, fieldname))"),
+    };
+    return statements;
+}
+
+QString fail(QString *error, const QString &message)
+{
+    if (error) *error = message;
+    return message;
+}
+
+/// Checks a finished table block: the key names a field, indexes name fields.
+bool checkTable(const TableDef &t, bool created, QString *error)
+{
+    if (created && t.fields.empty()) {
+        fail(error, QStringLiteral("table %1 has no fields").arg(t.name));
+        return false;
+    }
+    if (!t.keyField.isEmpty() && fieldIndex(t.fields, t.keyField) < 0) {
+        fail(error, QStringLiteral("table %1: the key %2 is not one of its fields").arg(t.name, t.keyField));
+        return false;
+    }
+    if (created) {
+        for (const IndexDef &ix : t.indexes)
+            for (const QString &f : ix.fields)
+                if (fieldIndex(t.fields, f) < 0) {
+                    fail(error, QStringLiteral("table %1: the index field %2 is not one of its fields").arg(t.name, f));
+                    return false;
+                }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<SchemaChange> Schema::parseChange(int version, const QString &text, QString *error)
+{
+    SchemaChange change;
+    change.version = version;
+    TableDef current;
+    bool inTable = false, creating = false;
+    std::set<QString> names;
+
+    auto closeBlock = [&]() -> bool {
+        if (!inTable) return true;
+        if (!checkTable(current, creating, error)) return false;
+        (creating ? change.creates : change.alters).push_back(current);
+        inTable = false;
+        return true;
+    };
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        QString line = lines[n];
+        const qsizetype hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0) line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        auto lineError = [&](const QString &message) {
+            fail(error, QStringLiteral("line %1: %2").arg(n + 1).arg(message));
+            return std::optional<SchemaChange>();
+        };
+        const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QString word = words.front().toUpper();
+
+        if (word == QLatin1String("TABLE") || word == QLatin1String("ALTER")) {
+            if (!closeBlock()) return lineError(error ? *error : QString());
+            if (words.size() != 2 || !isIdentifier(words[1])) return lineError(QStringLiteral("expected %1 <name>").arg(word));
+            current = TableDef();
+            current.name = words[1].toLower();
+            creating = word == QLatin1String("TABLE");
+            if (!names.insert(current.name).second)
+                return lineError(QStringLiteral("table %1 appears twice in one change").arg(current.name));
+            inTable = true;
+            continue;
+        }
+        if (!inTable) return lineError(QStringLiteral("a TABLE or ALTER line must come first"));
+
+        if (word == QLatin1String("KEY")) {
+            if (!creating) return lineError(QStringLiteral("the key is given where the table is created"));
+            if (words.size() != 2 || !isIdentifier(words[1])) return lineError(QStringLiteral("expected KEY <field>"));
+            if (!current.keyField.isEmpty()) return lineError(QStringLiteral("table %1 has two keys").arg(current.name));
+            current.keyField = words[1].toLower();
+            continue;
+        }
+        if (word == QLatin1String("INDEX") || word == QLatin1String("UNIQUE")) {
+            QString rest = line.mid(words.front().size()).trimmed();
+            IndexDef ix;
+            if (word == QLatin1String("UNIQUE")) {
+                if (words.size() < 2 || words[1].toUpper() != QLatin1String("INDEX"))
+                    return lineError(QStringLiteral("expected UNIQUE INDEX <fields>"));
+                rest = rest.mid(words[1].size()).trimmed();
+                ix.unique = true;
+            }
+            for (const QString &f : rest.split(QLatin1Char(','))) {
+                const QString name = f.trimmed().toLower();
+                if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
+                ix.fields << name;
+            }
+            ix.name = QStringLiteral("ix_%1_%2").arg(current.name, ix.fields.join(QLatin1Char('_')));
+            current.indexes.push_back(ix);
+            continue;
+        }
+
+        QString fieldError;
+        const auto parsed = parseFieldList(line, &fieldError);
+        if (!parsed || parsed->size() != 1) return lineError(parsed ? QStringLiteral("one field per line") : fieldError);
+        FieldDef f = parsed->front();
+        f.name = f.name.toLower();
+        if (fieldIndex(current.fields, f.name) >= 0)
+            return lineError(QStringLiteral("table %1 has field %2 twice").arg(current.name, f.name));
+        if (!creating && !f.nullable)
+            return lineError(QStringLiteral("a field added to table %1 must allow NULL").arg(current.name));
+        current.fields.push_back(f);
+    }
+    if (!closeBlock()) return std::nullopt;
+    for (TableDef &t : change.creates) {
+        const int k = t.keyField.isEmpty() ? -1 : fieldIndex(t.fields, t.keyField);
+        if (k >= 0) t.fields[std::size_t(k)].nullable = false;
+    }
+    return change;
+}
+
+bool Schema::addChange(SchemaChange change, QString *error)
+{
+    if (change.version <= latestVersion()) {
+        fail(error, QStringLiteral("schema change %1 does not follow change %2").arg(change.version).arg(latestVersion()));
+        return false;
+    }
+    changes_.push_back(std::move(change));
+    return true;
+}
+
+bool Schema::addChangeText(int version, const QString &text, QString *error)
+{
+    QString parseError;
+    auto change = parseChange(version, text, &parseError);
+    if (!change) {
+        fail(error, QStringLiteral("schema change %1: %2").arg(version).arg(parseError));
+        return false;
+    }
+    return addChange(std::move(*change), error);
+}
+
+bool Schema::loadFolder(const QString &folder, QString *error)
+{
+    static const QRegularExpression fileName(QStringLiteral("^(\\d+)_.*\\.tbl$"), QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        fail(error, QStringLiteral("schema folder %1 does not exist").arg(folder));
+        return false;
+    }
+    std::vector<std::pair<int, QString>> files;
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const auto m = fileName.match(name);
+        if (m.hasMatch()) files.emplace_back(m.captured(1).toInt(), name);
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto &[version, name] : files) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(error, QStringLiteral("%1: %2").arg(name, file.errorString()));
+            return false;
+        }
+        if (!addChangeText(version, QString::fromUtf8(file.readAll()), error)) {
+            if (error) *error = name + QStringLiteral(": ") + *error;
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Schema::columnType(const FieldDef &field)
+{
+    switch (field.type) {
+    case Type::Character: return QStringLiteral("VARCHAR(%1)").arg(field.width);
+    case Type::Numeric: return QStringLiteral("NUMERIC(%1,%2)").arg(field.width).arg(field.decimals);
+    case Type::Integer: return QStringLiteral("INTEGER");
+    case Type::Currency: return QStringLiteral("NUMERIC(19,4)");
+    case Type::Date: return QStringLiteral("DATE");
+    case Type::DateTime: return QStringLiteral("TIMESTAMP");
+    case Type::Logical: return QStringLiteral("SMALLINT");
+    case Type::Memo: return QStringLiteral("TEXT");
+    case Type::Null: break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QStringList Schema::createStatements(const TableDef &table, Dialect dialect)
+{
+    QStringList columns;
+    for (const FieldDef &f : table.fields)
+        columns << f.name + QLatin1Char(' ') + columnType(f) + (f.nullable ? QString() : QStringLiteral(" NOT NULL"));
+    if (!table.keyField.isEmpty()) columns << QStringLiteral("PRIMARY KEY (%1)").arg(table.keyField);
+    QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")));
+    // Without a rowid SQLite neither numbers rows itself nor accepts a row without its key, and
+    // keeps the rows in key order.
+    if (dialect == Dialect::SQLite && !table.keyField.isEmpty()) create += QStringLiteral(" WITHOUT ROWID");
+    QStringList out{create};
+    if (dialect != Dialect::SQLite && !table.keyField.isEmpty())
+        out << QStringLiteral("CREATE SEQUENCE sq_%1_%2 OWNED BY %1.%2").arg(table.name, table.keyField);
+    for (const IndexDef &ix : table.indexes)
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, table.name,
+                        ix.fields.join(QStringLiteral(", ")));
+    return out;
+}
+
+std::optional<int> Schema::storedVersion(Connection &conn)
+{
+    const auto exists = conn.tableExists(QStringLiteral("sys_schema"));
+    if (!exists) return std::nullopt;
+    if (!*exists) return 0;
+    const auto rows = conn.query(QStringLiteral("SELECT MAX(version) AS version FROM sys_schema"));
+    if (!rows) return std::nullopt;
+    return rows->rows.empty() ? 0 : int(rows->rows.front().front().toInteger());
+}
+
+bool Schema::migrate(Connection &conn, QString *error) const
+{
+    if (!conn.isOpen()) {
+        fail(error, QStringLiteral("the database is not open"));
+        return false;
+    }
+    if (conn.dialect() != Dialect::SQLite && conn.dialect() != Dialect::PostgreSQL) {
+        fail(error, QStringLiteral("schema changes are made on SQLite and PostgreSQL databases only"));
+        return false;
+    }
+    auto abandon = [&](const QString &what) {
+        const QString message = what + QStringLiteral(": ") + conn.lastError();
+        while (conn.transactionDepth() > 0) conn.rollback();
+        conn.reloadCatalogue();
+        fail(error, message);
+        return false;
+    };
+
+    if (!conn.begin()) return abandon(QStringLiteral("schema tables"));
+    for (const QString &sql : bootstrapStatements())
+        if (!conn.exec(sql)) return abandon(QStringLiteral("schema tables"));
+    const auto versionRows = conn.query(QStringLiteral("SELECT COUNT(*) AS n FROM sys_schema"));
+    if (!versionRows) return abandon(QStringLiteral("schema tables"));
+    if (versionRows->rows.front().front().toInteger() == 0
+        && !conn.exec(QStringLiteral("INSERT INTO sys_schema (version) VALUES (0)")))
+        return abandon(QStringLiteral("schema tables"));
+    if (!conn.commit()) return abandon(QStringLiteral("schema tables"));
+
+    const auto stored = storedVersion(conn);
+    if (!stored) return abandon(QStringLiteral("schema version"));
+
+    const QString addColumn = QStringLiteral(
+        "INSERT INTO sys_columns (tablename, fieldname, ftype, fwidth, fdec, fnull, fpos) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const SchemaChange &change : changes_) {
+        if (change.version <= *stored) continue;
+        const QString what = QStringLiteral("schema change %1").arg(change.version);
+        if (!conn.begin()) return abandon(what);
+        auto addToCatalogue = [&](const QString &table, const FieldDef &f, int pos) {
+            return conn.exec(addColumn, {Value::text(table), Value::text(f.name), Value::text(QString(typeLetter(f.type))),
+                                         Value::integer(f.width), Value::integer(f.decimals),
+                                         Value::integer(f.nullable ? 1 : 0), Value::integer(pos)});
+        };
+        for (const TableDef &t : change.creates) {
+            for (const QString &sql : createStatements(t, conn.dialect()))
+                if (!conn.exec(sql)) return abandon(what);
+            for (std::size_t i = 0; i < t.fields.size(); ++i)
+                if (!addToCatalogue(t.name, t.fields[i], int(i) + 1)) return abandon(what);
+        }
+        for (const TableDef &t : change.alters) {
+            const auto last = conn.query(QStringLiteral("SELECT MAX(fpos) AS fpos FROM sys_columns WHERE tablename = ?"),
+                                         {Value::text(t.name)});
+            if (!last) return abandon(what);
+            int pos = int(last->rows.front().front().toInteger());
+            for (const FieldDef &f : t.fields) {
+                if (!conn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.name, f.name, columnType(f)))
+                    || !addToCatalogue(t.name, f, ++pos))
+                    return abandon(what);
+            }
+            for (const IndexDef &ix : t.indexes) {
+                const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name,
+                                             ix.fields.join(QStringLiteral(", ")));
+                if (!conn.exec(sql)) return abandon(what);
+            }
+        }
+        if (!conn.exec(QStringLiteral("UPDATE sys_schema SET version = ?"), {Value::integer(change.version)})
+            || !conn.commit())
+            return abandon(what);
+        conn.reloadCatalogue();
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "connection.h"
+#include "fielddef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+/// An index of a table over one or more of its fields.
+struct IndexDef {
+    QString name; ///< ix_<table>_<field>_<field>...
+    QStringList fields;
+    bool unique = false;
+};
+
+/// A table in legacy types as a schema change defines it (names in lower case).
+struct TableDef {
+    QString name;
+    std::vector<FieldDef> fields;
+    QString keyField; ///< empty when the table has no key
+    std::vector<IndexDef> indexes;
+};
+
+/// One numbered schema change: the tables it creates, and the fields and indexes it adds to
+/// tables of earlier changes (an altered TableDef holds only the additions).
+struct SchemaChange {
+    int version = 0;
+    std::vector<TableDef> creates;
+    std::vector<TableDef> alters;
+};
+
+/// The database schema as numbered changes. `migrate` applies the changes the database has not
+/// seen yet, in order, each in a transaction of its own, records the version in sys_schema and
+/// writes every column into the column catalogue sys_columns that typed query results read.
+class Schema {
+public:
+    /// Parses the text of one change (format: see the comment at the top of schema.cpp).
+    static std::optional<SchemaChange> parseChange(int version, const QString &text, QString *error = nullptr);
+
+    /// Adds a change; its version must be above every version added before.
+    bool addChange(SchemaChange change, QString *error = nullptr);
+    /// Parses and adds a change.
+    bool addChangeText(int version, const QString &text, QString *error = nullptr);
+    /// Adds the change files "<version>_<name>.tbl" of a folder in the order of their versions.
+    bool loadFolder(const QString &folder, QString *error = nullptr);
+
+    const std::vector<SchemaChange> &changes() const { return changes_; }
+    /// The version of the last change, 0 without changes.
+    int latestVersion() const { return changes_.empty() ? 0 : changes_.back().version; }
+
+    /// The version the database holds, 0 for a database without schema; nullopt on failure.
+    static std::optional<int> storedVersion(Connection &conn);
+    /// Brings the database up to the latest version (SQLite and PostgreSQL).
+    bool migrate(Connection &conn, QString *error = nullptr) const;
+
+    /// The column type of a field: C(n) VARCHAR(n), N(w,d) NUMERIC(w,d), I INTEGER,
+    /// Y NUMERIC(19,4), D DATE, T TIMESTAMP, L SMALLINT, M TEXT.
+    static QString columnType(const FieldDef &field);
+    /// CREATE TABLE, the key sequence (PostgreSQL) and CREATE INDEX statements of a table.
+    static QStringList createStatements(const TableDef &table, Dialect dialect);
+
+private:
+    std::vector<SchemaChange> changes_;
+};
+
+} // namespace engine

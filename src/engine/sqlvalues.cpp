@@ -1,0 +1,336 @@
+#include "sqlvalues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sqlvalues {
+
+namespace {
+
+/// Widest text a C(n) column holds; longer computed texts become memos.
+constexpr int kMaxCharWidth = 254;
+/// Width and most decimals of a computed number column whose scale the driver does not give.
+constexpr int kComputedNumberWidth = 20;
+constexpr int kComputedMaxDecimals = 6;
+
+enum class Kind { Text, Integer, Double, Date, DateTime, Bool };
+
+Kind kindOf(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return Kind::Double;
+    case QMetaType::QDate: return Kind::Date;
+    case QMetaType::QDateTime: return Kind::DateTime;
+    case QMetaType::Bool: return Kind::Bool;
+    default: return Kind::Text;
+    }
+}
+
+int digitAt(QStringView s, qsizetype i)
+{
+    const char16_t c = s.at(i).unicode();
+    return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+}
+
+/// The number of digits from position i (count of them), or -1 when one is not a digit.
+int digits(QStringView s, qsizetype i, int count)
+{
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const int d = digitAt(s, i + k);
+        if (d < 0) return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+/// Decimals a value needs at most kComputedMaxDecimals: 13.440000000000001 needs 2.
+int decimalsNeeded(double v)
+{
+    if (!std::isfinite(v)) return 0;
+    const QString t = numberText(v, kComputedMaxDecimals, QLatin1Char('.'));
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0) return 0;
+    qsizetype end = t.size();
+    while (end > dot + 1 && t.at(end - 1) == QLatin1Char('0')) --end;
+    return int(end - dot - 1);
+}
+
+QString isoDate(const QDate &d) { return d.toString(Qt::ISODate); }
+
+QString isoDateTime(const QDateTime &dt)
+{
+    const QTime t = dt.time();
+    QString s = dt.date().toString(Qt::ISODate) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
+    if (t.msec() != 0) s += QLatin1Char('.') + t.toString(QStringLiteral("zzz"));
+    return s;
+}
+
+bool logicalFromText(const QString &s)
+{
+    const QString t = s.trimmed().toUpper();
+    return t == QLatin1String("1") || t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y")
+           || t == QLatin1String(".T.");
+}
+
+} // namespace
+
+QVariant toBound(const Value &v, Dialect dialect)
+{
+    const bool sqlite = dialect == Dialect::SQLite;
+    switch (v.type()) {
+    case Type::Null: return QVariant(QMetaType::fromType<QString>());
+    case Type::Character:
+    case Type::Memo: {
+        if (v.isNull()) return QVariant(QMetaType::fromType<QString>());
+        QString t = v.type() == Type::Character ? rtrim(v.toText()) : v.toText();
+        if (t.isNull()) t = QStringLiteral(""); // an empty text is not NULL
+        return t;
+    }
+    case Type::Numeric:
+    case Type::Currency:
+        if (v.isNull()) return QVariant(QMetaType::fromType<double>());
+        return v.toNumber();
+    case Type::Integer:
+        if (v.isNull()) return QVariant(QMetaType::fromType<qlonglong>());
+        return qlonglong(v.toInteger());
+    case Type::Date: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());
+        return sqlite ? QVariant(isoDate(d)) : QVariant(d);
+    }
+    case Type::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDateTime>());
+        return sqlite ? QVariant(isoDateTime(dt)) : QVariant(dt);
+    }
+    case Type::Logical:
+        if (v.isNull()) return QVariant(QMetaType::fromType<int>());
+        return v.toBool() ? 1 : 0;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+QDate parseIsoDate(QStringView s)
+{
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-') return QDate();
+    const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
+    if (y < 0 || m < 0 || d < 0) return QDate();
+    return QDate(y, m, d);
+}
+
+QDateTime parseIsoDateTime(QStringView s)
+{
+    const QDate d = parseIsoDate(s);
+    if (!d.isValid()) return QDateTime();
+    if (s.size() == 10) return makeDateTime(d, QTime(0, 0));
+    if (s.size() < 16 || (s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':') return QDateTime();
+    const int h = digits(s, 11, 2), mi = digits(s, 14, 2);
+    int sec = 0, ms = 0;
+    if (s.size() >= 19 && s.at(16) == u':') {
+        sec = digits(s, 17, 2);
+        if (s.size() > 20 && s.at(19) == u'.') {
+            int scale = 100;
+            for (qsizetype i = 20; i < s.size() && i < 23; ++i) {
+                const int dd = digitAt(s, i);
+                if (dd < 0) break;
+                ms += dd * scale;
+                scale /= 10;
+            }
+        }
+    }
+    if (h < 0 || mi < 0 || sec < 0) return QDateTime();
+    const QTime t(h, mi, sec, ms);
+    if (!t.isValid()) return QDateTime();
+    return makeDateTime(d, t);
+}
+
+void ResultReader::addKnownColumn(const FieldDef &def)
+{
+    Column c;
+    c.def = def;
+    c.known = true;
+    columns_.push_back(std::move(c));
+}
+
+void ResultReader::addComputedColumn(const QString &name, QMetaType driverType, int length, int precision)
+{
+    Column c;
+    c.def.name = name;
+    c.driverType = driverType;
+    c.length = length;
+    c.precision = precision;
+    columns_.push_back(std::move(c));
+}
+
+void ResultReader::addRow(const std::vector<QVariant> &cells)
+{
+    std::vector<Value> row(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column &c = columns_[i];
+        const QVariant &v = cells[i];
+        if (!c.known) {
+            c.raw.push_back(v);
+        } else if (c.def.type == Type::Character && !v.isNull()) {
+            QString s = v.toString();
+            c.longestText = std::max(c.longestText, int(s.size()));
+            if (s.size() < c.def.width) s = s.leftJustified(c.def.width);
+            row[i] = Value::text(s);
+        } else {
+            row[i] = convert(v, c.def);
+        }
+    }
+    rows_.push_back(std::move(row));
+}
+
+Value ResultReader::convert(const QVariant &v, const FieldDef &def) const
+{
+    if (v.isNull()) return nulls_ == NullReading::AsBlank ? def.blank() : Value::null(def.type);
+    const int id = v.metaType().id();
+    switch (def.type) {
+    case Type::Character: {
+        QString s = v.toString();
+        if (s.size() < def.width) s = s.leftJustified(def.width);
+        return Value::text(s);
+    }
+    case Type::Memo: return Value::memo(v.toString());
+    case Type::Numeric: return Value::number(v.toDouble(), def.decimals);
+    case Type::Integer:
+        return Value::integer(id == QMetaType::Double ? std::int64_t(std::llround(v.toDouble())) : v.toLongLong());
+    case Type::Currency: return Value::currency(v.toDouble());
+    case Type::Date:
+        if (id == QMetaType::QDate) return Value::date(v.toDate());
+        if (id == QMetaType::QDateTime) return Value::date(v.toDateTime().date());
+        return Value::date(parseIsoDate(v.toString()));
+    case Type::DateTime:
+        if (id == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return Value::dateTime(makeDateTime(dt.date(), dt.time()));
+        }
+        if (id == QMetaType::QDate) return Value::dateTime(makeDateTime(v.toDate(), QTime(0, 0)));
+        return Value::dateTime(parseIsoDateTime(v.toString()));
+    case Type::Logical:
+        if (kindOf(id) == Kind::Text) return Value::logical(logicalFromText(v.toString()));
+        if (id == QMetaType::Double) return Value::logical(v.toDouble() != 0.0);
+        return Value::logical(v.toLongLong() != 0);
+    case Type::Null: break;
+    }
+    return Value();
+}
+
+FieldDef ResultReader::typeComputed(const Column &c) const
+{
+    bool text = false, dbl = false, integer = false, date = false, dateTime = false, boolean = false;
+    bool isoDates = true, isoDateTimes = true;
+    int longest = 0, decimals = 0, nonNull = 0;
+    for (const QVariant &v : c.raw) {
+        if (v.isNull()) continue;
+        ++nonNull;
+        switch (kindOf(v.metaType().id())) {
+        case Kind::Text: {
+            text = true;
+            const QString s = v.toString();
+            longest = std::max(longest, int(s.size()));
+            if (isoDates && (s.size() != 10 || !parseIsoDate(s).isValid())) isoDates = false;
+            if (isoDateTimes && (s.size() < 16 || !parseIsoDateTime(s).isValid())) isoDateTimes = false;
+            break;
+        }
+        case Kind::Integer: integer = true; break;
+        case Kind::Double:
+            dbl = true;
+            decimals = std::max(decimals, decimalsNeeded(v.toDouble()));
+            break;
+        case Kind::Date: date = true; break;
+        case Kind::DateTime: dateTime = true; break;
+        case Kind::Bool: boolean = true; break;
+        }
+    }
+    if (nonNull == 0) {
+        switch (kindOf(c.driverType.id())) {
+        case Kind::Text: text = true; break;
+        case Kind::Integer: integer = true; break;
+        case Kind::Double: dbl = true; break;
+        case Kind::Date: date = true; break;
+        case Kind::DateTime: dateTime = true; break;
+        case Kind::Bool: boolean = true; break;
+        }
+        isoDates = isoDateTimes = false;
+    }
+
+    FieldDef f;
+    f.name = c.def.name;
+    if (text) {
+        // SQLite has no date type: a computed column of ISO dates (MAX(datum)) is a date.
+        if (dialect_ == Dialect::SQLite && nonNull > 0 && (isoDates || isoDateTimes)) {
+            f.type = isoDates ? Type::Date : Type::DateTime;
+        } else if (longest > kMaxCharWidth) {
+            f.type = Type::Memo;
+        } else {
+            f.type = Type::Character;
+            const int declared = c.length >= 1 && c.length <= kMaxCharWidth ? c.length : 0;
+            f.width = std::max({longest, declared, 1});
+            return f;
+        }
+    } else if (dateTime) {
+        f.type = Type::DateTime;
+    } else if (date) {
+        f.type = Type::Date;
+    } else if (dbl) {
+        f.type = Type::Numeric;
+        if (c.precision >= 0 && c.precision <= 18 && c.length > 0) {
+            f.decimals = c.precision;
+            f.width = std::clamp(c.length, f.decimals + 2, kComputedNumberWidth);
+        } else {
+            f.decimals = decimals;
+            f.width = kComputedNumberWidth;
+        }
+        return f;
+    } else if (integer) {
+        f.type = Type::Integer;
+    } else if (boolean) {
+        f.type = Type::Logical;
+    } else {
+        f.type = Type::Character;
+        f.width = 1;
+        return f;
+    }
+    f.width = FieldDef::defaultWidth(f.type);
+    return f;
+}
+
+void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows)
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column &c = columns_[i];
+        if (!c.known) {
+            c.def = typeComputed(c);
+            for (std::size_t r = 0; r < rows_.size(); ++r) rows_[r][i] = convert(c.raw[r], c.def);
+            c.raw.clear();
+            c.raw.shrink_to_fit();
+        } else if (c.def.type == Type::Character && c.longestText > c.def.width) {
+            // A column read under another column's name (an alias) must not lose text: widen it.
+            c.def.width = c.longestText;
+            for (auto &row : rows_)
+                if (!row[i].isNull()) row[i] = Value::text(row[i].toText().leftJustified(c.def.width));
+        }
+    }
+    fields.clear();
+    for (const Column &c : columns_) fields.push_back(c.def);
+    rows = std::move(rows_);
+    rows_.clear();
+}
+
+} // namespace engine::sqlvalues

@@ -1,0 +1,465 @@
+#include "dbtestsupport.h"
+
+#include "engine/connection.h"
+#include "engine/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using engine::Connection;
+using engine::Dialect;
+using engine::FieldDef;
+using engine::NullReading;
+using engine::Schema;
+using engine::Type;
+using engine::Value;
+
+namespace {
+
+const char *kValutaSchema = R"(# currencies
+TABLE valuta
+uq_id I NOT NULL
+sifra C(3) NOT NULL
+naziv C(40)
+tecaj N(12,6)
+iznos Y
+datum D
+vrijeme T
+aktivan L
+napomena M
+KEY uq_id
+UNIQUE INDEX sifra
+
+TABLE drzava
+uq_id I NOT NULL
+naziv C(30)
+KEY uq_id
+)";
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s) { return engine::makeDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+
+std::string describe(const FieldDef &f) { return f.declaration().toStdString(); }
+
+class ConnectionTest : public dbtest::EngineTest {
+protected:
+    void migrateBase()
+    {
+        Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    }
+
+    /// Inserts one valuta row with every field given.
+    bool insertValuta(qint64 id, const QString &sifra, const QString &naziv, const QDateTime &vrijeme = QDateTime())
+    {
+        return conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, tecaj, iznos, datum, vrijeme, aktivan, "
+                                        "napomena) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {Value::integer(id), Value::text(sifra), Value::text(naziv), Value::number(7.534500, 6),
+                          Value::currency(12.3456), Value::date(QDate(2024, 2, 29)), Value::dateTime(vrijeme),
+                          Value::logical(true), Value::memo(QStringLiteral("prvi red\ndrugi red"))});
+    }
+
+    std::vector<qint64> ids(const QString &table)
+    {
+        std::vector<qint64> out;
+        const auto rs = conn.query(QStringLiteral("SELECT uq_id FROM %1 ORDER BY uq_id").arg(table));
+        EXPECT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+        if (rs)
+            for (const auto &row : rs->rows) out.push_back(row[0].toInteger());
+        return out;
+    }
+};
+
+TEST_P(ConnectionTest, MigrationBuildsTablesAndTheColumnCatalogueTypesResults)
+{
+    migrateBase();
+    EXPECT_EQ(Schema::storedVersion(conn), 1);
+
+    const std::vector<std::string> expected = {"uq_id I",      "sifra C(3)", "naziv C(40)", "tecaj N(12,6)", "iznos Y",
+                                               "datum D",      "vrijeme T",  "aktivan L",   "napomena M"};
+    const auto columns = conn.tableColumns(QStringLiteral("VALUTA"));
+    ASSERT_TRUE(columns.has_value()) << conn.lastError().toStdString();
+    std::vector<std::string> got;
+    for (const FieldDef &f : *columns) got.push_back(describe(f));
+    EXPECT_EQ(got, expected);
+    EXPECT_FALSE((*columns)[0].nullable);
+    EXPECT_FALSE((*columns)[1].nullable);
+    EXPECT_TRUE((*columns)[2].nullable);
+
+    // An empty result keeps its columns, typed from the catalogue.
+    const auto rs = conn.query(QStringLiteral("SELECT * FROM valuta WHERE 1 = 0"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    EXPECT_TRUE(rs->rows.empty());
+    got.clear();
+    for (const FieldDef &f : rs->fields) got.push_back(describe(f));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(rs->fields[3].decimals, 6);
+    EXPECT_EQ(rs->fields[4].decimals, 4);
+
+    // The unique index holds.
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("EUR"), QStringLiteral("Euro")));
+    EXPECT_FALSE(insertValuta(2, QStringLiteral("EUR"), QStringLiteral("Euro again")));
+    EXPECT_FALSE(conn.lastError().isEmpty());
+}
+
+TEST_P(ConnectionTest, ParametersRoundTripEveryTypeAndTextsArePaddedOnReadStoredTrimmed)
+{
+    migrateBase();
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("HR "), QStringLiteral("Kuna").leftJustified(40), at(2024, 2, 29, 23, 59, 58)))
+        << conn.lastError().toStdString();
+
+    const auto rs = conn.query(QStringLiteral("SELECT * FROM valuta"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), 1u);
+    const auto &row = rs->rows[0];
+    EXPECT_EQ(row[0].type(), Type::Integer);
+    EXPECT_EQ(row[0].toInteger(), 1);
+    EXPECT_EQ(row[1].toText(), QStringLiteral("HR "));
+    EXPECT_EQ(row[2].toText(), QStringLiteral("Kuna").leftJustified(40));
+    EXPECT_EQ(row[3].type(), Type::Numeric);
+    EXPECT_DOUBLE_EQ(row[3].toNumber(), 7.5345);
+    EXPECT_EQ(row[3].decimals(), 6);
+    EXPECT_EQ(row[4].type(), Type::Currency);
+    EXPECT_DOUBLE_EQ(row[4].toNumber(), 12.3456);
+    EXPECT_EQ(row[5], Value::date(QDate(2024, 2, 29)));
+    EXPECT_EQ(row[6], Value::dateTime(at(2024, 2, 29, 23, 59, 58)));
+    EXPECT_EQ(row[7], Value::logical(true));
+    EXPECT_EQ(row[8].type(), Type::Memo);
+    EXPECT_EQ(row[8].toText(), QStringLiteral("prvi red\ndrugi red"));
+
+    // Stored without trailing blanks; a padded parameter finds the row.
+    const auto lengths = conn.query(QStringLiteral("SELECT LENGTH(sifra) AS a, LENGTH(naziv) AS b FROM valuta WHERE naziv = ?"),
+                                    {Value::text(QStringLiteral("Kuna      "))});
+    ASSERT_TRUE(lengths.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(lengths->rows.size(), 1u);
+    EXPECT_EQ(lengths->rows[0][0].toInteger(), 2);
+    EXPECT_EQ(lengths->rows[0][1].toInteger(), 4);
+
+    // Dates, date-times and logicals bind as their types in conditions.
+    const auto found = conn.query(QStringLiteral("SELECT uq_id FROM valuta WHERE datum = ? AND vrijeme = ? AND aktivan = ?"),
+                                  {Value::date(QDate(2024, 2, 29)), Value::dateTime(at(2024, 2, 29, 23, 59, 58)),
+                                   Value::logical(true)});
+    ASSERT_TRUE(found.has_value()) << conn.lastError().toStdString();
+    EXPECT_EQ(found->rows.size(), 1u);
+}
+
+TEST_P(ConnectionTest, SemicolonsInTextsComeBackUnchanged)
+{
+    migrateBase();
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv) VALUES (1, 'A;B', ?)"),
+                          {Value::text(QStringLiteral("a;b"))}))
+        << conn.lastError().toStdString();
+    const auto rs = conn.query(QStringLiteral("SELECT sifra, naziv, 'x;y' AS q FROM valuta"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), 1u);
+    EXPECT_EQ(rs->rows[0][0].toText(), QStringLiteral("A;B"));
+    EXPECT_EQ(engine::rtrim(rs->rows[0][1].toText()), QStringLiteral("a;b"));
+    EXPECT_EQ(rs->rows[0][2].toText(), QStringLiteral("x;y"));
+}
+
+TEST_P(ConnectionTest, DateTimesKeepTheirSeconds)
+{
+    migrateBase();
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("A"), QStringLiteral("a"), at(2024, 5, 6, 7, 8, 9)));
+    ASSERT_TRUE(insertValuta(2, QStringLiteral("B"), QStringLiteral("b"), at(2024, 5, 6, 7, 8, 10)));
+    const auto rs = conn.query(QStringLiteral("SELECT uq_id, vrijeme FROM valuta WHERE vrijeme > ?"),
+                               {Value::dateTime(at(2024, 5, 6, 7, 8, 9))});
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), 1u);
+    EXPECT_EQ(rs->rows[0][0].toInteger(), 2);
+    EXPECT_EQ(rs->fields[1].type, Type::DateTime);
+    EXPECT_EQ(rs->rows[0][1].toDateTime().time(), QTime(7, 8, 10));
+}
+
+TEST_P(ConnectionTest, NullsReadAsTheBlankOfTheirTypeOrAsNullsOnRequest)
+{
+    migrateBase();
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, tecaj, iznos, datum, vrijeme, aktivan, "
+                                         "napomena) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {Value::integer(1), Value::text(QStringLiteral("X")), Value::null(Type::Character),
+                           Value::null(Type::Numeric), Value::null(Type::Currency), Value::date(QDate()),
+                           Value::null(Type::DateTime), Value::null(Type::Logical), Value::null(Type::Memo)}))
+        << conn.lastError().toStdString();
+
+    // An empty date is NULL in the database.
+    const auto nullDates = conn.query(QStringLiteral("SELECT COUNT(*) AS n FROM valuta WHERE datum IS NULL"));
+    ASSERT_TRUE(nullDates.has_value()) << conn.lastError().toStdString();
+    EXPECT_EQ(nullDates->rows[0][0].toInteger(), 1);
+
+    const QString sql = QStringLiteral("SELECT naziv, tecaj, iznos, datum, vrijeme, aktivan, napomena FROM valuta");
+    const auto blank = conn.query(sql);
+    ASSERT_TRUE(blank.has_value()) << conn.lastError().toStdString();
+    const auto &b = blank->rows.at(0);
+    for (const Value &v : b) EXPECT_FALSE(v.isNull()) << v.debugString().toStdString();
+    EXPECT_EQ(b[0].toText(), QString(40, QLatin1Char(' ')));
+    EXPECT_EQ(b[1], Value::number(0.0, 6));
+    EXPECT_EQ(b[2], Value::currency(0.0));
+    EXPECT_EQ(b[3], Value::date(QDate()));
+    EXPECT_EQ(b[4], Value::dateTime(QDateTime()));
+    EXPECT_EQ(b[5], Value::logical(false));
+    EXPECT_EQ(b[6], Value::memo(QString()));
+
+    const auto nulls = conn.query(sql, {}, NullReading::AsNull);
+    ASSERT_TRUE(nulls.has_value()) << conn.lastError().toStdString();
+    const std::vector<Type> types = {Type::Character, Type::Numeric, Type::Currency, Type::Date,
+                                     Type::DateTime,  Type::Logical, Type::Memo};
+    for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(nulls->rows.at(0)[i], Value::null(types[i])) << i;
+}
+
+TEST_P(ConnectionTest, ComputedColumnsGetTypesFromTheirValues)
+{
+    migrateBase();
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("EUR"), QStringLiteral("Euro"), at(2024, 1, 2, 3, 4, 5)));
+    ASSERT_TRUE(insertValuta(2, QStringLiteral("USD"), QStringLiteral("Americki dolar"), at(2023, 1, 2, 3, 4, 5)));
+    const auto rs = conn.query(QStringLiteral(
+        "SELECT COUNT(*) AS n, SUM(tecaj) AS s, MAX(naziv) AS m, MAX(datum) AS d, MAX(vrijeme) AS t FROM valuta"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    EXPECT_EQ(rs->fields[0].type, Type::Integer);
+    EXPECT_EQ(rs->rows[0][0].toInteger(), 2);
+    EXPECT_EQ(rs->fields[1].type, Type::Numeric);
+    EXPECT_DOUBLE_EQ(rs->rows[0][1].toNumber(), 15.069);
+    EXPECT_EQ(rs->fields[2].type, Type::Character);
+    EXPECT_GE(rs->fields[2].width, 4);
+    EXPECT_EQ(engine::rtrim(rs->rows[0][2].toText()), QStringLiteral("Euro"));
+    EXPECT_EQ(rs->fields[3].type, Type::Date);
+    EXPECT_EQ(rs->rows[0][3], Value::date(QDate(2024, 2, 29)));
+    EXPECT_EQ(rs->fields[4].type, Type::DateTime);
+    EXPECT_EQ(rs->rows[0][4], Value::dateTime(at(2024, 1, 2, 3, 4, 5)));
+
+    // A column read under another column's name keeps all of its text.
+    const auto alias = conn.query(QStringLiteral("SELECT naziv AS sifra FROM valuta WHERE uq_id = 2"));
+    ASSERT_TRUE(alias.has_value()) << conn.lastError().toStdString();
+    EXPECT_EQ(engine::rtrim(alias->rows.at(0)[0].toText()), QStringLiteral("Americki dolar"));
+}
+
+TEST_P(ConnectionTest, NestedTransactionsRollBackToTheirSavepoint)
+{
+    migrateBase();
+    auto add = [&](int id) {
+        return conn.exec(QStringLiteral("INSERT INTO drzava (uq_id, naziv) VALUES (?, ?)"),
+                         {Value::integer(id), Value::text(QStringLiteral("d%1").arg(id))});
+    };
+    EXPECT_FALSE(conn.commit());
+    EXPECT_FALSE(conn.rollback());
+
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(add(1));
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(add(2));
+    ASSERT_TRUE(conn.begin());
+    EXPECT_EQ(conn.transactionDepth(), 3);
+    ASSERT_TRUE(add(3));
+    ASSERT_TRUE(conn.rollback()); // row 3 goes
+    ASSERT_TRUE(conn.commit());   // row 2 joins the outer level
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(add(4));
+    ASSERT_TRUE(conn.rollback()); // row 4 goes
+    EXPECT_EQ(conn.transactionDepth(), 1);
+    ASSERT_TRUE(conn.commit());
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(ids(QStringLiteral("drzava")), (std::vector<qint64>{1, 2}));
+
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(add(5));
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(add(6));
+    ASSERT_TRUE(conn.commit());
+    ASSERT_TRUE(conn.rollback()); // the whole transaction, the released savepoint's row too
+    EXPECT_EQ(ids(QStringLiteral("drzava")), (std::vector<qint64>{1, 2}));
+}
+
+TEST_P(ConnectionTest, KeysDrawnAreIncreasingPerTable)
+{
+    migrateBase();
+    std::vector<qint64> valuta, drzava;
+    for (int i = 0; i < Connection::keyBlockSize + 3; ++i) {
+        const auto a = conn.nextKey(QStringLiteral("valuta"), QStringLiteral("uq_id"));
+        const auto b = conn.nextKey(QStringLiteral("DRZAVA"), QStringLiteral("UQ_ID"));
+        ASSERT_TRUE(a && b) << conn.lastError().toStdString();
+        valuta.push_back(*a);
+        drzava.push_back(*b);
+    }
+    EXPECT_GE(valuta.front(), 1);
+    for (std::size_t i = 1; i < valuta.size(); ++i) {
+        EXPECT_GT(valuta[i], valuta[i - 1]);
+        EXPECT_GT(drzava[i], drzava[i - 1]);
+    }
+    EXPECT_FALSE(conn.nextKey(QStringLiteral("valuta; DROP TABLE valuta"), QStringLiteral("uq_id")));
+    EXPECT_FALSE(conn.nextKey(QStringLiteral("nema_tablice"), QStringLiteral("uq_id")));
+}
+
+TEST_P(ConnectionTest, NoRollbackReissuesAKey)
+{
+    migrateBase();
+    std::set<qint64> issued;
+    auto draw = [&]() {
+        const auto k = conn.nextKey(QStringLiteral("valuta"), QStringLiteral("uq_id"));
+        EXPECT_TRUE(k.has_value()) << conn.lastError().toStdString();
+        const qint64 v = k.value_or(0);
+        EXPECT_TRUE(issued.empty() || v > *issued.rbegin()) << v;
+        EXPECT_TRUE(issued.insert(v).second) << "key issued twice: " << v;
+        return v;
+    };
+    draw();
+    // Enough keys inside a transaction that a new block is reserved while it is open.
+    ASSERT_TRUE(conn.begin());
+    qint64 last = 0;
+    for (int i = 0; i < Connection::keyBlockSize + 5; ++i) last = draw();
+    ASSERT_TRUE(insertValuta(last, QStringLiteral("EUR"), QStringLiteral("Euro")));
+    ASSERT_TRUE(conn.rollback());
+    draw();
+
+    // The same inside a savepoint that is rolled back while the transaction goes on.
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(conn.begin());
+    for (int i = 0; i < Connection::keyBlockSize + 5; ++i) draw();
+    ASSERT_TRUE(conn.rollback());
+    ASSERT_TRUE(conn.commit());
+
+    // A later run does not hand out any key of this one.
+    ASSERT_TRUE(reopen()) << db_->error().toStdString();
+    for (int i = 0; i < 3; ++i) draw();
+    EXPECT_TRUE(ids(QStringLiteral("valuta")).empty());
+}
+
+TEST_P(ConnectionTest, FailuresAnswerFalseAndKeepTheDriversMessage)
+{
+    migrateBase();
+    EXPECT_FALSE(conn.exec(QStringLiteral("INSERT INTO nema_tablice VALUES (1)")));
+    EXPECT_FALSE(conn.lastError().isEmpty());
+    EXPECT_FALSE(conn.query(QStringLiteral("SELECT nema_stupca FROM valuta")).has_value());
+    EXPECT_FALSE(conn.lastError().isEmpty());
+    EXPECT_FALSE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra) VALUES (?, ?)"), {Value::integer(1)}));
+    EXPECT_FALSE(conn.tableColumns(QStringLiteral("nema_tablice")).has_value());
+
+    // The connection stays usable, inside a transaction too.
+    ASSERT_TRUE(conn.begin());
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("EUR"), QStringLiteral("Euro")));
+    ASSERT_TRUE(conn.commit());
+    EXPECT_EQ(ids(QStringLiteral("valuta")), (std::vector<qint64>{1}));
+}
+
+TEST_P(ConnectionTest, LaterChangesApplyOnceAndAFailingChangeLeavesNoTrace)
+{
+    migrateBase();
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+    ASSERT_TRUE(schema.addChangeText(2, QStringLiteral("ALTER valuta\nsimbol C(5)\nINDEX naziv, simbol\n"
+                                                       "TABLE grad\nuq_id I\nnaziv C(30)\nKEY uq_id\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString(); // nothing left to do
+    EXPECT_EQ(Schema::storedVersion(conn), 2);
+    const auto columns = conn.tableColumns(QStringLiteral("valuta"));
+    ASSERT_TRUE(columns.has_value());
+    EXPECT_EQ(describe(columns->back()), "simbol C(5)");
+    ASSERT_TRUE(conn.nextKey(QStringLiteral("grad"), QStringLiteral("uq_id")).has_value()) << conn.lastError().toStdString();
+
+    ASSERT_TRUE(schema.addChangeText(3, QStringLiteral("TABLE ulica\nuq_id I\nKEY uq_id\nALTER nema_tablice\nx C(1)\n"), &error));
+    EXPECT_FALSE(schema.migrate(conn, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("schema change 3"))) << error.toStdString();
+    EXPECT_EQ(Schema::storedVersion(conn), 2);
+    EXPECT_EQ(conn.tableExists(QStringLiteral("ulica")), false);
+    EXPECT_FALSE(conn.tableColumns(QStringLiteral("ulica")).has_value());
+    EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+DBTEST_ON_BOTH_ENGINES(ConnectionTest);
+
+TEST(NativeKeySource, ContinuesAfterRowsAlreadyInTheTable)
+{
+    QTemporaryDir dir;
+    Connection conn;
+    ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("keys.sqlite"))));
+    ASSERT_TRUE(conn.exec(QStringLiteral("CREATE TABLE uvoz (uq_id INTEGER NOT NULL, PRIMARY KEY (uq_id)) WITHOUT ROWID")));
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO uvoz VALUES (41)")));
+    EXPECT_EQ(conn.nextKey(QStringLiteral("uvoz"), QStringLiteral("uq_id")), 42);
+}
+
+TEST(ConnectionText, DialectFollowsTheDriverName)
+{
+    const std::vector<std::pair<QString, Dialect>> cases = {
+        {QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=h;"), Dialect::PostgreSQL},
+        {QStringLiteral("Driver={POSTGRESQL ANSI};Server=h"), Dialect::PostgreSQL},
+        {QStringLiteral("driver=SQL Server;SERVER=h\\i;UID=u;PWD=p"), Dialect::SqlServer},
+        {QStringLiteral("DRIVER={SQL Native Client};SERVER=h"), Dialect::SqlServer},
+        {QStringLiteral("SERVER=h;DRIVER={ODBC Driver 18 for SQL Server}"), Dialect::SqlServer},
+        {QStringLiteral("DRIVER={MySQL ODBC 8.0};SERVER=h"), Dialect::OtherOdbc},
+        {QStringLiteral("DSN=ncts"), Dialect::OtherOdbc},
+    };
+    for (const auto &[text, dialect] : cases) EXPECT_EQ(engine::dialectOfConnectionText(text), dialect) << text.toStdString();
+}
+
+TEST(ConnectionText, PasswordsAreHidden)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("DRIVER=x;UID=u;PWD=tajna;APP=UBX"), QStringLiteral("DRIVER=x;UID=u;PWD=***;APP=UBX")},
+        {QStringLiteral("DRIVER=x;pwd = tajna"), QStringLiteral("DRIVER=x;pwd = ***")},
+        {QStringLiteral("DRIVER=x;PWD={ta;jna};UID=u"), QStringLiteral("DRIVER=x;PWD=***;UID=u")},
+        {QStringLiteral("DRIVER=x;Password=tajna;"), QStringLiteral("DRIVER=x;Password=***;")},
+        {QStringLiteral("DRIVER=x;UID=pwdadmin"), QStringLiteral("DRIVER=x;UID=pwdadmin")},
+    };
+    for (const auto &[text, redacted] : cases) EXPECT_EQ(engine::redactConnectionText(text), redacted);
+
+    Connection conn;
+    EXPECT_FALSE(conn.openOdbc(QStringLiteral("DRIVER={No Such Driver};UID=u;PWD=tajna123")));
+    EXPECT_FALSE(conn.lastError().isEmpty());
+    EXPECT_FALSE(conn.lastError().contains(QStringLiteral("tajna123")));
+}
+
+TEST(SchemaText, MalformedChangesAreRefusedWithTheirLine)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("uq_id I"), QStringLiteral("line 1")},
+        {QStringLiteral("TABLE t\nuq_id Q"), QStringLiteral("line 2")},
+        {QStringLiteral("TABLE t\na C(3)\na C(4)"), QStringLiteral("twice")},
+        {QStringLiteral("TABLE t\na C(3)\nKEY b"), QStringLiteral("key")},
+        {QStringLiteral("TABLE t\na C(3)\nINDEX b"), QStringLiteral("index field b")},
+        {QStringLiteral("TABLE t\na C(3)\nTABLE t\nb C(1)"), QStringLiteral("twice")},
+        {QStringLiteral("ALTER t\nb C(1) NOT NULL"), QStringLiteral("NULL")},
+        {QStringLiteral("TABLE t-1\na C(1)"), QStringLiteral("line 1")},
+        {QStringLiteral("TABLE t\n"), QStringLiteral("no fields")},
+    };
+    for (const auto &[text, message] : cases) {
+        QString error;
+        EXPECT_FALSE(Schema::parseChange(1, text, &error).has_value()) << text.toStdString();
+        EXPECT_TRUE(error.contains(message, Qt::CaseInsensitive)) << text.toStdString() << " -> " << error.toStdString();
+    }
+}
+
+TEST(SchemaText, FolderChangesLoadInVersionOrder)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("010_more.tbl"), "ALTER a\nz D\n");
+    write(QStringLiteral("002_base.tbl"), "TABLE a  # first table\nuq_id i not null\nKEY uq_id\n");
+    write(QStringLiteral("readme.txt"), "not a change");
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.loadFolder(dir.path(), &error)) << error.toStdString();
+    ASSERT_EQ(schema.changes().size(), 2u);
+    EXPECT_EQ(schema.changes()[0].version, 2);
+    EXPECT_EQ(schema.changes()[0].creates.at(0).keyField, QStringLiteral("uq_id"));
+    EXPECT_EQ(schema.changes()[1].version, 10);
+    EXPECT_EQ(schema.latestVersion(), 10);
+    EXPECT_FALSE(schema.addChangeText(5, QStringLiteral("TABLE b\nx C(1)"), &error));
+
+    write(QStringLiteral("011_bad.tbl"), "TABLE\n");
+    Schema broken;
+    EXPECT_FALSE(broken.loadFolder(dir.path(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("011_bad.tbl"))) << error.toStdString();
+}
+
+} // namespace
