@@ -35,4 +35,12 @@ void messageBox(const QString &text)
         qWarning("%s", qUtf8Printable(text));
 }
 
+void messageBox(const QString &text, int type, const QString &title)
+{
+    if (g_sink)
+        g_sink->titledMessageBox(text, type, title);
+    else
+        qWarning("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+}
+
 } // namespace base

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace base {
 
@@ -16,6 +17,14 @@ public:
     virtual void clearMessage() = 0;
     /// Shows a message box with one OK button and waits for it.
     virtual void messageBox(const QString &text) = 0;
+    /// Shows a message box with a title and the legacy type bits (16: stop icon; 0: one OK
+    /// button) and waits for it. Without an override the text is shown by messageBox(text).
+    virtual void titledMessageBox(const QString &text, int type, const QString &title)
+    {
+        Q_UNUSED(type);
+        Q_UNUSED(title);
+        messageBox(text);
+    }
 };
 
 /// Installs the receiver of the notices (nullptr: none); returns the previous one.
@@ -27,5 +36,7 @@ void showMessage(const QString &text, bool wait = false);
 void clearMessage();
 /// Shows a message box and waits for it.
 void messageBox(const QString &text);
+/// Shows a message box with a title and type bits (see NoticeSink::titledMessageBox).
+void messageBox(const QString &text, int type, const QString &title);
 
 } // namespace base

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "odbcread.h"
+#include "sqliteread.h"
 #include "sqlvalues.h"
 
 #include <QRegularExpression>
@@ -128,6 +130,7 @@ void Connection::close()
         else execPlain(QStringLiteral("ROLLBACK"));
     }
     depth_ = 0;
+    txRolledBack();
     clearStatements();
     if (db_.isValid()) {
         db_.close();
@@ -199,6 +202,24 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
         return std::nullopt;
     }
     if (!ensureCatalogue()) return std::nullopt;
+    if (engine_ == EngineKind::Native && sqliteread::available(db_)) {
+        // Large results are read straight from SQLite, without Qt's per-cell value cache.
+        sqliteread::Outcome out = sqliteread::query(db_, sql, params, nulls, catalogue_);
+        if (!out.result) {
+            fail(out.error, out.code);
+            return std::nullopt;
+        }
+        return std::move(out.result);
+    }
+    if (engine_ == EngineKind::Odbc && params.empty() && odbcread::available(db_)) {
+        // Likewise over ODBC; statements with parameters keep Qt's binding.
+        sqlvalues::ReadOutcome out = odbcread::query(db_, sql, nulls, catalogue_, dialect_);
+        if (!out.result) {
+            fail(out.error, out.code);
+            return std::nullopt;
+        }
+        return std::move(out.result);
+    }
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -261,6 +282,7 @@ bool Connection::begin()
             return false;
         }
         depth_ = 1;
+        txOpened();
         return true;
     }
     const QString sp = savepointName(depth_ + 1);
@@ -268,6 +290,7 @@ bool Connection::begin()
                                                        : QStringLiteral("SAVEPOINT ") + sp;
     if (!execPlain(sql)) return false;
     ++depth_;
+    txOpened();
     return true;
 }
 
@@ -280,6 +303,7 @@ bool Connection::commit()
         if (dialect_ != Dialect::SqlServer && !execPlain(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(depth_)))
             return false;
         --depth_;
+        txReleased();
         return true;
     }
     bool ok = engine_ == EngineKind::Odbc ? db_.commit() : execPlain(QStringLiteral("COMMIT"));
@@ -291,6 +315,7 @@ bool Connection::commit()
     }
     depth_ = 0;
     keysPending_ = false;
+    txCommitted();
     return true;
 }
 
@@ -309,9 +334,11 @@ bool Connection::rollback()
         }
         if (!ok) return false;
         --depth_;
+        txRolledBack();
     } else {
         ok = engine_ == EngineKind::Odbc ? db_.rollback() : execPlain(QStringLiteral("ROLLBACK"));
         depth_ = 0;
+        txRolledBack();
         if (!ok) {
             if (engine_ == EngineKind::Odbc) fail(db_.lastError().text(), db_.lastError().nativeErrorCode());
             return false;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,22 @@ public:
     /// The last failure's native code (SQLSTATE over ODBC, the SQLite result code), if any.
     QString lastErrorCode() const { return lastErrorCode_; }
 
+    // --- work tied to the end of a transaction (connection_tx.cpp) -------------------------
+    /// Runs `work` once the outermost transaction has committed, or at once outside a
+    /// transaction. Forgotten when the level it belongs to rolls back; a released savepoint
+    /// hands it to the enclosing level.
+    void afterOutermostCommit(std::function<void()> work);
+    /// Runs `work` when the current level rolls back, or an enclosing level after this one was
+    /// released into it (latest registered first); forgotten on the outermost commit. Nothing
+    /// happens outside a transaction.
+    void onRollback(std::function<void()> work);
+
+    /// Asked before each statement the write-back sends, with its text and values; answering
+    /// false makes that statement fail. The seam by which tests inject a failure; empty: none.
+    using StatementHook = std::function<bool(const QString &sql, const std::vector<Value> &params)>;
+    void setStatementHook(StatementHook hook) { statementHook_ = std::move(hook); }
+    const StatementHook &statementHook() const { return statementHook_; }
+
 private:
     struct KeyBlock {
         qint64 next = 0; ///< next key to hand out
@@ -145,6 +162,18 @@ private:
 
     std::map<QString, KeyBlock> keyBlocks_; ///< key: "table.keyfield" in lower case
     bool keysPending_ = false; ///< a block was reserved inside a transaction not yet committed
+
+    /// Work registered for the end of one open level (index 0: the transaction itself).
+    struct TxLevel {
+        std::vector<std::function<void()>> onCommit;
+        std::vector<std::function<void()>> onRollback;
+    };
+    void txOpened();
+    void txReleased();
+    void txCommitted();
+    void txRolledBack();
+    std::vector<TxLevel> txLevels_;
+    StatementHook statementHook_;
 };
 
 } // namespace engine

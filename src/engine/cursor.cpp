@@ -3,11 +3,58 @@
 #include "cursor_p.h"
 #include "datasession.h"
 
+#include <cmath>
+#include <iterator>
+
 namespace engine {
 
 namespace {
 std::uint64_t nextCursorSerial = 1;
 const Value nullValue;
+
+/// Exact powers of ten for the quick checks of loadRows.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// Whether x is the double nearest to a number of at most `decimals` decimals, so that rounding
+/// it there leaves it as it is.
+bool atDecimals(double x, int decimals)
+{
+    if (decimals < 0 || decimals > 15 || !std::isfinite(x)) return false;
+    const double p = kPow10[decimals];
+    const double k = std::round(x * p);
+    return std::fabs(k) < 9007199254740992.0 && k / p == x;
+}
+
+/// Whether a number already at `decimals` decimals surely fits N(width, decimals): its integer
+/// part has room beside the sign, the point and the decimals. False sends it the long way.
+bool surelyFits(double x, int width, int decimals)
+{
+    const int intDigits = width - (decimals > 0 ? decimals + 1 : 0) - (x < 0 ? 1 : 0);
+    return intDigits >= 1 && intDigits < int(std::size(kPow10)) && std::fabs(x) < kPow10[intDigits];
+}
+
+/// Whether a value read from the database is already what storing it into the field would
+/// make of it, so that loadRows can keep it; any doubt goes through fitToField.
+bool alreadyFitted(const FieldDef &f, const Value &v)
+{
+    if (v.type() != f.type) return false;
+    if (v.isNull()) return true;
+    switch (f.type) {
+    case Type::Character: return v.toText().size() == f.width;
+    case Type::Memo:
+    case Type::Date:
+    case Type::DateTime:
+    case Type::Logical: return true;
+    case Type::Integer: return std::fabs(v.toNumber()) <= 2147483647.0;
+    case Type::Numeric:
+        return v.decimals() == f.decimals && atDecimals(v.toNumber(), f.decimals)
+               && surelyFits(v.toNumber(), f.width, f.decimals);
+    case Type::Currency: return atDecimals(v.toNumber(), 4) && std::fabs(v.toNumber()) < 1e15;
+    case Type::Null: break;
+    }
+    return false;
+}
 } // namespace
 
 bool isRowBuffering(BufferMode m) { return m == BufferMode::Row || m == BufferMode::RowLocking; }
@@ -275,6 +322,7 @@ bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error)
             return false;
         }
         for (std::size_t f = 0; f < vals.size(); ++f) {
+            if (alreadyFitted(fields_[f], vals[f])) continue;
             auto fitted = fitToField(fields_[f], vals[f], error);
             if (!fitted) return false;
             vals[f] = std::move(*fitted);

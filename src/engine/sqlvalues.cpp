@@ -78,14 +78,14 @@ QString isoDateTime(const QDateTime &dt)
     return s;
 }
 
+} // namespace
+
 bool logicalFromText(const QString &s)
 {
     const QString t = s.trimmed().toUpper();
     return t == QLatin1String("1") || t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y")
            || t == QLatin1String(".T.");
 }
-
-} // namespace
 
 QVariant toBound(const Value &v, Dialect dialect)
 {
@@ -194,6 +194,22 @@ void ResultReader::addRow(const std::vector<QVariant> &cells)
         }
     }
     rows_.push_back(std::move(row));
+}
+
+void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVariant> &cells)
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column &c = columns_[i];
+        if (!c.known) {
+            c.raw.push_back(std::move(cells[i]));
+            cells[i] = QVariant();
+        } else if (c.def.type == Type::Character && !values[i].isNull()) {
+            // Padded to the width, a text is longer than it only when the value itself is.
+            const qsizetype n = values[i].toText().size();
+            if (n > c.longestText) c.longestText = int(n);
+        }
+    }
+    rows_.push_back(std::move(values));
 }
 
 Value ResultReader::convert(const QVariant &v, const FieldDef &def) const

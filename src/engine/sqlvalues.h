@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // Conversions between engine values and the values Qt SQL binds and reads; used by Connection.
@@ -20,6 +21,16 @@ QVariant toBound(const Value &v, Dialect dialect);
 QDate parseIsoDate(QStringView s);
 /// A date-time from "yyyy-mm-dd[ T]hh:mm[:ss[.fff]]" or a bare ISO date; invalid otherwise.
 QDateTime parseIsoDateTime(QStringView s);
+/// The logical a text stands for: "1", "T", "TRUE", "Y" or ".T." (any case, blanks ignored).
+bool logicalFromText(const QString &s);
+
+/// The outcome of a read that goes around Qt's value cache: the result, or the failure's
+/// message and native code.
+struct ReadOutcome {
+    std::optional<ResultSet> result;
+    QString error;
+    QString code;
+};
 
 /// Collects the rows of a result and gives each column its legacy type: a column of the
 /// catalogue keeps its definition, any other column is typed from the driver and its values.
@@ -31,6 +42,13 @@ public:
     void addComputedColumn(const QString &name, QMetaType driverType, int length, int precision);
     /// One row of driver values, one per column in the order the columns were added.
     void addRow(const std::vector<QVariant> &cells);
+    /// One row whose catalogue columns the caller has converted already (`values`, C(n) texts
+    /// padded) while `cells` holds the driver values of the computed columns (the cells of
+    /// known columns are not read). Both have one entry per column.
+    void addConvertedRow(std::vector<Value> &&values, std::vector<QVariant> &cells);
+    /// Whether a column (0-based) is one of the catalogue.
+    bool isKnown(std::size_t column) const { return columns_[column].known; }
+    const FieldDef &column(std::size_t column) const { return columns_[column].def; }
     /// Types the computed columns and hands out the columns and rows.
     void finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows);
 

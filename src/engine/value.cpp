@@ -112,7 +112,10 @@ Value Value::dateTime(const QDateTime &dt)
     Value v;
     v.type_ = Type::DateTime;
     v.null_ = false;
-    v.dateTime_ = dt.isValid() ? makeDateTime(dt.date(), dt.time()) : QDateTime();
+    // A wall-clock date-time (as makeDateTime makes them) is taken as it is.
+    if (!dt.isValid()) v.dateTime_ = QDateTime();
+    else if (dt.timeSpec() == Qt::UTC) v.dateTime_ = dt;
+    else v.dateTime_ = makeDateTime(dt.date(), dt.time());
     return v;
 }
 

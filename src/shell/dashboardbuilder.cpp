@@ -4,7 +4,7 @@
 #include "commandregistry.h"
 #include "dashboard.h"
 #include "menutext.h"
-#include "sidebar.h"
+#include "navigatorwindow.h"
 
 #include <QAction>
 #include <QIcon>
@@ -83,7 +83,7 @@ Dashboard *buildDashboard(QMainWindow *window, const DashboardDef &def, CommandR
     }
 
     for (const SideBarDef &barDef : def.sideBars) {
-        auto *bar = new SideBar(barDef.name, window);
+        auto *bar = new NavigatorWindow(barDef.name, window);
         for (const SideBarFolder &folder : barDef.folders) {
             bar->addFolder(folder.name, folder.prompt);
             for (const SideBarButton &b : folder.buttons)

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "sqltext.h"
+
+#include "engine/connection.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class PropertyBag;
+}
+
+namespace base {
+
+/// The cursor adapter: owns one cursor of a data session and fills it from a SELECT text over
+/// the run's connection. The SELECT is kept in clause properties, so that one clause (WHERE,
+/// HAVING, ORDER BY, the row limit) can be changed and the query run again with `requeryca`.
+/// With an update table and key field the cursor is table-buffered and hands appended rows a
+/// key of their own; writing the changes back is the work of the commit handler.
+/// An adapter must not outlive the data session it was made in.
+class datacursor {
+public:
+    /// Writes the adapter's buffered changes to the database; true only when it committed them.
+    using CommitHandler = std::function<bool(datacursor &)>;
+
+    /// An adapter bound to the run's connection (`oappset().connection`) and to the current
+    /// data session.
+    datacursor();
+    /// An adapter bound to the given connection and data session.
+    datacursor(engine::Connection *connection, engine::DataSession &session);
+    /// Closes its cursor unless it was detached.
+    ~datacursor();
+    datacursor(const datacursor &) = delete;
+    datacursor &operator=(const datacursor &) = delete;
+
+    // --- identity and binding ---------------------------------------------------------------
+    /// The object's name, shown by the failure report.
+    const QString &name() const { return name_; }
+    void setName(const QString &name) { name_ = name; }
+    /// The alias of the adapter's cursor ("cursor1" until set).
+    const QString &alias() const { return alias_; }
+    void setAlias(const QString &alias) { alias_ = alias.trimmed(); }
+
+    engine::Connection *connection() const { return connection_; }
+    engine::DataSession &session() const { return *session_; }
+    /// 1 native, 2 ODBC, 0 when no open connection was there to bind to.
+    int nconectiontype() const { return nconectiontype_; }
+    /// The data-source kind: "NATIVE" or "ODBC" (empty while unbound).
+    const QString &datasourcetype() const { return datasourcetype_; }
+    /// The database path (native) or the connection text with its password hidden (ODBC).
+    const QString &cdatasource() const { return cdatasource_; }
+    /// "POSTGRESQL" or "MSSQL" for those ODBC drivers, else empty.
+    const QString &cdriver() const { return cdriver_; }
+    /// The SQL dialect of the connection (SQLite while unbound).
+    engine::Dialect dialect() const;
+
+    // --- clause properties ------------------------------------------------------------------
+    const QString &cselect() const { return clauses_.cselect; }
+    void setCselect(const QString &text) { clauses_.cselect = text; }
+    const QString &cfrom() const { return clauses_.cfrom; }
+    void setCfrom(const QString &text) { clauses_.cfrom = text; }
+    const QString &cwhere() const { return clauses_.cwhere; }
+    /// Sets the WHERE condition; the old one goes to clastwhere.
+    void setCwhere(const QString &text);
+    const QString &chaving() const { return clauses_.chaving; }
+    /// Sets the HAVING condition; the old one goes to clasthaving.
+    void setChaving(const QString &text);
+    const QString &cgroupby() const { return clauses_.cgroupby; }
+    void setCgroupby(const QString &text) { clauses_.cgroupby = text; }
+    const QString &corderby() const { return clauses_.corderby; }
+    /// Sets the ORDER BY list; the old one goes to clastorderby.
+    void setCorderby(const QString &text);
+    /// Row limit written as TOP n (LIMIT n where the dialect needs it); 0 for none.
+    int climit() const { return clauses_.climit; }
+    void setClimit(int limit) { clauses_.climit = limit; }
+    /// A permanent condition joined to cwhere with AND.
+    const QString &cdefaultwhere() const { return clauses_.cdefaultwhere; }
+    void setCdefaultwhere(const QString &text) { clauses_.cdefaultwhere = text; }
+    /// Adds the constant column q7marker (0) to the select list.
+    bool lq7marker() const { return clauses_.lq7marker; }
+    void setLq7marker(bool on) { clauses_.lq7marker = on; }
+    /// The select list in upper case with ";" between its items (set by sqlparser).
+    const QString &cfieldwithdlimit() const { return clauses_.cfieldwithdlimit; }
+    const QString &clastwhere() const { return clastwhere_; }
+    const QString &clasthaving() const { return clasthaving_; }
+    const QString &clastorderby() const { return clastorderby_; }
+    const SqlClauses &clauses() const { return clauses_; }
+
+    /// A whole SELECT text; setting it splits the text into the clause properties.
+    const QString &csqlparserstring() const { return csqlparserstring_; }
+    void setCsqlparserstring(const QString &text);
+
+    /// The one table that changes are written to, and its key field.
+    const QString &cupdatetable() const { return cupdatetable_; }
+    void setCupdatetable(const QString &table) { cupdatetable_ = table.trimmed(); }
+    const QString &ckeyfield() const { return ckeyfield_; }
+    void setCkeyfield(const QString &field) { ckeyfield_ = field.trimmed(); }
+    /// Whether changes can go back: both the update table and the key field are set.
+    bool isUpdatable() const { return !cupdatetable_.isEmpty() && !ckeyfield_.isEmpty(); }
+
+    /// The SELECT command the next fill runs.
+    const QString &selectCmd() const { return selectCmd_; }
+    void setSelectCmd(const QString &sql) { selectCmd_ = sql; }
+    /// The column schema of the last fill: "name T(w,d)" per column, joined by ",".
+    const QString &cursorSchema() const { return cursorSchema_; }
+    /// Writes a line to the timing log "query_time_log.txt" after each fill.
+    bool writelog() const { return writelog_; }
+    void setWritelog(bool on) { writelog_ = on; }
+
+    /// The object whose properties `?oreferenca.name` references in the SELECT name; each
+    /// reference is bound as a parameter with the property's value. Not owned.
+    void setParameterObject(const engine::PropertyBag *oreferenca) { oreferenca_ = oreferenca; }
+
+    // --- operations -------------------------------------------------------------------------
+    /// Rebuilds the SELECT command from the clause properties (adapted to the dialect and
+    /// logged) and fills the cursor: a first fill creates it; with the cursor open, `lforcefill`
+    /// fills it afresh, otherwise it is refreshed in place (same cursor, orders and filter kept).
+    /// A failed query goes to the failure report, which ends the program; false only comes back
+    /// when that ending was replaced, or when a refresh would drop pending changes.
+    bool requeryca(bool lforcefill = false);
+    /// Fills a new cursor from the SELECT command as it stands (the road of crecursor).
+    bool fill();
+    /// Splits a SELECT text into the clause properties (kept by their assign rules).
+    void sqlparser(const QString &text);
+    /// Protects quoted literals for sqlparser; shows " Greška neparan broj navodnika !" when
+    /// the quotes are odd.
+    QString quotefiller(const QString &text) const;
+    /// The text filter of every SQL text, for the adapter's dialect.
+    QString removechr13(const QString &text) const;
+    /// Binds the adapter to its connection again and, with a select list, checks the FROM and
+    /// update-table properties (showing their messages) and fills the cursor through requeryca.
+    /// False only when that fill failed.
+    bool initca();
+
+    /// The adapter's cursor while it is open in its data session; null otherwise.
+    engine::Cursor *cursor() const;
+    /// Leaves the cursor open in its data session, no longer owned by the adapter.
+    void detach();
+    bool isDetached() const { return detached_; }
+
+    // --- write-back -------------------------------------------------------------------------
+    /// Uses `handler` to write this adapter's changes back.
+    void setCommitHandler(CommitHandler handler) { commitHandler_ = std::move(handler); }
+    /// The handler that adapters made from now on start with; returns the previous one.
+    static CommitHandler setDefaultCommitHandler(CommitHandler handler);
+    /// Writes the buffered changes back through the commit handler. Without one nothing is
+    /// written and the answer is false (see lastError); the changes stay pending.
+    bool commit();
+
+    /// The last failure's message (the driver's text for a failed query) and native code.
+    const QString &lastError() const { return lastError_; }
+    const QString &lastErrorCode() const { return lastErrorCode_; }
+
+    /// The adapter that owns the open cursor `alias` of a data session; null when none does.
+    static datacursor *owning(const engine::DataSession &session, const QString &alias);
+
+private:
+    enum class FillMode { Create, Refresh };
+
+    void bind();
+    bool run(FillMode mode);
+    bool failQuery();
+    void prepareCursor(engine::Cursor &c);
+
+    QString name_ = QStringLiteral("datacursor");
+    QString alias_ = QStringLiteral("cursor1");
+    engine::Connection *connection_ = nullptr;
+    engine::DataSession *session_ = nullptr;
+    int nconectiontype_ = 0;
+    QString datasourcetype_;
+    QString cdatasource_;
+    QString cdriver_;
+
+    SqlClauses clauses_;
+    QString clastwhere_;
+    QString clasthaving_;
+    QString clastorderby_;
+    QString csqlparserstring_;
+    QString cupdatetable_;
+    QString ckeyfield_;
+    QString selectCmd_;
+    QString cursorSchema_;
+    bool writelog_ = false;
+    const engine::PropertyBag *oreferenca_ = nullptr;
+
+    engine::Cursor *cursor_ = nullptr; ///< the cursor this adapter made (checked against the session)
+    QString cursorAlias_;              ///< the alias that cursor was opened under
+    bool detached_ = false;
+    CommitHandler commitHandler_;
+    QString lastError_;
+    QString lastErrorCode_;
+};
+
+/// Runs the `requeryca` of the adapter that owns `alias` in the current data session, keeping
+/// the selected alias; an alias left without rows has its pointer at its end. Without such an
+/// adapter the message "Alias " + alias + " ne postoji !" is shown and false returned.
+bool requeryca(const QString &alias, bool lforcefill = false);
+
+/// The SQL text with every `?oreferenca.name` outside quoted literals replaced by "?", and the
+/// values of those properties in `params`, in order. False with `error` naming a reference
+/// for which there is no object or no such property.
+bool bindParameterReferences(const QString &sql, const engine::PropertyBag *oreferenca, QString &boundSql,
+                             std::vector<engine::Value> &params, QString *error = nullptr);
+
+} // namespace base

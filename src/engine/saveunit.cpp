@@ -1,0 +1,115 @@
+#include "saveunit.h"
+
+#include "writeback_p.h"
+
+namespace engine {
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error) *error = message;
+    return false;
+}
+
+} // namespace
+
+/// The snapshots of a scope, shared with the undo work it leaves with the connection.
+struct SaveScope::Snapshots {
+    std::vector<std::pair<Cursor *, BufferSnapshot>> list;
+    bool restored = false;
+
+    void restore()
+    {
+        if (restored) return;
+        restored = true;
+        for (auto &[cursor, snap] : list) cursor->restore(snap);
+    }
+};
+
+SaveScope::SaveScope(Connection &conn)
+    : conn_(conn)
+    , snapshots_(std::make_shared<Snapshots>())
+{
+    if (!conn_.begin()) {
+        error_ = conn_.lastError();
+        return;
+    }
+    open_ = true;
+    level_ = conn_.transactionDepth();
+    conn_.onRollback([s = snapshots_]() { s->restore(); });
+}
+
+SaveScope::~SaveScope()
+{
+    if (open_) rollback();
+}
+
+void SaveScope::protect(Cursor &cursor)
+{
+    if (!open_) return;
+    for (const auto &[c, snap] : snapshots_->list)
+        if (c == &cursor) return;
+    snapshots_->list.emplace_back(&cursor, cursor.snapshot());
+}
+
+bool SaveScope::commit(QString *error)
+{
+    if (!open_) return fail(error, error_.isEmpty() ? QStringLiteral("the save has no open transaction") : error_);
+    if (conn_.transactionDepth() != level_) {
+        rollback();
+        return fail(error, QStringLiteral("a transaction opened inside the save was left open"));
+    }
+    open_ = false;
+    if (!conn_.commit()) {
+        // A failed outermost commit has rolled back already; a savepoint that could not be
+        // released is rolled back here.
+        const QString message = conn_.lastError();
+        if (conn_.transactionDepth() >= level_) conn_.rollback();
+        snapshots_->restore();
+        return fail(error, message);
+    }
+    return true;
+}
+
+void SaveScope::rollback()
+{
+    if (!open_) return;
+    open_ = false;
+    // Levels opened inside this one and left open go first.
+    for (int d = conn_.transactionDepth(); d > level_; --d)
+        if (!conn_.rollback()) break;
+    if (conn_.transactionDepth() == level_) conn_.rollback();
+    snapshots_->restore();
+}
+
+void SaveUnit::add(Cursor &cursor, UpdateTarget target) { items_.emplace_back(&cursor, std::move(target)); }
+
+bool SaveUnit::save(Connection &conn, QString *error)
+{
+    if (items_.empty()) return true;
+    std::vector<wb::Plan> plans;
+    plans.reserve(items_.size());
+    QString why;
+    for (const auto &[cursor, target] : items_) {
+        auto plan = wb::makePlan(conn, *cursor, target, &why);
+        if (!plan) return fail(error, QStringLiteral("%1: %2").arg(cursor->alias(), why));
+        plans.push_back(std::move(*plan));
+    }
+    // A save that is itself the outermost transaction needs no journal: nothing else is written
+    // between its writes and its commit.
+    const bool outermost = conn.transactionDepth() == 0;
+    SaveScope scope(conn);
+    if (!scope.isOpen()) return fail(error, scope.error());
+    for (const auto &item : items_) scope.protect(*item.first);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Cursor &cursor = *items_[i].first;
+        if (!wb::writeRows(conn, cursor, plans[i], !outermost, &why)) {
+            scope.rollback();
+            return fail(error, QStringLiteral("%1: %2").arg(cursor.alias(), why));
+        }
+    }
+    return scope.commit(error);
+}
+
+} // namespace engine

@@ -1,0 +1,232 @@
+#include "sqliteread.h"
+
+#include "sqlvalues.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace engine::sqliteread {
+
+namespace {
+
+/// Finalizes its statement when it ends.
+struct Statement {
+    sqlite3_stmt *st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !db.isOpen()) return nullptr;
+    const QVariant h = driver->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+Outcome failure(sqlite3 *h, const char *what, int code)
+{
+    Outcome out;
+    out.error = QString::fromUtf8(sqlite3_errmsg(h)) + QLatin1Char(' ') + QLatin1String(what);
+    out.code = QString::number(code);
+    return out;
+}
+
+Outcome failure(const QString &message)
+{
+    Outcome out;
+    out.error = message;
+    return out;
+}
+
+int bind(sqlite3_stmt *st, int index, const Value &v)
+{
+    const QVariant b = sqlvalues::toBound(v, Dialect::SQLite);
+    if (b.isNull()) return sqlite3_bind_null(st, index);
+    switch (b.metaType().id()) {
+    case QMetaType::Double: return sqlite3_bind_double(st, index, b.toDouble());
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return sqlite3_bind_int64(st, index, b.toLongLong());
+    default: {
+        const QByteArray text = b.toString().toUtf8();
+        return sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+/// The driver type Qt gives a column: from its declared type, else from the first row's value.
+QMetaType driverType(sqlite3_stmt *st, int column, bool haveRow)
+{
+    const char *declared = sqlite3_column_decltype(st, column);
+    if (declared && *declared) {
+        const QString t = QString::fromUtf8(declared).toLower();
+        if (t == QLatin1String("integer") || t == QLatin1String("int")) return QMetaType::fromType<int>();
+        if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real")
+            || t.startsWith(QLatin1String("numeric")))
+            return QMetaType::fromType<double>();
+        if (t == QLatin1String("blob")) return QMetaType::fromType<QByteArray>();
+        if (t == QLatin1String("boolean") || t == QLatin1String("bool")) return QMetaType::fromType<bool>();
+        return QMetaType::fromType<QString>();
+    }
+    if (!haveRow) return QMetaType();
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return QMetaType::fromType<int>();
+    case SQLITE_FLOAT: return QMetaType::fromType<double>();
+    case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
+    case SQLITE_TEXT: return QMetaType::fromType<QString>();
+    default: return QMetaType();
+    }
+}
+
+/// A cell as Qt's SQLite driver reads it.
+QVariant driverValue(sqlite3_stmt *st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                                 sqlite3_column_bytes(st, column));
+    }
+}
+
+QString textOf(sqlite3_stmt *st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+}
+
+/// A C(width) value: the text padded with blanks to the width (a longer text stays whole; the
+/// reader widens the column afterwards). ASCII texts are copied without decoding.
+Value paddedText(sqlite3_stmt *st, int column, int width)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
+    const int n = sqlite3_column_bytes(st, column);
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+    if (!ascii) {
+        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), n);
+        if (s.size() < width) s.resize(width, QLatin1Char(' '));
+        return Value::text(s);
+    }
+    QString s(std::max(n, width), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    for (int i = 0; i < n; ++i) out[i] = char16_t(p[i]);
+    for (int i = n; i < width; ++i) out[i] = u' ';
+    return Value::text(s);
+}
+
+/// Parses an ISO date or date-time text of a column without making a QString of it.
+template <class Parse> auto parseIso(sqlite3_stmt *st, int column, Parse parse)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
+    const int n = sqlite3_column_bytes(st, column);
+    char16_t buffer[40];
+    if (n > int(std::size(buffer))) return parse(QStringView(textOf(st, column)));
+    for (int i = 0; i < n; ++i) buffer[i] = char16_t(p[i]);
+    return parse(QStringView(buffer, n));
+}
+
+/// A cell of a catalogue column, converted as ResultReader converts the driver's value.
+Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value &nullValue)
+{
+    const int type = sqlite3_column_type(st, column);
+    if (type == SQLITE_NULL) return nullValue;
+    switch (def.type) {
+    case Type::Character: return paddedText(st, column, def.width);
+    case Type::Memo: return Value::memo(textOf(st, column));
+    case Type::Numeric: return Value::number(sqlite3_column_double(st, column), def.decimals);
+    case Type::Currency: return Value::currency(sqlite3_column_double(st, column));
+    case Type::Integer:
+        return Value::integer(type == SQLITE_FLOAT ? std::int64_t(std::llround(sqlite3_column_double(st, column)))
+                                                   : std::int64_t(sqlite3_column_int64(st, column)));
+    case Type::Date: return Value::date(parseIso(st, column, sqlvalues::parseIsoDate));
+    case Type::DateTime: return Value::dateTime(parseIso(st, column, sqlvalues::parseIsoDateTime));
+    case Type::Logical:
+        if (type == SQLITE_TEXT) return Value::logical(sqlvalues::logicalFromText(textOf(st, column)));
+        if (type == SQLITE_FLOAT) return Value::logical(sqlite3_column_double(st, column) != 0.0);
+        return Value::logical(sqlite3_column_int64(st, column) != 0);
+    case Type::Null: break;
+    }
+    return Value();
+}
+
+} // namespace
+
+bool available(const QSqlDatabase &db) { return handleOf(db) != nullptr; }
+
+Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
+              const std::map<QString, std::vector<FieldDef>> &catalogue)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h) return failure(QStringLiteral("the database is not open"));
+
+    const QByteArray text = sql.toUtf8();
+    Statement s;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s.st, &tail);
+    if (rc != SQLITE_OK) return failure(h, "Unable to execute statement", rc);
+    if (!s.st) return failure(QStringLiteral("the statement is empty"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+        return failure(QStringLiteral("Unable to execute multiple statements at a time"));
+    if (sqlite3_bind_parameter_count(s.st) != int(params.size()))
+        return failure(QStringLiteral("Parameter count mismatch"));
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        rc = bind(s.st, int(i) + 1, params[i]);
+        if (rc != SQLITE_OK) return failure(h, "Unable to bind parameters", rc);
+    }
+
+    rc = sqlite3_step(s.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
+
+    const int n = sqlite3_column_count(s.st);
+    const std::size_t columns = std::size_t(n);
+    sqlvalues::ResultReader reader(Dialect::SQLite, nulls);
+    std::vector<Value> nullValues(columns);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i)).remove(QLatin1Char('"'));
+        const FieldDef *known = nullptr;
+        if (const char *table = sqlite3_column_table_name(s.st, i)) {
+            const auto t = catalogue.find(QString::fromUtf8(table).remove(QLatin1Char('"')).trimmed().toLower());
+            if (t != catalogue.end()) {
+                const int k = fieldIndex(t->second, name);
+                if (k >= 0) known = &t->second[std::size_t(k)];
+            }
+        }
+        if (known) {
+            FieldDef def = *known;
+            def.name = name;
+            nullValues[std::size_t(i)] = nulls == NullReading::AsBlank ? def.blank() : Value::null(def.type);
+            reader.addKnownColumn(def);
+        } else {
+            reader.addComputedColumn(name, driverType(s.st, i, rc == SQLITE_ROW), -1, -1);
+        }
+    }
+
+    std::vector<QVariant> cells(columns);
+    while (rc == SQLITE_ROW) {
+        std::vector<Value> values(columns);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t c = std::size_t(i);
+            if (reader.isKnown(c)) values[c] = knownValue(s.st, i, reader.column(c), nullValues[c]);
+            else cells[c] = driverValue(s.st, i);
+        }
+        reader.addConvertedRow(std::move(values), cells);
+        rc = sqlite3_step(s.st);
+    }
+    if (rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
+
+    Outcome out;
+    out.result.emplace();
+    reader.finish(out.result->fields, out.result->rows);
+    return out;
+}
+
+} // namespace engine::sqliteread

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "connection.h"
+#include "sqlvalues.h"
+#include "fielddef.h"
+#include "value.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+// Reading query results straight through the SQLite C API on the handle of Qt's SQLite
+// connection: the rows of a large result go into engine values without passing through
+// Qt's value cache. Used by Connection::query on native databases.
+namespace engine::sqliteread {
+
+using Outcome = sqlvalues::ReadOutcome;
+
+/// Whether the database is a Qt SQLite connection whose handle the direct read can use.
+bool available(const QSqlDatabase &db);
+
+/// Runs one statement with `?` placeholders bound as Connection::exec binds them and reads
+/// all its rows. Columns of the catalogue (key: lower-case table name) keep their
+/// definitions; the others are typed from their values as ResultReader does.
+Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
+              const std::map<QString, std::vector<FieldDef>> &catalogue);
+
+} // namespace engine::sqliteread

@@ -1,0 +1,343 @@
+#include "writeback.h"
+
+#include "writeback_p.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace wb {
+
+namespace {
+
+bool isIdentifier(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error) *error = message;
+    return false;
+}
+
+bool isBlank(const Value &v) { return v.isNull() || v.isEmpty(); }
+
+/// Half a unit of a number column's last decimal, as an SQL literal ("0.005" for two decimals):
+/// stored numbers within it of an old value match. Written into the text, as it is the column's
+/// constant and a parameter fewer to bind on every row.
+QString tolerance(const FieldDef &def)
+{
+    const int decimals = std::clamp(def.type == Type::Currency ? 4 : def.decimals, 0, 18);
+    return QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) + QLatin1Char('5');
+}
+
+/// The test that column `c` still holds its old value, blank or not. A blank old value also
+/// matches NULL, which reads as blank.
+QString matchText(const Column &c, bool blank, Dialect dialect)
+{
+    const QString &n = c.name;
+    switch (c.def.type) {
+    case Type::Character:
+    case Type::Memo:
+        if (blank) return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(n);
+        return c.def.type == Type::Character ? QStringLiteral("RTRIM(%1) = ?").arg(n) : QStringLiteral("%1 = ?").arg(n);
+    case Type::Numeric:
+    case Type::Currency:
+        if (blank) return QStringLiteral("(%1 IS NULL OR ABS(%1) < %2)").arg(n, tolerance(c.def));
+        return QStringLiteral("ABS(%1 - ?) < %2").arg(n, tolerance(c.def));
+    case Type::Integer:
+        return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 = ?").arg(n);
+    case Type::Logical:
+        return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 <> 0").arg(n);
+    case Type::Date:
+    case Type::DateTime:
+        if (blank) {
+            // SQLite holds dates as texts; an empty text there is an empty date as well.
+            return dialect == Dialect::SQLite ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(n)
+                                              : QStringLiteral("%1 IS NULL").arg(n);
+        }
+        if (c.def.type == Type::DateTime && dialect == Dialect::SQLite) {
+            // The same moment written with or without its milliseconds, or with a "T".
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', ?)").arg(n);
+        }
+        if (c.def.type == Type::DateTime && dialect == Dialect::PostgreSQL) {
+            // Times are read to the millisecond; a stored microsecond must not count as a change.
+            return QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(n);
+        }
+        return QStringLiteral("%1 = ?").arg(n);
+    case Type::Null: break;
+    }
+    return QStringLiteral("%1 IS NULL").arg(n);
+}
+
+/// The parameter `matchText` binds: the old value, unless the test needs none.
+void appendMatchValue(std::vector<Value> &params, const Column &c, const Value &old)
+{
+    if (isBlank(old) || c.def.type == Type::Logical || c.def.type == Type::Null) return;
+    params.push_back(old);
+}
+
+/// The value of a column as the table is to receive it: fitted to the column (texts cut, numbers
+/// rounded); a number that does not fit fails.
+bool fitted(const Plan &plan, const Column &c, const Value &v, std::vector<Value> &params, QString *error)
+{
+    if (c.fitted) {
+        params.push_back(v);
+        return true;
+    }
+    QString why;
+    auto f = fitToField(c.def, v, &why);
+    if (!f) return fail(error, QStringLiteral("%1.%2: %3").arg(plan.table, c.name, why));
+    params.push_back(std::move(*f));
+    return true;
+}
+
+bool run(Connection &conn, const QString &sql, const std::vector<Value> &params, int *affected, QString *error)
+{
+    if (const auto &hook = conn.statementHook(); hook && !hook(sql, params))
+        return fail(error, QStringLiteral("the statement was refused before it was sent: %1").arg(sql));
+    if (!conn.exec(sql, params, affected)) return fail(error, conn.lastError());
+    return true;
+}
+
+void appendShape(QByteArray &shape, int column, bool blank)
+{
+    shape.append(char(column & 0xff));
+    shape.append(char((column >> 8) & 0x7f));
+    shape.append(blank ? 'b' : 'v');
+}
+
+} // namespace
+
+std::vector<int> Plan::fields() const
+{
+    std::vector<int> out;
+    out.reserve(columns.size());
+    for (const Column &c : columns) out.push_back(c.field);
+    return out;
+}
+
+std::optional<Plan> makePlan(Connection &conn, const Cursor &cursor, const UpdateTarget &target, QString *error)
+{
+    auto refuse = [error](const QString &m) -> std::optional<Plan> {
+        fail(error, m);
+        return std::nullopt;
+    };
+    if (!isIdentifier(target.table)) return refuse(QStringLiteral("invalid table name: %1").arg(target.table));
+    if (!isIdentifier(target.keyField)) return refuse(QStringLiteral("invalid key field name: %1").arg(target.keyField));
+    if (target.columns.empty()) return refuse(QStringLiteral("no columns to write to %1").arg(target.table));
+    Plan plan;
+    plan.table = target.table;
+    plan.keyName = target.keyField;
+    plan.dialect = conn.dialect();
+    plan.columnOfField.assign(std::size_t(cursor.fieldCount()), -1);
+    // The table's own definitions decide widths and decimals; a table the catalogue does not know
+    // (a database of another driver) is written with the cursor's definitions.
+    const auto defs = conn.tableColumns(target.table);
+    for (const auto &[field, name] : target.columns) {
+        if (field < 0 || field >= cursor.fieldCount())
+            return refuse(QStringLiteral("no field %1 in %2").arg(field).arg(cursor.alias()));
+        if (!isIdentifier(name)) return refuse(QStringLiteral("invalid column name: %1").arg(name));
+        if (plan.columnOfField[std::size_t(field)] >= 0)
+            return refuse(QStringLiteral("field %1 of %2 is written twice").arg(cursor.fields()[std::size_t(field)].name, cursor.alias()));
+        for (const Column &c : plan.columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return refuse(QStringLiteral("column %1.%2 is written twice").arg(target.table, name));
+        Column c;
+        c.field = field;
+        c.name = name;
+        const int k = defs ? fieldIndex(*defs, name) : -1;
+        if (defs && k < 0) return refuse(QStringLiteral("table %1 has no column %2").arg(target.table, name));
+        const FieldDef &own = cursor.fields()[std::size_t(field)];
+        c.def = k >= 0 ? (*defs)[std::size_t(k)] : own;
+        c.fitted = c.def.type == own.type && c.def.width == own.width && c.def.decimals == own.decimals;
+        if (c.name.compare(target.keyField, Qt::CaseInsensitive) == 0) plan.keyColumn = int(plan.columns.size());
+        plan.columnOfField[std::size_t(field)] = int(plan.columns.size());
+        plan.columns.push_back(std::move(c));
+    }
+    if (plan.keyColumn < 0)
+        return refuse(QStringLiteral("the key field %1 is not among the columns written to %2").arg(target.keyField, target.table));
+    QString names, marks;
+    for (const Column &c : plan.columns) {
+        if (!names.isEmpty()) {
+            names += QStringLiteral(", ");
+            marks += QStringLiteral(", ");
+        }
+        names += c.name;
+        marks += QLatin1Char('?');
+    }
+    plan.insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(plan.table, names, marks);
+    return plan;
+}
+
+QString keyText(const Value &key)
+{
+    if (key.isNumber()) return QString::number(key.toNumber(), 'g', 17);
+    if (key.isText()) return rtrim(key.toText());
+    return valueText(key);
+}
+
+StoredRow cursorBase(const Cursor &cursor, const Plan &plan, int recno, bool copyValues)
+{
+    StoredRow base;
+    const RowState state = cursor.rowState(recno);
+    if (state == RowState::Appended) return base;
+    if (state == RowState::Clean) {
+        base.exists = !cursor.isDeleted(recno);
+    } else {
+        // The deletion flag before the change: a committed delete is no longer in the table.
+        const bool changed = cursor.deletionState(recno) == FieldState::Changed;
+        base.exists = cursor.isDeleted(recno) == changed;
+    }
+    if (!base.exists) return base;
+    if (!copyValues) {
+        base.cursorOld = true;
+        return base;
+    }
+    base.values.reserve(plan.columns.size());
+    for (const Column &c : plan.columns) base.values.push_back(cursor.oldValue(recno, c.field));
+    return base;
+}
+
+bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, const StoredRow &base, StoredRow *after,
+              QString *error)
+{
+    const bool deleted = cursor.isDeleted(recno);
+    if (after) {
+        after->exists = !deleted;
+        after->values.clear();
+        after->values.reserve(plan.columns.size());
+        for (const Column &c : plan.columns) after->values.push_back(cursor.valueAt(recno, c.field));
+    }
+    if (!base.exists && deleted) return true; // never stored, or its delete already committed
+    const Column &keyCol = plan.columns[std::size_t(plan.keyColumn)];
+    auto old = [&](int i) -> const Value & {
+        return base.cursorOld ? cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : base.values[std::size_t(i)];
+    };
+    std::vector<Value> params;
+
+    if (!base.exists) {
+        const Value &key = cursor.valueAt(recno, keyCol.field);
+        if (isBlank(key))
+            return fail(error, QStringLiteral("a new row of %1 has no key %2").arg(plan.table, plan.keyName));
+        params.reserve(plan.columns.size());
+        for (const Column &c : plan.columns)
+            if (!fitted(plan, c, cursor.valueAt(recno, c.field), params, error)) return false;
+        return run(conn, plan.insertSql, params, nullptr, error);
+    }
+
+    const Value &oldKey = old(plan.keyColumn);
+    if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
+    QByteArray shape;
+    std::vector<int> matched; // columns whose old value the WHERE tests
+    if (deleted) {
+        shape.append('D');
+        for (int i = 0; i < int(plan.columns.size()); ++i)
+            if (i != plan.keyColumn) matched.push_back(i);
+    } else {
+        shape.append('U');
+        for (int i = 0; i < int(plan.columns.size()); ++i) {
+            const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
+            if (sameStoredValue(now, old(i))) continue;
+            if (!fitted(plan, plan.columns[std::size_t(i)], now, params, error)) return false;
+            appendShape(shape, i, false);
+            if (i != plan.keyColumn) matched.push_back(i);
+        }
+        if (params.empty()) return true; // nothing the table holds has changed
+        shape.append('|');
+    }
+    for (int i : matched) appendShape(shape, i, isBlank(old(i)));
+
+    auto it = plan.statements.find(shape);
+    QString sqlText;
+    QString *sql = nullptr;
+    if (it == plan.statements.end()) {
+        sql = &sqlText;
+        if (deleted) {
+            sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
+        } else {
+            sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
+            bool first = true;
+            for (int i = 0; i < int(plan.columns.size()); ++i) {
+                const Column &c = plan.columns[std::size_t(i)];
+                if (sameStoredValue(cursor.valueAt(recno, c.field), old(i))) continue;
+                if (!first) sqlText += QStringLiteral(", ");
+                first = false;
+                sqlText += c.name + QStringLiteral(" = ?");
+            }
+        }
+        sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
+    }
+    params.push_back(oldKey);
+    for (int i : matched) {
+        const Column &c = plan.columns[std::size_t(i)];
+        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, isBlank(old(i)), plan.dialect);
+        appendMatchValue(params, c, old(i));
+    }
+    if (sql) it = plan.statements.insert(shape, sqlText);
+
+    int affected = -1;
+    if (!run(conn, *it, params, &affected, error)) return false;
+    if (affected == 1) return true;
+    if (affected == 0)
+        return fail(error, QStringLiteral("%1 %2 = %3 was changed or deleted by another user since it was read")
+                               .arg(plan.table, plan.keyName, keyText(oldKey)));
+    if (affected > 1)
+        return fail(error, QStringLiteral("%1 holds more than one row with %2 = %3").arg(plan.table, plan.keyName, keyText(oldKey)));
+    return fail(error, QStringLiteral("the database did not tell how many rows of %1 it wrote").arg(plan.table));
+}
+
+} // namespace wb
+
+std::optional<UpdateTarget> UpdateTarget::forTable(Connection &conn, const Cursor &cursor, const QString &table,
+                                                   const QString &keyField, QString *error)
+{
+    const auto defs = conn.tableColumns(table);
+    if (!defs) {
+        if (error) *error = conn.lastError();
+        return std::nullopt;
+    }
+    UpdateTarget t;
+    t.table = table;
+    t.keyField = keyField;
+    bool hasKey = false;
+    for (int f = 0; f < cursor.fieldCount(); ++f) {
+        const int k = fieldIndex(*defs, cursor.fields()[std::size_t(f)].name);
+        if (k < 0) continue;
+        const QString &column = (*defs)[std::size_t(k)].name;
+        if (column.compare(keyField, Qt::CaseInsensitive) == 0) hasKey = true;
+        t.columns.emplace_back(f, column);
+    }
+    if (!hasKey) {
+        if (error) *error = QStringLiteral("the key field %1 of %2 is not a field of %3").arg(keyField, table, cursor.alias());
+        return std::nullopt;
+    }
+    return t;
+}
+
+bool writeCursor(Connection &conn, Cursor &cursor, const UpdateTarget &target, QString *error)
+{
+    auto plan = wb::makePlan(conn, cursor, target, error);
+    if (!plan) return false;
+    if (!cursor.hasPendingChanges()) return true;
+    const int depth = conn.transactionDepth();
+    if (!conn.begin()) return wb::fail(error, conn.lastError());
+    if (!wb::writeRows(conn, cursor, *plan, depth > 0, error)) {
+        conn.rollback();
+        return false;
+    }
+    if (!conn.commit()) {
+        // A failed outermost commit has rolled back already; a savepoint that could not be
+        // released is rolled back here.
+        const QString message = conn.lastError();
+        if (conn.transactionDepth() > depth) conn.rollback();
+        return wb::fail(error, message);
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+// Shared by the write-back's source files: the resolved write plan of a target, the stored state
+// of a row, the per-row writer and the journal of what open transactions have written. Values
+// count as changed by the cursor's own rule (`sameStoredValue`: texts with their blanks).
+
+#include "connection.h"
+#include "cursor.h"
+#include "cursor_p.h"
+#include "fielddef.h"
+#include "writeback.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine::wb {
+
+/// One written column: the cursor field it comes from and its definition in the table.
+struct Column {
+    int field = -1;
+    QString name;
+    FieldDef def;
+    bool fitted = false; ///< the cursor field has the column's definition: its values fit already
+};
+
+/// A target checked and resolved against the cursor and the catalogue, with its statement texts.
+struct Plan {
+    QString table;
+    QString keyName;
+    Dialect dialect = Dialect::SQLite;
+    std::vector<Column> columns;
+    int keyColumn = -1;             ///< index into columns
+    std::vector<int> columnOfField; ///< cursor field → column index, -1 when the field is not written
+    QString insertSql;
+    QHash<QByteArray, QString> statements; ///< UPDATE and DELETE texts by the shape of their row
+
+    int keyField() const { return columns[std::size_t(keyColumn)].field; }
+    /// The cursor fields written, in column order.
+    std::vector<int> fields() const;
+};
+
+std::optional<Plan> makePlan(Connection &conn, const Cursor &cursor, const UpdateTarget &target, QString *error);
+
+/// A row as the table holds it: whether it is there, and its column values in plan order.
+struct StoredRow {
+    bool exists = false;
+    std::vector<Value> values;
+    bool cursorOld = false; ///< `values` left empty: they are the cursor's old values of the row
+};
+
+/// The key of a row as text, to find the row again.
+QString keyText(const Value &key);
+
+/// The stored state that writing a pending row starts from, as the cursor's old state tells it;
+/// without `copyValues` the values are read from the cursor when the row is written.
+StoredRow cursorBase(const Cursor &cursor, const Plan &plan, int recno, bool copyValues);
+
+/// Brings the table from `base` to the row's current state with one INSERT, UPDATE or DELETE (or
+/// none when nothing differs). `after`, when given, receives the stored state afterwards.
+bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, const StoredRow &base, StoredRow *after,
+              QString *error);
+
+/// Writes every pending row of the cursor at the connection's current level and arranges the
+/// commit of the cursor's rows for the outermost commit. With `journal`, what was written is kept
+/// for later writes of the open transaction; without it (a save that is itself the outermost
+/// transaction) the cursor is simply committed.
+bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QString *error);
+
+/// What the open transaction's writes left in the table for a row, when they wrote it.
+std::optional<StoredRow> journalledRow(const Connection &conn, const Cursor &cursor, const Plan &plan, int recno);
+
+/// Makes `base` the row's old state and `values` (every field) with `deleted` its current state,
+/// so that the row's pending change is what brings the table from `base` to it.
+bool rebaseRow(Cursor &cursor, int recno, const std::vector<int> &fields, const StoredRow &base,
+               const std::vector<Value> &values, bool deleted, QString *error);
+
+/// The record number of the row whose current or old key is `key`, trying `hint` first; 0 when none.
+int findRow(const Cursor &cursor, int keyField, const QString &key, int hint);
+
+} // namespace engine::wb

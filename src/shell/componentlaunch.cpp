@@ -1,0 +1,247 @@
+#include "componentlaunch.h"
+
+#include "base/notices.h"
+#include "classregistry.h"
+#include "commandregistry.h"
+#include "context.h"
+#include "dashboard.h"
+#include "engine/runtimeerror.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace shell {
+
+namespace {
+
+using engine::PropertyBag;
+using engine::Value;
+
+struct HeldForm {
+    QPointer<QWidget> form;
+    bool linked = false;
+};
+
+QHash<QString, HeldForm> &holders() // key: lower-case holder name
+{
+    static QHash<QString, HeldForm> map;
+    return map;
+}
+
+void closeLinked(const HeldForm &held)
+{
+    if (held.linked && held.form) {
+        held.form->hide();
+        held.form->deleteLater();
+    }
+}
+
+/// A new window of a registered class, shown and freed when it closes; nullptr (reported)
+/// when the class is unknown.
+QWidget *openWindow(const QString &module, const QString &className, const QString &what)
+{
+    QWidget *window = ClassRegistry::createWidget(module, className);
+    if (!window) {
+        engine::reportRuntimeError(
+            QStringLiteral("%1 \"%2\" ne postoji (modul \"%3\").").arg(what, className, module));
+        return nullptr;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
+QWidget *openForm(const QString &formName, const QString &holderName, bool linked)
+{
+    const QString name = formName.trimmed();
+    if (name.isEmpty())
+        return nullptr;
+    QWidget *form = openWindow(QString::fromLatin1(kFormModule), name, QStringLiteral("Prozor"));
+    if (!form)
+        return nullptr;
+    const QString holder = holderName.trimmed();
+    if (!holder.isEmpty()) {
+        releaseHeldForm(holder);
+        holders().insert(holder.toLower(), HeldForm{form, linked});
+    }
+    form->show();
+    return form;
+}
+
+void badArguments(const QString &command)
+{
+    base::messageBox(QStringLiteral("Naredba \"%1\" ima neispravne argumente.").arg(command));
+}
+
+/// The arguments as texts when there are `min` to `max` of them and each is a text.
+std::optional<QStringList> textArguments(const std::vector<Value> &args, std::size_t min,
+                                         std::size_t max)
+{
+    if (args.size() < min || args.size() > max)
+        return std::nullopt;
+    QStringList texts;
+    for (const Value &v : args) {
+        if (!v.isText())
+            return std::nullopt;
+        texts << engine::alltrim(v.toText());
+    }
+    return texts;
+}
+
+} // namespace
+
+QObject *doCompFactory(const QString &componentId, const QString &factoryClass,
+                       const QString &module, const PropertyBag &parameters)
+{
+    const QString className = factoryClass.trimmed();
+    const QString moduleName = module.trimmed();
+    std::unique_ptr<QObject> object(ClassRegistry::createObject(moduleName, className));
+    if (!object) {
+        engine::reportRuntimeError(QStringLiteral("Komponenta \"%1\" nije dostupna: klasa \"%2\" "
+                                                  "modula \"%3\" ne postoji.")
+                                       .arg(componentId, className, moduleName));
+        return nullptr;
+    }
+    auto *factory = qobject_cast<ComponentFactory *>(object.get());
+    if (!factory) {
+        engine::reportRuntimeError(
+            QStringLiteral("Klasa \"%1\" modula \"%2\" nije tvornica komponenti.").arg(className, moduleName));
+        return nullptr;
+    }
+    factory->setParameters(parameters);
+    QObject *component = factory->create(componentId);
+    if (!component) {
+        engine::reportRuntimeError(QStringLiteral("Tvornica \"%1\" modula \"%2\" ne izrađuje "
+                                                  "komponentu \"%3\".")
+                                       .arg(className, moduleName, componentId));
+        return nullptr;
+    }
+    // The factory goes; what it made stays with the caller.
+    if (component == factory)
+        return object.release();
+    if (component->parent() == factory)
+        component->setParent(nullptr);
+    return component;
+}
+
+QWidget *doForm(const QString &formName, const QString &holderName, bool linked)
+{
+    QWidget *form = openForm(formName, holderName, linked);
+    return holderName.trimmed().isEmpty() ? nullptr : form;
+}
+
+QWidget *heldForm(const QString &holderName)
+{
+    const auto it = holders().constFind(holderName.trimmed().toLower());
+    return it == holders().constEnd() ? nullptr : it->form.data();
+}
+
+void releaseHeldForm(const QString &holderName)
+{
+    const auto it = holders().find(holderName.trimmed().toLower());
+    if (it == holders().end())
+        return;
+    const HeldForm held = *it;
+    holders().erase(it);
+    closeLinked(held);
+}
+
+QObject *doDashboardPanel(Dashboard &dashboard, QObject *panel)
+{
+    if (!panel)
+        return nullptr;
+    dashboard.addPanel(panel);
+    if (auto *window = qobject_cast<QWidget *>(panel))
+        window->show();
+    return panel;
+}
+
+bool dbgetLookupRec(const QString &lookupId, const QString &searchField, const Value &searchValue,
+                    PropertyBag &result)
+{
+    const PropertyBag config = dbGetLookupConfig(lookupId);
+    if (!config.has(QStringLiteral("lookup_id")))
+        return false;
+
+    const QString factoryClass = config.value(QStringLiteral("factoryclass")).toText();
+    const QString module = config.value(QStringLiteral("module")).toText();
+    std::unique_ptr<QObject> component(doCompFactory(QStringLiteral("data"), factoryClass, module));
+    if (!component)
+        return false;
+    auto *data = dynamic_cast<DataController *>(component.get());
+    if (!data) {
+        engine::reportRuntimeError(
+            QStringLiteral("Komponenta \"data\" pretraživanja \"%1\" ne traži zapise.").arg(lookupId));
+        return false;
+    }
+
+    PropertyBag search;
+    search.set(QStringLiteral("alias"), Value::text(QString()));
+    search.set(QStringLiteral("searchmode"), Value::text(QStringLiteral("FLD")));
+    search.set(QStringLiteral("searchfld"), Value::text(searchField));
+    search.set(QStringLiteral("searchval"), searchValue);
+    data->filterdata(search);
+    data->exectask(QStringLiteral("RELOAD"));
+    if (!data->finddata(search))
+        return false;
+
+    PropertyBag request;
+    request.set(QStringLiteral("alias"), Value::text(QString()));
+    request.set(QStringLiteral("fldname"), Value::text(QString()));
+    request.set(QStringLiteral("retmode"), Value::text(QStringLiteral("RC")));
+    data->getdata(request, result);
+    return true;
+}
+
+QString dbgetlookupfld(const QString &, const QString &, const Value &, const QString &)
+{
+    return QString();
+}
+
+void registerLaunchCommands(CommandRegistry &commands, std::function<Dashboard *()> dashboard)
+{
+    commands.add(QStringLiteral("doForm"), [](const std::vector<Value> &args) {
+        const bool linkedGiven = args.size() == 3;
+        const std::vector<Value> texts(args.begin(), args.begin() + (linkedGiven ? 2 : args.size()));
+        const auto names = textArguments(texts, 1, 2);
+        if (!names || (linkedGiven && !args[2].isLogical())) {
+            badArguments(QStringLiteral("doForm"));
+            return false;
+        }
+        return openForm(names->value(0), names->value(1), linkedGiven && args[2].toBool()) != nullptr;
+    });
+    commands.add(QStringLiteral("doCompFactory"), [](const std::vector<Value> &args) {
+        const auto names = textArguments(args, 3, 3);
+        if (!names) {
+            badArguments(QStringLiteral("doCompFactory"));
+            return false;
+        }
+        return doCompFactory(names->at(0), names->at(1), names->at(2)) != nullptr;
+    });
+    commands.add(QStringLiteral("doDashboardPanel"), [dashboard](const std::vector<Value> &args) {
+        const auto names = textArguments(args, 2, 2);
+        if (!names) {
+            badArguments(QStringLiteral("doDashboardPanel"));
+            return false;
+        }
+        Dashboard *board = dashboard ? dashboard() : nullptr;
+        if (!board) {
+            base::messageBox(QStringLiteral("Nadzorna ploča nije otvorena."));
+            return false;
+        }
+        QWidget *panel = openWindow(names->at(0), names->at(1), QStringLiteral("Panel"));
+        return panel && doDashboardPanel(*board, panel) != nullptr;
+    });
+    commands.add(QStringLiteral("dbgetlookupfld"), [](const std::vector<Value> &args) {
+        if (args.size() != 4 || !args[0].isText() || !args[1].isText() || !args[3].isText()) {
+            badArguments(QStringLiteral("dbgetlookupfld"));
+            return false;
+        }
+        return !dbgetlookupfld(args[0].toText(), args[1].toText(), args[2], args[3].toText()).isEmpty();
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,203 @@
+#include "db.h"
+
+#include "base/appset.h"
+#include "base/secrets.h"
+#include "base/sqltext.h"
+#include "engine/schema.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace shell {
+
+namespace {
+
+const QString kUserPlaceholder = QStringLiteral("<<cUID>>");
+const QString kPasswordPlaceholder = QStringLiteral("<<cPWD>>");
+
+/// A value as one item of an ODBC connection text.
+QString odbcValue(const QString &value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{'))
+                       && !value.contains(QLatin1Char('}')) && value.trimmed() == value;
+    if (plain) return value;
+    QString escaped = value;
+    escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+/// A message with every appearance of the password hidden (a password so short that hiding it
+/// would garble the text says nothing on its own).
+QString withoutPassword(QString text, const QString &password)
+{
+    text = ::engine::redactConnectionText(text);
+    if (password.size() >= 4) text.replace(password, QStringLiteral("***"));
+    return text;
+}
+
+} // namespace
+
+bool isOdbcDataSource(const QString &dataSource)
+{
+    return dataSource.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive);
+}
+
+std::optional<OdbcCredentials> readOdbcCredentials(QSettings &settings, QString *error)
+{
+    OdbcCredentials c;
+    c.user = settings.value(QStringLiteral("ODBC/user")).toString();
+    const auto password = base::openSecret(settings.value(QStringLiteral("ODBC/password")).toString(), error);
+    if (!password) return std::nullopt;
+    c.password = *password;
+    return c;
+}
+
+bool storeOdbcCredentials(QSettings &settings, const OdbcCredentials &credentials, QString *error)
+{
+    const auto sealed = base::sealSecret(credentials.password, error);
+    if (!sealed) return false;
+    settings.setValue(QStringLiteral("ODBC/user"), credentials.user);
+    settings.setValue(QStringLiteral("ODBC/password"), *sealed);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        if (error) *error = QStringLiteral("the installation settings cannot be written");
+        return false;
+    }
+    return true;
+}
+
+QString mergeOdbcCredentials(const QString &dataSource, const OdbcCredentials &credentials)
+{
+    QString text = dataSource;
+    text.replace(kUserPlaceholder, odbcValue(credentials.user));
+    text.replace(kPasswordPlaceholder, odbcValue(credentials.password));
+    return text;
+}
+
+QString findSchemaFolder(const QString &workingFolder)
+{
+    if (!QCoreApplication::organizationName().isEmpty()) {
+        const QString configured = QSettings().value(QStringLiteral("Database/schemaFolder")).toString();
+        if (!configured.isEmpty()) return configured;
+    }
+    const QString exe = QCoreApplication::applicationDirPath();
+    QStringList candidates{QDir(workingFolder).filePath(QStringLiteral("data/schema"))};
+    if (!exe.isEmpty())
+        candidates << QDir(exe).filePath(QStringLiteral("data/schema")) << QDir(exe).filePath(QStringLiteral("../data/schema"))
+                   << QDir(exe).filePath(QStringLiteral("../../data/schema")) // the source tree above build/app
+                   << QDir(exe).filePath(QStringLiteral("../share/ncts/data/schema"));
+    for (const QString &c : candidates)
+        if (QFileInfo(c).isDir()) return QDir(c).absolutePath();
+    return QString();
+}
+
+db::db(const QString &dataSource, const QString &dataSourceCaption, const QString &workingFolder)
+    : caption(dataSourceCaption.trimmed()), dataSource_(dataSource.trimmed()), workingFolder_(workingFolder)
+{
+    if (isOdbcDataSource(dataSource_)) {
+        engine = kOdbc;
+        datasourcetype = kOdbc;
+        return;
+    }
+    engine = kNative;
+    datasourcetype = kNative;
+    const QFileInfo file(QDir(workingFolder_), dataSource_);
+    dbcpath = file.absolutePath() + QLatin1Char('/');
+    dbcname = file.fileName();
+    datasource = dbcpath + dbcname;
+}
+
+bool db::refuse(const QString &reason)
+{
+    lastError_ = reason;
+    conn_.close();
+    connected = false;
+    return false;
+}
+
+bool db::Connect()
+{
+    lastError_.clear();
+    connected = false;
+    const bool ok = engine == kOdbc ? connectOdbc() : connectNative();
+    if (!ok) return false;
+    if (!prepareDatabase()) return false;
+    // The connection settings of the query cursors name the same, one connection.
+    base::AppSettings &settings = base::appset();
+    settings.nconectiontype = engine == kOdbc ? 2 : 1;
+    settings.cdatasource = datasource;
+    settings.cprogramname = QStringLiteral("Ryx");
+    settings.cconnectionstring = connectionstring;
+    settings.connection = &conn_;
+    connected = true;
+    return true;
+}
+
+bool db::connectNative()
+{
+    const QString path = dbcpath + dbcname;
+    if (dbcname.isEmpty() || !QFileInfo(path).isFile())
+        return refuse(QStringLiteral("Baza podataka \"%1\" ne postoji: %2").arg(caption, path));
+    if (!conn_.openNative(path))
+        return refuse(QStringLiteral("Bazu podataka \"%1\" nije moguće otvoriti: %2").arg(caption, conn_.lastError()));
+    datasourcetype = kNative;
+    return true;
+}
+
+bool db::connectOdbc()
+{
+    OdbcCredentials credentials;
+    if (credentials_) {
+        credentials = *credentials_;
+    } else {
+        QSettings settings(QStringLiteral("Ryx"), QCoreApplication::applicationName());
+        QString why;
+        const auto stored = readOdbcCredentials(settings, &why);
+        if (!stored) return refuse(QStringLiteral("Pristupni podaci za bazu podataka \"%1\" nisu čitljivi: %2").arg(caption, why));
+        credentials = *stored;
+    }
+    const QString text = mergeOdbcCredentials(dataSource_, credentials);
+    const QString shown = ::engine::redactConnectionText(text);
+    if (!conn_.openOdbc(text)) {
+        const QString why = withoutPassword(conn_.lastError(), credentials.password);
+        return refuse(QStringLiteral("Spajanje na bazu podataka \"%1\" nije uspjelo: %2").arg(caption, why));
+    }
+    datasource = shown;
+    driver = shown;
+    connectionstring = shown;
+    datasourcetype = kOdbc;
+    return true;
+}
+
+bool db::prepareDatabase()
+{
+    const auto dialect = conn_.dialect();
+    if (dialect == ::engine::Dialect::SQLite || dialect == ::engine::Dialect::PostgreSQL) {
+        const QString folder = schemaFolder_.isEmpty() ? findSchemaFolder(workingFolder_) : schemaFolder_;
+        if (folder.isEmpty())
+            return refuse(QStringLiteral("Mapa sheme baze podataka (data/schema) nije pronađena."));
+        ::engine::Schema schema;
+        QString why;
+        if (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why))
+            return refuse(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti: %2").arg(caption, why));
+    }
+    // The dictionary's columns, without rows; the field-property readers fill the cursor.
+    const QString sql = base::removesuitedatabase(
+        base::RemoveChr13(QStringLiteral("select * from datadictionary where 0=1"), dialect));
+    const auto dictionary = conn_.query(sql);
+    if (!dictionary)
+        return refuse(QStringLiteral("Rječnik podataka baze \"%1\" nije čitljiv: %2").arg(caption, conn_.lastError()));
+    session_.create(QStringLiteral("ca__datadictionary"), dictionary->fields);
+    return true;
+}
+
+void db::DisConnect()
+{
+    if (base::oappset().connection == &conn_) base::appset();
+    session_.closeAll();
+    conn_.close();
+    connected = false;
+}
+
+} // namespace shell

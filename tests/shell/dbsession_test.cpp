@@ -1,0 +1,315 @@
+#include "schematestsupport.h"
+
+#include "base/appset.h"
+#include "base/secrets.h"
+#include "base/sqltext.h"
+#include "engine/cursorxml.h"
+#include "shell/db.h"
+#include "shell/sectordata.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// ---------------------------------------------------------------- data-source list
+
+/// Writes a list file of these rows (opis, drajver, dvisible) by hand, as an installation might.
+void writeList(const QString &path, const std::vector<shell::DataSourceRow> &rows)
+{
+    ASSERT_TRUE(shell::writeSectorData(path, rows));
+}
+
+TEST(SectorData, MissingListIsWrittenWithTheTwoSampleRows)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QString error;
+    const auto offered = shell::offeredDataSources(work.path(), &error);
+    ASSERT_TRUE(offered) << error.toStdString();
+    ASSERT_EQ(offered->size(), 2u);
+    EXPECT_EQ((*offered)[0].opis, QStringLiteral("Baza UBX"));
+    EXPECT_EQ((*offered)[0].drajver, QStringLiteral("data.db"));
+    EXPECT_FALSE(shell::isOdbcDataSource((*offered)[0].drajver));
+    EXPECT_EQ((*offered)[1].opis, QStringLiteral("Baza SQL"));
+    const QStringList items = (*offered)[1].drajver.split(QLatin1Char(';'));
+    ASSERT_EQ(items.size(), 7) << (*offered)[1].drajver.toStdString();
+    EXPECT_EQ(items[0], QStringLiteral("DRIVER=SQL Server"));
+    EXPECT_TRUE(items[1].startsWith(QStringLiteral("SERVER=")) && items[1].size() > 7);
+    EXPECT_EQ(items.mid(2, 3), QStringList({QStringLiteral("UID=<<cUID>>"), QStringLiteral("PWD=<<cPWD>>"), QStringLiteral("APP=UBX")}));
+    EXPECT_TRUE(items[5].startsWith(QStringLiteral("WSID=")) && items[5].size() > 5);
+    EXPECT_EQ(items[6], QStringLiteral("DATABASE=Dunvoris"));
+    EXPECT_TRUE(shell::isOdbcDataSource((*offered)[1].drajver));
+
+    // The file is the cursor XML form with its inline schema.
+    QFile file(work.filePath(QStringLiteral("sectordata.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto data = engine::readElementXml(QString::fromUtf8(file.readAll()), &error);
+    ASSERT_TRUE(data) << error.toStdString();
+    EXPECT_EQ(data->rowElementName, QStringLiteral("sectordata"));
+    ASSERT_EQ(data->fields.size(), 3u);
+    EXPECT_EQ(data->fields[0].declaration(), QStringLiteral("opis C(100)"));
+    EXPECT_EQ(data->fields[1].declaration(), QStringLiteral("drajver C(200)"));
+    EXPECT_EQ(data->fields[2].type, engine::Type::Integer);
+    ASSERT_EQ(data->rows.size(), 2u);
+    EXPECT_EQ(data->rows[1][2], engine::Value::integer(1));
+}
+
+TEST(SectorData, ExistingListIsReadAndFiltered)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("sectordata.xml"));
+    writeList(path, {{QStringLiteral("Skrivena"), QStringLiteral("skriveno.db"), 0},
+                     {QStringLiteral("  Lokalna  "), QStringLiteral("  baze/lokalna.db  "), 1},
+                     {QStringLiteral("Druga"), QStringLiteral("x.db"), 2},
+                     {QStringLiteral("Poslužitelj"), QStringLiteral("Driver=SQL Server;SERVER=srv;UID=<<cUID>>;PWD=<<cPWD>>"), 1}});
+    const auto offered = shell::offeredDataSources(work.path());
+    ASSERT_TRUE(offered);
+    ASSERT_EQ(offered->size(), 2u) << "only rows with dvisible 1, in file order";
+    EXPECT_EQ((*offered)[0].opis, QStringLiteral("Lokalna"));
+    EXPECT_EQ((*offered)[0].drajver, QStringLiteral("baze/lokalna.db"));
+    EXPECT_EQ((*offered)[1].opis, QStringLiteral("Poslužitelj"));
+    EXPECT_TRUE(shell::isOdbcDataSource((*offered)[1].drajver)) << "Driver= in another letter case";
+
+    writeList(path, {{QStringLiteral("A"), QStringLiteral("a.db"), 0}, {QStringLiteral("B"), QStringLiteral("b.db"), 0}});
+    const auto none = shell::offeredDataSources(work.path());
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("<VFPData><sectordata><opis>");
+    broken.close();
+    QString error;
+    EXPECT_FALSE(shell::offeredDataSources(work.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("sectordata.xml"))) << error.toStdString();
+}
+
+// ---------------------------------------------------------------- engine choice and credentials
+
+TEST(DbSession, EngineFollowsTheDataSourceText)
+{
+    const struct {
+        const char *text;
+        bool odbc;
+    } cases[] = {
+        {"DRIVER=SQL Server;SERVER=x", true}, {"Driver=SQL Server;SERVER=x", true}, {"driver={PostgreSQL Unicode};", true},
+        {"data.db", false},                   {"/srv/DRIVER/data.db", false},       {"", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(shell::isOdbcDataSource(QString::fromUtf8(c.text)), c.odbc) << c.text;
+        const shell::db session(QString::fromUtf8(c.text), QStringLiteral("Baza"), QStringLiteral("/work"));
+        EXPECT_EQ(session.engine, c.odbc ? shell::db::kOdbc : shell::db::kNative) << c.text;
+        EXPECT_EQ(session.datasourcetype, session.engine);
+        EXPECT_FALSE(session.connected);
+    }
+
+    const struct {
+        const char *text;
+        const char *path;
+        const char *name;
+    } paths[] = {
+        {"data.db", "/work/", "data.db"},           // no folder: the working folder
+        {"  data.db  ", "/work/", "data.db"},       // blanks trimmed
+        {"baze/a.db", "/work/baze/", "a.db"},       // relative to the working folder
+        {"/srv/ncts/b.db", "/srv/ncts/", "b.db"},
+    };
+    for (const auto &p : paths) {
+        const shell::db session(QString::fromUtf8(p.text), QStringLiteral("Baza"), QStringLiteral("/work"));
+        EXPECT_EQ(session.dbcpath, QString::fromUtf8(p.path)) << p.text;
+        EXPECT_EQ(session.dbcname, QString::fromUtf8(p.name)) << p.text;
+        EXPECT_EQ(session.datasource, QString::fromUtf8(p.path) + QString::fromUtf8(p.name));
+    }
+}
+
+TEST(DbSession, CredentialsAreMergedIntoThePlaceholdersOnly)
+{
+    const struct {
+        const char *user;
+        const char *password;
+        const char *merged;
+    } cases[] = {
+        {"ncts", "tajna", "DRIVER=x;UID=ncts;PWD=tajna;APP=<<cuid>>"},
+        {"ncts", "a;b}c", "DRIVER=x;UID=ncts;PWD={a;b}}c};APP=<<cuid>>"}, // stays one item
+        {"", "", "DRIVER=x;UID=;PWD=;APP=<<cuid>>"},
+    };
+    for (const auto &c : cases) {
+        const QString merged = shell::mergeOdbcCredentials(QStringLiteral("DRIVER=x;UID=<<cUID>>;PWD=<<cPWD>>;APP=<<cuid>>"),
+                                                           {QString::fromUtf8(c.user), QString::fromUtf8(c.password)});
+        EXPECT_EQ(merged, QString::fromUtf8(c.merged));
+        if (*c.password) {
+            EXPECT_FALSE(engine::redactConnectionText(merged).contains(QString::fromUtf8(c.password)));
+        }
+    }
+}
+
+TEST(DbSession, PasswordIsStoredSealed)
+{
+    QTemporaryDir dir;
+    base::setSecretKeyPath(dir.filePath(QStringLiteral("secret.key")));
+    {
+        QSettings settings(dir.filePath(QStringLiteral("ryx.ini")), QSettings::IniFormat);
+        ASSERT_TRUE(shell::storeOdbcCredentials(settings, {QStringLiteral("ncts"), QStringLiteral("Tajna-Lozinka-1")}));
+    }
+    QFile ini(dir.filePath(QStringLiteral("ryx.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    EXPECT_FALSE(stored.contains("Tajna-Lozinka-1"));
+    EXPECT_TRUE(stored.contains("sealed:"));
+
+    QSettings settings(dir.filePath(QStringLiteral("ryx.ini")), QSettings::IniFormat);
+    auto read = shell::readOdbcCredentials(settings);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->user, QStringLiteral("ncts"));
+    EXPECT_EQ(read->password, QStringLiteral("Tajna-Lozinka-1"));
+
+    settings.setValue(QStringLiteral("ODBC/password"), QStringLiteral("u-cistom-obliku")); // written by hand
+    read = shell::readOdbcCredentials(settings);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->password, QStringLiteral("u-cistom-obliku"));
+    base::setSecretKeyPath(QString());
+}
+
+// ---------------------------------------------------------------- connecting
+
+TEST(DbSession, NativeDatabaseIsOpenedAndBroughtToTheSchema)
+{
+    QTemporaryDir work;
+    shell::db missing(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+    missing.setSchemaFolder(appSchemaFolder());
+    EXPECT_FALSE(missing.Connect());
+    EXPECT_TRUE(missing.lastError().contains(QStringLiteral("\"Baza UBX\""))) << missing.lastError().toStdString();
+    EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("data.db")))) << "a missing database is not made empty";
+    EXPECT_FALSE(missing.connected);
+
+    {
+        engine::Connection make;
+        ASSERT_TRUE(make.openNative(work.filePath(QStringLiteral("data.db"))));
+    }
+    shell::db session(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+    session.setSchemaFolder(appSchemaFolder());
+    ASSERT_TRUE(session.Connect()) << session.lastError().toStdString();
+    EXPECT_TRUE(session.connected);
+    EXPECT_EQ(session.connection().engine(), engine::EngineKind::Native);
+    engine::Schema schema;
+    ASSERT_TRUE(schema.loadFolder(appSchemaFolder()));
+    EXPECT_EQ(engine::Schema::storedVersion(session.connection()), schema.latestVersion());
+    for (const char *table : {"dbcounters", "lookup", "looktmpl", "scripts", "datadictionary", "q7sett", "operateri",
+                              "profiles", "poslovnice", "company", "custtariff"})
+        EXPECT_EQ(session.connection().tableExists(QString::fromUtf8(table)), true) << table;
+    const engine::Cursor *dictionary = session.session().cursor(QStringLiteral("ca__datadictionary"));
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->recordCount(), 0);
+    EXPECT_GE(dictionary->fieldIndex(QStringLiteral("attrtxt")), 0);
+    // The query cursors' settings name the same connection.
+    EXPECT_EQ(base::oappset().nconectiontype, 1);
+    EXPECT_EQ(base::oappset().connection, &session.connection());
+    EXPECT_EQ(base::oappset().cdatasource, work.filePath(QStringLiteral("data.db")));
+    EXPECT_EQ(base::oappset().cprogramname, QStringLiteral("Ryx"));
+
+    session.DisConnect();
+    EXPECT_FALSE(session.connected);
+    EXPECT_FALSE(session.connection().isOpen());
+    EXPECT_EQ(base::oappset().connection, nullptr);
+}
+
+/// The test cluster's connection text with its user and password replaced by the placeholders.
+QString placeholderText(const QString &text)
+{
+    QString out = text;
+    out.replace(QRegularExpression(QStringLiteral("UID=[^;]*"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("UID=<<cUID>>"));
+    out.replace(QRegularExpression(QStringLiteral("PWD=[^;]*"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("PWD=<<cPWD>>"));
+    return out;
+}
+
+QString item(const QString &text, const QString &key)
+{
+    const auto m = QRegularExpression(key + QStringLiteral("=([^;]*)"), QRegularExpression::CaseInsensitiveOption).match(text);
+    return m.captured(1);
+}
+
+class OdbcSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        text_ = QString::fromUtf8(qgetenv("NCTS_TEST_ODBC"));
+        ASSERT_FALSE(text_.isEmpty()) << dbtest::kMissingOdbc;
+    }
+    QString text_;
+};
+
+TEST_F(OdbcSessionTest, ConnectsWithTheInstallationsCredentials)
+{
+    // A schema of the test's own, set by the driver on connecting, keeps parallel tests apart.
+    dbtest::TestDatabase database("odbc");
+    engine::Connection maker;
+    ASSERT_TRUE(database.open(maker)) << database.error().toStdString();
+    const auto schemaRows = maker.query(QStringLiteral("SELECT current_schema() AS s"));
+    ASSERT_TRUE(schemaRows && !schemaRows->rows.empty());
+    const QString schemaName = engine::rtrim(schemaRows->rows.front().front().toText());
+    maker.close();
+
+    const QString source = placeholderText(text_) + QStringLiteral("ConnSettings={SET search_path TO %1};").arg(schemaName);
+    shell::db session(source, QStringLiteral("Baza SQL test"), QStringLiteral("/work"));
+    session.setSchemaFolder(appSchemaFolder());
+    session.setOdbcCredentials({item(text_, QStringLiteral("UID")), item(text_, QStringLiteral("PWD"))});
+    ASSERT_TRUE(session.Connect()) << session.lastError().toStdString();
+    EXPECT_EQ(session.engine, shell::db::kOdbc);
+    EXPECT_EQ(session.connection().dialect(), engine::Dialect::PostgreSQL);
+    const auto current = session.connection().query(QStringLiteral("SELECT current_schema() AS s"));
+    ASSERT_TRUE(current && !current->rows.empty());
+    EXPECT_EQ(engine::rtrim(current->rows.front().front().toText()), schemaName);
+    EXPECT_EQ(session.connection().tableExists(QStringLiteral("dbcounters")), true);
+    EXPECT_EQ(base::oappset().nconectiontype, 2);
+    EXPECT_EQ(base::oappset().connection, &session.connection());
+    for (const QString &shown : {session.driver, session.connectionstring, session.datasource, base::oappset().cconnectionstring}) {
+        EXPECT_FALSE(shown.contains(item(text_, QStringLiteral("PWD")))) << "the password is never kept in the clear";
+        EXPECT_TRUE(shown.contains(QStringLiteral("UID=") + item(text_, QStringLiteral("UID"))));
+    }
+    session.DisConnect();
+    database.drop();
+}
+
+TEST_F(OdbcSessionTest, RefusedConnectionNamesTheCaptionNeverThePassword)
+{
+    const QString wrong = QStringLiteral("Kriva-Lozinka-7391");
+    QTemporaryDir dir;
+    base::setSqlLogPath(dir.filePath(QStringLiteral("SqlLog.txt")));
+    base::setNsqllog(1);
+    QStringList qtMessages;
+    static QStringList *sink = nullptr;
+    sink = &qtMessages;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { *sink << m; });
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+
+    shell::db session(placeholderText(text_), QStringLiteral("Baza SQL test"), QStringLiteral("/work"));
+    session.setSchemaFolder(appSchemaFolder());
+    session.setOdbcCredentials({item(text_, QStringLiteral("UID")), wrong});
+    const bool connected = session.Connect();
+
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    qInstallMessageHandler(previous);
+    base::setNsqllog(0);
+    base::setSqlLogPath(QString());
+
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(session.connected);
+    const QString message = session.lastError();
+    EXPECT_TRUE(message.contains(QStringLiteral("\"Baza SQL test\""))) << message.toStdString();
+    EXPECT_FALSE(message.contains(wrong)) << message.toStdString();
+    EXPECT_EQ(QString::fromStdString(out).contains(wrong), false);
+    EXPECT_EQ(QString::fromStdString(err).contains(wrong), false);
+    EXPECT_FALSE(qtMessages.join(QLatin1Char('\n')).contains(wrong));
+    for (const QString &shown : {session.driver, session.connectionstring, session.datasource})
+        EXPECT_FALSE(shown.contains(wrong));
+    QFile log(dir.filePath(QStringLiteral("SqlLog.txt")));
+    if (log.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(log.readAll().contains(wrong.toUtf8()));
+    }
+}
+
+} // namespace
