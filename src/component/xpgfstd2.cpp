@@ -1,0 +1,7 @@
+#include "xpgfstd2.h"
+
+namespace component {
+
+xpgfstd2::xpgfstd2(QWidget *parent) : QTabWidget(parent) {}
+
+} // namespace component
