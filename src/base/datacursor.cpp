@@ -187,6 +187,7 @@ bool datacursor::initca()
     if (isBlank(clauses_.cfrom)) messageBox(QStringLiteral("Properties *CFROM* je prazan!"), kStopIcon, kErrorTitle);
     if (!ckeyfield_.isEmpty() && cupdatetable_.isEmpty())
         messageBox(QStringLiteral("Properties *CUPDATETABLE* je prazan!"), kStopIcon, kErrorTitle);
+    if (!cupdatetable_.isEmpty()) buildautoupdate(cupdatetable_);
     return requeryca();
 }
 
@@ -295,16 +296,6 @@ void datacursor::prepareCursor(Cursor &c)
 datacursor::CommitHandler datacursor::setDefaultCommitHandler(CommitHandler handler)
 {
     return std::exchange(defaultCommitHandler(), std::move(handler));
-}
-
-bool datacursor::commit()
-{
-    if (!commitHandler_) {
-        lastError_ = QStringLiteral("zapisivanje promjena u bazu nije dostupno");
-        return false;
-    }
-    lastError_.clear();
-    return commitHandler_(*this);
 }
 
 datacursor *datacursor::owning(const engine::DataSession &session, const QString &alias)

@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace base {
 /// the run's connection. The SELECT is kept in clause properties, so that one clause (WHERE,
 /// HAVING, ORDER BY, the row limit) can be changed and the query run again with `requeryca`.
 /// With an update table and key field the cursor is table-buffered and hands appended rows a
-/// key of their own; writing the changes back is the work of the commit handler.
+/// key of their own, and `commit` writes the changes back.
 /// An adapter must not outlive the data session it was made in.
 class datacursor {
 public:
@@ -144,14 +145,79 @@ public:
     void detach();
     bool isDetached() const { return detached_; }
 
-    // --- write-back -------------------------------------------------------------------------
-    /// Uses `handler` to write this adapter's changes back.
+    // --- write-back (datacursor_write.cpp) ----------------------------------------------------
+    /// Uses `handler` instead of the adapter's own write-back (an empty handler: the own again).
     void setCommitHandler(CommitHandler handler) { commitHandler_ = std::move(handler); }
     /// The handler that adapters made from now on start with; returns the previous one.
     static CommitHandler setDefaultCommitHandler(CommitHandler handler);
-    /// Writes the buffered changes back through the commit handler. Without one nothing is
-    /// written and the answer is false (see lastError); the changes stay pending.
+    /// Writes the buffered changes back: through the commit handler when one is set, otherwise
+    /// through `writeChanges`.
     bool commit();
+    /// Writes every pending row of the cursor to the update table in one (nested) transaction,
+    /// appended rows with the key drawn at append. Only the update table's columns of the
+    /// updatable field list are written; an update is checked against the old values of its
+    /// changed fields. False with lastError on a conflict or a failed statement: the database
+    /// keeps what it had and the cursor is as it was when the save began, so it can be retried.
+    /// Once the database committed, `AfterInsert` runs for each inserted row and `AfterUpdate`
+    /// for each updated one.
+    bool writeChanges();
+
+    /// Reads the columns of `table` from the connection's column catalogue and sets the update
+    /// lists: every column is written back when `ckeyfield` is set, none without it.
+    void buildautoupdate(const QString &table);
+    /// "field table.field" per column of the update table, joined by ",".
+    const QString &csqlnamelist() const { return csqlnamelist_; }
+    /// The table list, key field list, update name list and updatable field list of the base.
+    const QString &tables() const { return tables_; }
+    const QString &keyfieldlist() const { return keyfieldlist_; }
+    const QString &updatenamelist() const { return updatenamelist_; }
+    const QString &updatablefieldlist() const { return updatablefieldlist_; }
+    /// The column schema buildautoupdate read ("name T(w,d)" joined by ","); the cursor's own
+    /// column types are never changed by it.
+    const QString &updateSchema() const { return updateSchema_; }
+
+    /// The field(s) whose value comes back from an insert, separated by ",".
+    const QString &cretrivefildlist() const { return cretrivefildlist_; }
+    void setCretrivefildlist(const QString &list) { cretrivefildlist_ = list; }
+    /// Defaults for a new row: field=expression pairs separated by ",".
+    const QString &cdefaultvalue() const { return cdefaultvalue_; }
+    void setCdefaultvalue(const QString &pairs) { cdefaultvalue_ = pairs; }
+    /// Re-read a row from the database after each successful insert or update.
+    bool lautorefresh() const { return lautorefresh_; }
+    void setLautorefresh(bool on) { lautorefresh_ = on; }
+    /// The GUID of the insert in progress (32 hexadecimal digits); empty when none.
+    const QString &sesGuid() const { return sesGuid_; }
+
+    /// Gives the insert in progress a new SesGuid and, on SQL Server with a key field, extends
+    /// `cInsertCmd` by the batch that hands the new identity back through ##tmprecordid; the
+    /// command is written to the SQL log while it is on. No other driver's command is changed.
+    void BeforeInsert(QString &cInsertCmd);
+    /// After an insert of the current row: the key read-back and, with lautorefresh, the refresh.
+    void AfterInsert(bool lResult);
+    /// After an update of the current row: with lautorefresh, the refresh.
+    void AfterUpdate(bool lResult);
+    /// Sets cretrivefildlist to the field whose value the insert generates: the key field (native
+    /// only when it is a number drawn from the table's key source).
+    void genautoincfildlist();
+    /// Writes the key the last insert stored into the read-back field of the current row; shows
+    /// " Error nije vračena ID vrijednost za tablicu [ALIAS]" + the value when there is none.
+    /// Over an ODBC driver other than PostgreSQL and SQL Server nothing is read or written.
+    void replaceretrivevalue();
+    /// Re-reads the current row by its key: a row without pending changes takes every value the
+    /// query returns and stays without pending changes; a changed row keeps the user's changes and
+    /// takes the stored values as its old values (so a save refused by a conflict can be retried).
+    /// False (lastError) for a row not stored yet or no longer in the table.
+    bool refreshfildlist();
+    /// Writes the defaults of cdefaultvalue into the current row; false for a bad pair.
+    bool replacedefaultvalue();
+    /// The business key of the update table as an expression text: the columns of its first
+    /// unique index (native) or UNIQUE constraint (ODBC), each as text, joined by "+"; "<NULL>"
+    /// without update table; empty when there is none.
+    QString getimpkey();
+    /// Archives the current row into `carhdata` (default "_" + update table) when it has changes:
+    /// the updatable fields, tip_upd, datum_upd, korisnik and fildchange. False (lastError) when
+    /// the insert failed.
+    bool send_to_arh(const QString &carhdata = QString());
 
     /// The last failure's message (the driver's text for a failed query) and native code.
     const QString &lastError() const { return lastError_; }
@@ -193,6 +259,18 @@ private:
     QString cursorAlias_;              ///< the alias that cursor was opened under
     bool detached_ = false;
     CommitHandler commitHandler_;
+    QString csqlnamelist_;
+    QString tables_;
+    QString keyfieldlist_;
+    QString updatenamelist_;
+    QString updatablefieldlist_;
+    QString updateSchema_;
+    QString cretrivefildlist_;
+    QString cdefaultvalue_;
+    bool lautorefresh_ = false;
+    QString sesGuid_;
+    engine::Value lastInsertKey_;               ///< the key the last insert stored
+    std::shared_ptr<char> alive_ = std::make_shared<char>(); ///< watched by work after a commit
     QString lastError_;
     QString lastErrorCode_;
 };
@@ -201,6 +279,15 @@ private:
 /// the selected alias; an alias left without rows has its pointer at its end. Without such an
 /// adapter the message "Alias " + alias + " ne postoji !" is shown and false returned.
 bool requeryca(const QString &alias, bool lforcefill = false);
+
+/// The SQL Server batch that follows an insert with a key field: the identity the insert made
+/// in its scope goes into the shared table ##tmprecordid under `sesGuid`, one statement a line.
+QString sqlServerIdentityBatch(const QString &sesGuid);
+
+/// Archives the current row of the current alias into `carhdata` (default "_" + alias) when it
+/// has changes: all of its fields, every field not unchanged listed in fildchange. False when
+/// there is no current row or the insert failed.
+bool send_to_arh(const QString &carhdata = QString());
 
 /// The SQL text with every `?oreferenca.name` outside quoted literals replaced by "?", and the
 /// values of those properties in `params`, in order. False with `error` naming a reference

@@ -199,7 +199,7 @@ TEST_P(QueryCursorTest, TheSqlLogHoldsEachAdaptedTextEndedByCarriageReturnAndSem
                              "select naziv from valuta where sifra = ?oreferenca.s\r;"));
 }
 
-TEST_P(QueryCursorTest, AnUpdatableCursorIsTableBufferedDrawsKeysAndWritesOnlyThroughItsHandler)
+TEST_P(QueryCursorTest, AnUpdatableCursorIsTableBufferedDrawsKeysAndWritesBackOrThroughItsHandler)
 {
     auto adapter = crecursorRW(QStringLiteral("select uq_id, sifra, naziv from valuta where uq_id < 3 order by uq_id"),
                                QStringLiteral("uq_id"), QStringLiteral("valuta"), QStringLiteral("val"));
@@ -223,12 +223,13 @@ TEST_P(QueryCursorTest, AnUpdatableCursorIsTableBufferedDrawsKeysAndWritesOnlyTh
     EXPECT_GT(first, 3) << "keys of the table's key source, beyond the stored rows";
     EXPECT_GT(c->value(0).toInteger(), first);
 
-    // Without a writer nothing is reported as saved, and the changes stay.
-    EXPECT_FALSE(adapter->commit());
-    EXPECT_FALSE(adapter->lastError().isEmpty());
-    EXPECT_EQ(c->pendingCount(), 2);
-    EXPECT_EQ(valutaRows(), 3);
+    // The adapter's own write-back stores both rows.
+    EXPECT_TRUE(adapter->commit()) << adapter->lastError().toStdString();
+    EXPECT_FALSE(c->hasPendingChanges());
+    EXPECT_EQ(valutaRows(), 5);
 
+    // A handler takes the write-back's place.
+    ASSERT_TRUE(c->append());
     int calls = 0;
     adapter->setCommitHandler([&](base::datacursor &d) {
         ++calls;
@@ -239,6 +240,7 @@ TEST_P(QueryCursorTest, AnUpdatableCursorIsTableBufferedDrawsKeysAndWritesOnlyTh
     EXPECT_TRUE(adapter->commit());
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(c->hasPendingChanges());
+    EXPECT_EQ(valutaRows(), 5) << "the handler wrote nothing";
 
     adapter.reset();
     EXPECT_EQ(session.cursor(QStringLiteral("val")), nullptr) << "the cursor closes with its adapter";
