@@ -1,0 +1,134 @@
+// The data operations of the standard form: writes, discards and deletions over the aliases of
+// its data session, all aliases of one operation in one transaction.
+
+#include "standardform.h"
+
+#include "aliaslist.h"
+#include "formview.h"
+
+#include "engine/connection.h"
+#include "engine/cursor.h"
+#include "engine/expression.h"
+#include "engine/saveunit.h"
+#include "shell/tableaccess.h"
+
+namespace forms {
+
+namespace {
+
+/// Snapshots of cursors, brought back should the operation fail after changing them.
+class Restorer {
+public:
+    void keep(engine::Cursor &c)
+    {
+        for (const auto &entry : kept_)
+            if (entry.first == &c) return;
+        kept_.emplace_back(&c, c.snapshot());
+    }
+    void restore()
+    {
+        for (auto &[cursor, snapshot] : kept_) cursor->restore(snapshot);
+    }
+
+private:
+    std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> kept_;
+};
+
+/// Writes the aliases as one unit inside a transaction of the connection (when there is one).
+bool writeAliases(engine::Connection *conn, const QStringList &aliases, QString *error)
+{
+    if (!conn) return shell::tableUpdate(aliases, error);
+    engine::SaveScope scope(*conn);
+    if (!scope.isOpen()) {
+        *error = scope.error();
+        return false;
+    }
+    if (!shell::tableUpdate(aliases, error)) return false; // the scope rolls back
+    return scope.commit(error);
+}
+
+} // namespace
+
+engine::Cursor *StandardForm::aliasCursor(const QString &alias) const
+{
+    return alias.trimmed().isEmpty() ? session_.selected() : session_.cursor(alias.trimmed());
+}
+
+int StandardForm::getbuffermode(const QString &alias) const
+{
+    const engine::Cursor *c = aliasCursor(alias);
+    return c ? int(c->bufferMode()) : 0;
+}
+
+QString StandardForm::getallused() const { return session_.aliases().join(QLatin1Char(',')); }
+
+bool StandardForm::datasave(const QString &aliases)
+{
+    engine::SessionGuard guard(session_);
+    QStringList buffered;
+    for (const QString &item : dataAliasItems(aliases)) {
+        const engine::Cursor *c = aliasCursor(item);
+        if (c && c->bufferMode() != engine::BufferMode::None) buffered << c->alias();
+    }
+    QString error;
+    if (!writeAliases(connection(), buffered, &error)) {
+        reportError(QStringLiteral("Podaci nisu spremljeni: %1").arg(error));
+        return false;
+    }
+    if (view_) view_->resetControls();
+    return true;
+}
+
+bool StandardForm::datarevert(const QString &aliases)
+{
+    engine::SessionGuard guard(session_);
+    for (const QString &item : dataAliasItems(aliases)) {
+        engine::Cursor *c = aliasCursor(item);
+        if (c && c->bufferMode() != engine::BufferMode::None) c->revertAll();
+    }
+    if (view_) view_->resetControls();
+    return true;
+}
+
+bool StandardForm::datadelete(const QString &aliases, const QString &condition)
+{
+    engine::SessionGuard guard(session_);
+    std::optional<engine::Expression> test;
+    QString error;
+    if (!condition.trimmed().isEmpty()) {
+        test = engine::Expression::parse(condition, &error);
+        if (!test) {
+            reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(error));
+            return false;
+        }
+    }
+    Restorer restorer;
+    QStringList buffered;
+    for (const QString &item : dataAliasItems(aliases)) {
+        engine::Cursor *c = aliasCursor(item);
+        if (!c) continue;
+        restorer.keep(*c);
+        if (test) {
+            for (int recno : c->visibleRows()) {
+                const engine::Value v = c->evaluate(*test, recno, &error);
+                if (!error.isEmpty()) break;
+                if (v.toBool()) c->deleteAt(recno);
+            }
+        } else if (!c->eof()) {
+            c->deleteRow();
+        }
+        if (!error.isEmpty()) break;
+        if (c->bufferMode() != engine::BufferMode::None) buffered << c->alias();
+    }
+    if (error.isEmpty() && !writeAliases(connection(), buffered, &error) && error.isEmpty())
+        error = QStringLiteral("zapisivanje nije uspjelo");
+    if (!error.isEmpty()) {
+        restorer.restore();
+        reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(error));
+        return false;
+    }
+    if (view_) view_->resetControls();
+    return true;
+}
+
+} // namespace forms

@@ -1,0 +1,152 @@
+#include "standardformwidget.h"
+
+#include "formkeys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMetaMethod>
+
+namespace forms {
+
+namespace {
+bool hasMethod(const QObject *object, const char *name)
+{
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i)
+        if (meta->method(i).name().compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+} // namespace
+
+StandardFormWidget::StandardFormWidget(StandardForm *logic, QWidget *parent)
+    : QWidget(parent), logic_(logic ? logic : new StandardForm)
+{
+    logic_->setParent(this);
+    logic_->setView(this);
+    qApp->installEventFilter(this);
+}
+
+StandardFormWidget::~StandardFormWidget()
+{
+    qApp->removeEventFilter(this);
+    logic_->destroy();
+    logic_->setView(nullptr);
+}
+
+QWidget *StandardFormWidget::frame()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    return sub ? static_cast<QWidget *>(sub) : this;
+}
+
+void StandardFormWidget::showCaption(const QString &caption) { setWindowTitle(caption); }
+
+void StandardFormWidget::showWindow(bool visible)
+{
+    if (frame() != this) setVisible(visible);
+    frame()->setVisible(visible);
+}
+
+void StandardFormWidget::enableWindow(bool enabled) { setEnabled(enabled); }
+
+void StandardFormWidget::refreshWindow() { update(); }
+
+void StandardFormWidget::resetControls()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (!child->property("lUpdated").isValid()) continue;
+        child->setProperty("lUpdated", false);
+        QPalette palette = child->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        child->setPalette(palette);
+    }
+}
+
+void StandardFormWidget::releaseControlLinks()
+{
+    for (QObject *child : children())
+        if (child != logic_ && hasMethod(child, "releaselinkedobject"))
+            QMetaObject::invokeMethod(child, "releaselinkedobject");
+}
+
+void StandardFormWidget::closeWindow()
+{
+    if (closing_) return;
+    closing_ = true;
+    frame()->close();
+    if (frame() == this) deleteLater();
+}
+
+QObject *StandardFormWidget::activeControl() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) ? focus : nullptr;
+}
+
+bool StandardFormWidget::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QObject *active = activeControl();
+    switch (formKeyAction(key, modifiers)) {
+    case FormKey::Inherited: return false;
+    case FormKey::Nothing: return true;
+    case FormKey::Print: logic_->printform(logic_->cobrasci()); return true;
+    case FormKey::Template: logic_->readTemplate(); return true;
+    case FormKey::Lookup:
+        if (active && hasMethod(active, "CallLookUp")) QMetaObject::invokeMethod(active, "CallLookUp");
+        return true;
+    case FormKey::Search:
+        if (qobject_cast<QAbstractItemView *>(active)) logic_->exectask(QStringLiteral("SEARCH"));
+        return true;
+    case FormKey::FindNext: logic_->exectask(QStringLiteral("FINDNEXT")); return true;
+    case FormKey::Escape:
+        if (auto *box = qobject_cast<QWidget *>(active); box && box->objectName().toUpper() == QLatin1String("SEARCHBOX")) {
+            box->hide();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool StandardFormWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && (target == this || isAncestorOf(target))) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (handleKey(key->key(), key->modifiers())) return true;
+        }
+    } else if (event->type() == QEvent::Move && watched == parentWidget() && frame() != this) {
+        const QPoint kept = StandardForm::keepInsideUsableArea(frame()->pos());
+        if (kept != frame()->pos()) frame()->move(kept);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StandardFormWidget::closeEvent(QCloseEvent *event)
+{
+    if (closing_ || logic_->isReleased()) {
+        event->accept();
+        return;
+    }
+    if (!logic_->queryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    logic_->destroy();
+}
+
+void StandardFormWidget::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isWindow()) {
+        const QPoint kept = StandardForm::keepInsideUsableArea(pos());
+        if (kept != pos()) move(kept);
+    }
+}
+
+} // namespace forms
