@@ -1,6 +1,7 @@
 #include "dashboardbuilder.h"
 
 #include "base/notices.h"
+#include "classregistry.h"
 #include "commandregistry.h"
 #include "dashboard.h"
 #include "menutext.h"
@@ -97,7 +98,13 @@ Dashboard *buildDashboard(QMainWindow *window, const DashboardDef &def, CommandR
     }
 
     for (const ToolbarDef &toolbarDef : def.toolbars) {
-        auto *toolbar = new QToolBar(window);
+        // The navigation toolbar's class comes from the form library when it has registered it.
+        QWidget *made = ClassRegistry::createWidget(QStringLiteral("genclass"), QStringLiteral("xtbrstdmanagednav"), window);
+        auto *toolbar = qobject_cast<QToolBar *>(made);
+        if (!toolbar) {
+            delete made;
+            toolbar = new QToolBar(window);
+        }
         toolbar->setObjectName(toolbarDef.name);
         window->addToolBar(Qt::TopToolBarArea, toolbar);
         toolbar->show();

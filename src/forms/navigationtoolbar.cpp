@@ -1,0 +1,94 @@
+#include "navigationtoolbar.h"
+
+#include "standardform.h"
+#include "standardformwidget.h"
+#include "memberops.h"
+
+#include "shell/classregistry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPointer>
+#include <QToolButton>
+
+namespace forms {
+
+namespace {
+NavigationButton separator(const char *name) { return {QString::fromLatin1(name), QString(), QString()}; }
+NavigationButton button(const char *name, const char *picture, const char *task, bool validate, bool refresh)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(picture), QString::fromLatin1(task), validate, refresh};
+}
+} // namespace
+
+const std::vector<NavigationButton> &NavigationToolbar::buttons()
+{
+    static const std::vector<NavigationButton> members{
+        separator("Xsepstd1"),
+        button("cmdNew", "filenew.bmp", "NEW", false, false),
+        button("cmdedit", "fileopen.ico", "EDIT", true, false),
+        button("cmdSave", "filesave.png", "SAVE", true, false),
+        button("cmdUndo", "revert.png", "REVERT", true, false),
+        button("cmdDelete", "cancel.bmp", "DELETE", true, false),
+        separator("sep1"),
+        button("cmdFind", "pr_search.bmp", "SEARCH", false, false),
+        button("cmdfirst", "pr_top.bmp", "MOVEFIRST", false, false),
+        button("cmdBack", "pr_previous.bmp", "MOVEPREV", false, true),
+        button("cmdNext", "pr_next.bmp", "MOVENEXT", false, true),
+        button("cmdLast", "pr_bottom.bmp", "MOVELAST", false, true),
+        separator("sep2"),
+        separator("Xsepstd2"),
+    };
+    return members;
+}
+
+QString NavigationToolbar::pictureFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../other/other files/graphics"));
+}
+
+NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
+{
+    setWindowTitle(QStringLiteral("Navigation"));
+    const QDir pictures(pictureFolder());
+    for (const NavigationButton &member : buttons()) {
+        QAction *action = member.task.isEmpty() ? addSeparator() : addAction(QString());
+        action->setObjectName(member.member);
+        if (member.task.isEmpty()) continue;
+        const QString file = pictures.filePath(member.picture);
+        if (QFileInfo::exists(file)) action->setIcon(QIcon(file));
+        action->setToolTip(member.task);
+        // A toolbar button leaves the focus on the active form's control.
+        if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
+        const QString name = member.member;
+        connect(action, &QAction::triggered, this, [this, name] { clickMember(name); });
+    }
+}
+
+void NavigationToolbar::clickMember(const QString &member)
+{
+    const NavigationButton *found = nullptr;
+    for (const NavigationButton &b : buttons())
+        if (b.member.compare(member, Qt::CaseInsensitive) == 0) found = &b;
+    if (!found || found->task.isEmpty()) return;
+    QPointer<StandardForm> form = activeForm();
+    if (!form) return;
+    if (found->validateFirst) {
+        // A value typed but not confirmed yet is processed before the task; its answer is ignored.
+        auto *widget = qobject_cast<StandardFormWidget *>(form->parent());
+        if (QObject *control = widget ? widget->activeControl() : nullptr) callOperation(control, "Valid");
+    }
+    form->exectask(found->task);
+    if (found->refreshAfter && form) form->refreshform();
+}
+
+void registerNavigationToolbar()
+{
+    shell::ClassRegistry::addWidget(QStringLiteral("genclass"), QStringLiteral("xtbrstdmanagednav"),
+                                    [](QWidget *parent) { return new NavigationToolbar(parent); });
+}
+
+} // namespace forms
