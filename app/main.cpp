@@ -1,14 +1,17 @@
+#include "buildinfo.h"
+#include "startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ryx"));
-    QApplication::setApplicationName(QStringLiteral("NCTS"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("NCTS"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("ncts"));
+    QApplication::setApplicationVersion(QString::fromUtf8(ncts::kProductVersion));
+    // The program works in the folder it is started from: sectordata.xml, the native
+    // databases and locdata/ live there.
+    ncts::Startup startup(QDir::currentPath());
+    return startup.run();
 }

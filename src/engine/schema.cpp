@@ -106,7 +106,8 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             fail(error, QStringLiteral("line %1: %2").arg(n + 1).arg(message));
             return std::optional<SchemaChange>();
         };
-        const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        const QStringList words = line.split(blanks);
         const QString word = words.front().toUpper();
 
         if (word == QLatin1String("TABLE") || word == QLatin1String("ALTER")) {

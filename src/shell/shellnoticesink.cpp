@@ -36,4 +36,9 @@ void ShellNoticeSink::messageBox(const QString &text)
     messagebox2(text, 0, QStringLiteral("Poruka"));
 }
 
+void ShellNoticeSink::titledMessageBox(const QString &text, int type, const QString &title)
+{
+    messagebox2(text, type, title);
+}
+
 } // namespace shell

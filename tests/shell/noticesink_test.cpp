@@ -90,4 +90,19 @@ TEST_F(NoticeSinkTest, MessageBoxAsksWithOneButton)
     EXPECT_EQ(seen[0].captions, QStringList({"U redu"}));
 }
 
+TEST_F(NoticeSinkTest, TitledMessageBoxKeepsTheTitleAndTheTypeBits)
+{
+    std::vector<DialogRequest> seen;
+    const DialogAnswerer before = setDialogAnswerer([&seen](const DialogRequest &r) {
+        seen.push_back(r);
+        return 6;
+    });
+    base::messageBox("Baza ne postoji.", 16 + 4, "Greška");
+    setDialogAnswerer(before);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Greška");
+    EXPECT_EQ(seen[0].message, "Baza ne postoji.");
+    EXPECT_EQ(seen[0].captions, QStringList({"Da", "Ne"})) << "type 4: yes and no";
+}
+
 } // namespace

@@ -1,0 +1,234 @@
+#include "demodata.h"
+
+#include "base/passwordhash.h"
+#include "engine/connection.h"
+#include "engine/schema.h"
+#include "shell/sectordata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace ncts {
+
+namespace {
+
+using engine::Value;
+
+bool fail(QString *error, const QString &message)
+{
+    if (error) *error = message;
+    return false;
+}
+
+/// A field's value from its text as the rows file writes it.
+std::optional<Value> valueOf(const engine::FieldDef &field, const QString &text, QString *error)
+{
+    switch (field.type) {
+    case engine::Type::Character:
+        return Value::text(text);
+    case engine::Type::Memo:
+        return Value::memo(text);
+    case engine::Type::Integer: {
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (ok) return Value::integer(n);
+        break;
+    }
+    case engine::Type::Numeric:
+    case engine::Type::Currency: {
+        bool ok = false;
+        const double n = text.toDouble(&ok);
+        if (ok) return field.type == engine::Type::Currency ? Value::currency(n) : Value::number(n);
+        break;
+    }
+    case engine::Type::Date: {
+        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (d.isValid()) return Value::date(d);
+        break;
+    }
+    case engine::Type::Logical:
+        if (text.compare(QLatin1String(".T."), Qt::CaseInsensitive) == 0) return Value::logical(true);
+        if (text.compare(QLatin1String(".F."), Qt::CaseInsensitive) == 0) return Value::logical(false);
+        break;
+    default:
+        break;
+    }
+    if (error) *error = QStringLiteral("\"%1\" is no value for %2").arg(text, field.declaration());
+    return std::nullopt;
+}
+
+const engine::TableDef *tableDef(const engine::Schema &schema, const QString &name)
+{
+    const engine::TableDef *found = nullptr;
+    for (const engine::SchemaChange &change : schema.changes())
+        for (const engine::TableDef &t : change.creates)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0) found = &t;
+    return found;
+}
+
+/// Writes one row with a key drawn from the table's key source.
+bool insertRow(engine::Connection &conn, const engine::Schema &schema, const DemoRow &row,
+               std::vector<DemoUser> &users, QString *error)
+{
+    const QString where = QStringLiteral("line %1, table %2").arg(row.line).arg(row.table);
+    const engine::TableDef *table = tableDef(schema, row.table);
+    const auto columns = conn.tableColumns(row.table);
+    if (!table || !columns) return fail(error, where + QStringLiteral(": no such table"));
+
+    QStringList names;
+    std::vector<Value> values;
+    for (const auto &[name, text] : row.fields) {
+        const int i = engine::fieldIndex(*columns, name);
+        if (i < 0) return fail(error, where + QStringLiteral(": no field ") + name);
+        QString why;
+        const auto value = valueOf((*columns)[std::size_t(i)], text, &why);
+        if (!value) return fail(error, where + QStringLiteral(": ") + why);
+        names << name;
+        values.push_back(*value);
+    }
+    if (row.table.compare(QLatin1String("operateri"), Qt::CaseInsensitive) == 0 && !names.contains(QStringLiteral("sifra"))) {
+        DemoUser user;
+        const int login = int(names.indexOf(QStringLiteral("loginname")));
+        user.loginName = login >= 0 ? values[std::size_t(login)].toText() : QString();
+        user.password = generatePassword();
+        QString why;
+        const auto hash = base::hashPassword(user.password, &why);
+        if (!hash) return fail(error, where + QStringLiteral(": ") + why);
+        names << QStringLiteral("sifra");
+        values.push_back(Value::text(*hash));
+        users.push_back(user);
+    }
+    if (!table->keyField.isEmpty() && !names.contains(table->keyField)) {
+        const auto key = conn.nextKey(table->name, table->keyField);
+        if (!key) return fail(error, where + QStringLiteral(": ") + conn.lastError());
+        names.prepend(table->keyField);
+        values.insert(values.begin(), Value::integer(*key));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table->name, names.join(QStringLiteral(", ")),
+                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (!conn.exec(sql, values)) return fail(error, where + QStringLiteral(": ") + conn.lastError());
+    return true;
+}
+
+/// Builds the database at `path` from the schema and rows; false leaves a file to remove.
+bool buildDatabase(const QString &path, const QString &dataFolder, std::vector<DemoUser> &users, QString *error)
+{
+    QFile rowsFile(QDir(dataFolder).filePath(kDemoRowsFile));
+    if (!rowsFile.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(rowsFile.fileName(), rowsFile.errorString()));
+    QString why;
+    const auto rows = parseDemoRows(QString::fromUtf8(rowsFile.readAll()), &why);
+    if (!rows) return fail(error, rowsFile.fileName() + QStringLiteral(": ") + why);
+
+    engine::Schema schema;
+    if (!schema.loadFolder(QDir(dataFolder).filePath(QStringLiteral("schema")), &why))
+        return fail(error, QStringLiteral("schema: ") + why);
+    engine::Connection conn;
+    if (!conn.openNative(path)) return fail(error, conn.lastError());
+    if (!schema.migrate(conn, &why)) return fail(error, QStringLiteral("schema: ") + why);
+    if (!conn.begin()) return fail(error, conn.lastError());
+    for (const DemoRow &row : *rows) {
+        if (!insertRow(conn, schema, row, users, &why)) {
+            conn.rollback();
+            return fail(error, rowsFile.fileName() + QStringLiteral(", ") + why);
+        }
+    }
+    if (!conn.commit()) return fail(error, conn.lastError());
+    conn.close();
+    return true;
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+}
+
+} // namespace
+
+std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *error)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\[\s*([A-Za-z_][A-Za-z0-9_]*)\s*\]$)"));
+    static const QRegularExpression assignment(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*=(.*)$)"));
+    std::vector<DemoRow> rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QString where = QStringLiteral("line %1: ").arg(n + 1);
+        if (const auto m = header.match(line); m.hasMatch()) {
+            rows.push_back({m.captured(1).toLower(), {}, n + 1});
+            continue;
+        }
+        const auto m = assignment.match(line);
+        if (!m.hasMatch()) {
+            fail(error, where + QStringLiteral("neither \"[table]\" nor \"field = value\""));
+            return std::nullopt;
+        }
+        if (rows.empty()) {
+            fail(error, where + QStringLiteral("a field before the first \"[table]\""));
+            return std::nullopt;
+        }
+        const QString name = m.captured(1).toLower();
+        auto &fields = rows.back().fields;
+        for (const auto &f : fields) {
+            if (f.first == name) {
+                fail(error, where + QStringLiteral("field %1 given twice").arg(name));
+                return std::nullopt;
+            }
+        }
+        fields.emplace_back(name, m.captured(2).trimmed());
+    }
+    return rows;
+}
+
+QString generatePassword(int length)
+{
+    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString password;
+    for (int i = 0; i < length; ++i)
+        password += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
+    return password;
+}
+
+std::optional<DemoSetup> setUpDemo(const QString &workingFolder, const QString &dataFolder, QString *error)
+{
+    DemoSetup setup;
+    const QDir folder(workingFolder);
+    if (!QDir().mkpath(folder.absolutePath())) {
+        fail(error, QStringLiteral("the folder %1 cannot be made").arg(folder.absolutePath()));
+        return std::nullopt;
+    }
+    setup.databasePath = folder.absoluteFilePath(kDemoDatabaseName);
+    if (!QFileInfo::exists(setup.databasePath)) {
+        // Built under another name, so that an interrupted build is never taken for the database.
+        const QString building = setup.databasePath + QStringLiteral(".new");
+        removeDatabaseFiles(building);
+        if (!buildDatabase(building, dataFolder, setup.users, error)) {
+            removeDatabaseFiles(building);
+            return std::nullopt;
+        }
+        // Closed, the database holds everything: a journal left beside it would be lost with the rename.
+        if (QFileInfo::exists(building + QStringLiteral("-wal")) || !QFile::rename(building, setup.databasePath)) {
+            removeDatabaseFiles(building);
+            fail(error, QStringLiteral("%1 cannot be written").arg(setup.databasePath));
+            return std::nullopt;
+        }
+        setup.created = true;
+    }
+    const QString list = folder.absoluteFilePath(shell::sectorDataFileName());
+    if (!QFileInfo::exists(list)) {
+        QString why;
+        if (!shell::writeSectorData(list, {{QStringLiteral("Demo baza"), kDemoDatabaseName, 1}}, &why)) {
+            fail(error, why);
+            return std::nullopt;
+        }
+        setup.listWritten = true;
+    }
+    return setup;
+}
+
+} // namespace ncts

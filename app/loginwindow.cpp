@@ -1,0 +1,115 @@
+#include "loginwindow.h"
+
+#include "shell/messagebox2.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ncts {
+
+namespace {
+
+constexpr int kStopIcon = 16;
+
+} // namespace
+
+LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWidget *parent)
+    : QDialog(parent), attempts_(conn, application)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Logirajte se u aplikaciju"));
+    setModal(true);
+
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("Image1"));
+    auto *userLabel = new QLabel(QStringLiteral("unesite login ime:"), this);
+    userLabel->setObjectName(QStringLiteral("lblUserName"));
+    auto *passwordLabel = new QLabel(QStringLiteral("unesite sifru:"), this);
+    passwordLabel->setObjectName(QStringLiteral("lblPassWord"));
+    userName_ = new QLineEdit(this);
+    userName_->setObjectName(QStringLiteral("txtUserName"));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("txtPassWord"));
+    password_->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*".
+    password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    userLabel->setBuddy(userName_);
+    passwordLabel->setBuddy(password_);
+
+    ok_ = new QPushButton(QStringLiteral("&OK"), this);
+    ok_->setObjectName(QStringLiteral("cmdOK"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &LoginWindow::pressOk);
+    connect(cancel_, &QPushButton::clicked, this, &LoginWindow::cancel);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(userName_, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(password_, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(image_, 0, Qt::AlignTop);
+    layout->addLayout(grid);
+    userName_->setFocus();
+}
+
+bool LoginWindow::validatepassword()
+{
+    cusername_ = userName_->text();
+    switch (attempts_.validatepassword(userName_->text(), password_->text())) {
+    case LoginAttempts::Outcome::LoggedIn:
+        return true;
+    case LoginAttempts::Outcome::Retry:
+        password_->clear();
+        shell::messagebox2(QStringLiteral("pogresna sifra, probajte ponovo"), kStopIcon, QStringLiteral("pogresna sifra"));
+        return false;
+    case LoginAttempts::Outcome::GiveUp:
+        password_->clear();
+        shell::messagebox2(QStringLiteral("Ocito se ne sjecate sifre. Dovidenja!"), kStopIcon,
+                           QStringLiteral("previse bezuspjesnih pokusaja"));
+        cancel();
+        return false;
+    case LoginAttempts::Outcome::Failed:
+        shell::messagebox2(QStringLiteral("Korisnici se ne mogu pročitati: ") + attempts_.lastError(), kStopIcon,
+                           QStringLiteral("Prijava"));
+        cancel();
+        return false;
+    }
+    return false;
+}
+
+void LoginWindow::pressOk()
+{
+    if (validateusername() && validatepassword()) {
+        accept();
+        return;
+    }
+    if (isVisible()) password_->setFocus();
+}
+
+void LoginWindow::cancel()
+{
+    cusername_.clear();
+    done(QDialog::Rejected);
+}
+
+void LoginWindow::reject() { cancel(); }
+
+void LoginWindow::login(engine::Connection &conn, shell::app &application, QWidget *parent)
+{
+    LoginWindow window(conn, application, parent);
+    window.exec();
+}
+
+} // namespace ncts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ncts {
+
+/// The main window: document windows are sub-windows of its MDI area, the navigator docks at
+/// the left and the navigation toolbar at the top. Every close request asks the shut-down
+/// handler, which may refuse it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Decides a request to quit: true lets the program end.
+    using ShutdownHandler = std::function<bool()>;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    QMdiArea *mdiArea() const { return mdi_; }
+    /// Shows a document window as a sub-window of the MDI area.
+    QMdiSubWindow *addDocumentWindow(QWidget *window);
+    /// The windows open in the main window as the shut-down rule counts them: the sub-windows
+    /// of the MDI area and the docked navigators (side bars) that are not hidden.
+    int openWindowCount() const;
+
+    void setShutdownHandler(ShutdownHandler handler) { shutdown_ = std::move(handler); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QMdiArea *mdi_ = nullptr;
+    ShutdownHandler shutdown_;
+};
+
+} // namespace ncts

@@ -1,0 +1,231 @@
+#include "startup.h"
+
+#include "buildinfo.h"
+#include "dashboardprogram.h"
+#include "g2bconfig.h"
+#include "g2bintake.h"
+#include "loginwindow.h"
+#include "mainwindow.h"
+#include "sectorwindow.h"
+
+#include "base/notices.h"
+#include "forms/navigationtoolbar.h"
+#include "engine/datasession.h"
+#include "shell/app.h"
+#include "shell/commandregistry.h"
+#include "shell/componentlaunch.h"
+#include "shell/context.h"
+#include "shell/dashboard.h"
+#include "shell/db.h"
+#include "shell/messagedialog.h"
+#include "shell/scripts.h"
+#include "shell/shellnoticesink.h"
+#include "shell/tarifflocal.h"
+#include "shell/waitwindow.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace ncts {
+
+namespace {
+
+constexpr int kStopIcon = 16;
+
+/// The start-up that runs now; the command "izlaz()" reaches its shut-down handler.
+Startup *running = nullptr;
+
+/// The scripts of the run's database, read by Runscript while the program runs.
+std::unique_ptr<shell::ConnectionScriptSource> &runScripts()
+{
+    static std::unique_ptr<shell::ConnectionScriptSource> source;
+    return source;
+}
+
+} // namespace
+
+Startup::Startup(QString workingFolder, StartupHooks hooks)
+    : workingFolder_(std::move(workingFolder)), hooks_(std::move(hooks))
+{
+    if (!hooks_.chooseDataSource) hooks_.chooseDataSource = &SectorWindow::choose;
+    if (!hooks_.login) hooks_.login = &LoginWindow::login;
+    if (!hooks_.eventLoop) hooks_.eventLoop = [] { return QApplication::exec(); };
+    if (!hooks_.locateDashboard)
+        hooks_.locateDashboard = [this] {
+            return QFileDialog::getOpenFileName(window_.get(), QStringLiteral("Gdje je %1?").arg(kDashboardFileName),
+                                                workingFolder_, QStringLiteral("%1 (%1)").arg(kDashboardFileName));
+        };
+}
+
+Startup::~Startup()
+{
+    checker_.reset();
+    shell::setLookupCache(nullptr);
+    if (shell::scriptSource() == runScripts().get()) shell::setScriptSource(nullptr);
+    runScripts().reset();
+    if (shell::oapp().db) shell::oapp().db->DisConnect();
+    shell::oapp() = shell::app();
+    engine::setRuntimeErrorHandler(previousErrorHandler_);
+    sink_.reset();
+    base::setNoticeSink(previousSink_);
+    window_.reset();
+    if (running == this) running = nullptr;
+}
+
+QString Startup::mainCaption(const QString &ime, const QString &prezime)
+{
+    return QString::fromUtf8(kProductName) + QStringLiteral(" Verzija: ") + QString::fromUtf8(kProductVersion)
+         + QStringLiteral(" Trenutni korisnik: ") + ime.trimmed() + QLatin1Char(' ') + prezime.trimmed();
+}
+
+int Startup::fail(const QString &message)
+{
+    base::messageBox(message, kStopIcon, QStringLiteral("NCTS"));
+    return 1;
+}
+
+int Startup::run()
+{
+    running = this;
+    previousErrorHandler_ = engine::setRuntimeErrorHandler({});
+    engine::setRuntimeErrorHandler(previousErrorHandler_);
+    return startUp();
+}
+
+int Startup::startUp()
+{
+    shell::app &oapp = shell::oapp();
+
+    // The environment: program-wide formats for the default data session and the main window.
+    oapp = shell::app();
+    shell::env::applyTo(engine::DataSession::defaultSession());
+    window_ = std::make_unique<MainWindow>();
+    window_->setShutdownHandler([this] { return izlaz(); });
+    // Only the shut-down handler ends the program, not the closing of a dialog.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (hooks_.notices) {
+        previousSink_ = base::setNoticeSink(hooks_.notices);
+    } else {
+        sink_ = std::make_unique<shell::ShellNoticeSink>(window_.get());
+        previousSink_ = base::setNoticeSink(sink_.get());
+    }
+    window_->show();
+
+    // The classes the dashboard docks, and the procedures the command texts may call.
+    forms::registerNavigationToolbar();
+    shell::CommandRegistry &commands = shell::CommandRegistry::instance();
+    shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
+    commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
+
+    // The customs G2B client's settings, the workstation, the data source and the database.
+    oapp.config.g2b = readG2bConfig(G2bSettings::fromSettings());
+    oapp.readini();
+    oapp.ccurrentsectorid.clear();
+
+    QString error;
+    const auto offered = shell::offeredDataSources(workingFolder_, &error);
+    if (!offered) return fail(QStringLiteral("Popis izvora podataka nije čitljiv: ") + error);
+    const auto choice = hooks_.chooseDataSource(*offered, window_.get());
+    if (!choice) return 0; // closed without a choice: nothing to open, the program simply ends
+    oapp.ccurentdatadriver = choice->drajver.trimmed();
+    oapp.db = std::make_shared<shell::db>(oapp.ccurentdatadriver, choice->opis, workingFolder_);
+    if (!oapp.db->Connect()) return fail(oapp.db->lastError());
+    engine::Connection &conn = oapp.db->connection();
+
+    // The caches of the run and the stored scripts.
+    auto lookup = std::make_shared<shell::dbLookup>();
+    if (!lookup->loadData(conn)) return fail(QStringLiteral("Konfiguracija pretraživanja nije čitljiva: ") + lookup->lastError());
+    oapp.singletone.dblookup = lookup;
+    shell::setLookupCache(lookup.get());
+    auto tariff = std::make_shared<shell::dbLocTables>(workingFolder_);
+    if (!tariff->Init(conn)) return fail(tariff->lastError());
+    oapp.singletone.dbloctables = tariff;
+    runScripts() = std::make_unique<shell::ConnectionScriptSource>(conn);
+    shell::setScriptSource(runScripts().get());
+
+    // The login: nobody logged in ends the program.
+    oapp.ccurrentuserid.clear();
+    hooks_.login(conn, oapp, window_.get());
+    if (oapp.ccurrentuserid.trimmed().isEmpty()) {
+        izlaz();
+        return 0;
+    }
+
+    // The session context.
+    auto user = std::make_shared<shell::UserAttr>();
+    if (!user->Init(conn, oapp.ccurrentuserid)) return fail(user->lastError());
+    auto ou = std::make_shared<shell::Poslovnice>();
+    if (!ou->Init(conn, user->text(QStringLiteral("posl_id")))) return fail(ou->lastError());
+    auto company = std::make_shared<shell::Company>();
+    if (!company->Init(conn, QString())) return fail(company->lastError());
+    oapp.user = user;
+    oapp.ou = ou;
+    oapp.company = company;
+    oapp.ousrsettings = std::make_shared<shell::USERPROFILE>();
+    oapp.ousrsettings->profile_id = oapp.ccurrentuserprofileid;
+
+    // From here on a run-time error shows its report; the shut-down rule notes that one came.
+    shell::oenv().dosets();
+    const engine::RuntimeErrorHandler report = engine::setRuntimeErrorHandler({});
+    engine::setRuntimeErrorHandler([this, report](const QString &message) {
+        errorRecorded_ = true;
+        if (report) report(message);
+    });
+
+    window_->setWindowTitle(mainCaption(user->text(QStringLiteral("ime")), user->text(QStringLiteral("prezime"))));
+
+    const DashboardProgram dashboard =
+        runDashboardProgram(*window_, workingFolder_, commands, shell::oenv(), hooks_.locateDashboard);
+    if (!dashboard.ok) {
+        errorRecorded_ = true;
+        base::showMessage(dashboard.error, true);
+        izlaz();
+        return 1;
+    }
+    oapp.Dashboard = dashboard.dashboard;
+    // The keyboard goes back to the main window once the dialogs of the start are gone.
+    window_->activateWindow();
+
+    // The customs documents: one intake now, then one every minute.
+    runG2bIntake();
+    checker_ = std::make_unique<G2bChecker>();
+    checker_->setEnabled(true);
+
+    int code = 0;
+    if (oapp.lCanGoOn) {
+        try {
+            code = hooks_.eventLoop();
+            if (quitAtOnce_) return code;
+            if (oapp.Dashboard) oapp.Dashboard->removePanel();
+        } catch (...) {
+            // A failure that escapes the event loop ends it; the steps after the loop follow.
+        }
+    }
+    if (quitAtOnce_) return code;
+
+    // After the loop: the checker stops before the last intake pass.
+    checker_->setEnabled(false);
+    checker_.reset();
+    runG2bIntake();
+    return code;
+}
+
+bool Startup::izlaz()
+{
+    if (!errorRecorded_ && window_ && window_->openWindowCount() > 1) {
+        shell::dialog(QStringLiteral("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+        return false;
+    }
+    quitAtOnce_ = true;
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool Startup::requestQuit()
+{
+    if (!izlaz()) return false;
+    if (window_) window_->hide();
+    return true;
+}
+
+} // namespace ncts

@@ -1,0 +1,234 @@
+// The program's start-up up to the built dashboard (data-source list, database session and schema
+// check, caches, session context, main window with its menus and side bar from dashboard.xml),
+// beside the start of a bare Qt main window (the baseline), in the same run. Each ends when its
+// window is shown and one pass of the event loop has run. Two pairs: whole program starts (this
+// executable started again as a child in either role, from the process start to that point:
+// what the user waits for), and the same work inside one running process (what the start-up
+// itself adds). The user's choices are answered by hooks: the first data source, and the demo
+// user taken as logged in (the password check is a deliberately slow Argon2id hash and is left
+// out). The ratios start-up / bare window are printed at the end.
+
+#include "demodata.h"
+#include "mainwindow.h"
+#include "startup.h"
+
+#include "base/notices.h"
+#include "shell/app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void die(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "bench_startup: %s: %s\n", what, qPrintable(detail));
+    std::exit(1);
+}
+
+/// Notices go nowhere: nothing may wait for a key.
+class QuietNotices : public base::NoticeSink {
+public:
+    void showMessage(const QString &, bool) override {}
+    void clearMessage() override {}
+    void messageBox(const QString &) override {}
+};
+
+/// The working folder with the demo installation and dashboard.xml, made once.
+const QString &workingFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        QString error;
+        if (!ncts::setUpDemo(dir.path(), QStringLiteral(NCTS_DATA_DIR), &error)) die("demo", error);
+        if (!QFile::copy(QStringLiteral(NCTS_DATA_DIR "/dashboard.xml"), QDir(dir.path()).filePath("dashboard.xml")))
+            die("dashboard", dir.path());
+        return dir.path();
+    }();
+    return folder;
+}
+
+/// The start-up's hooks: the first data source, the demo user, and `shown` in place of the loop.
+ncts::StartupHooks startupHooks(base::NoticeSink *notices, std::function<void()> shown)
+{
+    ncts::StartupHooks hooks;
+    hooks.notices = notices;
+    hooks.chooseDataSource = [](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+        return rows.empty() ? std::nullopt : std::optional<shell::DataSourceRow>(rows.front());
+    };
+    hooks.login = [](engine::Connection &, shell::app &app, QWidget *) { app.ccurrentuserid = QStringLiteral("DEMO"); };
+    hooks.eventLoop = [shown = std::move(shown)] {
+        QApplication::processEvents();
+        shown();
+        return 0;
+    };
+    return hooks;
+}
+
+/// The settings of a run of the benchmark: a folder of their own; the schema of the source tree.
+void useOwnSettings(const QString &folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QApplication::setOrganizationName(QStringLiteral("Ryx"));
+    QApplication::setApplicationName(QStringLiteral("ncts-bench"));
+    const QString schema = QStringLiteral(NCTS_DATA_DIR "/schema");
+    if (QSettings().value(QStringLiteral("Database/schemaFolder")).toString() != schema)
+        QSettings().setValue(QStringLiteral("Database/schemaFolder"), schema);
+}
+
+/// A child process in one role: "bare" shows a bare main window, "startup" runs the start-up in
+/// `folder`; each ends the process at once when its window is up. Both use the parent's settings.
+int childMain(int argc, char **argv, const QString &role, const QString &folder, const QString &settings)
+{
+    QApplication app(argc, argv);
+    useOwnSettings(settings);
+    if (role == QLatin1String("bare")) {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("NCTS"));
+        window.resize(1024, 700);
+        window.show();
+        QApplication::processEvents();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    QuietNotices notices;
+    ncts::Startup startup(folder, startupHooks(&notices, [] {
+        std::fflush(nullptr);
+        _exit(0);
+    }));
+    startup.run();
+    return 1; // the event loop was not reached
+}
+
+/// The settings folder of the benchmark run, which its children use too.
+QString &settingsFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+/// Starts this executable as a child in `role` and waits for its end; the wall time of each.
+void runChildren(benchmark::State &state, const QString &role)
+{
+    const QString folder = workingFolder();
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + role, folder, settingsFolder()});
+        if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            die("child", role + QStringLiteral(" did not start its window"));
+    }
+}
+
+void BM_BareWindowProgram(benchmark::State &state) { runChildren(state, QStringLiteral("bare")); }
+BENCHMARK(BM_BareWindowProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_StartupProgram(benchmark::State &state) { runChildren(state, QStringLiteral("startup")); }
+BENCHMARK(BM_StartupProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BareWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            QMainWindow window;
+            window.setWindowTitle(QStringLiteral("NCTS"));
+            window.resize(1024, 700);
+            window.show();
+            QApplication::processEvents();
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Startup(benchmark::State &state)
+{
+    QuietNotices notices;
+    const QString folder = workingFolder();
+    for (auto _ : state) {
+        Clock::time_point start;
+        double elapsed = -1;
+        const ncts::StartupHooks hooks = startupHooks(&notices, [&] {
+            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        });
+        start = Clock::now();
+        {
+            ncts::Startup startup(folder, hooks);
+            if (startup.run() != 0 || elapsed < 0) die("start-up", QStringLiteral("did not reach the event loop"));
+        }
+        state.SetIterationTime(elapsed);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// Console output plus the ratio of the start-up to the bare window.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            const std::string name = r.benchmark_name();
+            if (!r.error_occurred) times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        ratio("program start", "BM_StartupProgram", "BM_BareWindowProgram", " (goal <= 3)");
+        ratio("inside a running process", "BM_Startup", "BM_BareWindow", "");
+    }
+
+private:
+    void ratio(const char *what, const char *measured, const char *baseline, const char *goal)
+    {
+        const auto m = times_.find(measured), b = times_.find(baseline);
+        if (m == times_.end() || b == times_.end() || b->second <= 0) {
+            std::printf("ratio start-up / bare window, %s: not measured\n", what);
+            return;
+        }
+        std::printf("ratio start-up / bare window, %s: %.2f%s\n", what, m->second / b->second, goal);
+    }
+
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::string(argv[1]).rfind("--child=", 0) == 0)
+        return childMain(argc, argv, QString::fromLocal8Bit(argv[1] + 8), QString::fromLocal8Bit(argv[2]),
+                         QString::fromLocal8Bit(argv[3]));
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    settingsFolder() = settings.path();
+    useOwnSettings(settings.path());
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+// Shared helpers of the start-up tests: the demo installation, fakes of the customs exchange's
+// intake component, and collectors of what the program shows.
+
+#include "demodata.h"
+
+#include "base/notices.h"
+#include "shell/classregistry.h"
+#include "shell/componentlaunch.h"
+#include "shell/dialoganswerer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+/// Texts in test messages as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join("|").toStdString() << ']'; }
+QT_END_NAMESPACE
+
+/// The demo installation made once for the whole test run from the repository's data folder,
+/// and the password of its user.
+struct DemoInstallation {
+    QString folder;
+    QString password;
+};
+
+inline const DemoInstallation &demoInstallation()
+{
+    static QTemporaryDir dir;
+    static const DemoInstallation demo = [] {
+        QString error;
+        const auto setup = ncts::setUpDemo(dir.path(), QStringLiteral(NCTS_DATA_DIR), &error);
+        if (!setup || setup->users.size() != 1) {
+            ADD_FAILURE() << "no demo installation: " << error.toStdString();
+            return DemoInstallation{dir.path(), QString()};
+        }
+        return DemoInstallation{dir.path(), setup->users.front().password};
+    }();
+    return demo;
+}
+
+/// A working folder holding a copy of the demo installation and of data/dashboard.xml.
+inline bool copyDemoInto(const QString &folder)
+{
+    const QDir from(demoInstallation().folder);
+    for (const QString &name : {QStringLiteral("demo.db"), QStringLiteral("sectordata.xml")})
+        if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name))) return false;
+    return QFile::copy(QStringLiteral(NCTS_DATA_DIR "/dashboard.xml"), QDir(folder).filePath(QStringLiteral("dashboard.xml")));
+}
+
+/// What the fake intake component was asked, in order, shared by all its instances.
+inline QStringList &intakeTrace()
+{
+    static QStringList trace;
+    return trace;
+}
+
+/// The data component of the fake customs exchange: records its tasks.
+class FakeG2bData : public QObject, public shell::DataController {
+    Q_OBJECT
+public:
+    void filterdata(const engine::PropertyBag &) override {}
+    bool exectask(const QString &task) override
+    {
+        intakeTrace() << task;
+        return true;
+    }
+    bool finddata(const engine::PropertyBag &) override { return false; }
+    int getdata(const engine::PropertyBag &, engine::PropertyBag &) override { return 0; }
+};
+
+/// The factory of the fake customs exchange.
+class FakeG2bFactory : public shell::ComponentFactory {
+    Q_OBJECT
+public:
+    using shell::ComponentFactory::ComponentFactory;
+    void setParameters(const engine::PropertyBag &) override {}
+    QObject *create(const QString &componentId) override
+    {
+        intakeTrace() << QStringLiteral("create:") + componentId;
+        return componentId == QLatin1String("data") ? new FakeG2bData : nullptr;
+    }
+};
+
+/// Registers the fake customs exchange under g2bmsg.factory while it lives.
+class FakeG2bModule {
+public:
+    FakeG2bModule()
+    {
+        intakeTrace().clear();
+        shell::ClassRegistry::addObject(QStringLiteral("g2bmsg"), QStringLiteral("factory"),
+                                        [](QObject *parent) { return new FakeG2bFactory(parent); });
+    }
+    ~FakeG2bModule() { shell::ClassRegistry::remove(QStringLiteral("g2bmsg"), QStringLiteral("factory")); }
+};
+
+/// Collects the notices (message-window texts as "msg:", message boxes as "box:") while it lives.
+class NoticeLog : public base::NoticeSink {
+public:
+    /// The notices other than the progress text of the first copy of the local customs tariff.
+    QStringList shown() const
+    {
+        QStringList out = log;
+        out.removeAll(QStringLiteral("msg:Učitavam podatke. "));
+        return out;
+    }
+    void showMessage(const QString &text, bool) override { log << QStringLiteral("msg:") + text; }
+    void clearMessage() override {}
+    void messageBox(const QString &text) override { log << QStringLiteral("box:") + text; }
+    QStringList log;
+};
+
+/// Answers every shell question with `answer` and records it, while it lives.
+class DialogLog {
+public:
+    explicit DialogLog(int answer = 1)
+        : previous_(shell::setDialogAnswerer([this, answer](const shell::DialogRequest &r) {
+              requests.push_back(r);
+              return answer;
+          }))
+    {
+    }
+    ~DialogLog() { shell::setDialogAnswerer(previous_); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &r : requests) out << r.message;
+        return out;
+    }
+    std::vector<shell::DialogRequest> requests;
+
+private:
+    shell::DialogAnswerer previous_;
+};
+
+/// Sets an installation setting for the life of the object (removed again at its end).
+class ScopedSetting {
+public:
+    ScopedSetting(const QString &key, const QVariant &value)
+        : key_(key)
+    {
+        QSettings().setValue(key_, value);
+    }
+    ~ScopedSetting() { QSettings().remove(key_); }
+
+private:
+    QString key_;
+};
+
+/// Acts on the active modal window once it is up (polls for up to ten seconds).
+inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000)
+{
+    QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            act(modal);
+            return;
+        }
+        if (triesLeft > 0) whenModalShown(std::move(act), triesLeft - 1);
+        else ADD_FAILURE() << "no modal window was shown";
+    });
+}

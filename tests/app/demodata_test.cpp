@@ -1,0 +1,118 @@
+#include "demodata.h"
+#include "logincheck.h"
+
+#include "apptestsupport.h"
+
+#include "engine/connection.h"
+#include "shell/db.h"
+#include "shell/lrn.h"
+#include "shell/sectordata.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace ncts;
+
+namespace {
+
+TEST(DemoRows, RowsOfFieldsAndTheirErrors)
+{
+    const auto rows = parseDemoRows("# demo\n\n[company]\nnaziv = Demo d.o.o.\n  OIB=12345678903 \n[Profiles]\nowner_id = a = b\n");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].table, "company");
+    EXPECT_EQ((*rows)[0].line, 3);
+    ASSERT_EQ((*rows)[0].fields.size(), 2u);
+    EXPECT_EQ((*rows)[0].fields[1], std::make_pair(QString("oib"), QString("12345678903")));
+    EXPECT_EQ((*rows)[1].table, "profiles");
+    EXPECT_EQ((*rows)[1].fields[0].second, "a = b") << "everything after the first =";
+
+    struct Case {
+        const char *text;
+        const char *error;
+    };
+    for (const Case &c : {Case{"naziv = x\n", "line 1: a field before the first \"[table]\""},
+                          Case{"[company]\nnaziv x\n", "line 2: neither \"[table]\" nor \"field = value\""},
+                          Case{"[company]\nnaziv = a\nNAZIV = b\n", "line 3: field naziv given twice"}}) {
+        QString error;
+        EXPECT_FALSE(parseDemoRows(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(DemoRows, PasswordsAreRandomLettersAndDigits)
+{
+    const QString a = generatePassword(), b = generatePassword();
+    EXPECT_EQ(a.size(), 12);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QRegularExpression("^[a-zA-Z2-9]+$").match(a).hasMatch()) << a.toStdString();
+}
+
+TEST(DemoInstallation, TheDatabaseOpensFromTheFirstRowAndKeepsOnlyTheHash)
+{
+    const DemoInstallation &demo = demoInstallation();
+    ASSERT_FALSE(demo.password.isEmpty());
+    const auto offered = shell::offeredDataSources(demo.folder);
+    ASSERT_TRUE(offered && !offered->empty());
+    shell::db session(offered->front().drajver, offered->front().opis, demo.folder);
+    ASSERT_TRUE(session.Connect()) << session.lastError().toStdString();
+    EXPECT_EQ(session.datasource, QDir(demo.folder).filePath("demo.db"));
+
+    engine::Connection &conn = session.connection();
+    const auto users = conn.query("SELECT loginname, sifra FROM operateri");
+    ASSERT_TRUE(users);
+    ASSERT_EQ(users->rows.size(), 1u);
+    const QString hash = users->rows[0][1].toText().trimmed();
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    EXPECT_FALSE(hash.contains(demo.password));
+    EXPECT_TRUE(findLoginUser(conn, "demo", demo.password)) << "the printed password logs in";
+    EXPECT_FALSE(findLoginUser(conn, "demo", demo.password + "x"));
+
+    const auto firm = conn.query("SELECT oib FROM company");
+    ASSERT_TRUE(firm && firm->rows.size() == 1);
+    EXPECT_TRUE(shell::lrnRefusal(firm->rows[0][0].toText(), "DS").isEmpty()) << "an 11-digit tax number";
+    for (const char *table : {"poslovnice", "profiles"}) {
+        const auto rows = conn.query(QStringLiteral("SELECT uq_id FROM %1").arg(table));
+        ASSERT_TRUE(rows) << table;
+        EXPECT_EQ(rows->rows.size(), 1u) << table;
+    }
+}
+
+TEST(DemoInstallation, MadeOnceThenLeftAlone)
+{
+    QTemporaryDir dir;
+    QString error;
+    const auto first = setUpDemo(dir.path(), NCTS_DATA_DIR, &error);
+    ASSERT_TRUE(first) << error.toStdString();
+    EXPECT_TRUE(first->created && first->listWritten);
+    ASSERT_EQ(first->users.size(), 1u);
+    EXPECT_EQ(first->users[0].loginName, "demo");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("demo.db.new")));
+    const QDateTime written = QFileInfo(dir.filePath("demo.db")).lastModified();
+
+    const auto second = setUpDemo(dir.path(), NCTS_DATA_DIR, &error);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->created || second->listWritten);
+    EXPECT_TRUE(second->users.empty()) << "no password is shown again";
+    EXPECT_EQ(QFileInfo(dir.filePath("demo.db")).lastModified(), written);
+}
+
+TEST(DemoInstallation, BadRowsLeaveNoDatabase)
+{
+    QTemporaryDir data, work;
+    ASSERT_TRUE(QDir().mkpath(data.filePath("demo")));
+    ASSERT_TRUE(QDir().mkpath(data.filePath("schema")));
+    for (const QString &f : QDir(NCTS_DATA_DIR "/schema").entryList({"*.tbl"}))
+        ASSERT_TRUE(QFile::copy(NCTS_DATA_DIR "/schema/" + f, data.filePath("schema/" + f)));
+    QFile rows(data.filePath("demo/demo.rows"));
+    ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+    rows.write("[operateri]\nloginname = a\n[company]\nnepostojece = 1\n");
+    rows.close();
+    QString error;
+    EXPECT_FALSE(setUpDemo(work.path(), data.path(), &error));
+    EXPECT_TRUE(error.contains("line 3, table company: no field nepostojece")) << error.toStdString();
+    EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty()) << "nothing is left behind";
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// The whole program, started as main() starts it, on a copy of the demo installation: the real
+// chooser, login dialog, main window and event loop, with a user at the keyboard played by timers.
+
+#include "startup.h"
+
+#include "apptestsupport.h"
+#include "loginwindow.h"
+#include "mainwindow.h"
+#include "sectorwindow.h"
+
+#include "shell/app.h"
+#include "shell/dashboard.h"
+#include "shell/navigatorwindow.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBox>
+
+using namespace ncts;
+
+namespace {
+
+TEST(WholeProgram, StartsOnTheDemoDatabaseAndEndsWhenTheMainWindowCloses)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(demoInstallation().password.isEmpty());
+    ASSERT_TRUE(copyDemoInto(dir.path()));
+    DialogLog dialogs;
+    Startup startup(dir.path());
+
+    QString chooserCaption, caption;
+    QStringList pads, folders;
+    bool pictureSaved = false;
+    // The user: takes the first data source, mistypes the password once, then logs in.
+    whenModalShown([&](QWidget *modal) {
+        auto *chooser = qobject_cast<SectorWindow *>(modal);
+        ASSERT_TRUE(chooser) << modal->metaObject()->className();
+        chooserCaption = startup.mainWindow()->windowTitle();
+        chooser->okButton()->click();
+        whenModalShown([&](QWidget *modal) {
+            auto *login = qobject_cast<LoginWindow *>(modal);
+            ASSERT_TRUE(login) << modal->metaObject()->className();
+            login->userNameBox()->setText("demo");
+            login->passwordBox()->setText("nije ta");
+            login->okButton()->click();
+            login->passwordBox()->setText(demoInstallation().password);
+            login->okButton()->click();
+        });
+    });
+    // Once the dashboard is up: a picture of the main window, then a close request with a
+    // document window open (refused), then one without (the program ends).
+    std::function<void()> whenBuilt = [&] {
+        if (!shell::oapp().Dashboard || QApplication::activeModalWidget()) {
+            QTimer::singleShot(20, whenBuilt);
+            return;
+        }
+        MainWindow *window = startup.mainWindow();
+        QApplication::processEvents();
+        caption = window->windowTitle();
+        for (QAction *a : window->menuBar()->actions()) pads << a->text();
+        if (auto *nav = window->findChild<shell::NavigatorWindow *>())
+            for (int i = 0; i < nav->toolBox()->count(); ++i) folders << nav->toolBox()->itemText(i);
+        pictureSaved = window->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/mainwindow.png"));
+        QMdiSubWindow *document = window->addDocumentWindow(new QWidget);
+        window->close();
+        EXPECT_TRUE(window->isVisible());
+        document->close();
+        QTimer::singleShot(0, window, &QWidget::close);
+    };
+    QTimer::singleShot(20, whenBuilt);
+
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(chooserCaption, "NCTS [Demo baza]");
+    EXPECT_EQ(caption, QStringLiteral("NCTS Verzija: " NCTS_EXPECTED_VERSION " Trenutni korisnik: Demo Korisnik"));
+    EXPECT_EQ(pads, QStringList({"&Datoteka"}));
+    EXPECT_EQ(folders, QStringList({"Aplikacija"}));
+    EXPECT_TRUE(pictureSaved);
+    EXPECT_EQ(dialogs.messages(), QStringList({"pogresna sifra, probajte ponovo",
+                                               "Prije izlaska iz aplikacije morate zatvoriti sve prozore !"}));
+}
+
+} // namespace

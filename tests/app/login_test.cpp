@@ -1,0 +1,207 @@
+#include "logincheck.h"
+#include "loginwindow.h"
+
+#include "apptestsupport.h"
+
+#include "base/passwordhash.h"
+#include "engine/connection.h"
+#include "engine/schema.h"
+#include "shell/app.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace ncts;
+using engine::Value;
+
+namespace {
+
+/// A database of the application's schema with a few users.
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("login.db")))) << conn.lastError().toStdString();
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(QStringLiteral(NCTS_DATA_DIR "/schema"), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+        addUser(1, "ANA", "ana", "tajna", "Ana   ", "Horvat ", "ADMIN ");
+        addUser(2, "IVO", "ivo", "prva", "Ivo", "Ivić", "SKLAD");
+        addUser(3, "IVO2", "ivo", "druga", "Ivo", "Drugi", "SKLAD");
+        addUser(4, "IVO3", "ivo", "druga", "Ivo", "Treći", "SKLAD");
+        addUser(5, "PRAZAN", "", "", "Bez", "Imena", "");
+        addProfile(1, "P_ANA_2", "ANA");
+        addProfile(0, "P_ANA_1", "ANA");
+    }
+
+    void addUser(int key, const char *operId, const char *login, const char *password, const char *ime,
+                 const char *prezime, const char *grupe)
+    {
+        const auto hash = base::hashPassword(QString::fromUtf8(password));
+        ASSERT_TRUE(hash);
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra, ime, prezime, grupe) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                              {Value::integer(key), Value::text(operId), Value::text(login), Value::text(*hash),
+                               Value::text(QString::fromUtf8(ime)), Value::text(QString::fromUtf8(prezime)), Value::text(grupe)}))
+            << conn.lastError().toStdString();
+    }
+    void addProfile(int key, const char *profile, const char *owner)
+    {
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO profiles (uq_id, profile_id, owner_id) VALUES (?, ?, ?)"),
+                              {Value::integer(key), Value::text(profile), Value::text(owner)}));
+    }
+
+    QTemporaryDir dir;
+    engine::Connection conn;
+};
+
+TEST_F(LoginTest, FindsTheFirstUserWhoseNameAndPasswordMatch)
+{
+    struct Case {
+        const char *what;
+        QString name, password;
+        std::optional<QString> operId; ///< trimmed; nullopt: nobody
+    };
+    const std::vector<Case> cases = {
+        {"name and password", "ana", "tajna", "ANA"},
+        {"blanks around the typed name and password", "  ana ", " tajna  ", "ANA"},
+        {"other letter case of the name", "Ana", "tajna", std::nullopt},
+        {"wrong password", "ana", "Tajna", std::nullopt},
+        {"unknown name", "maja", "tajna", std::nullopt},
+        {"same name, the second user's password", "ivo", "druga", "IVO2"},
+        {"same name, the first user's password", "ivo", "prva", "IVO"},
+        {"empty name and password: the user with an empty name", "", "", "PRAZAN"},
+        {"empty password of a named user", "ana", "", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const auto user = findLoginUser(conn, c.name, c.password, &error);
+        EXPECT_TRUE(error.isEmpty()) << c.what;
+        ASSERT_EQ(user.has_value(), c.operId.has_value()) << c.what;
+        if (user) EXPECT_EQ(user->operId.trimmed(), *c.operId) << c.what;
+    }
+}
+
+TEST_F(LoginTest, TheUsersIdentityAndFirstProfile)
+{
+    const auto ana = findLoginUser(conn, "ana", "tajna");
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(ana->operId, "ANA       ") << "as stored: padded to C(10), not trimmed";
+    EXPECT_EQ(ana->userName, "Ana Horvat");
+    EXPECT_EQ(ana->groupId, "ADMIN");
+    EXPECT_EQ(ana->profileId.value_or("-").trimmed(), "P_ANA_1") << "the first profile in stored order";
+
+    const auto ivo = findLoginUser(conn, "ivo", "prva");
+    ASSERT_TRUE(ivo);
+    EXPECT_FALSE(ivo->profileId) << "no profile row";
+}
+
+TEST_F(LoginTest, UnreadableUsersTableIsAFailureNotAWrongPassword)
+{
+    ASSERT_TRUE(conn.exec(QStringLiteral("DROP TABLE operateri")));
+    QString error;
+    EXPECT_FALSE(findLoginUser(conn, "ana", "tajna", &error));
+    EXPECT_FALSE(error.isEmpty());
+    shell::app application;
+    LoginAttempts attempts(conn, application);
+    EXPECT_EQ(attempts.validatepassword("ana", "tajna"), LoginAttempts::Outcome::Failed);
+    EXPECT_EQ(attempts.nattempts(), 0);
+}
+
+TEST_F(LoginTest, TwoFailuresThenTheRightPasswordLogsIn)
+{
+    shell::app application;
+    application.ccurrentuserprofileid = "KEEP";
+    DialogLog dialogs;
+    LoginWindow window(conn, application);
+    window.show();
+    window.userNameBox()->setText(" ana");
+    for (const char *wrong : {"krivo", "opet krivo"}) {
+        window.passwordBox()->setText(wrong);
+        window.okButton()->click();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.passwordBox()->text().isEmpty()) << "the password box is emptied";
+        EXPECT_EQ(window.userNameBox()->text(), " ana") << "the name stays";
+    }
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    for (const auto &r : dialogs.requests) {
+        EXPECT_EQ(r.message, "pogresna sifra, probajte ponovo");
+        EXPECT_EQ(r.title, "pogresna sifra");
+        EXPECT_EQ(r.captions, QStringList({"U redu"}));
+    }
+    EXPECT_TRUE(application.ccurrentuserid.isEmpty());
+
+    window.passwordBox()->setText("tajna");
+    window.okButton()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.requests.size(), 2u) << "no message on success";
+    EXPECT_EQ(application.ccurrentuserid, "ANA       ");
+    EXPECT_EQ(application.ccurrentusername, "Ana Horvat");
+    EXPECT_EQ(application.ccurrentusergroupid, "ADMIN");
+    EXPECT_EQ(application.ccurrentuserprofileid.trimmed(), "P_ANA_1");
+}
+
+TEST_F(LoginTest, TheThirdFailureSaysGoodbyeAndEndsTheDialog)
+{
+    shell::app application;
+    DialogLog dialogs;
+    LoginWindow window(conn, application);
+    window.show();
+    window.userNameBox()->setText("ana");
+    for (int i = 0; i < 3; ++i) {
+        window.passwordBox()->setText("krivo");
+        window.okButton()->click();
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(window.cusername().isEmpty());
+    EXPECT_TRUE(application.ccurrentuserid.isEmpty());
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_EQ(dialogs.requests[2].message, "Ocito se ne sjecate sifre. Dovidenja!");
+    EXPECT_EQ(dialogs.requests[2].title, "previse bezuspjesnih pokusaja");
+    EXPECT_EQ(window.attempts().nattempts(), 3);
+}
+
+TEST_F(LoginTest, CancelAndEscEndWithoutAUserOrAMessage)
+{
+    DialogLog dialogs;
+    for (const bool esc : {false, true}) {
+        shell::app application;
+        LoginWindow window(conn, application);
+        EXPECT_EQ(window.windowTitle(), "Logirajte se u aplikaciju");
+        window.show();
+        window.userNameBox()->setText("ana");
+        window.passwordBox()->setText("tajna");
+        if (esc) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&window, &press);
+        } else {
+            window.cancelButton()->click();
+        }
+        EXPECT_FALSE(window.isVisible()) << (esc ? "Esc" : "Cancel");
+        EXPECT_TRUE(window.cusername().isEmpty());
+        EXPECT_TRUE(application.ccurrentuserid.isEmpty());
+    }
+    EXPECT_TRUE(dialogs.requests.empty());
+}
+
+TEST(PasswordHash, Argon2idStringsThatOnlyTheirPasswordOpens)
+{
+    const auto hash = base::hashPassword("Šifra 1");
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(hash->startsWith("$argon2id$")) << hash->toStdString();
+    EXPECT_LE(hash->size(), 128) << "fits operateri.sifra C(128)";
+    EXPECT_NE(*base::hashPassword("Šifra 1"), *hash) << "a fresh salt each time";
+    EXPECT_TRUE(base::verifyPassword(*hash, "Šifra 1"));
+    EXPECT_TRUE(base::verifyPassword(*hash + "      ", "Šifra 1")) << "as a padded field holds it";
+    EXPECT_FALSE(base::verifyPassword(*hash, "šifra 1"));
+    EXPECT_FALSE(base::verifyPassword(*hash, ""));
+    EXPECT_FALSE(base::verifyPassword("Šifra 1", "Šifra 1")) << "a clear text is no hash";
+    EXPECT_FALSE(base::verifyPassword("", ""));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "startup.h"
+
+#include "apptestsupport.h"
+#include "buildinfo.h"
+#include "g2bintake.h"
+#include "logincheck.h"
+#include "mainwindow.h"
+
+#include "engine/runtimeerror.h"
+#include "shell/app.h"
+#include "shell/commandregistry.h"
+#include "shell/context.h"
+#include "shell/dashboard.h"
+#include "shell/db.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+using namespace ncts;
+
+namespace {
+
+/// A start-up on a copy of the demo installation with the interactive steps replaced: the
+/// chooser takes the first row, the login uses the demo password, and `loop` stands for the
+/// event loop. Every step appends to `trace`, as does the fake customs exchange.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(demoInstallation().password.isEmpty());
+        ASSERT_TRUE(copyDemoInto(dir.path()));
+        trace().clear();
+        shell::olib().setPresenter([this](const QString &text) { reports << text; });
+    }
+    void TearDown() override { shell::olib().setPresenter({}); }
+
+    StartupHooks hooks()
+    {
+        StartupHooks h;
+        h.notices = &notices;
+        h.chooseDataSource = [this](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+            trace() << "choose";
+            offered = rows;
+            return rows.empty() ? std::nullopt : std::optional<shell::DataSourceRow>(rows.front());
+        };
+        h.login = [this](engine::Connection &conn, shell::app &app, QWidget *) {
+            trace() << "login";
+            idBeforeLogin = app.ccurrentuserid;
+            workstation = app.clocalmachineid;
+            datapath = app.config.g2b.datapath;
+            if (!password.isEmpty()) LoginAttempts(conn, app).validatepassword(QStringLiteral("demo"), password);
+        };
+        h.eventLoop = [this] {
+            trace() << "loop";
+            if (loop) loop();
+            return 0;
+        };
+        h.locateDashboard = [] { return QString(); };
+        return h;
+    }
+
+    QStringList &trace() { return intakeTrace(); }
+
+    QTemporaryDir dir;
+    NoticeLog notices;
+    QStringList reports;
+    QString password = demoInstallation().password;
+    std::function<void()> loop;
+    std::vector<shell::DataSourceRow> offered;
+    QString idBeforeLogin, workstation, datapath;
+};
+
+TEST_F(StartupTest, StepsRunInOrderAndTheLastIntakeFollowsTheLoop)
+{
+    const FakeG2bModule module;
+    const ScopedSetting network(QStringLiteral("Workstation/networkName"), QStringLiteral(" PC7 # ivan "));
+    const ScopedSetting documents(QStringLiteral("G2B/configFile"), QStringLiteral("/nonexistent/config.properties"));
+    const ScopedSetting folder(QStringLiteral("G2B/documentsFolder"), QStringLiteral("/srv/g2b"));
+    Startup startup(dir.path(), hooks());
+    loop = [&] {
+        const shell::app &app = shell::oapp();
+        EXPECT_EQ(app.ccurentdatadriver, "demo.db");
+        ASSERT_TRUE(app.db);
+        EXPECT_TRUE(app.db->connected);
+        EXPECT_EQ(app.db->engine, "NATIVE");
+        EXPECT_TRUE(app.singletone.dblookup && app.singletone.dbloctables);
+        ASSERT_TRUE(app.user && app.ou && app.company && app.ousrsettings);
+        EXPECT_EQ(app.ou->text("mjesto").trimmed(), "Zagreb");
+        EXPECT_EQ(app.company->text("oib"), "69583062411");
+        EXPECT_EQ(app.company->ncts.LRNPref, "DS");
+        EXPECT_EQ(app.ousrsettings->profile_id.trimmed(), "DEMO");
+        EXPECT_EQ(app.config.g2b.TraderAppId, "G2B klijent,v 0.0.23,APIS IT d.o.o.");
+        ASSERT_TRUE(app.Dashboard);
+        EXPECT_TRUE(app.Dashboard->member("navigator"));
+        EXPECT_EQ(startup.mainWindow()->windowTitle(),
+                  QStringLiteral("NCTS Verzija: " NCTS_EXPECTED_VERSION " Trenutni korisnik: Demo Korisnik"));
+        EXPECT_GT(shell::oenv().nuiwidth, 0);
+        ASSERT_TRUE(startup.checker());
+        EXPECT_TRUE(startup.checker()->isEnabled());
+        startup.checker()->tick();
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(trace(), QStringList({"choose", "login",
+                                    "create:data", "G2BTODB",     // the first intake
+                                    "create:data",                // the checker's own component
+                                    "loop", "G2BTODB",            // a tick of the checker
+                                    "create:data", "G2BTODB"}));  // the last intake after the loop
+    EXPECT_FALSE(startup.checker()) << "the checker ends before the last intake";
+    EXPECT_EQ(workstation, "PC7");
+    EXPECT_TRUE(idBeforeLogin.isEmpty()) << "the user part of the network name is emptied before the login";
+    EXPECT_EQ(datapath, "/srv/g2b/");
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
+}
+
+TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
+{
+    const FakeG2bModule module;
+    {
+        StartupHooks h = hooks();
+        h.chooseDataSource = [this](const std::vector<shell::DataSourceRow> &, QWidget *) {
+            trace() << "choose";
+            return std::optional<shell::DataSourceRow>();
+        };
+        Startup startup(dir.path(), h);
+        EXPECT_EQ(startup.run(), 0);
+        EXPECT_EQ(trace(), QStringList({"choose"}));
+    }
+    trace().clear();
+    password.clear(); // the login ends without a user
+    {
+        Startup startup(dir.path(), hooks());
+        EXPECT_EQ(startup.run(), 0);
+        EXPECT_EQ(trace(), QStringList({"choose", "login"})) << "no intake, no loop";
+        EXPECT_TRUE(shell::oapp().Dashboard.isNull()) << "no dashboard";
+        EXPECT_FALSE(startup.mainWindow()->menuBar()->actions().size() > 0);
+    }
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
+}
+
+TEST_F(StartupTest, AnEmptyListIsOfferedAndEndsTheProgramQuietly)
+{
+    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Skrivena", "demo.db", 0}}));
+    Startup startup(dir.path(), hooks());
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(trace(), QStringList({"choose"}));
+    EXPECT_TRUE(notices.shown().isEmpty());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsSaidAndEndsTheProgram)
+{
+    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Nema je", "nema.db", 1}}));
+    Startup startup(dir.path(), hooks());
+    EXPECT_EQ(startup.run(), 1);
+    EXPECT_EQ(trace(), QStringList({"choose"})) << "no login";
+    ASSERT_EQ(notices.shown().size(), 1);
+    EXPECT_TRUE(notices.shown()[0].startsWith("box:Baza podataka \"Nema je\" ne postoji")) << notices.shown()[0].toStdString();
+}
+
+TEST_F(StartupTest, AMissingDashboardIsSaidAndEndsTheProgram)
+{
+    const FakeG2bModule module;
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath("dashboard.xml")));
+    Startup startup(dir.path(), hooks());
+    EXPECT_EQ(startup.run(), 1);
+    EXPECT_EQ(trace(), QStringList({"choose", "login"})) << "no intake, no loop";
+    EXPECT_EQ(notices.shown(), QStringList({"msg:Datoteka dashboard.xml nije pronađena."}));
+}
+
+TEST_F(StartupTest, ACloseRequestWithADocumentWindowOpenIsRefused)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs;
+    Startup startup(dir.path(), hooks());
+    bool refusedWindowStays = false, quitWhenClosed = false;
+    loop = [&] {
+        MainWindow *window = startup.mainWindow();
+        QMdiSubWindow *document = window->addDocumentWindow(new QWidget);
+        EXPECT_EQ(window->openWindowCount(), 2) << "the navigator and the document";
+        EXPECT_FALSE(window->close());
+        EXPECT_FALSE(shell::CommandRegistry::instance().run("izlaz()")) << "the quit command asks the same";
+        refusedWindowStays = window->isVisible();
+        document->close();
+        QApplication::processEvents();
+        EXPECT_EQ(window->openWindowCount(), 1);
+        quitWhenClosed = window->close();
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(refusedWindowStays);
+    EXPECT_TRUE(quitWhenClosed);
+    EXPECT_EQ(dialogs.messages(), QStringList(2, "Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+    ASSERT_FALSE(dialogs.requests.empty());
+    EXPECT_EQ(dialogs.requests[0].captions, QStringList({"U redu"}));
+    EXPECT_EQ(trace().last(), "loop") << "a quit ends at once: no intake after the loop";
+}
+
+TEST_F(StartupTest, AfterARuntimeErrorACloseRequestEndsAtOnce)
+{
+    DialogLog dialogs;
+    Startup startup(dir.path(), hooks());
+    bool closed = false;
+    loop = [&] {
+        startup.mainWindow()->addDocumentWindow(new QWidget);
+        engine::reportRuntimeError("9001: nešto je puklo");
+        EXPECT_TRUE(startup.errorRecorded());
+        closed = startup.mainWindow()->close();
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogs.requests.empty());
+    ASSERT_EQ(reports.size(), 1) << "the error report was shown";
+    EXPECT_TRUE(reports[0].contains("nešto je puklo"));
+}
+
+TEST(StartupCaption, NamesAreTrimmedAndJoinedByOneBlank)
+{
+    EXPECT_EQ(Startup::mainCaption("Ana   ", " Horvat  "),
+              QStringLiteral("NCTS Verzija: " NCTS_EXPECTED_VERSION " Trenutni korisnik: Ana Horvat"));
+}
+
+} // namespace
