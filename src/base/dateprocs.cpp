@@ -83,4 +83,22 @@ QString HRDAN(const QDate &date)
     return QString::fromUtf16(names[date.dayOfWeek() - 1]);
 }
 
+QDate TOPDAT()
+{
+    return QDate(QDate::currentDate().year(), 1, 1);
+}
+
+QDate BOTDAT()
+{
+    return QDate(QDate::currentDate().year(), 12, 28);
+}
+
+engine::Value emptydate(const QString &engineName)
+{
+    const QString name = engineName.trimmed().toUpper();
+    if (name == QLatin1String("UBX")) return engine::Value::date(QDate());
+    if (name == QLatin1String("PGSQL")) return engine::Value::date(QDate(1, 1, 1));
+    return engine::Value::logical(false);
+}
+
 } // namespace base

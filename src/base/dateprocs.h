@@ -26,6 +26,15 @@ QDate CALC_DAT_DDMMGG(const QDate &reference, int days, int months, int years, i
 /// Days above 30 count as 30.
 QString CALC_DDMMYY(const QString &first, const QString &second);
 
+/// 1 January of the current year.
+QDate TOPDAT();
+/// 28 December of the current year (not 31 December).
+QDate BOTDAT();
+
+/// The empty date of a database engine: "UBX" (the native engine, also the default) the empty
+/// date, "PGSQL" 1 January of the year 1; any other engine gives no date (logical false).
+engine::Value emptydate(const QString &engineName = QStringLiteral("UBX"));
+
 /// The Croatian weekday name ("Nedjelja", "Ponedjeljak", ...); empty text for an empty date.
 QString HRDAN(const QDate &date);
 

@@ -8,12 +8,47 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace base {
+
+CommonGetFileDialog mgetfileDialog(const QString &filterLines, const QString &title, bool multiSelect)
+{
+    CommonGetFileDialog dialog;
+    int lines = 0;
+    for (const QString &line : filterLines.split(QStringLiteral("\r\n"))) {
+        const QString row = line.trimmed();
+        const qsizetype tilde = row.indexOf(QLatin1Char('~'));
+        if (tilde < 0) continue;
+        dialog.AddFilter(row.left(tilde), row.mid(tilde + 1));
+        ++lines;
+    }
+    dialog.nfilterindex = std::min(2, lines + 1);
+    dialog.cfilename.clear();
+    dialog.cinitialdirectory = QDir::currentPath();
+    dialog.ctitlebartext = title;
+    dialog.cdefaultextension.clear();
+    dialog.lallowmultiselect = multiSelect;
+    return dialog;
+}
+
+QString mgetfileResult(const CommonGetFileDialog &dialog)
+{
+    QString out;
+    for (const QString &name : dialog.afilenames) out += name + QStringLiteral("\r\n");
+    return out;
+}
+
+QString mgetfile(const QString &filterLines, const QString &title, bool multiSelect)
+{
+    CommonGetFileDialog dialog = mgetfileDialog(filterLines, title, multiSelect);
+    dialog.GetOpenFileName();
+    return mgetfileResult(dialog);
+}
 
 namespace {
 

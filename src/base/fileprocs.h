@@ -1,10 +1,25 @@
 #pragma once
 
+#include "filedialog.h"
+
 #include "engine/propertybag.h"
 
 #include <QString>
 
 namespace base {
+
+/// The open-file dialog that mgetfile shows: behind its standing "All Files (*.*)" one filter
+/// per line (CR LF separated, trimmed) of a description, "~" and a pattern; the first given line
+/// selected (the second row) when there is one; the current folder to start in, the title and
+/// one or several files.
+CommonGetFileDialog mgetfileDialog(const QString &filterLines, const QString &title, bool multiSelect);
+
+/// The chosen full file names, each followed by CR LF; a cancelled dialog gives one CR LF.
+QString mgetfileResult(const CommonGetFileDialog &dialog);
+
+/// Shows the open-file dialog of mgetfileDialog and returns mgetfileResult. The text, open
+/// caption and button type of the legacy call are not used.
+QString mgetfile(const QString &filterLines = {}, const QString &title = {}, bool multiSelect = false);
 
 /// Copies a file, always overwriting the target; true on success.
 bool CopyFile(const QString &source, const QString &target);

@@ -2,6 +2,7 @@
 
 #include "notices.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
@@ -25,6 +26,33 @@ void WinExecCmd(const QString &commandLine)
     if (!started)
         messageBox(QStringLiteral("Greška kod izvođenjanj komande WinExec :") + commandLine);
     clearMessage();
+}
+
+bool RUNMODAL(const QString &command, bool lchkpath)
+{
+    const auto missing = [&command] {
+        messageBox(QStringLiteral("Datoteka ") + command + QStringLiteral(" ne postoji !"));
+        return false;
+    };
+    QString program;
+    QStringList args;
+    if (lchkpath) {
+        if (!QFileInfo(command).isFile()) return missing();
+        program = command;
+    } else {
+        args = QProcess::splitCommand(command);
+        if (args.isEmpty()) return missing();
+        program = args.takeFirst();
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1)) return missing();
+    process.waitForFinished(-1);
+    return true;
 }
 
 int chkAddonPack()

@@ -28,6 +28,21 @@ engine::Value MYASCAN2(const engine::Array &array, const QString &key, int searc
     return result;
 }
 
+engine::Value GETPOREZ(int mode, double amount, double rate)
+{
+    if (amount == 0) return engine::Value::number(0, 2);
+    double result = 0;
+    switch (mode) {
+    case 0: result = amount * rate / (100 + rate); break;
+    case 1: result = amount / (1 + rate / 100); break;
+    case 2: result = amount * rate / 100; break;
+    case 3: result = amount * (1 + rate / 100); break;
+    default: return engine::Value::logical(false);
+    }
+    if (!std::isfinite(result)) return engine::Value::logical(false); // a rate of -100 %
+    return engine::Value::number(engine::roundHalfAway(result, 2), 2);
+}
+
 void UOBRADI(double current, double total)
 {
     auto whole = [](double n) { return QString::number(std::int64_t(engine::roundHalfAway(n, 0))); };

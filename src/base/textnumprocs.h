@@ -18,6 +18,11 @@ namespace base {
 engine::Value MYASCAN2(const engine::Array &array, const QString &key, int searchColumn = 1,
                        int valueColumn = 2);
 
+/// Tax arithmetic at a rate in percent, rounded to 2 decimals: mode 0 the tax contained in a
+/// gross amount, 1 the net amount of a gross amount, 2 the tax on a net amount, 3 the gross
+/// amount of a net amount. An amount of 0 gives 0; another mode gives no amount (logical false).
+engine::Value GETPOREZ(int mode, double amount, double rate);
+
 /// Shows the progress "U obradi <current> od <total> ... " in the message window, without
 /// waiting; both numbers as whole numbers.
 void UOBRADI(double current, double total);

@@ -58,6 +58,15 @@ public:
     /// Brings the database up to the latest version (SQLite and PostgreSQL).
     bool migrate(Connection &conn, QString *error = nullptr) const;
 
+    /// Changes the type of a field of an existing table outside the numbered changes (for the
+    /// legacy field conversions): the column takes the type of `field` and, row by row, the value
+    /// of `convertExpression` (SQL in which the field's name stands for its old value); the
+    /// column catalogue records the new type. One transaction (a savepoint inside an open one);
+    /// false with `error`, nothing changed, when the catalogue lacks the field or a statement
+    /// fails. SQLite, PostgreSQL and SQL Server.
+    static bool retypeField(Connection &conn, const QString &table, const FieldDef &field,
+                            const QString &convertExpression, QString *error = nullptr);
+
     /// The column type of a field: C(n) VARCHAR(n), N(w,d) NUMERIC(w,d), I INTEGER,
     /// Y NUMERIC(19,4), D DATE, T TIMESTAMP, L SMALLINT, M TEXT.
     static QString columnType(const FieldDef &field);

@@ -66,3 +66,15 @@ TEST(DateProcs, CroatianWeekday)
         EXPECT_EQ(HRDAN(sunday.addDays(i)).toStdString(), names[i]);
     EXPECT_EQ(HRDAN(QDate()), "");
 }
+
+TEST(DateProcs, YearBoundsOfTodayAndEmptyDatesOfEngines)
+{
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(TOPDAT(), QDate(year, 1, 1));
+    EXPECT_EQ(BOTDAT(), QDate(year, 12, 28));
+
+    EXPECT_EQ(emptydate(), engine::Value::date(QDate()));
+    EXPECT_TRUE(emptydate(QStringLiteral("ubx")).isEmpty());
+    EXPECT_EQ(emptydate(QStringLiteral("PGSQL")), engine::Value::date(QDate(1, 1, 1)));
+    EXPECT_EQ(emptydate(QStringLiteral("MSSQL")), engine::Value::logical(false));
+}

@@ -149,3 +149,22 @@ TEST(FileProcs, ReadIniMakesTextVariables)
     readini(tmp.filePath("missing.ini"), cp);
     EXPECT_EQ(cp.size(), 1);
 }
+
+TEST(FileProcs, OpenFileDialogOfFilterLines)
+{
+    const CommonGetFileDialog d =
+        mgetfileDialog(" Tekst datoteke~*.txt \r\nSve datoteke~*.*\r\nbez tilde", "Odaberi", true);
+    EXPECT_EQ(d.afilterlist, (QList<CommonGetFileDialog::Filter>{{"All Files (*.*)", "*.*"},
+                                                                   {"Tekst datoteke", "*.txt"},
+                                                                   {"Sve datoteke", "*.*"}}));
+    EXPECT_EQ(d.nfilterindex, 2) << "the first given line";
+    EXPECT_EQ(d.ctitlebartext, "Odaberi");
+    EXPECT_EQ(d.cinitialdirectory, QDir::currentPath());
+    EXPECT_TRUE(d.lallowmultiselect);
+    EXPECT_EQ(mgetfileDialog({}, {}, false).nfilterindex, 1);
+
+    EXPECT_EQ(mgetfileResult(d), "\r\n") << "nothing chosen";
+    CommonGetFileDialog chosen = d;
+    chosen.takeChoice({"/tmp/a.txt", "/tmp/b.txt"}, 2);
+    EXPECT_EQ(mgetfileResult(chosen), "/tmp/a.txt\r\n/tmp/b.txt\r\n");
+}

@@ -123,3 +123,27 @@ TEST(SmallTextProcs, SqlDateLiteral)
     EXPECT_EQ(adtoc(QDate(2024, 12, 25), ConnectionKind::Native), "{^2024-12-25}");
     EXPECT_EQ(adtoc(QDate()), "{^0-0-0}");
 }
+
+TEST(TaxArithmetic, ModesAtARate)
+{
+    struct Case { int mode; double amount, rate; Value out; };
+    const Case cases[] = {
+        {0, 125, 25, Value::number(25, 2)},   // tax contained in a gross amount
+        {1, 125, 25, Value::number(100, 2)},  // net of a gross amount
+        {2, 100, 25, Value::number(25, 2)},   // tax on a net amount
+        {3, 100, 25, Value::number(125, 2)},  // gross of a net amount
+        {0, 100, 13, Value::number(11.50, 2)}, // 11.504... rounded to lipa
+        {2, 10.05, 5, Value::number(0.50, 2)}, // 0.5025
+        {2, 0.1, 25, Value::number(0.03, 2)},  // 0.025 rounds half away from zero
+        {3, -100, 25, Value::number(-125, 2)},
+        {4, 100, 25, Value::logical(false)},
+        {0, 0, 25, Value::number(0, 2)},
+        {4, 0, 25, Value::number(0, 2)}, // an amount of 0 is 0 in any mode
+        {0, 100, -100, Value::logical(false)},
+    };
+    for (const auto &c : cases) {
+        const Value v = GETPOREZ(c.mode, c.amount, c.rate);
+        EXPECT_EQ(v.type(), c.out.type()) << c.mode << " " << c.amount;
+        EXPECT_EQ(v, c.out) << c.mode << " " << c.amount << " " << c.rate << ": " << v.debugString().toStdString();
+    }
+}
