@@ -1,0 +1,96 @@
+#include "trazi.h"
+
+#include "datacursor.h"
+#include "ubxgrid.h"
+
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace base {
+
+afind::afind(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Traži"));
+    setModal(true);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    findfildname = new QLineEdit(this);
+    findfildname->setReadOnly(true);
+    findvalue = new QLineEdit(this);
+    form->addRow(QStringLiteral("Polje"), findfildname);
+    form->addRow(QStringLiteral("Vrijednost"), findvalue);
+    layout->addLayout(form);
+    odpocetka = new QCheckBox(QStringLiteral("Od početka"), this);
+    layout->addWidget(odpocetka);
+    auto *buttons = new QHBoxLayout;
+    auto *find = new QPushButton(QStringLiteral("Traži"), this);
+    find->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Odustajem"), this);
+    buttons->addWidget(find);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(find, &QPushButton::clicked, this, [this] {
+        search();
+        if (focusobj) {
+            QWidget *grid = focusobj->parentWidget() ? focusobj->parentWidget() : focusobj;
+            if (auto *g = qobject_cast<ubxgrid *>(grid)) g->rebind();
+            grid->setFocus();
+        }
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool afind::search()
+{
+    engine::Cursor *c = engine::DataSession::current().selected();
+    if (!c) return false;
+    QString name = findfildname->text();
+    if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0) name = name.mid(dot + 1);
+    const int field = c->fieldIndex(name);
+    if (field < 0) return false;
+    if (odpocetka->isChecked() || c->eof()) {
+        c->goTop();
+        odpocetka->setChecked(false);
+    }
+    const int start = c->recno();
+    const QString sought = findvalue->text().trimmed();
+    for (int recno : c->visibleRows()) {
+        if (recno <= start) continue;
+        const engine::Value &v = c->valueAt(recno, field);
+        const QString text = (v.isText() ? v.toText() : engine::valueText(v)).trimmed();
+        if (text.startsWith(sought)) return c->goTo(recno);
+    }
+    return false;
+}
+
+poredak::poredak(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("poredak")); }
+
+void poredak::poredaksql(ubxgrid *grid, int column)
+{
+    if (!grid || column < 0 || column >= grid->columns.size()) return;
+    engine::DataSession &session = engine::DataSession::current();
+    const QString alias = grid->recordSource();
+    datacursor *adapter = datacursor::owning(session, alias);
+    if (!adapter) return;
+    QString field = grid->columns[column].controlsource;
+    if (const int dot = field.lastIndexOf(QLatin1Char('.')); dot >= 0) field = field.mid(dot + 1);
+    adapter->setCorderby(field);
+    grid->save_grid_status();
+    adapter->requeryca();
+    grid->restore_grid_status();
+    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
+    for (ubxgridcolumn &c : grid->columns) c.picture.clear();
+    grid->columns[column].picture = up ? QStringLiteral("up.bmp") : QStringLiteral("down.bmp");
+    if (engine::Cursor *c = session.cursor(alias)) c->goTop();
+    grid->rebind();
+}
+
+} // namespace base

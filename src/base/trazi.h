@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace base {
+
+class ubxgrid;
+
+/// The find dialog of the base grid ("Traži"): searches the selected work area, in its current
+/// order, for the next row whose trimmed field begins with the trimmed value sought.
+class afind : public QDialog {
+    Q_OBJECT
+public:
+    explicit afind(QWidget *parent = nullptr);
+
+    QLineEdit *findfildname = nullptr; ///< the field searched, as "ALIAS.FIELD" or "FIELD"
+    QLineEdit *findvalue = nullptr;    ///< the value sought
+    QCheckBox *odpocetka = nullptr;    ///< "Od početka": search from the first row
+    QWidget *focusobj = nullptr;       ///< the column control; its grid gets the focus after a search
+
+    /// One search ("Traži"): the first row, going from the first row in the current order, whose
+    /// record number is above that of the row current at the start and whose field matches; the
+    /// pointer moves onto it. From the first row (the option, or the area past its end) the first
+    /// row counts as the current one, and the option is turned off. False when nothing matched.
+    bool search();
+};
+
+/// The sort helper a grid's form keeps as its member "poredak".
+class poredak : public QObject {
+    Q_OBJECT
+public:
+    explicit poredak(QObject *parent = nullptr);
+
+    /// For a grid over a cursor adapter: orders the adapter's query by the column's field and
+    /// runs it again between the grid's save_grid_status and restore_grid_status; the column's
+    /// header picture alternates between "up.bmp" and "down.bmp" (the others are cleared).
+    void poredaksql(ubxgrid *grid, int column);
+};
+
+} // namespace base

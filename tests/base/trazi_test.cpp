@@ -1,0 +1,130 @@
+#include "querytestsupport.h"
+
+#include "base/cursormodel.h"
+#include "base/querycursor.h"
+#include "base/trazi.h"
+#include "base/trazifilter.h"
+#include "base/ubxgrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TraziTest : public QueryTest {};
+
+TEST_P(TraziTest, FindGoesToTheNextMatchingRowAndRestartsFromTheTop)
+{
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra, naziv FROM valuta ORDER BY uq_id"), QStringLiteral("lista")), 3);
+    insertValuta(QStringLiteral("EUX"), QStringLiteral("Euro X"), 1, 1, QDate(), QDateTime(), true);
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra, naziv FROM valuta ORDER BY uq_id"), QStringLiteral("lista")), 4);
+    engine::Cursor *c = session.cursor(QStringLiteral("lista"));
+    base::afind dialog;
+    dialog.findfildname->setText(QStringLiteral("LISTA.NAZIV"));
+    dialog.findvalue->setText(QStringLiteral(" Eur "));
+    c->goTo(2);
+    EXPECT_TRUE(dialog.search());
+    EXPECT_EQ(c->recno(), 4); // rows 1 and 3 are not above the row current at the start
+    EXPECT_FALSE(dialog.search());
+    EXPECT_EQ(c->recno(), 4);
+
+    // From the top the first row counts as the current one, so the next match is taken; the option resets.
+    dialog.odpocetka->setChecked(true);
+    dialog.findvalue->setText(QStringLiteral("Franak"));
+    EXPECT_TRUE(dialog.search());
+    EXPECT_EQ(c->recno(), 3);
+    EXPECT_FALSE(dialog.odpocetka->isChecked());
+    dialog.findvalue->setText(QStringLiteral("Euro"));
+    EXPECT_TRUE(dialog.search());
+    EXPECT_EQ(c->recno(), 4);
+}
+
+TEST_P(TraziTest, SqlSortRequeriesTheAdapterAndAlternatesTheHeaderPicture)
+{
+    auto adapter = base::crecursorRW(QStringLiteral("SELECT uq_id, sifra, naziv FROM valuta ORDER BY naziv"),
+                                     QStringLiteral("uq_id"), QStringLiteral("valuta"), QStringLiteral("lista"));
+    ASSERT_NE(adapter, nullptr);
+    QWidget form;
+    auto *grid = new base::ubxgrid(&form);
+    grid->lsort = true;
+    grid->lsqlsort = true;
+    grid->columns = {{QStringLiteral("column1"), QStringLiteral("lista.sifra"), QStringLiteral("Šifra"), 40, {}, {}},
+                     {QStringLiteral("column2"), QStringLiteral("lista.naziv"), QStringLiteral("Naziv"), 90, {}, {}}};
+    grid->setRecordSource(QStringLiteral("lista"));
+    EXPECT_EQ(grid->cursorModel()->data(grid->cursorModel()->index(0, 0)).toString().trimmed(), QStringLiteral("USD"));
+
+    grid->setorder(0);
+    EXPECT_EQ(adapter->corderby(), QStringLiteral("sifra"));
+    ASSERT_EQ(grid->cursorModel()->rowCount(), 3);
+    EXPECT_EQ(grid->cursorModel()->data(grid->cursorModel()->index(0, 0)).toString().trimmed(), QStringLiteral("CHF"));
+    EXPECT_EQ(grid->cursorModel()->data(grid->cursorModel()->index(2, 1)).toString().trimmed(), QStringLiteral("Dolar"));
+    EXPECT_EQ(grid->columns[0].picture, QStringLiteral("up.bmp"));
+    ASSERT_NE(form.findChild<base::poredak *>(QStringLiteral("poredak")), nullptr);
+    grid->setorder(0);
+    EXPECT_EQ(grid->columns[0].picture, QStringLiteral("down.bmp"));
+    grid->setorder(1);
+    EXPECT_EQ(grid->columns[0].picture, QString());
+    EXPECT_EQ(grid->columns[1].picture, QStringLiteral("up.bmp"));
+    EXPECT_EQ(form.findChildren<base::poredak *>().size(), 1);
+    EXPECT_TRUE(notices.log.isEmpty());
+    EXPECT_EQ(fatalEnds, 0);
+}
+
+DBTEST_ON_BOTH_ENGINES(TraziTest);
+
+} // namespace
+
+namespace {
+
+class TraziFilterTest : public QueryTest {};
+
+TEST_P(TraziFilterTest, FilterCombinesTheFilledLinesOfTheSelectedWorkArea)
+{
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra, naziv, tecaj, datum, aktivan FROM valuta"),
+                              QStringLiteral("lista")),
+              3);
+    engine::Cursor *c = session.cursor(QStringLiteral("lista"));
+    struct Case {
+        QList<base::FilterTerm> terms;
+        bool joinOr;
+        int rows;
+    } cases[] = {
+        {{{QStringLiteral("tecaj"), QStringLiteral(">"), QStringLiteral("7")}}, false, 2},
+        {{{QStringLiteral("tecaj"), QStringLiteral(">"), QStringLiteral("7,6")}, {QStringLiteral("aktivan"), QStringLiteral("="), QStringLiteral("T")}},
+         false, 0},
+        {{{QStringLiteral("tecaj"), QStringLiteral(">"), QStringLiteral("7,6")}, {QStringLiteral("aktivan"), QStringLiteral("="), QStringLiteral(".T.")}},
+         true, 2},
+        {{{QStringLiteral("datum"), QStringLiteral("="), QStringLiteral("15.01.2024")}}, false, 1},
+        {{{QStringLiteral("naziv"), QStringLiteral("="), QStringLiteral("E\"u'ro")}}, false, 0},
+        {{{QStringLiteral("naziv"), QStringLiteral("="), QStringLiteral("Fr")}}, false, 1},
+    };
+    for (const Case &k : cases) {
+        const QString condition = base::filterCondition(*c, k.terms, k.joinOr);
+        SCOPED_TRACE(condition.toStdString());
+        QString error;
+        ASSERT_TRUE(c->setFilter(condition, &error)) << error.toStdString();
+        EXPECT_EQ(c->visibleCount(), k.rows);
+    }
+    EXPECT_EQ(base::filterCondition(*c, {{QStringLiteral("tecaj"), QStringLiteral("="), QStringLiteral("x")}}, false),
+              QString());
+
+    c->setFilter(std::nullopt);
+    c->goBottom();
+    base::filter dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Filter lista"));
+    ASSERT_TRUE(dialog.setTerm(QStringLiteral("SIFRA"), QStringLiteral("USD")));
+    dialog.applyFilter();
+    EXPECT_EQ(c->visibleCount(), 1);
+    EXPECT_EQ(c->value(QStringLiteral("sifra"))->toText(), QStringLiteral("USD"));
+    dialog.setTerm(QStringLiteral("sifra"), QString());
+    dialog.applyFilter();
+    EXPECT_EQ(c->visibleCount(), 3);
+    EXPECT_EQ(c->recno(), 1);
+    EXPECT_EQ(notices.log, (QStringList{QStringLiteral("show:Filter je postavljen"), QStringLiteral("show:Filter je resetiran")}));
+}
+
+DBTEST_ON_BOTH_ENGINES(TraziFilterTest);
+
+} // namespace
