@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
+#include <QStyle>
 #include <QPointer>
 #include <QToolButton>
 
@@ -21,6 +23,22 @@ NavigationButton separator(const char *name) { return {QString::fromLatin1(name)
 NavigationButton button(const char *name, const char *picture, const char *task, bool validate, bool refresh)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(picture), QString::fromLatin1(task), validate, refresh};
+}
+QStyle::StandardPixmap fallbackIcon(const QString &task)
+{
+    static const QHash<QString, QStyle::StandardPixmap> icons{
+        {QStringLiteral("NEW"), QStyle::SP_FileIcon},
+        {QStringLiteral("EDIT"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("SAVE"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("REVERT"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("DELETE"), QStyle::SP_TrashIcon},
+        {QStringLiteral("SEARCH"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("MOVEFIRST"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("MOVEPREV"), QStyle::SP_ArrowLeft},
+        {QStringLiteral("MOVENEXT"), QStyle::SP_ArrowRight},
+        {QStringLiteral("MOVELAST"), QStyle::SP_MediaSkipForward},
+    };
+    return icons.value(task, QStyle::SP_CommandLink);
 }
 } // namespace
 
@@ -59,7 +77,9 @@ NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
         action->setObjectName(member.member);
         if (member.task.isEmpty()) continue;
         const QString file = pictures.filePath(member.picture);
-        if (QFileInfo::exists(file)) action->setIcon(QIcon(file));
+        // Without the installation's pictures the buttons take the style's standard icons, so
+        // they never show up blank.
+        action->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbackIcon(member.task)));
         action->setToolTip(member.task);
         // A toolbar button leaves the focus on the active form's control.
         if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
