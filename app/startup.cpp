@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace ncts {
 
@@ -68,6 +70,7 @@ Startup::~Startup()
     engine::setRuntimeErrorHandler(previousErrorHandler_);
     sink_.reset();
     base::setNoticeSink(previousSink_);
+    shell::setDocumentWindowHost({});
     window_.reset();
     if (running == this) running = nullptr;
 }
@@ -101,6 +104,14 @@ int Startup::startUp()
     shell::env::applyTo(engine::DataSession::defaultSession());
     window_ = std::make_unique<MainWindow>();
     window_->setShutdownHandler([this] { return izlaz(); });
+    // The forms and panels that commands open are document windows of the main window; a
+    // sub-window whose form is gone goes with it.
+    shell::setDocumentWindowHost([main = window_.get()](QWidget *document) {
+        QPointer<QMdiSubWindow> sub = main->addDocumentWindow(document);
+        QObject::connect(document, &QObject::destroyed, main, [sub] {
+            if (sub) sub->deleteLater();
+        });
+    });
     // Only the shut-down handler ends the program, not the closing of a dialog.
     QApplication::setQuitOnLastWindowClosed(false);
     if (hooks_.notices) {

@@ -1,6 +1,7 @@
 #include "standardformwidget.h"
 
 #include "formkeys.h"
+#include "stdcontrols.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -52,7 +53,13 @@ void StandardFormWidget::showWindow(bool visible)
 
 void StandardFormWidget::enableWindow(bool enabled) { setEnabled(enabled); }
 
-void StandardFormWidget::refreshWindow() { update(); }
+void StandardFormWidget::refreshWindow()
+{
+    // The page frames placed directly on the form refresh their pages first.
+    for (QObject *child : children())
+        if (qobject_cast<StdPageFrame *>(child)) QMetaObject::invokeMethod(child, "refreshme");
+    update();
+}
 
 void StandardFormWidget::resetControls()
 {

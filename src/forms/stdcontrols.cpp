@@ -74,6 +74,26 @@ StdToolbarButton::StdToolbarButton(QWidget *parent) : QToolButton(parent)
     setText(QStringLiteral("X"));
 }
 
+StdLine::StdLine(QWidget *parent) : QFrame(parent)
+{
+    addResizeSetting(this);
+    setFrameShape(QFrame::HLine);
+}
+
+StdShape::StdShape(QWidget *parent) : QFrame(parent)
+{
+    addResizeSetting(this);
+    setFrameShape(QFrame::Box);
+}
+
+StdSeparator::StdSeparator(QWidget *parent) : QFrame(parent)
+{
+    addResizeSetting(this);
+    setFrameShape(QFrame::VLine);
+}
+
+StdControl::StdControl(QWidget *parent) : QWidget(parent) {}
+
 StdPageFrame::StdPageFrame(QWidget *parent) : QTabWidget(parent)
 {
     addResizeSetting(this);

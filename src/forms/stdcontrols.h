@@ -99,6 +99,35 @@ public:
     explicit StdToolbarButton(QWidget *parent = nullptr);
 };
 
+/// A line (`xlinstd`): a horizontal rule.
+class StdLine : public QFrame {
+    Q_OBJECT
+public:
+    explicit StdLine(QWidget *parent = nullptr);
+};
+
+/// A shape (`xshpstd`): a plain box.
+class StdShape : public QFrame {
+    Q_OBJECT
+public:
+    explicit StdShape(QWidget *parent = nullptr);
+};
+
+/// A toolbar separator (`xsepstd`): a vertical rule between toolbar buttons.
+class StdSeparator : public QFrame {
+    Q_OBJECT
+public:
+    explicit StdSeparator(QWidget *parent = nullptr);
+};
+
+/// A control (`xctlstd`): a container whose members are not reached from outside. It has no
+/// resize setting.
+class StdControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit StdControl(QWidget *parent = nullptr);
+};
+
 /// The page frame (`xpgfstd`): pages with controls that may hold linked windows, and a linked
 /// window of its own in `olinkedobject`.
 class StdPageFrame : public QTabWidget, public PropertyOwner {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace shell {
 
@@ -30,6 +31,21 @@ QHash<QString, HeldForm> &holders() // key: lower-case holder name
 {
     static QHash<QString, HeldForm> map;
     return map;
+}
+
+DocumentWindowHost &documentHost()
+{
+    static DocumentWindowHost host;
+    return host;
+}
+
+/// Shows `window` through the document host, or as a window of its own when there is none.
+void showDocumentWindow(QWidget *window)
+{
+    if (documentHost())
+        documentHost()(window);
+    else
+        window->show();
 }
 
 void closeLinked(const HeldForm &held)
@@ -67,7 +83,7 @@ QWidget *openForm(const QString &formName, const QString &holderName, bool linke
         releaseHeldForm(holder);
         holders().insert(holder.toLower(), HeldForm{form, linked});
     }
-    form->show();
+    showDocumentWindow(form);
     return form;
 }
 
@@ -127,6 +143,11 @@ QObject *doCompFactory(const QString &componentId, const QString &factoryClass,
     return component;
 }
 
+DocumentWindowHost setDocumentWindowHost(DocumentWindowHost host)
+{
+    return std::exchange(documentHost(), std::move(host));
+}
+
 QWidget *doForm(const QString &formName, const QString &holderName, bool linked)
 {
     QWidget *form = openForm(formName, holderName, linked);
@@ -155,7 +176,7 @@ QObject *doDashboardPanel(Dashboard &dashboard, QObject *panel)
         return nullptr;
     dashboard.addPanel(panel);
     if (auto *window = qobject_cast<QWidget *>(panel))
-        window->show();
+        showDocumentWindow(window);
     return panel;
 }
 

@@ -57,6 +57,13 @@ QObject *doCompFactory(const QString &componentId, const QString &factoryClass,
                        const QString &module,
                        const engine::PropertyBag &parameters = engine::PropertyBag());
 
+/// Takes each window that `doForm` and `doDashboardPanel` open and shows it in its place (the
+/// main window makes it one of its document sub-windows).
+using DocumentWindowHost = std::function<void(QWidget *window)>;
+/// Installs the host of the document windows and returns the one it replaces; without a host
+/// (an empty function) they open as windows of their own.
+DocumentWindowHost setDocumentWindowHost(DocumentWindowHost host);
+
 /// Opens (shows) the form `formName`; without a name nothing opens. With `holderName` the form
 /// is held under that name (replacing the form held there) and returned; `linked` makes it
 /// live only as long as it is held. Without a holder name the result is nullptr. A name that

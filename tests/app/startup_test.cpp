@@ -8,7 +8,9 @@
 
 #include "engine/runtimeerror.h"
 #include "shell/app.h"
+#include "shell/classregistry.h"
 #include "shell/commandregistry.h"
+#include "shell/componentlaunch.h"
 #include "shell/context.h"
 #include "shell/dashboard.h"
 #include "shell/db.h"
@@ -197,6 +199,37 @@ TEST_F(StartupTest, ACloseRequestWithADocumentWindowOpenIsRefused)
     ASSERT_FALSE(dialogs.requests.empty());
     EXPECT_EQ(dialogs.requests[0].captions, QStringList({"U redu"}));
     EXPECT_EQ(trace().last(), "loop") << "a quit ends at once: no intake after the loop";
+}
+
+TEST_F(StartupTest, AFormOpenedByDoFormIsADocumentWindowTheShutdownRuleCounts)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs;
+    shell::ClassRegistry::addWidget(shell::kFormModule, "frmdocument", [](QWidget *p) { return new QWidget(p); });
+    Startup startup(dir.path(), hooks());
+    bool quitRefused = false, quitAfterRelease = false;
+    loop = [&] {
+        MainWindow *window = startup.mainWindow();
+        QWidget *form = shell::doForm("frmdocument", "held", true);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(window->mdiArea()->subWindowList().front()->widget(), form);
+        EXPECT_FALSE(form->isWindow());
+        EXPECT_EQ(window->openWindowCount(), 2) << "the navigator and the form";
+        quitRefused = !window->close();
+        // A linked form closes with its holder, and its sub-window goes with it.
+        shell::releaseHeldForm("held");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(window->openWindowCount(), 1);
+        quitAfterRelease = window->close();
+    };
+    EXPECT_EQ(startup.run(), 0);
+    shell::ClassRegistry::remove(shell::kFormModule, "frmdocument");
+    EXPECT_TRUE(quitRefused);
+    EXPECT_TRUE(quitAfterRelease);
+    EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
 }
 
 TEST_F(StartupTest, AfterARuntimeErrorACloseRequestEndsAtOnce)

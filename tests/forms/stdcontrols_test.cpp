@@ -2,6 +2,7 @@
 
 #include "engine/datasession.h"
 #include "forms/reportform.h"
+#include "forms/standardformwidget.h"
 #include "forms/stdcontrols.h"
 
 #include <QApplication>
@@ -43,6 +44,19 @@ TEST(StdControls, CaptionsAndDefaults)
     EXPECT_EQ(label.property("resizemode").toString(), "S");
 }
 
+TEST(StdControls, EveryThinClassButTheControlHasTheResizeSetting)
+{
+    forms::StdLine line;
+    forms::StdShape shape;
+    forms::StdSeparator separator;
+    forms::StdControl control;
+    for (QWidget *w : std::initializer_list<QWidget *>{&line, &shape, &separator})
+        EXPECT_EQ(w->property("resizemode").toString(), "") << w->metaObject()->className();
+    EXPECT_FALSE(control.property("resizemode").isValid());
+    EXPECT_EQ(line.frameShape(), QFrame::HLine);
+    EXPECT_EQ(separator.frameShape(), QFrame::VLine);
+}
+
 TEST(StdControls, ComboSelectsItsWholeTextOnFocus)
 {
     QWidget window;
@@ -73,6 +87,42 @@ TEST(StdPageFrame, ReleasesPagesThenTheirControlsThenItsOwnWindow)
     frame.properties().setObject("olinkedobject", &linked);
     frame.releaselinkedobject();
     EXPECT_EQ(log.join(','), "page1,grid1,text2,linked.destroy");
+}
+
+/// A page frame that logs its refresh.
+class RefreshingFrame : public forms::StdPageFrame {
+    Q_OBJECT
+public:
+    QStringList *log = nullptr;
+    RefreshingFrame(const QString &name, QStringList *l, QWidget *parent) : forms::StdPageFrame(parent), log(l)
+    {
+        setObjectName(name);
+    }
+public slots:
+    void refreshme() { *log << objectName(); }
+};
+
+/// Not a page frame, though it has an operation of that name.
+class RefreshingWidget : public QWidget {
+    Q_OBJECT
+public:
+    QStringList *log = nullptr;
+    RefreshingWidget(QStringList *l, QWidget *parent) : QWidget(parent), log(l) {}
+public slots:
+    void refreshme() { *log << "widget"; }
+};
+
+TEST(StdPageFrame, RefreshingTheFormRefreshesThePageFramesPlacedDirectlyOnIt)
+{
+    QStringList log;
+    forms::StandardFormWidget window;
+    new RefreshingFrame("pgf1", &log, &window);
+    new RefreshingWidget(&log, &window);
+    auto *box = new QWidget(&window);
+    new RefreshingFrame("nested", &log, box);
+    new RefreshingFrame("pgf2", &log, &window);
+    EXPECT_TRUE(window.form().refreshform());
+    EXPECT_EQ(log.join(','), "pgf1,pgf2");
 }
 
 TEST(StdPageFrame, ReleasingALinkedStandardFormRunsItsEnd)

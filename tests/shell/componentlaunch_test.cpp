@@ -275,6 +275,27 @@ TEST_F(LaunchTest, PanelGoesToTheDashboardUnderTheNextFreeKey)
     EXPECT_TRUE(first->isVisible());
 }
 
+TEST_F(LaunchTest, AnInstalledHostTakesTheFormsAndPanelsInsteadOfShowingThem)
+{
+    QWidget frame;
+    QList<QWidget *> hosted;
+    const DocumentWindowHost previous = setDocumentWindowHost([&](QWidget *w) {
+        hosted << w;
+        w->setParent(&frame);
+        w->show();
+    });
+    Dashboard dashboard;
+    QWidget *form = doForm("frmtest", "oFrm");
+    auto *panel = new QWidget;
+    doDashboardPanel(dashboard, panel);
+    QObject notAWindow;
+    doDashboardPanel(dashboard, &notAWindow);
+    EXPECT_EQ(hosted, QList<QWidget *>({form, panel}));
+    EXPECT_EQ(newWindows(), QList<QWidget *>({&frame})) << "nothing opened as a window of its own";
+    EXPECT_FALSE(previous) << "no host before";
+    EXPECT_TRUE(setDocumentWindowHost(previous)) << "the test's host was the one in place";
+}
+
 /// The run's lookup cache read from a database whose table `lookup` names the test factory
 /// for "DRZAVE_ID".
 class LookupTest : public LaunchTest {

@@ -1,0 +1,7 @@
+#include "stdcompfactory.h"
+
+namespace forms {
+
+bool StdCompFactory::create(const QString &) { return true; }
+
+} // namespace forms
