@@ -71,7 +71,37 @@ bool afind::search()
     return false;
 }
 
+namespace {
+
+/// Shows the sort direction on the column's header picture ("up.bmp" unless it showed that
+/// already, then "down.bmp") and clears the other columns' pictures.
+void alternatePicture(ubxgrid *grid, int column)
+{
+    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
+    for (ubxgridcolumn &c : grid->columns) c.picture.clear();
+    grid->columns[column].picture = up ? QStringLiteral("up.bmp") : QStringLiteral("down.bmp");
+}
+
+} // namespace
+
+const QString poredak::tagName = QStringLiteral("TMPIDX_SORT");
+
 poredak::poredak(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("poredak")); }
+
+bool poredak::poredakidx(ubxgrid *grid, int column)
+{
+    if (!grid || column < 0 || column >= grid->columns.size()) return false;
+    engine::Cursor *c = engine::DataSession::current().cursor(grid->recordSource());
+    if (!c) return false;
+    // One temporary tag per cursor, replaced by every sort, so no index piles up and none
+    // outlives its cursor.
+    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
+    if (!c->addTag(tagName, grid->columns[column].controlsource, !up)) return false;
+    alternatePicture(grid, column);
+    c->goTop();
+    grid->rebind();
+    return true;
+}
 
 void poredak::poredaksql(ubxgrid *grid, int column)
 {
@@ -86,9 +116,7 @@ void poredak::poredaksql(ubxgrid *grid, int column)
     grid->save_grid_status();
     adapter->requeryca();
     grid->restore_grid_status();
-    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
-    for (ubxgridcolumn &c : grid->columns) c.picture.clear();
-    grid->columns[column].picture = up ? QStringLiteral("up.bmp") : QStringLiteral("down.bmp");
+    alternatePicture(grid, column);
     if (engine::Cursor *c = session.cursor(alias)) c->goTop();
     grid->rebind();
 }

@@ -36,6 +36,17 @@ class poredak : public QObject {
 public:
     explicit poredak(QObject *parent = nullptr);
 
+    /// The name of the temporary index tag by which poredak orders a grid's cursor.
+    static const QString tagName;
+
+    /// The index sort (named apart from the class): orders the grid's cursor by the column's
+    /// control source through the temporary index tag, ascending on the first call for the
+    /// column and after a descending one (header picture "up.bmp"), descending otherwise
+    /// ("down.bmp"; the other columns' pictures are cleared); then goes to the first row and
+    /// refreshes the grid. False, with nothing changed, when there is no such column or cursor
+    /// or the control source is no key of the cursor.
+    bool poredakidx(ubxgrid *grid, int column);
+
     /// For a grid over a cursor adapter: orders the adapter's query by the column's field and
     /// runs it again between the grid's save_grid_status and restore_grid_status; the column's
     /// header picture alternates between "up.bmp" and "down.bmp" (the others are cleared).

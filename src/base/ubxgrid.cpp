@@ -162,8 +162,8 @@ void ubxgrid::setorder(int column)
     QObject *form = window();
     auto *member = form->findChild<poredak *>(QStringLiteral("poredak"), Qt::FindDirectChildrenOnly);
     if (!member) member = new poredak(form);
-    // Sorting through a temporary index needs descending orders, which the cursors do not offer.
     if (lsqlsort) member->poredaksql(this, column);
+    else member->poredakidx(this, column);
 }
 
 void ubxgrid::getkorisnik()

@@ -65,7 +65,8 @@ public:
     void filter();
     /// Opens the find dialog for the column's field and the value of its current cell.
     void find(int column);
-    /// With `lsort` and `lsqlsort`: sorts by the column through the form's member "poredak".
+    /// With `lsort`: sorts by the column through the form's member "poredak" (by re-querying its
+    /// cursor adapter with `lsqlsort`, else through a temporary index).
     void setorder(int column);
     /// Tells who entered the current row of the record source, by its user code `korisnik`
     /// and the suite's user table q7kor (a missing table counts as no user found).

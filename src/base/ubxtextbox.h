@@ -74,7 +74,7 @@ public:
     /// Copies fields of `returnarray` to the targets of `storedvalues`.
     void addstoredvalues();
     /// The check on leaving: false when the value is refused (the focus is to stay).
-    bool Valid();
+    virtual bool Valid();
     /// The F5 lookup through the lookup form.
     void lookup();
     /// Seeks when `seeklookup` is set; run once the settings are in place and on every change of Enabled.

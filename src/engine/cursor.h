@@ -188,6 +188,10 @@ public:
     /// current order, as INDEX ON ... TAG does. False with `error` for a bad expression.
     bool addTag(const QString &name, const QString &keyExpression, QString *error = nullptr);
     bool addTag(const QString &name, const Expression &key, QString *error = nullptr);
+    /// As addTag, in descending key order when `descending` is true (INDEX ON ... DESCENDING):
+    /// navigation goes from the greatest key to the smallest and a seek takes the first match
+    /// in that order; rows of equal keys keep their record order.
+    bool addTag(const QString &name, const QString &keyExpression, bool descending, QString *error = nullptr);
     bool removeTag(const QString &name);
     /// Whether an index tag of that name exists (case and surrounding blanks ignored).
     bool hasTag(const QString &name) const;
@@ -306,6 +310,7 @@ private:
     void tagRowAdded(int tag, int row);
     void updateTagsForRow(int row, int field);
     int tagIndex(const QString &name) const;
+    bool addTagInOrder(const QString &name, const Expression &key, bool descending, QString *error);
 
     // pointer
     Target topTarget() const;

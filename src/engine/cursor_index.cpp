@@ -64,7 +64,7 @@ void Cursor::ensureSorted(const CursorTag &t) const
 {
     auto &m = const_cast<CursorTag &>(t);
     auto less = [&m](int a, int b) {
-        const int c = compareKeys(m.keys[std::size_t(a)], m.keys[std::size_t(b)]);
+        const int c = compareTagKeys(m, m.keys[std::size_t(a)], m.keys[std::size_t(b)]);
         return c != 0 ? c < 0 : a < b;
     };
     if (m.stale) {
@@ -108,7 +108,7 @@ int Cursor::posOfRow(int row) const
     const CursorTag &t = *tags_[std::size_t(orderTag_)];
     const Value &key = t.keys[std::size_t(row)];
     const auto it = std::lower_bound(ord->begin(), ord->end(), row, [&t, &key](int a, int r) {
-        const int c = compareKeys(t.keys[std::size_t(a)], key);
+        const int c = compareTagKeys(t, t.keys[std::size_t(a)], key);
         return c != 0 ? c < 0 : a < r;
     });
     const int pos = int(it - ord->begin());
@@ -156,7 +156,7 @@ void Cursor::updateTagsForRow(int row, int field)
             // Take the row out of the sorted entries (found by its old key) and let it enter anew.
             const Value &old = t.keys[std::size_t(row)];
             const auto it = std::lower_bound(t.sorted.begin(), t.sorted.end(), row, [&t, &old](int a, int r) {
-                const int c = compareKeys(t.keys[std::size_t(a)], old);
+                const int c = compareTagKeys(t, t.keys[std::size_t(a)], old);
                 return c != 0 ? c < 0 : a < r;
             });
             if (it != t.sorted.end() && *it == row) t.sorted.erase(it);
@@ -185,6 +185,18 @@ bool Cursor::addTag(const QString &name, const QString &keyExpression, QString *
 
 bool Cursor::addTag(const QString &name, const Expression &key, QString *error)
 {
+    return addTagInOrder(name, key, false, error);
+}
+
+bool Cursor::addTag(const QString &name, const QString &keyExpression, bool descending, QString *error)
+{
+    auto e = Expression::parse(keyExpression, error);
+    if (!e) return false;
+    return addTagInOrder(name, *e, descending, error);
+}
+
+bool Cursor::addTagInOrder(const QString &name, const Expression &key, bool descending, QString *error)
+{
     const QString n = name.trimmed();
     if (n.isEmpty()) {
         if (error) *error = QStringLiteral("a tag name is required");
@@ -202,6 +214,7 @@ bool Cursor::addTag(const QString &name, const Expression &key, QString *error)
     t->name = n;
     t->expr = key;
     t->keyType = probe.type();
+    t->descending = descending;
     const QString text = key.text().trimmed();
     if (isBareName(text)) t->field = cachedFieldIndex(text);
     for (const QString &f : key.referencedFields()) {
@@ -291,8 +304,10 @@ bool Cursor::seek(const Value &key, QString *error)
     const bool moved = navigate([&]() -> Target {
         const CursorTag &t = *tags_[std::size_t(orderTag_)];
         ensureSorted(t);
+        // Keys that go before the sought one in the tag's direction come first.
+        const int dir = t.descending ? -1 : 1;
         auto it = std::lower_bound(t.sorted.begin(), t.sorted.end(), 0,
-                                   [&](int row, int) { return cmp(t.keys[std::size_t(row)]) < 0; });
+                                   [&](int row, int) { return dir * cmp(t.keys[std::size_t(row)]) < 0; });
         for (; it != t.sorted.end() && cmp(t.keys[std::size_t(*it)]) == 0; ++it) {
             if (rowVisible(*it)) {
                 hit = true;

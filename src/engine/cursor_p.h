@@ -29,8 +29,9 @@ struct CursorTag {
     std::vector<int> keyFields; ///< fields the key expression names
     bool anyField = false;    ///< the expression names the cursor's own alias: any field may matter
     Type keyType = Type::Null; ///< type of the key (from the blank row)
+    bool descending = false;  ///< rows go from the greatest key to the smallest
     std::vector<Value> keys;  ///< by row index
-    std::vector<int> sorted;  ///< row indexes in (key, row) order
+    std::vector<int> sorted;  ///< row indexes in (key, row) order, keys reversed when descending
     std::vector<int> tail;    ///< rows whose key entered since the last sort, not in `sorted`
     bool stale = false;       ///< `sorted` and `tail` are to be rebuilt from `keys` at next use
 };
@@ -61,6 +62,13 @@ struct Cursor::Resolver final : FieldResolver {
 /// Total order of index keys: nulls first, then by kind (text, number, date, logical), then
 /// by the legacy comparison within a kind.
 int compareKeys(const Value &a, const Value &b);
+
+/// compareKeys in the direction of a tag: reversed for a descending tag.
+inline int compareTagKeys(const CursorTag &t, const Value &a, const Value &b)
+{
+    const int c = compareKeys(a, b);
+    return t.descending ? -c : c;
+}
 
 /// Whether two stored values are the same, texts compared with their trailing blanks.
 bool sameStoredValue(const Value &a, const Value &b);

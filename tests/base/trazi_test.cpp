@@ -72,6 +72,63 @@ TEST_P(TraziTest, SqlSortRequeriesTheAdapterAndAlternatesTheHeaderPicture)
     EXPECT_EQ(fatalEnds, 0);
 }
 
+TEST_P(TraziTest, IndexSortAlternatesAscendingAndDescendingByColumn)
+{
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra, naziv FROM valuta ORDER BY uq_id"), QStringLiteral("lista")), 3);
+    engine::Cursor *c = session.cursor(QStringLiteral("lista"));
+    QWidget form;
+    auto *grid = new base::ubxgrid(&form);
+    grid->lsort = true;
+    grid->columns = {{QStringLiteral("column1"), QStringLiteral("lista.sifra"), QStringLiteral("Šifra"), 40, {}, {}},
+                     {QStringLiteral("column2"), QStringLiteral("lista.naziv"), QStringLiteral("Naziv"), 90, {}, {}},
+                     {QStringLiteral("column3"), QStringLiteral("lista.nosuch"), QStringLiteral("X"), 20, {}, {}}};
+    grid->setRecordSource(QStringLiteral("lista"));
+    auto shown = [grid](int column) {
+        QStringList out;
+        for (int r = 0; r < grid->cursorModel()->rowCount(); ++r)
+            out << grid->cursorModel()->data(grid->cursorModel()->index(r, column)).toString().trimmed();
+        return out;
+    };
+    auto pictures = [grid] {
+        QStringList out;
+        for (const base::ubxgridcolumn &col : grid->columns) out << col.picture;
+        return out;
+    };
+    const QString up = QStringLiteral("up.bmp"), down = QStringLiteral("down.bmp");
+    struct Step {
+        int column;
+        QStringList sifre;
+        QString first; // sifra of the current row after the sort
+        QStringList pictures;
+    } steps[] = {
+        {0, {"CHF", "EUR", "USD"}, "CHF", {up, "", ""}},
+        {0, {"USD", "EUR", "CHF"}, "USD", {down, "", ""}},
+        {0, {"CHF", "EUR", "USD"}, "CHF", {up, "", ""}},
+        {1, {"USD", "EUR", "CHF"}, "USD", {"", up, ""}}, // Dolar, Euro, Franak
+        {1, {"CHF", "EUR", "USD"}, "CHF", {"", down, ""}},
+    };
+    for (const Step &st : steps) {
+        c->goTo(2);
+        grid->setorder(st.column);
+        EXPECT_EQ(shown(0), st.sifre);
+        EXPECT_EQ(c->value(QStringLiteral("sifra"))->toText().trimmed(), st.first);
+        EXPECT_EQ(pictures(), st.pictures);
+    }
+    EXPECT_EQ(c->order(), base::poredak::tagName);
+    EXPECT_EQ(c->tagNames(), QStringList{base::poredak::tagName}); // one temporary tag, replaced
+    EXPECT_EQ(form.findChildren<base::poredak *>().size(), 1);
+
+    // A control source the cursor cannot order by changes nothing.
+    auto *member = form.findChild<base::poredak *>(QStringLiteral("poredak"));
+    ASSERT_NE(member, nullptr);
+    EXPECT_FALSE(member->poredakidx(grid, 2));
+    EXPECT_FALSE(member->poredakidx(grid, 3));
+    EXPECT_EQ(shown(0), (QStringList{"CHF", "EUR", "USD"}));
+    EXPECT_EQ(pictures(), (QStringList{"", down, ""}));
+    EXPECT_TRUE(notices.log.isEmpty());
+    EXPECT_EQ(fatalEnds, 0);
+}
+
 DBTEST_ON_BOTH_ENGINES(TraziTest);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -111,6 +112,52 @@ TEST(CursorIndex, TagsByNameAndExpression)
     EXPECT_EQ(c->visibleRows(), (std::vector<int>{4, 2, 1, 3, 5}));
 }
 
+TEST(CursorIndex, DescendingTagOrdersAndSeeksFromTheGreatestKey)
+{
+    struct Case { const char *key; Exactness exact; bool found; int recno; };
+    const Case cases[] = {
+        {"AB", Exactness::Off, true, 1}, {"A", Exactness::Off, true, 1},   {"ABC", Exactness::Off, true, 2},
+        {"AB", Exactness::On, true, 4},  {"B", Exactness::Off, true, 3},   {"ab", Exactness::Off, true, 5},
+        {"", Exactness::Off, true, 5},   {"ABE", Exactness::Off, false, 6}, {"AC", Exactness::Off, false, 6},
+    };
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.key);
+        DataSession s;
+        s.settings().exact = tc.exact;
+        Cursor *c = codes(s);
+        ASSERT_TRUE(c->addTag("sifrad", "sifra", true));
+        c->goTo(3);
+        EXPECT_EQ(c->seek(Value::text(tc.key)), tc.found);
+        EXPECT_EQ(c->recno(), tc.recno);
+    }
+
+    DataSession s;
+    Cursor *c = codes(s);
+    QString error;
+    EXPECT_FALSE(c->addTag("bad", "nosuch", true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(c->addTag("sifrad", "sifra", true, &error)) << error.toStdString();
+    EXPECT_EQ(c->order(), "sifrad");
+    EXPECT_EQ(c->visibleRows(), (std::vector<int>{5, 3, 1, 2, 4}));
+    c->goTop();
+    EXPECT_EQ(c->recno(), 5);
+    c->skip(2);
+    EXPECT_EQ(c->recno(), 1);
+    c->goBottom();
+    EXPECT_EQ(c->recno(), 4);
+    // Changed and appended keys take their place; equal keys keep their record order.
+    c->replaceAt(3, 0, Value::text("AA"));
+    c->replaceAt(2, 0, Value::text("ABD"));
+    c->append();
+    c->replace("sifra", Value::text("C"));
+    EXPECT_EQ(c->visibleRows(), (std::vector<int>{5, 6, 1, 2, 4, 3}));
+    EXPECT_TRUE(c->seek(Value::text("ABD")));
+    EXPECT_EQ(c->recno(), 1);
+    // The ascending tag over the same key is unaffected.
+    EXPECT_TRUE(c->setOrder("sifra"));
+    EXPECT_EQ(c->visibleRows(), (std::vector<int>{3, 4, 1, 2, 6, 5}));
+}
+
 TEST(CursorIndex, TagsFollowAppendReplaceRevertAndRestore)
 {
     DataSession s;
@@ -132,53 +179,59 @@ TEST(CursorIndex, TagsFollowAppendReplaceRevertAndRestore)
     EXPECT_EQ(c->visibleRows(), (std::vector<int>{4, 2, 1, 3, 5}));
 }
 
-// Random appends, key changes, deletes, commits and seeks against a plain multimap of keys.
+// Random appends, key changes, deletes, commits and seeks against a plain multimap of keys,
+// in both directions.
 TEST(CursorIndex, StaysSortedUnderRandomChanges)
 {
-    DataSession s;
-    Cursor *c = s.create("r", "k N(6)");
-    c->setBufferMode(BufferMode::Table);
-    ASSERT_TRUE(c->addTag("k", "k"));
-    std::mt19937 rng(12345);
-    std::vector<int> keys; // by record, -1 = deleted
-    auto expected = [&] {
-        std::multimap<int, int> m;
-        for (int r = 0; r < int(keys.size()); ++r)
-            if (keys[std::size_t(r)] >= 0) m.emplace(keys[std::size_t(r)], r + 1);
-        std::vector<int> out;
-        for (const auto &[k, r] : m) out.push_back(r);
-        return out;
-    };
-    for (int step = 0; step < 3000; ++step) {
-        const int op = int(rng() % 10);
-        const int k = int(rng() % 200);
-        if (op < 4 || keys.empty()) {
-            c->append();
-            c->replace(0, Value::number(k));
-            keys.push_back(k);
-        } else if (op < 7) {
-            const int r = int(rng() % keys.size());
-            if (keys[std::size_t(r)] < 0) continue;
-            c->replaceAt(r + 1, 0, Value::number(k));
-            keys[std::size_t(r)] = k;
-        } else if (op < 8) {
-            const int r = int(rng() % keys.size());
-            c->deleteAt(r + 1);
-            keys[std::size_t(r)] = -1;
-        } else if (op < 9) {
-            c->commitAll();
-        } else {
-            const bool hit = c->seek(Value::number(k));
-            const auto e = expected();
-            const auto it = std::find_if(e.begin(), e.end(), [&](int r) { return keys[std::size_t(r - 1)] == k; });
-            ASSERT_EQ(hit, it != e.end()) << "step " << step;
-            if (hit) {
-                ASSERT_EQ(c->recno(), *it) << "step " << step;
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        DataSession s;
+        Cursor *c = s.create("r", "k N(6)");
+        c->setBufferMode(BufferMode::Table);
+        ASSERT_TRUE(c->addTag("k", "k", descending));
+        std::mt19937 rng(12345);
+        std::vector<int> keys; // by record, -1 = deleted
+        auto expected = [&] {
+            // Equal keys keep the order of insertion, which is record order.
+            std::multimap<int, int, std::function<bool(int, int)>> m(
+                [descending](int a, int b) { return descending ? a > b : a < b; });
+            for (int r = 0; r < int(keys.size()); ++r)
+                if (keys[std::size_t(r)] >= 0) m.emplace(keys[std::size_t(r)], r + 1);
+            std::vector<int> out;
+            for (const auto &[k, r] : m) out.push_back(r);
+            return out;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const int op = int(rng() % 10);
+            const int k = int(rng() % 200);
+            if (op < 4 || keys.empty()) {
+                c->append();
+                c->replace(0, Value::number(k));
+                keys.push_back(k);
+            } else if (op < 7) {
+                const int r = int(rng() % keys.size());
+                if (keys[std::size_t(r)] < 0) continue;
+                c->replaceAt(r + 1, 0, Value::number(k));
+                keys[std::size_t(r)] = k;
+            } else if (op < 8) {
+                const int r = int(rng() % keys.size());
+                c->deleteAt(r + 1);
+                keys[std::size_t(r)] = -1;
+            } else if (op < 9) {
+                c->commitAll();
+            } else {
+                const bool hit = c->seek(Value::number(k));
+                const auto e = expected();
+                const auto it = std::find_if(e.begin(), e.end(), [&](int r) { return keys[std::size_t(r - 1)] == k; });
+                ASSERT_EQ(hit, it != e.end()) << "step " << step;
+                if (hit) {
+                    ASSERT_EQ(c->recno(), *it) << "step " << step;
+                }
+            }
+            if (step % 97 == 0) {
+                ASSERT_EQ(c->visibleRows(), expected()) << "step " << step;
             }
         }
-        if (step % 97 == 0) {
-            ASSERT_EQ(c->visibleRows(), expected()) << "step " << step;
-        }
+        ASSERT_EQ(c->visibleRows(), expected());
     }
-    ASSERT_EQ(c->visibleRows(), expected());
 }
