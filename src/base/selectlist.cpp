@@ -14,6 +14,29 @@ namespace {
 
 bool isQuote(QChar c) { return c == QLatin1Char('\'') || c == QLatin1Char('"'); }
 
+/// Follows quoted literals and parentheses one character at a time; true when `c` is an
+/// ordinary character outside any literal (not a quote or parenthesis itself).
+bool plainCharacter(QChar c, int &depth, QChar &quote)
+{
+    if (!quote.isNull()) {
+        if (c == quote) quote = QChar();
+        return false;
+    }
+    if (isQuote(c)) {
+        quote = c;
+        return false;
+    }
+    if (c == QLatin1Char('(')) {
+        ++depth;
+        return false;
+    }
+    if (c == QLatin1Char(')')) {
+        --depth;
+        return false;
+    }
+    return true;
+}
+
 /// Cuts a text at `separator` where it stands outside parentheses and quoted literals; the
 /// parts are trimmed and empty ones dropped.
 QStringList splitTopLevel(const QString &text, QChar separator)
@@ -23,15 +46,7 @@ QStringList splitTopLevel(const QString &text, QChar separator)
     int depth = 0;
     QChar quote;
     for (const QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == separator && depth <= 0) {
+        if (plainCharacter(c, depth, quote) && c == separator && depth <= 0) {
             items << chunk;
             chunk.clear();
             continue;
@@ -56,15 +71,8 @@ qsizetype asPosition(const QString &upperItem)
     QChar quote;
     for (qsizetype i = 0; i < upperItem.size(); ++i) {
         const QChar c = upperItem.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth <= 0 && c.isSpace() && upperItem.mid(i + 1, 3) == QLatin1String("AS ")) {
+        if (plainCharacter(c, depth, quote) && depth <= 0 && c.isSpace()
+            && upperItem.mid(i + 1, 3) == QLatin1String("AS ")) {
             found = i;
         }
     }

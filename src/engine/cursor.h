@@ -295,6 +295,8 @@ private:
     void beginRowChange(int row);
     void endRowChange(int row);
     void setDeletedFlag(int row, bool deleted);
+    /// Gives a pending, not appended row back its values and deletion flag before the change.
+    void restoreOldState(int row);
     void removeRows(const std::vector<char> &remove);
 
     // orders (cursor_index.cpp)

@@ -157,6 +157,12 @@ void Cursor::revertRow(int recno)
         }
         return;
     }
+    restoreOldState(row);
+    notify(CursorEvent::RowChanged, recno);
+}
+
+void Cursor::restoreOldState(int row)
+{
     CursorRow &m = mutableRow(row);
     if (m.deleted != m.oldDeleted) deletedCount_ += m.oldDeleted ? 1 : -1;
     m.values = std::move(m.old);
@@ -165,7 +171,6 @@ void Cursor::revertRow(int recno)
     m.modified = false;
     --pendingCount_;
     updateTagsForRow(row, -1);
-    notify(CursorEvent::RowChanged, recno);
 }
 
 int Cursor::revertAll()
@@ -182,14 +187,7 @@ int Cursor::revertAll()
             remove[std::size_t(r)] = 1;
             continue;
         }
-        CursorRow &m = mutableRow(r);
-        if (m.deleted != m.oldDeleted) deletedCount_ += m.oldDeleted ? 1 : -1;
-        m.values = std::move(m.old);
-        m.old.clear();
-        m.deleted = m.oldDeleted;
-        m.modified = false;
-        --pendingCount_;
-        updateTagsForRow(r, -1);
+        restoreOldState(r);
     }
     const bool currentRemoved = cur_ >= 0 && !remove.empty() && remove[std::size_t(cur_)];
     if (!remove.empty()) removeRows(remove);
