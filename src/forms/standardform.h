@@ -33,9 +33,12 @@ public:
     ~StandardForm() override;
 
     Properties &properties() override { return props_; }
-    engine::DataSession &session() { return session_; }
+    /// The data session the form works in: its own, or its formset's while it is a member.
+    engine::DataSession &session();
+    const engine::DataSession &session() const;
 
     void setView(FormView *view) { view_ = view; }
+    FormView *view() const { return view_; }
     /// Makes the form a member of a formset (null: a form on its own).
     void setFormset(FormsetLink *formset) { formset_ = formset; }
     FormsetLink *formset() const { return formset_; }
@@ -56,6 +59,8 @@ public:
     QString cLinkMode() const { return props_.text(QStringLiteral("cLinkMode")); }
     QObject *callerId() const { return props_.object(QStringLiteral("Caller_ID")); }
     bool isShown() const { return shown_; }
+    /// Shows or hides the form's window (a formset arranges its member forms this way).
+    void setVisible(bool visible) { show(visible); }
 
     /// The unsaved-changes flag; assigning it runs the caption and formset rules.
     bool lupdated() const { return lupdated_; }
@@ -91,8 +96,9 @@ public:
     bool refreshform();
     bool printform(const std::optional<QString> &printFormIds = std::nullopt);
 
-    /// Runs a named task (exact upper-case names); always true.
-    bool exectask(const engine::Value &taskName);
+    /// Runs a named task (exact upper-case names); always true. A formset gives its member
+    /// forms task handlers of their own.
+    virtual bool exectask(const engine::Value &taskName);
     bool exectask(const QString &taskName) { return exectask(engine::Value::text(taskName)); }
 
     // --- start, link slots and end -------------------------------------------------------
@@ -115,6 +121,9 @@ public:
     /// The end handling without closing the window (the window runs it when it goes).
     void destroy();
 
+    /// Asks what to do with unsaved changes before a window ends: 1 save, 2 discard, 3 stay.
+    static int askToSaveChanges(const QString &caption);
+
     /// A window position kept inside the usable area's left and top edges.
     static QPoint keepInsideUsableArea(const QPoint &topLeft);
 
@@ -124,6 +133,7 @@ public:
     /// Opens the print manager with a control array; it registers in the caller's print slot.
     using PrintManagerOpener = std::function<void(const std::vector<ParamRow> &ctrlArray)>;
     static void setPrintManagerOpener(PrintManagerOpener opener);
+    static const PrintManagerOpener &printManagerOpener();
 
     // --- hooks: empty, true, unless a window fills them ----------------------------------
     virtual bool beforesave(const QString &) { return true; }

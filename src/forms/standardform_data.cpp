@@ -51,7 +51,7 @@ bool writeAliases(engine::Connection *conn, const QStringList &aliases, QString 
 
 engine::Cursor *StandardForm::aliasCursor(const QString &alias) const
 {
-    return alias.trimmed().isEmpty() ? session_.selected() : session_.cursor(alias.trimmed());
+    return alias.trimmed().isEmpty() ? session().selected() : session().cursor(alias.trimmed());
 }
 
 int StandardForm::getbuffermode(const QString &alias) const
@@ -60,11 +60,11 @@ int StandardForm::getbuffermode(const QString &alias) const
     return c ? int(c->bufferMode()) : 0;
 }
 
-QString StandardForm::getallused() const { return session_.aliases().join(QLatin1Char(',')); }
+QString StandardForm::getallused() const { return session().aliases().join(QLatin1Char(',')); }
 
 bool StandardForm::datasave(const QString &aliases)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     QStringList buffered;
     for (const QString &item : dataAliasItems(aliases)) {
         const engine::Cursor *c = aliasCursor(item);
@@ -81,7 +81,7 @@ bool StandardForm::datasave(const QString &aliases)
 
 bool StandardForm::datarevert(const QString &aliases)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     for (const QString &item : dataAliasItems(aliases)) {
         engine::Cursor *c = aliasCursor(item);
         if (c && c->bufferMode() != engine::BufferMode::None) c->revertAll();
@@ -92,7 +92,7 @@ bool StandardForm::datarevert(const QString &aliases)
 
 bool StandardForm::datadelete(const QString &aliases, const QString &condition)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     std::optional<engine::Expression> test;
     QString error;
     if (!condition.trimmed().isEmpty()) {

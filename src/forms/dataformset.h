@@ -1,0 +1,291 @@
+#pragma once
+
+#include "formproperties.h"
+#include "formsetlink.h"
+#include "parseparam.h"
+#include "searchdialog.h"
+#include "standardform.h"
+
+#include "engine/array.h"
+#include "engine/datasession.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Connection;
+}
+
+namespace forms {
+
+class xfrmsetdatastd;
+
+/// A member form of a data formset: a standard form whose tasks the formset serves, as a list
+/// form (`frmBrowse`), an entry form (`frmData`) or with the standard form's own dispatcher.
+class DataFormsetForm : public StandardForm {
+    Q_OBJECT
+public:
+    enum class Role { List, Entry, Other };
+    DataFormsetForm(xfrmsetdatastd &formset, Role role);
+    Role role() const { return role_; }
+
+    using StandardForm::exectask;
+    bool exectask(const engine::Value &taskName) override;
+
+private:
+    xfrmsetdatastd &owner_;
+    Role role_;
+};
+
+/// One cascade rule of `aRefIntRules`: parent alias, child alias, the child condition that
+/// names the parent's current row, and the flag letters M, U, R, D, A.
+struct RefIntRule {
+    QString parent;
+    QString child;
+    QString expression;
+    QString flags;
+    /// Whether the rule's flags hold the letter (case ignored).
+    bool has(QChar flag) const { return flags.contains(flag, Qt::CaseInsensitive); }
+    /// Whether `alias` is the rule's parent (trimmed, case ignored; an empty parent is none).
+    bool isParent(const QString &alias) const;
+};
+
+/// One row of `aDataSources`, columns in the order "ALIAS", "LCANNAVIGATE", "LUPDATED",
+/// "LMULTISELECT", "NDATAMANMODE", "PARENTALIAS".
+using DataSourceRow = std::array<engine::Value, 6>;
+
+/// The data formset of the first-generation document and code-list windows, runnable without a
+/// window: a list form and an entry form (and any further member forms) over the tables of its
+/// own data session; the table list with navigation locks, the cascade rules between parent
+/// and child tables, the scripted transactional save, revert, add, delete, print, search and
+/// the task guard that lets one task run at a time. Windows come from DataFormsetWindows.
+class xfrmsetdatastd : public QObject, public PropertyOwner, public SearchHost {
+    Q_OBJECT
+public:
+    explicit xfrmsetdatastd(QObject *parent = nullptr);
+    ~xfrmsetdatastd() override;
+
+    Properties &properties() override { return props_; }
+    /// The formset's own data session, shared by its member forms.
+    engine::DataSession &session() { return session_; }
+    /// The connection the saves and deletes write through; by default the run's connection.
+    void setConnection(engine::Connection *conn) { conn_ = conn; }
+    engine::Connection *connection() const;
+    /// Where "TEMPLATE" rows of control arrays are read from (by default table `looktmpl`).
+    void setTemplateReader(TemplateReader reader) { templates_ = std::move(reader); }
+
+    // --- member forms ----------------------------------------------------------------------
+    DataFormsetForm *frmBrowse() const;
+    DataFormsetForm *frmData() const;
+    /// Adds a member form (such as "frmBrowse1", "frmdata1") after those there; the formset
+    /// owns it.
+    DataFormsetForm *addMemberForm(const QString &name, DataFormsetForm::Role role);
+    /// The member form of that name (case ignored); null when there is none.
+    StandardForm *member(const QString &name) const;
+    QString memberName(const StandardForm *form) const;
+    /// The member forms in member order.
+    QList<StandardForm *> members() const;
+    /// The entry form that goes with a list form: "frmBrowse" + suffix → "frmData" + suffix.
+    StandardForm *entryFormOf(const StandardForm &listForm) const;
+    /// The list form that goes with an entry form.
+    StandardForm *listFormOf(const StandardForm &entryForm) const;
+    /// What the member forms hand over to the formset.
+    FormsetLink &link();
+
+    // --- properties ------------------------------------------------------------------------
+    QString cdatasource() const { return props_.text(QStringLiteral("cdatasource")); }
+    void setCdatasource(const QString &alias) { props_.setValue(QStringLiteral("cdatasource"), engine::Value::text(alias)); }
+    bool lmultiform() const { return props_.value(QStringLiteral("lmultiform")).toBool(); }
+    void setLmultiform(bool on) { props_.setValue(QStringLiteral("lmultiform"), engine::Value::logical(on)); }
+    QString caption() const { return props_.text(QStringLiteral("caption")); }
+    void setCaption(const QString &caption) { props_.setValue(QStringLiteral("caption"), engine::Value::text(caption)); }
+    QObject *callerId() const { return props_.object(QStringLiteral("caller_id")); }
+    /// The task guard: whether a task runs, and its name.
+    bool lintask() const;
+    QString ccurenttaskname() const;
+    /// Whether the window as a whole is visible.
+    bool isVisible() const { return visible_; }
+
+    /// The data-source table and the cascade rules (filled by `setdatasources` and
+    /// `setrefintrules`).
+    std::vector<DataSourceRow> aDataSources;
+    std::vector<RefIntRule> aRefIntRules;
+
+    // --- start and end -------------------------------------------------------------------
+    /// Starts the window: the member forms' own start, the control array, data sources,
+    /// rules, show order and mode, member binding and captions, start mode, registration.
+    void Init(const std::vector<ParamRow> &ctrlArray = {});
+    /// Applies a name/value array as the formset's properties, "TEMPLATE" rows expanded.
+    void parseparam(const std::vector<ParamRow> &rows);
+    /// Fills `aDataSources`: by default one row for `cdatasource` (the selected alias when
+    /// it is empty).
+    virtual void setdatasources();
+    virtual bool setrefintrules() { return true; }
+    /// Shows or hides the member forms by `startmode`. Returns true.
+    virtual bool setstartmode();
+    /// Ends linked objects and unregisters from the caller. Returns true.
+    bool Destroy();
+    /// Ends the window with all its forms (runs once); `released` tells the owner.
+    void release();
+    bool isReleased() const { return released_; }
+    /// The formset's active form: the member form shown last.
+    StandardForm *activeform_access() const { return activeForm_; }
+
+    // --- data sources and navigation ------------------------------------------------------
+    bool adddatasource(const engine::Value &alias);
+    bool adddatasource(const QString &alias) { return adddatasource(engine::Value::text(alias)); }
+    /// One column of an alias's row by its name; LCANNAVIGATE also asks every table below the
+    /// alias. False for an unknown name or an empty alias.
+    engine::Value getdatasourceprop(const std::optional<QString> &alias, const engine::Value &name);
+    engine::Value getdatasourceprop(const QString &alias, const QString &name)
+    {
+        return getdatasourceprop(std::optional<QString>(alias), engine::Value::text(name));
+    }
+    bool setdatasourceprop(const std::optional<QString> &alias, const engine::Value &name, const engine::Value &value);
+    bool setdatasourceprop(const QString &alias, const QString &name, const engine::Value &value)
+    {
+        return setdatasourceprop(std::optional<QString>(alias), engine::Value::text(name), value);
+    }
+    /// Moves of an alias (default `cdatasource`) while it may move; its M children follow.
+    void movefirst(const std::optional<QString> &alias = std::nullopt);
+    void movenext(const std::optional<QString> &alias = std::nullopt);
+    void moveprev(const std::optional<QString> &alias = std::nullopt);
+    void movelast(const std::optional<QString> &alias = std::nullopt);
+    void adjustdatasources(const std::optional<QString> &alias = std::nullopt) { movenext(alias); }
+    /// A member grid over `alias` changed its row: the M children go to their first row.
+    virtual void rowchanged(const QString &alias);
+    /// Previous or next row of the selected table.
+    void back();
+    void next();
+
+    // --- search and hand-over --------------------------------------------------------------
+    /// The search the search dialog and the lookups leave in the formset.
+    void setSearchmode(const QString &mode) override;
+    void setSearchfld(const QString &field) override;
+    void setSearchval(const engine::Value &value) override;
+    /// The first row matching `searchmode`, `searchfld`, `searchval`, `searchexp`.
+    bool finddata(const std::optional<QString> &alias = std::nullopt) override;
+    /// The next matching row after the current one.
+    bool findnextdata(const std::optional<QString> &alias = std::nullopt) override;
+    virtual bool findfirst() { return true; }
+    virtual bool findprev() { return true; }
+    virtual bool findlast() { return true; }
+    /// Fills the lookup result array from the current row of `cdatasource` by `retmode`.
+    virtual int getdata(const engine::Value &scope, engine::Array &result);
+    /// Hands the current row to the caller that waits for a lookup result.
+    virtual void returnresult();
+
+    // --- data operations -------------------------------------------------------------------
+    bool saveform(const std::optional<QString> &aliases = std::nullopt);
+    /// Writes the listed aliases and their U children in one transaction: all or nothing.
+    bool datasave(const QString &aliases);
+    bool revertform(const std::optional<QString> &aliases = std::nullopt);
+    /// Discards the pending changes of the listed aliases and of their R children.
+    bool datarevert(const QString &aliases);
+    bool add(const std::optional<QString> &aliases = std::nullopt);
+    bool deleteform(const std::optional<QString> &aliases = std::nullopt,
+                    const std::optional<QString> &conditions = std::nullopt);
+    /// Deletes the current row of each alias (or every row meeting `condition`) with their D
+    /// children in one transaction; a failure leaves every row and mark as it was.
+    bool datadelete(const QString &aliases, const QString &condition = QString());
+    /// Validates every changed control of `object` (default: the whole formset), deepest first.
+    bool procdataentry(QObject *object = nullptr);
+    bool refreshform();
+    bool printform(const QString &printFormIds);
+    bool releaselinkedobject();
+    int getbuffermode(const QString &alias = QString()) const;
+    QString getallused() const;
+    static std::optional<QString> getitem(const QString &list, int item = 1);
+
+    // --- tasks and keys ----------------------------------------------------------------
+    /// Tasks of the formset itself ("SAVE", "NEW", "DELETE", "REVERT").
+    virtual void exectask(const engine::Value &taskName);
+    /// The tasks of a list form; always true.
+    virtual bool frmBrowseExectask(StandardForm &form, const engine::Value &taskName);
+    /// The tasks of an entry form.
+    virtual void frmDataExectask(StandardForm &form, const engine::Value &taskName);
+    /// The task a key starts on a member form (empty: the key goes on to the standard form):
+    /// `gridFocused` tells whether the list grid `browsegrid` has the focus.
+    virtual QString keytask(const StandardForm &form, int key, Qt::KeyboardModifiers modifiers, bool gridFocused) const;
+
+    // --- hooks: true unless a window fills them ------------------------------------------
+    virtual bool beforesave(const QString &) { return true; }
+    virtual bool aftersave(const QString &) { return true; }
+    virtual bool aftersavefail(const QString &) { return true; }
+    virtual bool beforerevert(const QString &) { return true; }
+    virtual bool afterrevert(const QString &) { return true; }
+    virtual bool beforeadd(const QString &) { return true; }
+    virtual bool AddWhen() { return true; }
+    /// Called with the new row's fields (memo fields included); changes go into the row.
+    virtual void adddataprepare(const QString &, engine::PropertyBag &) {}
+    virtual bool AddValid(const QString &) { return true; }
+    virtual bool afteraddbeforesuccess(const QString &) { return true; }
+    virtual bool afteraddbeforefail(const QString &) { return true; }
+    virtual bool beforedelete(const QString &) { return true; }
+    virtual bool afterdelete(const QString &) { return true; }
+    virtual bool afterfaildelete(const QString &) { return true; }
+    virtual bool beforerefresh() { return true; }
+    virtual bool afterrefresh() { return true; }
+    virtual bool BeforePrint(const QString &) { return true; }
+    virtual bool openprintdata(const QString &) { return true; }
+    virtual bool closeprintdata(const QString &) { return true; }
+    virtual bool datavalid() { return true; }
+
+signals:
+    /// The window ended (task EXIT, a hand-over with "EXIT", the caller's end).
+    void released();
+
+protected:
+    /// Tells the user why a write failed (the program's message box).
+    virtual void reportError(const QString &text);
+    /// A short notice in the one-line message window; `wait` holds it until a key or click.
+    virtual void notice(const QString &text, bool wait);
+
+private:
+    class Link;
+    struct Member {
+        QPointer<StandardForm> form;
+        QString name;
+    };
+    friend class DataFormsetForm;
+
+    bool beginTask(const QString &name);
+    void endTask();
+    QString aliasOrMain(const std::optional<QString> &alias) const;
+    int rowOf(const QString &alias) const;
+    engine::Value canNavigate(const QString &alias, int depth);
+    bool mayMove(const QString &alias, engine::Cursor *&cursor);
+    void move(const std::optional<QString> &alias, int how, int depth);
+    void moveChildren(const QString &alias, int depth);
+    bool search(const QString &alias, bool fromCurrent);
+    bool addOne(const QString &alias);
+    bool writeAliases(const QString &aliases, int depth, QString *error);
+    bool deleteRows(const QString &aliases, const QString &condition, int depth, QString *error);
+    void revertAliases(const QString &aliases, int depth);
+    void resetMembers();
+    void showMember(StandardForm *form, bool visible);
+    void afterEntryDone(StandardForm &entryForm);
+    void exitAsking(StandardForm &listForm);
+    bool runScript(const QString &point);
+
+    Properties props_;
+    engine::DataSession session_;
+    engine::Connection *conn_ = nullptr;
+    TemplateReader templates_ = readLookTemplate;
+    std::vector<Member> members_;
+    std::unique_ptr<Link> link_;
+    QPointer<StandardForm> activeForm_;
+    std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> *deleteSnapshots_ = nullptr;
+    bool printOpening_ = false; ///< the print task runs while the print manager is being opened
+    bool visible_ = false;
+    bool released_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace forms

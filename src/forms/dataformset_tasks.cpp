@@ -1,0 +1,216 @@
+// The tasks of the data formset and of its list and entry forms, their keys, the call of the
+// print manager and the end of the windows linked to the formset.
+
+#include "dataformset.h"
+
+#include "engine/cursor.h"
+#include "shell/messagebox2.h"
+
+#include <QWidget>
+
+namespace forms {
+
+using engine::Value;
+
+namespace {
+const QString kNdatamanmode = QStringLiteral("NDATAMANMODE");
+const QString kLcannavigate = QStringLiteral("LCANNAVIGATE");
+} // namespace
+
+// --- printing ------------------------------------------------------------------------------------
+
+bool xfrmsetdatastd::printform(const QString &printFormIds)
+{
+    if (!beginTask(QStringLiteral("PRINT"))) return false;
+    // Until the print manager has registered, the task holds by itself.
+    printOpening_ = true;
+    struct Opened {
+        bool &flag;
+        ~Opened() { flag = false; }
+    } opened{printOpening_};
+    if (!BeforePrint(printFormIds)) {
+        endTask();
+        return true;
+    }
+    if (auto *manager = qobject_cast<StandardForm *>(props_.object(QStringLiteral("oprintobject")))) {
+        manager->properties().setValue(QStringLiteral("startmode"), Value::text(QStringLiteral("VISIBLE")));
+        manager->setstartmode();
+        manager->refreshform();
+        return true;
+    }
+    // The task lasts while the print manager is open; without one it ends at once.
+    if (!StandardForm::printManagerOpener()) {
+        endTask();
+        notice(QStringLiteral("Ispis još nije dostupan."), false);
+        return false;
+    }
+    std::vector<ParamRow> rows = controlArray(20);
+    setControlRow(rows, QStringLiteral("Caller_ID"), this);
+    setControlRow(rows, QStringLiteral("StartMode"), Value::text(QStringLiteral("VISIBLE")));
+    setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("Print")));
+    setControlRow(rows, QStringLiteral("cObrasci"), Value::text(printFormIds));
+    StandardForm::printManagerOpener()(rows);
+    QObject *manager = props_.object(QStringLiteral("oprintobject"));
+    if (!manager) {
+        endTask();
+        reportError(QStringLiteral("Upravitelj ispisa se nije otvorio."));
+        return false;
+    }
+    if (auto *form = qobject_cast<StandardForm *>(manager);
+        form && engine::alltrim(form->startmode()).toUpper() != QLatin1String("STEALTH"))
+        form->setVisible(true);
+    return true;
+}
+
+bool xfrmsetdatastd::releaselinkedobject()
+{
+    for (StandardForm *form : members()) form->releaselinkedobject();
+    for (const char *name : {"olinkedobject", "osearchobject", "oprintobject", "odataexportobject", "odataimportobject",
+                             "osetingsobject"}) {
+        const QString slot = QString::fromLatin1(name);
+        QObject *linked = props_.object(slot);
+        if (!linked) continue;
+        if (auto *form = qobject_cast<StandardForm *>(linked))
+            form->release();
+        else if (auto *formset = qobject_cast<xfrmsetdatastd *>(linked))
+            formset->release();
+        else if (auto *widget = qobject_cast<QWidget *>(linked)) {
+            widget->close();
+            widget->deleteLater();
+        }
+        props_.setObject(slot, nullptr);
+    }
+    return true;
+}
+
+// --- tasks ---------------------------------------------------------------------------------------
+
+void xfrmsetdatastd::exectask(const Value &taskName)
+{
+    if (!taskName.isText() || taskName.isNull()) return;
+    const QString task = taskName.toText();
+    if (task == QLatin1String("SAVE")) {
+        saveform(cdatasource());
+    } else if (task == QLatin1String("NEW")) {
+        add();
+        refreshform();
+    } else if (task == QLatin1String("DELETE")) {
+        deleteform();
+    } else if (task == QLatin1String("REVERT")) {
+        revertform();
+    }
+}
+
+bool xfrmsetdatastd::frmBrowseExectask(StandardForm &form, const Value &taskName)
+{
+    if (!taskName.isText() || taskName.isNull()) return true;
+    const QString task = taskName.toText();
+    const QString source = form.cdatasource();
+    if (task == QLatin1String("NEW")) {
+        // A refused add leaves the window browsing: no append mode, lock or changed mark.
+        if (form.add(source)) {
+            StandardForm *entry = entryFormOf(form);
+            if (!lmultiform()) showMember(&form, false);
+            setdatasourceprop(source, kNdatamanmode, Value::integer(2));
+            setdatasourceprop(source, kLcannavigate, Value::logical(false));
+            form.refreshform();
+            if (entry) {
+                entry->setLupdated(true);
+                entry->refreshform();
+                showMember(entry, true);
+            }
+        }
+    } else if (task == QLatin1String("EDIT")) {
+        showMember(entryFormOf(form), true);
+        if (!lmultiform()) showMember(&form, false);
+    } else if (task == QLatin1String("DELETE")) {
+        if (shell::messagebox2(QStringLiteral("Želite obrisati podatak ?"), 4 + 16 + 256, QString()) == 6) form.deleteform();
+    } else if (task == QLatin1String("EXIT")) {
+        exitAsking(form);
+    } else if (task == QLatin1String("RETRESULT")) {
+        setdatasourceprop(source, kLcannavigate, Value::logical(false));
+        returnresult();
+        setdatasourceprop(source, kLcannavigate, Value::logical(true));
+    } else if (task == QLatin1String("SEARCH")) {
+        form.StandardForm::exectask(taskName);
+    } else if (task == QLatin1String("MOVEFIRST")) {
+        movefirst(source);
+    } else if (task == QLatin1String("MOVEPREV")) {
+        moveprev(source);
+    } else if (task == QLatin1String("MOVENEXT")) {
+        movenext(source);
+    } else if (task == QLatin1String("MOVELAST")) {
+        movelast(source);
+    } else if (task == QLatin1String("FINDFIRST")) {
+        findfirst();
+    } else if (task == QLatin1String("FINDPREV")) {
+        findprev();
+    } else if (task == QLatin1String("FINDLAST")) {
+        findlast();
+    } else if (task == QLatin1String("FINDNEXT")) {
+        findnextdata(source);
+    }
+    return true;
+}
+
+void xfrmsetdatastd::afterEntryDone(StandardForm &entryForm)
+{
+    const QString source = entryForm.cdatasource();
+    setdatasourceprop(source, kNdatamanmode, Value::integer(0));
+    setdatasourceprop(source, kLcannavigate, Value::logical(true));
+    StandardForm *list = listFormOf(entryForm);
+    if (list && list != &entryForm) showMember(list, true);
+    if (!lmultiform() && list != &entryForm) showMember(&entryForm, false);
+}
+
+void xfrmsetdatastd::frmDataExectask(StandardForm &form, const Value &taskName)
+{
+    if (!taskName.isText() || taskName.isNull()) return;
+    const QString task = taskName.toText();
+    if (task == QLatin1String("SAVE")) {
+        if (form.saveform(form.cdatasource())) afterEntryDone(form);
+    } else if (task == QLatin1String("REVERT")) {
+        if (form.revertform(form.cdatasource())) afterEntryDone(form);
+    }
+}
+
+void xfrmsetdatastd::exitAsking(StandardForm &)
+{
+    // As a standard form does, for each member form holding changes: save, discard or stay.
+    // The window ends only once no member form holds changes.
+    for (StandardForm *changed : members()) {
+        if (!changed->lupdated()) continue;
+        const int answer = StandardForm::askToSaveChanges(changed->caption());
+        if (answer == 1)
+            frmDataExectask(*changed, Value::text(QStringLiteral("SAVE")));
+        else if (answer == 2)
+            frmDataExectask(*changed, Value::text(QStringLiteral("REVERT")));
+        else
+            return;
+        if (changed->lupdated()) return;
+    }
+    release();
+}
+
+QString xfrmsetdatastd::keytask(const StandardForm &form, int key, Qt::KeyboardModifiers modifiers, bool gridFocused) const
+{
+    const auto *member = qobject_cast<const DataFormsetForm *>(&form);
+    if (!member) return QString();
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (member->role() == DataFormsetForm::Role::List) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && held == Qt::NoModifier && gridFocused && callerId())
+            return QStringLiteral("RETRESULT");
+        if (held == Qt::ControlModifier) {
+            if (key == Qt::Key_I) return QStringLiteral("EDIT");
+            if (key == Qt::Key_N) return QStringLiteral("NEW");
+            if (key == Qt::Key_B) return QStringLiteral("DELETE");
+        }
+        if (key == Qt::Key_Escape) return QStringLiteral("EXIT");
+    } else if (member->role() == DataFormsetForm::Role::Entry) {
+        if (held == Qt::ControlModifier && key == Qt::Key_W) return QStringLiteral("SAVE");
+        if (key == Qt::Key_Escape && held == Qt::NoModifier) return QStringLiteral("REVERT");
+    }
+    return QString();
+}
+
+} // namespace forms
