@@ -9,6 +9,7 @@
 #include "sectorwindow.h"
 
 #include "base/notices.h"
+#include "codelists/codelistwindow.h"
 #include "forms/navigationtoolbar.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
@@ -124,6 +125,7 @@ int Startup::startUp()
 
     // The classes the dashboard docks, and the procedures the command texts may call.
     forms::registerNavigationToolbar();
+    codelists::registerCodeListWindows();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });

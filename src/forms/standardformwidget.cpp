@@ -1,6 +1,7 @@
 #include "standardformwidget.h"
 
 #include "formkeys.h"
+#include "memberops.h"
 #include "stdcontrols.h"
 
 #include <QAbstractItemView>
@@ -58,6 +59,9 @@ void StandardFormWidget::refreshWindow()
     // The page frames placed directly on the form refresh their pages first.
     for (QObject *child : children())
         if (qobject_cast<StdPageFrame *>(child)) QMetaObject::invokeMethod(child, "refreshme");
+    // Every bound control shows its field's value of the current row again.
+    for (QWidget *control : findChildren<QWidget *>())
+        callOperation(control, "refresh");
     update();
 }
 

@@ -1,0 +1,53 @@
+#include "dataentrylookup.h"
+
+#include "engine/runtimeerror.h"
+
+#include <QHash>
+
+namespace forms {
+
+namespace {
+QHash<QString, LookupWindowOpener> &openers()
+{
+    static QHash<QString, LookupWindowOpener> registry; // key: trimmed upper-case name
+    return registry;
+}
+QString key(const QString &name) { return name.trimmed().toUpper(); }
+} // namespace
+
+engine::Array emptyLookupResult()
+{
+    engine::Array result = engine::Array::twoDim(2, 1);
+    result.at(0, 0) = engine::Value::text(QString());
+    result.at(1, 0) = engine::Value::text(QString());
+    return result;
+}
+
+std::optional<engine::Value> lookupResultValue(const engine::Array &result, const QString &name)
+{
+    if (result.rows() < 2) return std::nullopt;
+    const QString wanted = name.trimmed();
+    for (int col = 0; col < result.cols(); ++col)
+        if (result.at(0, col).toText().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return result.at(1, col);
+    return std::nullopt;
+}
+
+void registerLookupWindow(const QString &formsetName, LookupWindowOpener opener)
+{
+    if (opener)
+        openers().insert(key(formsetName), std::move(opener));
+    else
+        openers().remove(key(formsetName));
+}
+
+QObject *openLookupWindow(const QString &formsetName, const std::vector<ParamRow> &ctrlArray)
+{
+    const auto it = openers().constFind(key(formsetName));
+    if (it == openers().constEnd()) {
+        engine::reportRuntimeError(QStringLiteral("Prozor šifrarnika \"%1\" ne postoji.").arg(formsetName.trimmed()));
+        return nullptr;
+    }
+    return (*it)(ctrlArray);
+}
+
+} // namespace forms

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dataentrylookup.h"
+#include "dataformset.h"
+
+#include <QPointer>
+
+namespace forms {
+
+class xgrdstd;
+
+/// The code-list formset (`xfrmsetdatalookup`): a data formset whose list form (a read-only
+/// grid `browsegrid` over the table) and entry form stand side by side. Opened from the menu it
+/// maintains its table; opened by a data-entry box with a control array it serves that box as
+/// its lookup window: it opens on the box's value, hands the chosen row back on Enter, or checks
+/// values hidden. Runs without a window; LookupFormsetWindow shows it.
+class xfrmsetdatalookup : public xfrmsetdatastd, public LookupWindow {
+    Q_OBJECT
+public:
+    explicit xfrmsetdatalookup(QObject *parent = nullptr);
+
+    /// The code list's load in the formset's session (before the window's controls are made,
+    /// so that the list grid finds its table); false when the table cannot be opened.
+    bool open();
+    /// Starts the window: the data formset's start with the control array. Both forms count as
+    /// visible before the start mode decides which are shown.
+    void start(const std::vector<ParamRow> &ctrlArray = {});
+    /// The code list's load: opens its table and selects it (the formset's session is current).
+    virtual bool load() { return true; }
+    /// The code list's unload: closes its table (the formset's session is current).
+    virtual void unload() {}
+
+    /// The list grid of the list form, when the window has one.
+    void setBrowseGrid(xgrdstd *grid);
+    xgrdstd *browsegrid() const;
+    /// A row or column change of the list grid: the entry form shows the list's current row.
+    void browseRowColChanged();
+
+    /// After a revert the entry form shows the row as it is again.
+    bool afterrevert(const QString &alias) override;
+
+    // --- what the box that holds the window asks of it --------------------------------------
+    /// Shows the forms by the start mode; a list left past its last row by a failed search
+    /// stands on its first row again, so that Enter never hands back a row that is none.
+    bool lookupSetStartMode() override;
+    bool lookupRefresh() override { return refreshform(); }
+    bool lookupFind() override;
+    void lookupMoveFirst() override;
+    int lookupGetData(engine::Array &result) override;
+    void showLookup() override;
+    void releaseLookup() override { release(); }
+
+signals:
+    /// The window is to be shown and raised (the list shown again for its caller).
+    void showRequested();
+
+private:
+    void onReleased();
+
+    QPointer<xgrdstd> grid_;
+    bool loaded_ = false;
+};
+
+} // namespace forms

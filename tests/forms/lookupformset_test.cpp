@@ -1,0 +1,437 @@
+#include "dataentrytestsupport.h"
+#include "gridtestsupport.h"
+
+#include "../base/noticerecorder.h"
+#include "../shell/schematestsupport.h"
+
+#include "base/appset.h"
+#include "engine/datasession.h"
+#include "engine/nadtext.h"
+#include "engine/textprocs.h"
+#include "forms/dataformset.h"
+#include "forms/dataformsetwindow.h"
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
+#include "forms/lookupformsetwindow.h"
+#include "forms/standardformwidget.h"
+#include "shell/tableaccess.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Type;
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+/// A document with a currency field, the fixture of the lookups from an entry form.
+const char *kFixtureTable = R"(
+TABLE frm_doc
+uq_id I NOT NULL
+cid_val C(3)
+nid_val C(3)
+valnad M
+KEY uq_id
+)";
+
+/// The currency code list as the tests open it: table `valuta` of the test database.
+class TestCurrencies : public forms::xfrmsetdatalookup {
+public:
+    explicit TestCurrencies(engine::Connection &conn) : conn_(conn) { setCaption(QStringLiteral("Valute")); }
+    bool load() override { return shell::DBOpenAlias(conn_, QStringLiteral("data!valuta"), QStringLiteral("valuta")); }
+    void unload() override { shell::DBCloseAlias(QStringLiteral("valuta")); }
+
+private:
+    engine::Connection &conn_;
+};
+
+const std::vector<forms::EntryField> kFields = {
+    {QStringLiteral("Sifra:"), QStringLiteral("sifra"), 3},
+    {QStringLiteral("Tekst:"), QStringLiteral("tekst"), 3},
+    {QStringLiteral("Imeval:"), QStringLiteral("imeval"), 25},
+};
+
+/// The document's currency box: a chosen currency writes its numeric code and the record as
+/// a NAD text into the document.
+class CurrencyBox : public HookedBox {
+public:
+    using HookedBox::HookedBox;
+    engine::DataSession *docSession = nullptr;
+    bool updateruledobjects(engine::Array &result) override
+    {
+        HookedBox::updateruledobjects(result);
+        engine::Cursor *doc = docSession ? docSession->cursor(QStringLiteral("frm_doc")) : nullptr;
+        if (!doc || !forms::lookupResultValue(result, QStringLiteral("SIFRA"))) return rulesAnswer;
+        engine::Array rotated;
+        engine::RotateArray(result, rotated);
+        doc->replace(QStringLiteral("nid_val"), *forms::lookupResultValue(result, QStringLiteral("SIFRA")));
+        doc->replace(QStringLiteral("valnad"), Value::memo(engine::ArrayToNad(rotated)));
+        return rulesAnswer;
+    }
+};
+
+class LookupFormsetTest : public AppSchemaTest {
+protected:
+    void SetUp() override
+    {
+        AppSchemaTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
+        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(kFixtureTable), &error)) << str(error);
+        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        base::appset().connection = &conn;
+        int key = 0;
+        for (const auto &[sifra, tekst, ime] : {std::tuple{"191", "HRK", "Hrvatska kuna"}, {"978", "EUR", "Euro"},
+                                                 {"840", "USD", "Američki dolar"}})
+            run(QStringLiteral("INSERT INTO valuta (uq_id, sifra, tekst, imeval, kozn) VALUES (?, ?, ?, ?, ?)"),
+                {Value::integer(++key), Value::text(QString::fromLatin1(sifra)), Value::text(QString::fromLatin1(tekst)),
+                 Value::text(QString::fromUtf8(ime)), Value::text(QString::fromLatin1(tekst))});
+        run(QStringLiteral("INSERT INTO lookup (uq_id, lookup_id, formsetname) VALUES (1, 'VALUTE', 'testvalute')"));
+        run(QStringLiteral("INSERT INTO looktmpl (uq_id, lookup_id, templatename, templatedata) "
+                           "VALUES (1, 'VALUTE', 'skrij', 'afterretresmode=HIDE')"));
+        run(QStringLiteral("INSERT INTO frm_doc (uq_id, cid_val, nid_val) VALUES (1, '', '')"));
+        forms::registerLookupWindow(QStringLiteral("testvalute"), [this](const std::vector<forms::ParamRow> &rows) {
+            return open(rows);
+        });
+    }
+    void TearDown() override
+    {
+        forms::registerLookupWindow(QStringLiteral("testvalute"), {});
+        for (QPointer<forms::LookupFormsetWindow> &w : windows) delete w.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        base::appset().connection = nullptr;
+        AppSchemaTest::TearDown();
+    }
+
+    /// Opens the currency window as a lookup opener does.
+    QObject *open(const std::vector<forms::ParamRow> &rows)
+    {
+        auto *formset = new TestCurrencies(conn);
+        EXPECT_TRUE(formset->open());
+        auto *window = new forms::LookupFormsetWindow(formset, QStringLiteral("valuta"), kFields);
+        formset->start(rows);
+        windows.emplace_back(window);
+        return formset;
+    }
+    forms::LookupFormsetWindow *lastWindow() { return windows.empty() ? nullptr : windows.back().data(); }
+
+    /// A currency box on a window of its own, asking the currency list.
+    struct BoxWindow {
+        QWidget window;
+        CurrencyBox *box = new CurrencyBox(&window);
+        forms::DataEntryBox *next = new forms::DataEntryBox(&window);
+        BoxWindow()
+        {
+            auto *layout = new QVBoxLayout(&window);
+            layout->addWidget(box);
+            layout->addWidget(next);
+            box->setValueType(Type::Character, 3);
+            box->init(QStringLiteral("lookup_id=VALUTE\nlookup_retfld=tekst\nlookup_retmode=RC\n"
+                                     "lautocomplete=.T.\nlmustbeinlookup=.T.\ncconvertcodes=U"));
+            window.show();
+            focus(box);
+        }
+        void focus(QWidget *w)
+        {
+            QApplication::setActiveWindow(w->window());
+            w->setFocus();
+            QApplication::processEvents();
+        }
+        /// Types a text into the box and leaves it.
+        void enter(const QString &text)
+        {
+            focus(box);
+            box->selectAll();
+            typeText(box, text);
+            focus(next);
+        }
+    };
+
+    std::vector<QPointer<forms::LookupFormsetWindow>> windows;
+};
+
+TEST_P(LookupFormsetTest, MaintenanceWindowShowsListAndEntryFormSideBySide)
+{
+    NoticeRecorder notices;
+    open({});
+    QPointer<forms::LookupFormsetWindow> window = lastWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    forms::xgrdstd *grid = window->browsegrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_FALSE(window->memberWindow("frmBrowse")->isHidden());
+    EXPECT_FALSE(window->memberWindow("frmData")->isHidden()) << "the entry form stands beside the list";
+    EXPECT_EQ(str(window->memberWindow("frmBrowse")->windowTitle()), "Valute - pregled");
+    EXPECT_EQ(str(window->memberWindow("frmData")->windowTitle()), "Valute - unos/izmjena");
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "the list form's show focuses its grid";
+    EXPECT_EQ(str(window->entryBox("tekst")->text()), "HRK");
+
+    // A change of row shows the new row in the entry form at once.
+    pressKey(grid, Qt::Key_Down);
+    EXPECT_EQ(str(window->entryBox("tekst")->text()), "EUR");
+    EXPECT_EQ(str(window->entryBox("imeval")->text()), "Euro");
+
+    // Without a caller Enter hands nothing over and says nothing; Esc ends the window.
+    pressKey(grid, Qt::Key_Return);
+    EXPECT_TRUE(notices.log.isEmpty()) << str(notices.log.join("|"));
+    EXPECT_FALSE(window->isHidden());
+    pressKey(grid, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_P(LookupFormsetTest, AnEntryEditedBesideTheListIsSavedAndEscRevertsTheNextOne)
+{
+    NoticeRecorder notices;
+    open({});
+    forms::LookupFormsetWindow *window = lastWindow();
+    window->show();
+    QApplication::setActiveWindow(window);
+    forms::DataEntryBox *name = window->entryBox("imeval");
+    name->setFocus();
+    QApplication::processEvents();
+    name->selectAll();
+    typeText(name, QStringLiteral("Kuna"));
+    EXPECT_FALSE(window->memberWindow("frmBrowse")->isEnabled()) << "the list waits while the entry holds changes";
+    pressKey(name, Qt::Key_W, QString(), Qt::ControlModifier);
+    EXPECT_TRUE(window->memberWindow("frmBrowse")->isEnabled());
+    auto rows = conn.query(QStringLiteral("SELECT imeval FROM valuta WHERE uq_id = 1"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1);
+    EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna") << str(notices.log.join("|"));
+
+    name->setFocus();
+    name->selectAll();
+    typeText(name, QStringLiteral("Nešto"));
+    pressKey(name, Qt::Key_Escape);
+    EXPECT_EQ(str(name->text()), "Kuna");
+    rows = conn.query(QStringLiteral("SELECT imeval FROM valuta WHERE uq_id = 1"));
+    EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna");
+}
+
+TEST_P(LookupFormsetTest, ABoxChecksHiddenCompletesAndRefusesByTheCodeList)
+{
+    BoxWindow w;
+    w.enter(QStringLiteral("eu"));
+    EXPECT_EQ(str(w.box->text()), "EUR") << "converted, then completed from its beginning";
+    EXPECT_EQ(w.box->textColour(), kBlack);
+    EXPECT_FALSE(w.box->lupdated());
+    EXPECT_EQ(str(recordField(w.box->lastRecord, "SIFRA")), "978");
+    EXPECT_EQ(str(recordField(w.box->lastRecord, "IMEVAL").trimmed()), "Euro");
+    ASSERT_EQ(windows.size(), 1u);
+    auto *held = qobject_cast<forms::xfrmsetdatalookup *>(w.box->olookupobject());
+    ASSERT_NE(held, nullptr) << "the hidden window stays with the box";
+    EXPECT_FALSE(held->isVisible());
+    EXPECT_TRUE(lastWindow()->isHidden());
+
+    w.enter(QStringLiteral("XX"));
+    EXPECT_EQ(w.box->textColour(), kRed);
+    EXPECT_TRUE(w.box->lupdated());
+    EXPECT_EQ(windows.size(), 1u) << "every check asks the same hidden window";
+
+    w.enter(QStringLiteral("USD"));
+    EXPECT_EQ(w.box->textColour(), kBlack);
+    EXPECT_EQ(str(recordField(w.box->lastRecord, "SIFRA")), "840");
+}
+
+TEST_P(LookupFormsetTest, F5OpensTheListOnTheValueAndEnterHandsTheRowBack)
+{
+    BoxWindow w;
+    w.enter(QStringLiteral("EUR"));
+    w.focus(w.box);
+    w.box->CallLookUp(); // F5, as the form forwards it
+    forms::LookupFormsetWindow *window = lastWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isHidden()) << "the list is shown, although the checks opened it hidden";
+    EXPECT_TRUE(window->memberWindow("frmData")->isHidden()) << "browse mode: the list alone";
+    forms::xgrdstd *grid = window->browsegrid();
+    ASSERT_EQ(grid->currentIndex().row(), 1) << "the list stands on the box's value";
+
+    QApplication::setActiveWindow(window);
+    grid->setFocus();
+    QApplication::processEvents();
+    pressKey(grid, Qt::Key_Down);
+    w.box->rulesCalls = 0;
+    pressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(str(w.box->text()), "USD");
+    EXPECT_EQ(w.box->rulesCalls, 1) << "the returned row is validated and handed to the rules";
+    EXPECT_EQ(str(recordField(w.box->lastRecord, "SIFRA")), "840");
+    EXPECT_EQ(w.box->nlookupretcnt(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.box->olookupobject(), nullptr) << "the window closed after the hand-over";
+    EXPECT_TRUE(windows.back().isNull());
+
+    // The next F5 opens a new window, standing on the new value.
+    w.focus(w.box);
+    w.box->CallLookUp();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(lastWindow()->browsegrid()->currentIndex().row(), 2);
+}
+
+TEST_P(LookupFormsetTest, AValueTheListDoesNotHoldOpensItOnTheFirstRow)
+{
+    BoxWindow w;
+    w.box->lmustbeinlookup = false;
+    w.box->lautocomplete = false;
+    w.enter(QStringLiteral("ZZZ"));
+    EXPECT_EQ(w.box->textColour(), kBlack);
+    w.box->CallLookUp();
+    ASSERT_NE(lastWindow(), nullptr);
+    EXPECT_EQ(lastWindow()->browsegrid()->currentIndex().row(), 0);
+}
+
+TEST_P(LookupFormsetTest, AHiddenOrClosedLookupComesBackForItsCaller)
+{
+    BoxWindow w;
+    w.box->lookup_template = QStringLiteral("skrij"); // after the hand-over the window hides
+    w.enter(QStringLiteral("HRK"));
+    w.box->CallLookUp();
+    forms::LookupFormsetWindow *window = lastWindow();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    window->browsegrid()->setFocus();
+    QApplication::processEvents();
+    pressKey(window->browsegrid(), Qt::Key_Down);
+    pressKey(window->browsegrid(), Qt::Key_Down);
+    pressKey(window->browsegrid(), Qt::Key_Return);
+    EXPECT_EQ(str(w.box->text()), "USD");
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(w.box->olookupobject(), &window->formset()) << "a hidden window stays with its caller";
+
+    w.box->CallLookUp();
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_TRUE(window->memberWindow("frmData")->isHidden());
+
+    // The close box of the list hides it while the caller holds it.
+    window->memberWindow("frmBrowse")->close();
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(w.box->olookupobject(), &window->formset());
+    w.box->CallLookUp();
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_FALSE(window->isHidden());
+
+    // The box lets go of its window when it ends.
+    QPointer<forms::LookupFormsetWindow> watched = window;
+    delete w.box;
+    w.box = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_P(LookupFormsetTest, ARefusedCurrencyStopsTheDocumentsSaveAndAnAcceptedOneWritesItsRules)
+{
+    forms::xfrmsetdatastd doc;
+    {
+        engine::SessionGuard guard(doc.session());
+        ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!frm_doc"), QStringLiteral("frm_doc")));
+    }
+    doc.setCdatasource(QStringLiteral("frm_doc"));
+    auto *windows = new forms::DataFormsetWindows(doc);
+    forms::StandardFormWidget *entry = windows->window("frmData");
+    auto *layout = new QVBoxLayout(entry);
+    auto *box = new CurrencyBox(entry);
+    auto *other = new forms::DataEntryBox(entry);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    box->setControlSource(QStringLiteral("frm_doc.cid_val"));
+    box->docSession = &doc.session();
+    box->init(QStringLiteral("lookup_id=VALUTE\nlookup_retfld=tekst\nlookup_retmode=RC\n"
+                             "lautocomplete=.T.\nlmustbeinlookup=.T."));
+    doc.Init();
+    doc.frmBrowse()->exectask(QStringLiteral("EDIT"));
+    entry->show();
+    QApplication::setActiveWindow(entry);
+    box->setFocus();
+    QApplication::processEvents();
+
+    typeText(box, QStringLiteral("XX"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->textColour(), kRed);
+    EXPECT_FALSE(doc.saveform(QStringLiteral("frm_doc"))) << "a refused value refuses the save";
+    auto rows = conn.query(QStringLiteral("SELECT cid_val, nid_val FROM frm_doc"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1);
+    EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "");
+
+    box->setFocus();
+    box->selectAll();
+    typeText(box, QStringLiteral("EU"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(str(box->text()), "EUR");
+    EXPECT_TRUE(doc.saveform(QStringLiteral("frm_doc")));
+    rows = conn.query(QStringLiteral("SELECT cid_val, nid_val, valnad FROM frm_doc"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1);
+    EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "EUR");
+    EXPECT_EQ(str(engine::rtrim(rows->rows[0][1].toText())), "978");
+    EXPECT_TRUE(rows->rows[0][2].toText().contains(QStringLiteral("Euro"))) << str(rows->rows[0][2].toText());
+    EXPECT_FALSE(box->lupdated());
+}
+
+TEST_P(LookupFormsetTest, AnIdWithoutALookupRowLeavesTheTableClosedAndTheSelectionAsItWas)
+{
+    engine::DataSession session;
+    session.create(QStringLiteral("mine"), QStringLiteral("a C(1)"));
+    session.select(QStringLiteral("mine"));
+    HookedBox box;
+    box.setDataSession(&session);
+    box.setValueType(Type::Character, 3);
+    box.lookup_id = QStringLiteral("valute"); // the id's letter case counts
+    box.lmustbeinlookup = true;
+    box.showValue(Value::text(QStringLiteral("XX")));
+    EXPECT_TRUE(box.calllookup());
+    EXPECT_EQ(box.olookupobject(), nullptr);
+    EXPECT_TRUE(box.procdataentry()) << "no lookup window: any value";
+    EXPECT_TRUE(windows.empty());
+    EXPECT_FALSE(session.isOpen(QStringLiteral("lookup")));
+    EXPECT_EQ(str(session.selectedAlias().toLower()), "mine");
+}
+
+TEST_P(LookupFormsetTest, TheControlArrayCarriesTheBoxsSettingsInItsOrder)
+{
+    std::vector<forms::ParamRow> seen;
+    forms::registerLookupWindow(QStringLiteral("testvalute"), [&](const std::vector<forms::ParamRow> &rows) {
+        seen = rows;
+        return open(rows);
+    });
+    HookedBox box;
+    box.setValueType(Type::Character, 3);
+    box.lookup_id = QStringLiteral(" VALUTE ");
+    box.lookup_template = QStringLiteral("skrij");
+    box.lookup_retfld = QStringLiteral("tekst");
+    box.lookup_showorder = QStringLiteral("tekst");
+    box.lookup_startmode = QStringLiteral("STEALTH");
+    EXPECT_TRUE(box.calllookup());
+    ASSERT_EQ(seen.size(), 20u);
+    QStringList named;
+    for (const forms::ParamRow &row : seen)
+        if (!row.name.isEmpty()) named << row.name + "=" + (row.object ? QStringLiteral("<box>") : row.value.toText());
+    EXPECT_EQ(str(named.join(" ")),
+              "Caller_ID=<box> TEMPLATE=skrij RetFld=tekst ShowOrder=tekst StartMode=STEALTH cLinkMode=LOOKUP");
+    EXPECT_EQ(seen[0].object, &box);
+    EXPECT_TRUE(box.lcanproclookup());
+    auto *held = qobject_cast<forms::xfrmsetdatalookup *>(box.olookupobject());
+    ASSERT_NE(held, nullptr) << "registered before the opening returned";
+    EXPECT_FALSE(held->isVisible()) << "a hidden start mode is kept";
+    EXPECT_EQ(str(held->properties().text("afterretresmode")), "HIDE") << "the template's settings apply";
+    box.releaselinkedobject();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(windows.back().isNull());
+}
+
+DBTEST_ON_BOTH_ENGINES(LookupFormsetTest);
+
+} // namespace

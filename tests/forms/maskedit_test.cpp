@@ -1,0 +1,174 @@
+#include "gridtestsupport.h"
+
+#include "forms/maskedit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Type;
+using engine::Value;
+using forms::EntryMask;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+TEST(EntryMask, NumericMasksShowGroupsDecimalCommaAndAffixes)
+{
+    const struct {
+        const char *mask;
+        double value;
+        const char *shown;
+        const char *edited;
+    } cases[] = {
+        {"99,999,999.99", 1234567.5, "1.234.567,50", "1234567,5"},
+        {"99,999,999.99", -1234.5, "-1.234,50", "-1234,5"},
+        {"99,999,999.99", 0.0, "0,00", ""},
+        {"999.99%", 12.5, "12,50%", "12,5"},
+        {"999", 7.0, "7", "7"},
+        // A number wider than its places shows stars, never a cut number.
+        {"999.99%", 1234.0, "******", "1234"},
+        {"99,999,999.99", 123456789.0, "*************", "123456789"},
+    };
+    for (const auto &c : cases) {
+        const EntryMask mask(QString::fromLatin1(c.mask), Type::Numeric, 12, 2);
+        const QString what = QStringLiteral("%1 / %2").arg(QLatin1String(c.mask)).arg(c.value);
+        EXPECT_EQ(str(mask.displayText(Value::number(c.value, 2))), c.shown) << str(what);
+        EXPECT_EQ(str(mask.editText(Value::number(c.value, 2))), c.edited) << str(what);
+    }
+}
+
+TEST(EntryMask, NumericTextsReadBackAndOverlongOnesAreRefused)
+{
+    const EntryMask money(QStringLiteral("99,999,999.99"), Type::Numeric, 12, 2);
+    const EntryMask percent(QStringLiteral("999.99%"), Type::Numeric, 6, 2);
+    const struct {
+        const EntryMask *mask;
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {&money, "1.234.567,50", 1234567.5},
+        {&money, "1234567,5", 1234567.5},
+        {&money, "-12,3", -12.3},
+        {&money, "", 0.0},
+        {&money, "123456789", std::nullopt},  // nine digits into eight places
+        {&money, "1,234", std::nullopt},      // three decimals into two
+        {&money, "12a", std::nullopt},
+        {&percent, "12,50%", 12.5},
+        {&percent, "999,99", 999.99},
+        {&percent, "1000", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Value> v = c.mask->valueOf(QString::fromLatin1(c.text));
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+        if (v) EXPECT_DOUBLE_EQ(v->toNumber(), *c.value) << c.text;
+    }
+    EXPECT_TRUE(percent.acceptsNumberText(QStringLiteral("-12")));
+    EXPECT_FALSE(percent.acceptsNumberText(QStringLiteral("-123"))) << "the sign takes a digit place";
+}
+
+TEST(EntryMask, TextMaskKeepsItsLiteralsAndBlanksInTheStoredValue)
+{
+    const QString pattern = QStringLiteral("XXXXX/XXX/XXXXXX/XXXX");
+    const EntryMask keep(pattern, Type::Character, 21);
+    EXPECT_EQ(str(keep.blankText()), "     /   /      /    ");
+
+    // Blanks typed (or left) in places stay where they are; "/" is stored.
+    const std::optional<Value> v = keep.valueOf(QStringLiteral("HR01 /AB /123   /9   "));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(str(v->toText()), "HR01 /AB /123   /9   ");
+    EXPECT_EQ(str(keep.displayText(*v)), "HR01 /AB /123   /9   ");
+
+    // A value whose places are all blank is blank, not a row of slashes.
+    EXPECT_EQ(str(keep.valueOf(keep.blankText())->toText()), std::string(21, ' '));
+    EXPECT_EQ(str(keep.displayText(Value::text(QString(21, QLatin1Char(' '))))), str(keep.blankText()));
+
+    // With the format "R" the literals are shown but not stored.
+    const EntryMask bare(pattern, Type::Character, 18, 0, QStringLiteral("R"));
+    const std::optional<Value> b = bare.valueOf(QStringLiteral("HR01 /AB /123   /9   "));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(str(b->toText()), "HR01 AB 123   9   ");
+    EXPECT_EQ(str(bare.displayText(*b)), "HR01 /AB /123   /9   ");
+}
+
+TEST(EntryMask, PlacesAcceptOnlyTheirCharacters)
+{
+    const EntryMask mask(QStringLiteral("9#AN!X-"), Type::Character, 7);
+    const struct {
+        int pos;
+        char typed;
+        char stored; // 0: refused
+    } cases[] = {
+        {0, '5', '5'}, {0, 'a', 0},   {1, '-', '-'}, {1, ' ', ' '}, {1, 'x', 0},
+        {2, 'q', 'q'}, {2, '3', 0},   {3, '3', '3'}, {3, '?', 0},   {4, 'q', 'Q'},
+        {5, '?', '?'}, {6, '-', 0}, // a literal takes nothing
+    };
+    for (const auto &c : cases) {
+        const std::optional<QChar> got = mask.accept(c.pos, QLatin1Char(c.typed));
+        if (c.stored == 0)
+            EXPECT_FALSE(got) << c.pos << " " << c.typed;
+        else
+            EXPECT_EQ(got.value_or(QChar()), QLatin1Char(c.stored)) << c.pos << " " << c.typed;
+    }
+}
+
+TEST(EntryMask, DatesAreTypedAsDayMonthYearAndImpossibleOnesRefused)
+{
+    const EntryMask mask(QString(), Type::Date);
+    EXPECT_EQ(str(mask.displayText(Value::date(QDate(2024, 2, 1)))), "01.02.2024");
+    EXPECT_EQ(mask.valueOf(QStringLiteral("29.02.2024"))->toDate(), QDate(2024, 2, 29));
+    EXPECT_FALSE(mask.valueOf(QStringLiteral("29.02.2023")));
+    EXPECT_FALSE(mask.valueOf(QStringLiteral("31.13.2024")));
+    const std::optional<Value> blank = mask.valueOf(QStringLiteral("  .  .    "));
+    ASSERT_TRUE(blank) << "an untouched date is the empty date";
+    EXPECT_FALSE(blank->toDate().isValid());
+}
+
+TEST(MaskEdit, TypingSkipsLiteralsAndBackspaceBlanksThePlaceBeforeThem)
+{
+    forms::MaskEdit edit;
+    edit.setValueType(Type::Character, 21);
+    edit.setEntryMask(QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"));
+    edit.show();
+    edit.setFocus();
+    edit.setCursorPosition(0);
+    int edits = 0;
+    QObject::connect(&edit, &forms::MaskEdit::userEdited, [&] { ++edits; });
+
+    typeText(&edit, QStringLiteral("HR012AB"));
+    EXPECT_EQ(str(edit.text()), "HR012/AB /      /    ");
+    EXPECT_EQ(edit.cursorPosition(), 8);
+    EXPECT_GT(edits, 0);
+
+    // Backspace right after the "/" blanks the place before it and keeps the "/".
+    edit.setCursorPosition(6);
+    pressKey(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(str(edit.text()), "HR01 /AB /      /    ");
+    EXPECT_EQ(str(edit.value().toText()), "HR01 /AB /      /    ");
+}
+
+TEST(MaskEdit, ANumberBoxTakesThePointAsDecimalCommaAndShowsGroupsWhenLeft)
+{
+    QWidget window;
+    auto *edit = new forms::MaskEdit(&window);
+    auto *other = new forms::MaskEdit(&window);
+    edit->setValueType(Type::Numeric, 12, 2);
+    edit->setEntryMask(QStringLiteral("99,999,999.99"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QApplication::processEvents();
+
+    typeText(edit, QStringLiteral("12345.5"));
+    EXPECT_EQ(str(edit->text()), "12345,5");
+    typeText(edit, QStringLiteral("77")); // a third decimal is refused
+    EXPECT_EQ(str(edit->text()), "12345,57");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(str(edit->text()), "12.345,57");
+    EXPECT_DOUBLE_EQ(edit->value().toNumber(), 12345.57);
+}
+
+} // namespace
