@@ -3,18 +3,23 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace engine {
 class Cursor;
 class DataSession;
+struct FieldDef;
+class Value;
 } // namespace engine
 
 namespace base {
 
 /// A table model over the visible rows of a cursor in its current order: one column per
 /// field (or per named field), display text in the value text form, widths from the field
-/// definitions and a fixed row height. It follows the cursor's change events.
+/// definitions and a fixed row height. It follows the cursor's change events and announces
+/// the moves of its record pointer; deleted and filtered rows are not shown. Cells are only
+/// read when a view asks for them, so a view over a large cursor costs what it shows.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,19 +36,53 @@ public:
     engine::Cursor *cursor() const;
     /// Record number of a model row.
     int recnoAt(int row) const;
+    /// Model row of a record number; -1 when the record is not shown.
+    int rowOfRecno(int recno) const;
     /// 0-based field index of a model column.
     int fieldAt(int column) const;
+    /// Reads the visible rows again: for changes the cursor does not announce (a filter that
+    /// follows another cursor's current row).
+    void refresh();
+
+    /// Whether the cells may be edited; an edit stores the typed text, read by the field's type,
+    /// into its row. Off by default.
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isEditable() const { return editable_; }
+    /// The header caption of a column; an empty caption shows the field name.
+    void setColumnCaption(int column, const QString &caption);
+    /// Rows of a column for which `rule` holds (asked with the record number) show in bold;
+    /// a null rule shows none.
+    using RowRule = std::function<bool(int recno)>;
+    void setBoldRule(int column, RowRule rule);
+
+    /// The value of a cell as the cursor holds it (blank text for an invalid index).
+    engine::Value valueAt(const QModelIndex &index) const;
+    /// Stores a typed value into a cell's row when the model is editable; an equal value is not
+    /// stored again. True when the row holds the value afterwards.
+    bool setValue(const QModelIndex &index, const engine::Value &value);
+
+    /// The value a typed text gives for a field: numbers with "," (or "." when the text has no
+    /// ","), dates dd.mm.yyyy, logicals from ".T.", "T", "Y", "D", "DA" or "1".
+    static engine::Value valueFromText(const engine::FieldDef &field, const QString &text);
 
     static constexpr int kRowHeight = 19;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    /// The cursor's record pointer moved; `row` is the model row it stands on now (-1 at the
+    /// ends or on a row that is not shown).
+    void pointerMoved(int row);
 
 private:
     void reload();
     void detach();
+    void onCursorEvent(int event, int recno);
 
     engine::DataSession *session_ = nullptr;
     QString alias_;
@@ -51,6 +90,10 @@ private:
     int listener_ = -1;
     std::vector<int> fields_;
     std::vector<int> rows_;
+    std::vector<int> rowOf_; // model row by record number (index 0 unused), -1 when not shown
+    std::vector<QString> captions_;
+    std::vector<RowRule> boldRules_;
+    bool editable_ = false;
 };
 
 } // namespace base

@@ -3,6 +3,7 @@
 #include "aliaslist.h"
 #include "formsetlink.h"
 #include "formview.h"
+#include "gridmemo.h"
 
 #include "base/appset.h"
 #include "shell/app.h"
@@ -30,6 +31,18 @@ StandardForm::StandardForm(QObject *parent) : QObject(parent)
 }
 
 StandardForm::~StandardForm() { destroy(); }
+
+engine::DataSession &StandardForm::session()
+{
+    engine::DataSession *shared = formset_ ? formset_->dataSession() : nullptr;
+    return shared ? *shared : session_;
+}
+
+const engine::DataSession &StandardForm::session() const
+{
+    const engine::DataSession *shared = formset_ ? formset_->dataSession() : nullptr;
+    return shared ? *shared : session_;
+}
 
 engine::Connection *StandardForm::connection() const { return conn_ ? conn_ : base::oappset().connection; }
 
@@ -81,11 +94,17 @@ QString StandardForm::linkSlot(const QString &linkMode)
 
 bool StandardForm::saveform(const std::optional<QString> &aliases)
 {
-    engine::SessionGuard guard(session_);
+    // A save asked for while the formset is saving (from one of the save's own hooks) is
+    // refused before any hook runs a second time.
+    if (formset_ && formset_->runningTask() == QLatin1String("SAVE")) return false;
+    engine::SessionGuard guard(session());
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     for (const QString &alias : list)
         if (!beforesave(alias)) return false;
-    bool ok = formset_ ? formset_->saveform(aliases) : datasave(aliases ? *aliases : cdatasource());
+    // The rows of the memo grids go into their memo fields before those are written.
+    bool ok = writeMemoGrids(this);
+    if (!ok) reportError(QStringLiteral("Podaci nisu spremljeni: stavke tablice nemaju zapis u koji bi se upisale."));
+    ok = ok && (formset_ ? formset_->saveform(aliases) : datasave(aliases ? *aliases : cdatasource()));
     if (ok) {
         setproperty(QStringLiteral("LUPDATED"), Value::logical(false));
         for (const QString &alias : list)
@@ -98,10 +117,11 @@ bool StandardForm::saveform(const std::optional<QString> &aliases)
 
 bool StandardForm::revertform(const std::optional<QString> &aliases)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     for (const QString &alias : list)
         if (!beforerevert(alias)) return false;
+    readMemoGrids(this);
     bool ok = true;
     if (formset_) {
         ok = formset_->revertform(aliases);
@@ -109,6 +129,8 @@ bool StandardForm::revertform(const std::optional<QString> &aliases)
         for (const QString &alias : list)
             if (!(ok = datarevert(alias))) break;
     }
+    // The memo fields may have gone back to their saved text: the grids show that text.
+    if (ok) readMemoGrids(this);
     if (ok) {
         for (const QString &alias : list)
             if (!(ok = afterrevert(alias))) break;
@@ -119,7 +141,7 @@ bool StandardForm::revertform(const std::optional<QString> &aliases)
 
 bool StandardForm::add(const std::optional<QString> &aliases)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     bool ok = true;
     for (const QString &alias : list)
@@ -129,7 +151,7 @@ bool StandardForm::add(const std::optional<QString> &aliases)
             ok = formset_->add(aliases);
         } else {
             for (const QString &alias : list) {
-                const QString previous = session_.selectedAlias();
+                const QString previous = session().selectedAlias();
                 engine::Cursor *c = aliasCursor(alias);
                 QString error;
                 if (!c) {
@@ -143,7 +165,7 @@ bool StandardForm::add(const std::optional<QString> &aliases)
                         if (f >= 0 && !(c->value(f) == entry.value) && !c->replace(f, entry.value, &error)) break;
                     }
                 }
-                session_.select(previous);
+                session().select(previous);
                 if (!error.isEmpty()) {
                     // A half-prepared row must not stay behind for a later save.
                     if (c && c->rowState(c->recno()) == engine::RowState::Appended) c->revertRow(c->recno());
@@ -166,7 +188,7 @@ bool StandardForm::add(const std::optional<QString> &aliases)
 
 bool StandardForm::deleteform(const std::optional<QString> &aliases, const std::optional<QString> &conditions)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     QStringList conds = conditions ? conditions->split(QLatin1Char('\n')) : QStringList();
     for (QString &c : conds) c = c.trimmed();
@@ -200,6 +222,7 @@ bool StandardForm::refreshform()
     if (window) window->setUpdatesEnabled(false);
     const bool ok = BeforeRefresh();
     if (ok) {
+        readMemoGrids(this);
         if (view_) view_->refreshWindow();
         AfterRefresh();
     }
@@ -211,7 +234,7 @@ bool StandardForm::refreshform()
 
 void StandardForm::parseparam(const std::vector<ParamRow> &rows)
 {
-    engine::SessionGuard guard(session_);
+    engine::SessionGuard guard(session());
     forms::parseparam(props_, rows, templates_);
     // Rows may name the form's own flag; it keeps its assignment rules.
     if (props_.has(QStringLiteral("lupdated"))) {

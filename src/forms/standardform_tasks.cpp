@@ -5,6 +5,7 @@
 
 #include "formsetlink.h"
 #include "formview.h"
+#include "searchdialog.h"
 
 #include "shell/messagedialog.h"
 
@@ -15,7 +16,10 @@ using engine::Value;
 namespace {
 StandardForm::SearchDialogOpener &searchOpener()
 {
-    static StandardForm::SearchDialogOpener opener;
+    // The search window "Traženje" unless something else is installed.
+    static StandardForm::SearchDialogOpener opener = [](StandardForm &form, QObject *grid) -> QObject * {
+        return xfrmsrch::open(form, grid);
+    };
     return opener;
 }
 StandardForm::PrintManagerOpener &printOpener()
@@ -27,6 +31,7 @@ StandardForm::PrintManagerOpener &printOpener()
 
 void StandardForm::setSearchDialogOpener(SearchDialogOpener opener) { searchOpener() = std::move(opener); }
 void StandardForm::setPrintManagerOpener(PrintManagerOpener opener) { printOpener() = std::move(opener); }
+const StandardForm::PrintManagerOpener &StandardForm::printManagerOpener() { return printOpener(); }
 
 void StandardForm::setDataMode(int mode, bool canNavigate)
 {
@@ -78,13 +83,17 @@ bool StandardForm::exectask(const Value &taskName)
     return true;
 }
 
+int StandardForm::askToSaveChanges(const QString &caption)
+{
+    return shell::dialog(QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"),
+                         caption.isEmpty() ? std::nullopt : std::optional<QString>(caption), QStringLiteral("Spremi"),
+                         QStringLiteral("Odbaci promjene"), QStringLiteral("Ostani u prozoru"));
+}
+
 bool StandardForm::exitTask()
 {
     if (lupdated_) {
-        const int answer = shell::dialog(QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"),
-                                         caption_.isEmpty() ? std::nullopt : std::optional<QString>(caption_),
-                                         QStringLiteral("Spremi"), QStringLiteral("Odbaci promjene"),
-                                         QStringLiteral("Ostani u prozoru"));
+        const int answer = askToSaveChanges(caption_);
         if (answer == 1) {
             if (!exectask(QStringLiteral("SAVE")) || lupdated_) return false; // the failed save was shown
         } else if (answer == 2) {

@@ -1,0 +1,448 @@
+#include "grid.h"
+
+#include "formsetlink.h"
+#include "griddelegate.h"
+#include "standardform.h"
+#include "standardformwidget.h"
+#include "stdcontrols.h"
+
+#include "base/cursormodel.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+#include "engine/expression.h"
+#include "shell/datadictionary.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+
+namespace forms {
+
+using engine::Value;
+
+// --- header --------------------------------------------------------------------------------
+
+xhdrstd::xhdrstd(xclmnstd *column) : QObject(column) { setObjectName(QStringLiteral("hdr")); }
+
+xclmnstd *xhdrstd::column() const { return static_cast<xclmnstd *>(parent()); }
+
+void xhdrstd::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    xclmnstd *c = column();
+    if (xgrdstd *grid = c->grid(); grid && c->index() >= 0) grid->cursorModel()->setColumnCaption(c->index(), caption);
+}
+
+bool xhdrstd::Click()
+{
+    settag();
+    return true;
+}
+
+int xhdrstd::settag()
+{
+    xgrdstd *grid = column()->grid();
+    const QString source = column()->controlsource();
+    // "database!alias.field" or "alias.field".
+    const int bang = source.indexOf(QLatin1Char('!'));
+    const int dot = source.indexOf(QLatin1Char('.'));
+    const QString alias = dot < 0 ? QString()
+                          : bang >= 0 && bang < dot ? source.mid(bang + 1, dot - bang - 1)
+                                                    : source.left(dot);
+    const QString field = dot < 0 ? QString() : source.mid(dot + 1).toUpper();
+    engine::Cursor *c = grid && grid->session() ? grid->session()->cursor(engine::alltrim(alias)) : nullptr;
+    if (!c) return 0;
+    int number = 0;
+    const QStringList tags = c->tagNames();
+    for (int i = 0; i < tags.size(); ++i) {
+        // Field names ignore letter case, so a key written "naziv" is the field NAZIV.
+        if (c->tagExpression(tags[i]).trimmed().toUpper() == field) {
+            number = i + 1;
+            break;
+        }
+    }
+    c->setOrder(number > 0 ? tags[number - 1] : QString());
+    grid->refresh();
+    return number;
+}
+
+// --- column --------------------------------------------------------------------------------
+
+xclmnstd::xclmnstd(xgrdstd *grid, const QString &name) : QObject(grid), header_(new xhdrstd(this))
+{
+    setObjectName(name);
+}
+
+xgrdstd *xclmnstd::grid() const { return static_cast<xgrdstd *>(parent()); }
+
+int xclmnstd::index() const
+{
+    const QList<xclmnstd *> all = grid()->columns();
+    return int(all.indexOf(const_cast<xclmnstd *>(this)));
+}
+
+void xclmnstd::setControlsource(const QString &source) { controlsource_ = source; }
+
+int xclmnstd::width() const { return width_; }
+
+void xclmnstd::setWidth(int width)
+{
+    width_ = width;
+    if (const int i = index(); i >= 0 && i < grid()->cursorModel()->columnCount()) grid()->setColumnWidth(i, width);
+}
+
+int xclmnstd::columnOrder() const
+{
+    const int i = index();
+    return i < 0 ? 0 : grid()->horizontalHeader()->visualIndex(i) + 1;
+}
+
+void xclmnstd::setCurrentControl(CellEditorFactory factory, const QString &settings)
+{
+    factory_ = std::move(factory);
+    cellSettings_ = settings;
+}
+
+bool xclmnstd::setDynamicFontBold(const QString &condition, QString *error)
+{
+    const int i = index();
+    base::CursorModel *model = grid()->cursorModel();
+    if (condition.trimmed().isEmpty()) {
+        grid()->boldCriteria_.clear();
+        model->setBoldRule(i, nullptr);
+        return true;
+    }
+    auto expr = engine::Expression::parse(condition, error);
+    if (!expr) return false;
+    xgrdstd *g = grid();
+    g->boldCriteria_ = condition;
+    model->setBoldRule(i, [g, e = *expr](int recno) {
+        engine::Cursor *c = g->cursor();
+        return c && c->evaluate(e, recno).toBool();
+    });
+    return true;
+}
+
+void xclmnstd::Init()
+{
+    // The user settings store is switched off: nothing saved comes back, the built layout stays.
+}
+
+void xclmnstd::parseparam(const std::vector<ParamRow> &rows, const TemplateReader &templates)
+{
+    forms::parseparam(props_, rows, templates);
+    if (props_.has(QStringLiteral("Width"))) setWidth(int(props_.value(QStringLiteral("Width")).toNumber()));
+    if (props_.has(QStringLiteral("ColumnOrder"))) {
+        const int order = int(props_.value(QStringLiteral("ColumnOrder")).toNumber());
+        QHeaderView *h = grid()->horizontalHeader();
+        if (const int i = index(); i >= 0 && order >= 1 && order <= h->count()) h->moveSection(h->visualIndex(i), order - 1);
+    }
+}
+
+// --- standard grid -------------------------------------------------------------------------
+
+xgrdstd::xgrdstd(QWidget *parent)
+    : QTableView(parent), model_(new base::CursorModel(this)), delegate_(new GridCellDelegate(this))
+{
+    addResizeSetting(this);
+    setProperty("resizemode", QStringLiteral("S"));
+    setProperty("resizefixedpoints", QStringLiteral("LRTB"));
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    // Fixed row height: the view never measures rows, whatever the cursor's size.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(base::CursorModel::kRowHeight);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (xclmnstd *c = columnOf(logical)) c->header()->Click();
+    });
+    connect(model_, &base::CursorModel::pointerMoved, this, &xgrdstd::onPointerMoved);
+    connect(model_, &QAbstractItemModel::modelReset, this, &xgrdstd::syncToCursor);
+}
+
+xgrdstd::~xgrdstd() = default;
+
+void xgrdstd::setForm(StandardForm *form) { form_ = form; }
+
+StandardForm *xgrdstd::form() const
+{
+    if (form_) return form_;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *formWidget = qobject_cast<StandardFormWidget *>(w)) return &formWidget->form();
+    return nullptr;
+}
+
+FormsetLink *xgrdstd::formset() const
+{
+    StandardForm *f = form();
+    return f ? f->formset() : nullptr;
+}
+
+QObject *xgrdstd::formObject() const
+{
+    if (StandardForm *f = form()) return f;
+    return window();
+}
+
+void xgrdstd::setRecordSource(const QString &alias, engine::DataSession *session)
+{
+    recordSource_ = alias;
+    if (!session) session = form() ? &form()->session() : &engine::DataSession::current();
+    session_ = session;
+}
+
+engine::Cursor *xgrdstd::cursor() const
+{
+    return session_ && !recordSource_.trimmed().isEmpty() ? session_->cursor(recordSource_.trimmed()) : nullptr;
+}
+
+QList<xclmnstd *> xgrdstd::columns() const { return QList<xclmnstd *>(columns_.begin(), columns_.end()); }
+
+xclmnstd *xgrdstd::addColumn(const QString &name)
+{
+    auto *c = new xclmnstd(this, name);
+    columns_.push_back(c);
+    return c;
+}
+
+void xgrdstd::removeColumns()
+{
+    model_->clear();
+    for (xclmnstd *c : columns_) delete c;
+    columns_.clear();
+}
+
+xclmnstd *xgrdstd::columnAtPosition(int position) const
+{
+    for (xclmnstd *c : columns_)
+        if (c->columnOrder() == position) return c;
+    return nullptr;
+}
+
+int xgrdstd::activeColumn() const
+{
+    if (columns_.empty()) return 0;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? horizontalHeader()->visualIndex(current.column()) + 1 : 1;
+}
+
+xclmnstd *xgrdstd::columnOf(int modelColumn) const
+{
+    return modelColumn >= 0 && modelColumn < int(columns_.size()) ? columns_[std::size_t(modelColumn)] : nullptr;
+}
+
+void xgrdstd::setDefaultEditorFactory(CellEditorFactory factory) { delegate_->setDefaultFactory(std::move(factory)); }
+
+void xgrdstd::rebind()
+{
+    QStringList fields;
+    for (xclmnstd *c : columns_) fields << c->controlsource();
+    engine::Cursor *c = cursor();
+    if (!c || columns_.empty()) {
+        model_->clear();
+        return;
+    }
+    model_->setCursor(session_, recordSource_.trimmed(), fields);
+    for (int i = 0; i < int(columns_.size()) && i < model_->columnCount(); ++i) {
+        xclmnstd *column = columns_[std::size_t(i)];
+        model_->setColumnCaption(i, column->header()->caption());
+        if (column->width() > 0) setColumnWidth(i, column->width());
+    }
+    syncToCursor();
+}
+
+bool xgrdstd::init()
+{
+    setgrid();
+    rebind();
+    setlayout();
+    return fillwithdata();
+}
+
+QString xgrdstd::fieldCaption(const QString &controlsource, const QString &fieldName) const
+{
+    const Value caption = shell::DBGetFldProp(controlsource, QStringLiteral("CAPTION"));
+    return caption.isText() && !engine::alltrim(caption.toText()).isEmpty() ? engine::alltrim(caption.toText()) : fieldName;
+}
+
+void xgrdstd::setgrid()
+{
+    removeColumns();
+    engine::Cursor *c = cursor();
+    if (!c) return;
+    const QString alias = recordSource_.trimmed();
+    for (int f = 0; f < c->fieldCount(); ++f) {
+        const engine::FieldDef &def = c->fields()[std::size_t(f)];
+        xclmnstd *column = addColumn(QStringLiteral("column%1").arg(f + 1));
+        column->setControlsource(alias + QLatin1Char('.') + def.name);
+        column->Init();
+        if (column->width() == 0) column->setWidth(def.width * 7 + 10);
+        column->header()->setCaption(fieldCaption(column->controlsource(), def.name));
+        column->setReadonly(true);
+    }
+}
+
+void xgrdstd::parseparam(const std::vector<ParamRow> &rows, const TemplateReader &templates)
+{
+    forms::parseparam(props_, rows, templates);
+}
+
+void xgrdstd::releaselinkedobject()
+{
+    for (QWidget *editor : delegate_->openEditors())
+        if (editor->metaObject()->indexOfMethod("releaselinkedobject()") >= 0)
+            QMetaObject::invokeMethod(editor, "releaselinkedobject");
+    for (const char *slot : {"oLinkedObject", "oSearchObject", "oPrintObject"}) {
+        QObject *linked = props_.object(QString::fromLatin1(slot));
+        if (!linked) continue;
+        if (auto *f = qobject_cast<StandardForm *>(linked)) {
+            f->release();
+        } else if (auto *widget = qobject_cast<QWidget *>(linked)) {
+            widget->close();
+            widget->deleteLater();
+        }
+        props_.setObject(QString::fromLatin1(slot), nullptr);
+    }
+}
+
+bool xgrdstd::dynfontbold() const
+{
+    engine::Cursor *c = cursor();
+    if (!c || c->eof() || boldCriteria_.trimmed().isEmpty()) return false;
+    const auto expr = engine::Expression::parse(boldCriteria_);
+    return expr && c->evaluate(*expr, c->recno()).toBool();
+}
+
+bool xgrdstd::BeforeRowColChange(int)
+{
+    if (!rowMoved_ || llocalnavigation) return true;
+    FormsetLink *fs = formset();
+    if (!fs) return true;
+    const Value can = fs->getdatasourceprop(recordSource_.trimmed(), QStringLiteral("LCANNAVIGATE"));
+    return !can.isLogical() || can.toBool();
+}
+
+void xgrdstd::AfterRowColChange(int)
+{
+    if (!rowMoved_) return;
+    if (FormsetLink *fs = formset()) fs->rowchanged(engine::alltrim(recordSource_));
+}
+
+void xgrdstd::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_) return;
+    engine::Cursor *c = model_->cursor();
+    if (!c || !current.isValid()) return;
+    const int recno = model_->recnoAt(current.row());
+    const int column = current.column();
+    rowMoved_ = c->eof() || recno != c->recno();
+    const bool allowed = BeforeRowColChange(column) && (!rowMoved_ || c->goTo(recno));
+    if (!allowed) {
+        rowMoved_ = false;
+        syncing_ = true;
+        const int row = c->eof() ? -1 : model_->rowOfRecno(c->recno());
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(model_->index(row, previous.isValid() ? previous.column() : column),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            selectionModel()->clear();
+        syncing_ = false;
+        return;
+    }
+    lastRecno_ = c->recno();
+    const bool moved = rowMoved_;
+    AfterRowColChange(column);
+    rowMoved_ = false;
+    emit rowColChanged(column, moved);
+}
+
+void xgrdstd::onPointerMoved(int row)
+{
+    if (syncing_) return;
+    syncing_ = true;
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+        const QModelIndex target = model_->index(row, std::max(column, 0));
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(target);
+    }
+    syncing_ = false;
+}
+
+void xgrdstd::syncToCursor()
+{
+    engine::Cursor *c = model_->cursor();
+    const bool wasSyncing = syncing_;
+    syncing_ = false;
+    onPointerMoved(c && !c->eof() ? model_->rowOfRecno(c->recno()) : -1);
+    syncing_ = wasSyncing;
+}
+
+void xgrdstd::refresh()
+{
+    model_->refresh();
+}
+
+void xgrdstd::takeCursorRow()
+{
+    syncToCursor();
+    engine::Cursor *c = model_->cursor();
+    if (!c || c->eof() || c->recno() == lastRecno_) return;
+    lastRecno_ = c->recno();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    rowMoved_ = true;
+    AfterRowColChange(column);
+    rowMoved_ = false;
+    emit rowColChanged(column, true);
+}
+
+void xgrdstd::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    takeCursorRow();
+}
+
+// --- list grid -----------------------------------------------------------------------------
+
+xgrdlist::xgrdlist(QWidget *parent) : QTableView(parent), model_(new base::CursorModel(this))
+{
+    addResizeSetting(this);
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    horizontalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(base::CursorModel::kRowHeight);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void xgrdlist::setRecordSource(const QString &alias, const QString &field, engine::DataSession *session)
+{
+    model_->setCursor(session ? session : &engine::DataSession::current(), alias, {field});
+}
+
+void xgrdlist::init()
+{
+    const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (model_->columnCount() > 0) setColumnWidth(0, std::max(0, width() - scrollWidth));
+    setFixedHeight(base::CursorModel::kRowHeight * nrows + 2 * frameWidth());
+}
+
+} // namespace forms

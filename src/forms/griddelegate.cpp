@@ -1,0 +1,130 @@
+#include "griddelegate.h"
+
+#include "dataentrybox.h"
+#include "maskedit.h"
+#include "standardformwidget.h"
+
+#include "base/cursormodel.h"
+#include "engine/cursor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace forms {
+
+namespace {
+
+/// The field definition under a column of the grid; null when the column is not bound.
+const engine::FieldDef *fieldOf(xclmnstd &column)
+{
+    engine::Cursor *c = column.grid()->cursor();
+    const int field = column.grid()->cursorModel()->fieldAt(column.index());
+    return c && field >= 0 ? &c->fields()[std::size_t(field)] : nullptr;
+}
+
+/// The part of the screen the grid's cell editors belong to: the grid's form, else its window.
+QWidget *homeOf(const QWidget *grid)
+{
+    for (QWidget *w = grid->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<StandardFormWidget *>(w)) return w;
+    return grid->window();
+}
+
+} // namespace
+
+GridCellDelegate::GridCellDelegate(xgrdstd *grid) : QStyledItemDelegate(grid), grid_(grid), default_(&lineEditFor) {}
+
+QList<QWidget *> GridCellDelegate::openEditors() const
+{
+    QList<QWidget *> out;
+    for (const QPointer<QWidget> &e : editors_)
+        if (e) out << e.data();
+    return out;
+}
+
+QWidget *GridCellDelegate::lineEditFor(QWidget *parent, xclmnstd &column)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (const engine::FieldDef *def = fieldOf(column)) {
+        if (def->type == engine::Type::Character) edit->setMaxLength(def->width);
+        if (engine::isNumericType(def->type)) edit->setAlignment(Qt::AlignRight);
+    }
+    return edit;
+}
+
+QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    xclmnstd *column = grid_->columnOf(index.column());
+    if (!column || column->readonly()) return nullptr;
+    const CellEditorFactory &factory = column->cellEditorFactory() ? column->cellEditorFactory() : default_;
+    QWidget *editor = factory ? factory(parent, *column) : nullptr;
+    if (editor) {
+        editors_.removeIf([](const QPointer<QWidget> &e) { return e.isNull(); });
+        editors_ << editor;
+    }
+    return editor;
+}
+
+void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *model = qobject_cast<base::CursorModel *>(const_cast<QAbstractItemModel *>(index.model()));
+    if (auto *masked = qobject_cast<MaskEdit *>(editor); masked && model) {
+        masked->showValue(model->valueAt(index));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) edit->selectAll();
+}
+
+void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *cursorModel = qobject_cast<base::CursorModel *>(model);
+    if (auto *masked = qobject_cast<MaskEdit *>(editor); masked && cursorModel) {
+        // The value as the mask reads it: grouped numbers, dates and literals of the mask.
+        cursorModel->setValue(index, masked->value());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    // A closed editor is no longer open, even before its deferred deletion.
+    editors_.removeIf([editor](const QPointer<QWidget> &e) { return e.isNull() || e == editor; });
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool GridCellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // A data-entry cell that hands the focus to another window (the lookup list it opened with
+    // F5, a message) stays open, so that the record chosen there comes back into the cell.
+    if (event->type() == QEvent::FocusOut) {
+        if (qobject_cast<DataEntryBox *>(object)) {
+            QWidget *now = QApplication::focusWidget();
+            QWidget *home = homeOf(grid_);
+            if (!now || !(now == home || home->isAncestorOf(now))) return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+CellEditorFactory dataEntryCells(std::function<DataEntryBox *(QWidget *parent)> make)
+{
+    return [make = std::move(make)](QWidget *parent, xclmnstd &column) -> QWidget * {
+        DataEntryBox *box = make ? make(parent) : new DataEntryBox(parent);
+        box->setFrame(false);
+        xgrdstd *grid = column.grid();
+        if (const engine::FieldDef *def = fieldOf(column)) box->setValueType(def->type, def->width, def->decimals);
+        // Bound to the column's field: the grid's current row is its cursor's current row.
+        box->setDataSession(grid->session());
+        box->setControlSource(column.controlsource());
+        QString settings = column.cellSettings();
+        settings.replace(QLatin1Char(';'), QLatin1Char('\n'));
+        box->init(settings);
+        return box;
+    };
+}
+
+} // namespace forms

@@ -1,0 +1,504 @@
+#include "dataentrytestsupport.h"
+#include "gridtestsupport.h"
+#include "recordingform.h"
+
+#include "../shell/schematestsupport.h"
+
+#include "base/appset.h"
+#include "shell/tableaccess.h"
+
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
+#include "forms/standardformwidget.h"
+
+#include "base/cursormodel.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+/// A consignment with its cost lines in the memo `obracun`, edited in a memo grid over the
+/// work cursor `pojpos_obracun`; the form is a member of a recording formset.
+struct MemoWindow {
+    engine::DataSession session;
+    GridFormset formset{session};
+    forms::StandardForm *form = new forms::StandardForm;
+    forms::StandardFormWidget widget{form};
+    QLineEdit *other = new QLineEdit;
+    forms::xgrdstdmemo *grid = new forms::xgrdstdmemo;
+    engine::Cursor *header = nullptr;
+    engine::Cursor *lines = nullptr;
+
+    MemoWindow()
+    {
+        header = session.create(QStringLiteral("pojpos_z"), QStringLiteral("uq_id I, obracun M, stari M"));
+        header->append();
+        header->replace(0, Value::integer(1));
+        lines = session.create(QStringLiteral("pojpos_obracun"),
+                               QStringLiteral("sifra C(8), iznbp N(10,2), datum D, iznfix L"));
+        form->setFormset(&formset);
+        auto *layout = new QVBoxLayout(&widget);
+        layout->addWidget(other);
+        layout->addWidget(grid);
+        grid->setRecordSource(QStringLiteral("pojpos_obracun"), &session);
+        grid->cdatasource = QStringLiteral("pojpos_z.obracun");
+        grid->cflddelimiter = QStringLiteral("/");
+        EXPECT_TRUE(grid->init());
+        widget.resize(520, 240);
+        widget.show();
+        QApplication::setActiveWindow(&widget);
+        QApplication::processEvents();
+    }
+    void addLine(const QString &sifra, double iznos, const QDate &datum, bool fix)
+    {
+        lines->append();
+        lines->replace(0, Value::text(sifra));
+        lines->replace(1, Value::number(iznos));
+        lines->replace(2, Value::date(datum));
+        lines->replace(3, Value::logical(fix));
+    }
+    QString memo() const { return header->value(1).toText(); }
+    QStringList codes() const
+    {
+        QStringList out;
+        for (int recno : lines->visibleRows()) out << lines->valueAt(recno, 0).toText().trimmed();
+        return out;
+    }
+};
+
+TEST(MemoGrid, WritesTheRowsTheRuleKeepsAndReadsThemBackUnchanged)
+{
+    MemoWindow w;
+    w.addLine(QStringLiteral("A/B"), 12.5, QDate(2024, 3, 1), true);
+    w.addLine(QString(), 3, QDate(), false); // no code: the rule leaves it out
+    w.addLine(QStringLiteral("  PRI"), -7.25, QDate(2024, 12, 31), false);
+    w.lines->goTo(2);
+    w.grid->rowRule = [&w] { return !w.lines->value(0).isEmpty(); };
+
+    ASSERT_TRUE(w.grid->writememodata());
+    // Texts at the field width ("/" escaped), numbers right-aligned with ",", dd.mm.yyyy,
+    // .t./.f., every field followed by the delimiter and every row by CR alone.
+    EXPECT_EQ(str(w.memo()), "A&SLB     /     12,50/01.03.2024/.t./\r"
+                             "  PRI   /     -7,25/31.12.2024/.f./\r");
+    EXPECT_EQ(w.lines->recno(), 2); // the pointer is back where it was
+
+    w.lines->zap();
+    ASSERT_TRUE(w.grid->readmemodata());
+    EXPECT_EQ(w.codes(), (QStringList{"A/B", "PRI"})); // pieces are trimmed on reading
+    EXPECT_EQ(w.lines->recno(), 1);
+    EXPECT_DOUBLE_EQ(w.lines->valueAt(2, 1).toNumber(), -7.25);
+    EXPECT_EQ(w.lines->valueAt(1, 2).toDate(), QDate(2024, 3, 1));
+    EXPECT_TRUE(w.lines->valueAt(1, 3).toBool());
+    EXPECT_FALSE(w.lines->valueAt(2, 3).toBool());
+    EXPECT_EQ(w.grid->cursorModel()->rowCount(), 2);
+    EXPECT_EQ(str(w.grid->cursorModel()->data(w.grid->cursorModel()->index(0, 0)).toString().trimmed()), "A/B");
+
+    // A rule that keeps nothing stores the empty text.
+    w.grid->rowRule = [] { return false; };
+    ASSERT_TRUE(w.grid->writememodata());
+    EXPECT_TRUE(w.memo().isEmpty());
+}
+
+TEST(MemoGrid, ReadsAGivenTextAndWritesIntoANamedField)
+{
+    MemoWindow w;
+    w.header->replace(1, Value::memo(QStringLiteral("X/1/")));
+    ASSERT_TRUE(w.grid->readmemodata(Value::text(QStringLiteral("K1/5,5/02.01.2025/.T./extra/\rK2/\r"))));
+    EXPECT_EQ(w.codes(), (QStringList{"K1", "K2"}));
+    EXPECT_DOUBLE_EQ(w.lines->valueAt(1, 1).toNumber(), 5.5);
+    EXPECT_TRUE(w.lines->valueAt(1, 3).toBool());
+    // A short line leaves the other fields blank.
+    EXPECT_DOUBLE_EQ(w.lines->valueAt(2, 1).toNumber(), 0);
+    EXPECT_FALSE(w.lines->valueAt(2, 2).toDate().isValid());
+
+    ASSERT_TRUE(w.grid->writememodata(Value::text(QStringLiteral("pojpos_z.stari"))));
+    EXPECT_EQ(str(w.header->value(2).toText().section(QLatin1Char('\r'), 0, 0)), "K1      /      5,50/02.01.2025/.t./");
+    EXPECT_EQ(str(w.memo()), "X/1/"); // the grid's own memo field is untouched
+    // Without a text the grid reads its memo field.
+    ASSERT_TRUE(w.grid->readmemodata());
+    EXPECT_EQ(w.codes(), QStringList{"X"});
+}
+
+TEST(MemoGrid, EntersItsFormsListWhichReadsAndWritesIt)
+{
+    MemoWindow w;
+    ASSERT_EQ(forms::memoGrids(w.form), QList<forms::xgrdstdmemo *>{w.grid});
+    w.addLine(QStringLiteral("T1"), 1, QDate(), false);
+    ASSERT_TRUE(forms::writeMemoGrids(w.form));
+    EXPECT_TRUE(w.memo().startsWith(QLatin1String("T1")));
+    w.header->replace(1, Value::memo(QStringLiteral("R1/\rR2/\r")));
+    forms::readMemoGrids(w.form);
+    EXPECT_EQ(w.codes(), (QStringList{"R1", "R2"}));
+    EXPECT_EQ(w.grid->cursorModel()->rowCount(), 2);
+}
+
+TEST(MemoGrid, CellsAreEditedWithTheKeysAndMovingBelowTheLastRowAppends)
+{
+    MemoWindow w;
+    w.addLine(QStringLiteral("S1"), 1, QDate(), false);
+    w.lines->goTop();
+    w.grid->setFocus();
+    QApplication::processEvents();
+    // Typing into the current cell opens its editor with the key typed.
+    w.grid->setCurrentIndex(w.grid->cursorModel()->index(0, 1));
+    pressKey(w.grid, Qt::Key_4, QStringLiteral("4"));
+    QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    typeText(editors.front(), QStringLiteral("2,75"));
+    pressKey(editors.front(), Qt::Key_Return);
+    QApplication::processEvents(); // the view stores and closes an editor after its key
+    EXPECT_DOUBLE_EQ(w.lines->valueAt(1, 1).toNumber(), 42.75);
+
+    // Down on the last row appends a blank row and makes it current.
+    pressKey(w.grid, Qt::Key_Down);
+    ASSERT_EQ(w.lines->recordCount(), 2);
+    EXPECT_EQ(w.lines->recno(), 2);
+    EXPECT_EQ(w.grid->currentIndex().row(), 1);
+    EXPECT_EQ(w.grid->currentIndex().column(), 1);
+    // An edit still open is stored before the row is added.
+    w.grid->setCurrentIndex(w.grid->cursorModel()->index(1, 0));
+    pressKey(w.grid, Qt::Key_N, QStringLiteral("N"));
+    editors = w.grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    typeText(editors.front(), QStringLiteral("OVO"));
+    pressKey(editors.front(), Qt::Key_Down);
+    EXPECT_EQ(w.codes(), (QStringList{"S1", "NOVO", ""}));
+}
+
+TEST(MemoGrid, CellEditorsComeFromTheColumnsFactory)
+{
+    MemoWindow w;
+    w.addLine(QStringLiteral("S1"), 1, QDate(), false);
+    QStringList made;
+    forms::xclmnstd *code = w.grid->columns().front();
+    code->setCurrentControl(
+        [&made](QWidget *parent, forms::xclmnstd &column) {
+            made << column.objectName() + QLatin1Char(':') + column.cellSettings();
+            auto *edit = new QLineEdit(parent);
+            edit->setObjectName(QStringLiteral("txtSifra"));
+            return edit;
+        },
+        QStringLiteral("InputMask=XXXXXXXX;lMustBeInLookUp=.T."));
+    w.grid->columns()[1]->setReadonly(true);
+    w.grid->setFocus();
+    w.grid->setCurrentIndex(w.grid->cursorModel()->index(0, 1));
+    pressKey(w.grid, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty()); // a read-only column opens none
+    w.grid->setCurrentIndex(w.grid->cursorModel()->index(0, 0));
+    pressKey(w.grid, Qt::Key_K, QStringLiteral("K"));
+    ASSERT_EQ(made, QStringList{"column1:InputMask=XXXXXXXX;lMustBeInLookUp=.T."});
+    ASSERT_EQ(w.grid->cellDelegate()->openEditors().size(), 1);
+    EXPECT_EQ(str(w.grid->cellDelegate()->openEditors().front()->objectName()), "txtSifra");
+}
+
+TEST(MemoGrid, LeavingTheGridEndsItsEditingModeInTheFormset)
+{
+    MemoWindow w;
+    w.addLine(QStringLiteral("S1"), 1, QDate(), false);
+    w.grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.grid->hasFocus());
+    w.formset.log.clear();
+    w.other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.formset.log, (QStringList{"pojpos_obracun.ndatamanmode=0", "pojpos_obracun.lcannavigate=.T."}));
+}
+
+/// A code cell of a goods-value grid: the currency code comes from the code list, and the
+/// record found sets the currency's number in the same row.
+class CurrencyCell : public forms::DataEntryBox {
+public:
+    CurrencyCell(QWidget *parent, FakeLookup &lookup, engine::Cursor &rows) : DataEntryBox(parent), rows_(rows)
+    {
+        properties().setObject(QStringLiteral("oLookUpObject"), &lookup);
+    }
+    bool updateruledobjects(engine::Array &record) override
+    {
+        if (const std::optional<Value> sifra = forms::lookupResultValue(record, QStringLiteral("sifra")); sifra && !rows_.eof())
+            rows_.replace(2, *sifra);
+        return true;
+    }
+
+private:
+    engine::Cursor &rows_;
+};
+
+/// Goods values per currency in the memo of an invoice header, edited through data-entry cells.
+struct ValueCells {
+    engine::DataSession session;
+    GridFormset formset{session};
+    forms::StandardForm *form = new forms::StandardForm;
+    forms::StandardFormWidget widget{form};
+    forms::xgrdstdmemo *grid = new forms::xgrdstdmemo;
+    FakeLookup lookup;
+    engine::Cursor *header = nullptr;
+    engine::Cursor *values = nullptr;
+
+    ValueCells()
+    {
+        header = session.create(QStringLiteral("faktura_z"), QStringLiteral("uq_id I, fakvripos M"));
+        header->append();
+        values = session.create(QStringLiteral("fakvri"), QStringLiteral("valuta C(3), iznos N(12,2), sifra C(3)"));
+        values->append();
+        values->append();
+        values->goTop();
+        form->setFormset(&formset);
+        auto *layout = new QVBoxLayout(&widget);
+        layout->addWidget(grid);
+        grid->setRecordSource(QStringLiteral("fakvri"), &session);
+        grid->cdatasource = QStringLiteral("faktura_z.fakvripos");
+        grid->cflddelimiter = QStringLiteral("/");
+        EXPECT_TRUE(grid->init());
+        const QList<forms::xclmnstd *> columns = grid->columns();
+        columns[0]->setCurrentControl(
+            forms::dataEntryCells([this](QWidget *parent) { return new CurrencyCell(parent, lookup, *values); }),
+            QStringLiteral("Lookup_RetFld=tekst;lAutoComplete=.T.;lMustBeInLookUp=.T.;cConvertCodes=U"));
+        columns[1]->setCurrentControl(forms::dataEntryCells(), QStringLiteral("InputMask=99,999,999.99"));
+        columns[2]->setReadonly(true);
+        widget.resize(520, 240);
+        widget.show();
+        QApplication::setActiveWindow(&widget);
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+    /// Types into the cell at (row, column): the first key opens its editor.
+    QWidget *type(int row, int column, const QString &text)
+    {
+        grid->setCurrentIndex(grid->cursorModel()->index(row, column));
+        pressKey(grid, text.front().toUpper().unicode(), text.left(1));
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        if (editors.size() != 1) return nullptr;
+        typeText(editors.front(), text.mid(1));
+        return editors.front();
+    }
+    QString field(int recno, int f) const { return values->valueAt(recno, f).toText().trimmed(); }
+};
+
+TEST(MemoGridCells, DataEntryCellsCompleteCodesFromTheirListAndReadTheirMask)
+{
+    ValueCells w;
+    QWidget *editor = w.type(0, 0, QStringLiteral("eu"));
+    ASSERT_NE(dynamic_cast<CurrencyCell *>(editor), nullptr);
+    EXPECT_EQ(w.grid->cellDelegate()->openEditors().size(), 1);
+    pressKey(editor, Qt::Key_Tab); // leaves the cell: checked against the list and completed
+    QApplication::processEvents();
+    EXPECT_EQ(str(w.field(1, 0)), "EUR");
+    EXPECT_EQ(str(w.field(1, 2)), "978"); // set by the cell's rule from the record found
+
+    // Tab went on to the amount cell, whose editor reads its masked text as a number.
+    QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    EXPECT_EQ(w.grid->currentIndex().column(), 1);
+    typeText(editors.front(), QStringLiteral("1234,5"));
+    pressKey(editors.front(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.values->valueAt(1, 1).toNumber(), 1234.5);
+
+    // A code the list does not know stays as typed and sets nothing.
+    editor = w.type(1, 0, QStringLiteral("xx"));
+    ASSERT_NE(editor, nullptr);
+    pressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(str(w.field(2, 0)), "XX");
+    EXPECT_EQ(str(w.field(2, 2)), "");
+    EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty());
+
+    // The rows go into the memo as the form saves them.
+    ASSERT_TRUE(forms::writeMemoGrids(w.form));
+    EXPECT_EQ(str(w.header->value(1).toText()), "EUR/     1234,50/978/\rXX /        0,00/   /\r");
+}
+
+TEST(MemoGridCells, ACellThatOpensAnotherWindowStaysOpenForTheRecordComingBack)
+{
+    ValueCells w;
+    QWidget *editor = w.type(0, 0, QStringLiteral("u"));
+    ASSERT_NE(editor, nullptr);
+    // The code list's window takes the focus, as the lookup window F5 opens does.
+    QWidget list;
+    auto *listBox = new QLineEdit(&list);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    listBox->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w.grid->cellDelegate()->openEditors().size(), 1);
+    // The record handed back lands in the cell's row.
+    auto *box = qobject_cast<forms::DataEntryBox *>(editor);
+    ASSERT_NE(box, nullptr);
+    box->setLcanproclookup(true);
+    w.lookup.cursor->goTo(3);
+    engine::Array record;
+    w.lookup.lookupGetData(record);
+    EXPECT_TRUE(box->proclookup(record));
+    EXPECT_EQ(str(w.field(1, 0)), "USD");
+    EXPECT_EQ(str(w.field(1, 2)), "840");
+    // Back in the grid, a click on another row ends the edit.
+    QApplication::setActiveWindow(&w.widget);
+    clickCell(*w.grid, 1, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty());
+    EXPECT_EQ(str(w.field(1, 0)), "USD");
+}
+
+// --- the memo saved with its header, through the database ---------------------------------
+
+const char *kMemoTable = R"(
+TABLE grd_head
+uq_id I NOT NULL
+opis C(20)
+obracun M
+KEY uq_id
+)";
+
+/// A standard form over a header table of the database whose memo holds cost lines, edited in
+/// a memo grid over a work cursor.
+class MemoGridDbTest : public AppSchemaTest {
+protected:
+    void SetUp() override
+    {
+        AppSchemaTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
+        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(kMemoTable), &error)) << str(error);
+        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        base::appset().connection = &conn;
+        ASSERT_EQ(conn.nextKey(QStringLiteral("grd_head"), QStringLiteral("uq_id")), 1);
+        run(QStringLiteral("INSERT INTO grd_head (uq_id, opis) VALUES (1, ?)"), {Value::text(QStringLiteral("pošiljka"))});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        base::appset();
+        AppSchemaTest::TearDown();
+    }
+
+    struct Window {
+        RecordingForm *form = new RecordingForm;
+        forms::StandardFormWidget widget{form};
+        forms::xgrdstdmemo *grid = new forms::xgrdstdmemo;
+        engine::Cursor *lines = nullptr;
+    };
+    /// Opens the window: the header table, the work cursor and the grid, read from the memo.
+    void open(engine::Connection &c)
+    {
+        window = std::make_unique<Window>();
+        RecordingForm &form = *window->form;
+        form.setCdatasource(QStringLiteral("grd_head"));
+        {
+            engine::SessionGuard g(form.session());
+            ASSERT_TRUE(shell::DBOpenAlias(c, QStringLiteral("data!grd_head"), QStringLiteral("grd_head")));
+            window->lines = form.session().create(QStringLiteral("grd_lines"),
+                                                  QStringLiteral("sifra C(8), opis C(20), iznos N(10,2)"));
+            form.session().select(QStringLiteral("grd_head"));
+        }
+        auto *layout = new QVBoxLayout(&window->widget);
+        layout->addWidget(window->grid);
+        window->grid->setRecordSource(QStringLiteral("grd_lines"), &form.session());
+        window->grid->cdatasource = QStringLiteral("grd_head.obracun");
+        window->grid->cflddelimiter = QStringLiteral("/");
+        ASSERT_TRUE(window->grid->init());
+        for (forms::xclmnstd *column : window->grid->columns())
+            column->setCurrentControl(forms::dataEntryCells(), QString());
+        form.init();
+        window->widget.resize(520, 240);
+        window->widget.show();
+        QApplication::setActiveWindow(&window->widget);
+        QApplication::processEvents();
+    }
+    /// Types a text into a cell and leaves it with Enter.
+    void typeCell(int row, int column, const QString &text)
+    {
+        forms::xgrdstdmemo *grid = window->grid;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->cursorModel()->index(row, column));
+        pressKey(grid, text.front().toUpper().unicode(), text.left(1));
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1);
+        typeText(editors.front(), text.mid(1));
+        pressKey(editors.front(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QString storedMemo()
+    {
+        const auto rs = conn.query(QStringLiteral("SELECT obracun FROM grd_head WHERE uq_id = 1"));
+        EXPECT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+        return rs && !rs->rows.empty() ? rs->rows.front().front().toText() : QString();
+    }
+    QStringList shownCodes() const
+    {
+        QStringList out;
+        base::CursorModel *m = window->grid->cursorModel();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, 0)).toString().trimmed();
+        return out;
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST_P(MemoGridDbTest, LinesTypedInTheGridAreSavedWithTheirHeaderAndReadBackUnchanged)
+{
+    open(conn);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(shownCodes().isEmpty());
+    forms::xgrdstdmemo *grid = window->grid;
+
+    // Two cost lines: Down on an empty grid and below the last row adds a row.
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Down);
+    typeCell(0, 0, QStringLiteral("A/B"));
+    typeCell(0, 2, QStringLiteral("125,5"));
+    pressKey(grid, Qt::Key_Down);
+    typeCell(1, 0, QStringLiteral("CARINA"));
+    typeCell(1, 1, QStringLiteral("pristojba 1/2"));
+    ASSERT_EQ(window->lines->recordCount(), 2);
+
+    window->form->setLupdated(true);
+    window->form->exectask(QStringLiteral("SAVE"));
+    EXPECT_TRUE(window->form->messages.isEmpty()) << str(window->form->messages.join(' '));
+    EXPECT_FALSE(window->form->lupdated());
+    // Stored in the "DEL:" form, the delimiter inside a text escaped.
+    EXPECT_EQ(str(storedMemo()), "A&SLB     /                    /    125,50/\r"
+                                 "CARINA  /pristojba 1&SL2       /      0,00/\r");
+
+    // An edit left unsaved is undone by the revert: the grid reads its memo again.
+    typeCell(0, 0, QStringLiteral("PROMJENA"));
+    window->form->exectask(QStringLiteral("REVERT"));
+    EXPECT_EQ(shownCodes(), (QStringList{"A/B", "CARINA"}));
+
+    // A new window reads the saved lines back unchanged.
+    window.reset();
+    ASSERT_TRUE(reopen());
+    open(conn);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(shownCodes(), (QStringList{"A/B", "CARINA"}));
+    EXPECT_EQ(str(engine::rtrim(window->lines->valueAt(2, 1).toText())), "pristojba 1/2");
+    EXPECT_DOUBLE_EQ(window->lines->valueAt(1, 2).toNumber(), 125.5);
+}
+
+TEST_P(MemoGridDbTest, ASaveWithLinesButNoHeaderRowToHoldThemIsRefused)
+{
+    open(conn);
+    ASSERT_FALSE(HasFatalFailure());
+    engine::Cursor *head = window->form->session().cursor(QStringLiteral("grd_head"));
+    ASSERT_NE(head, nullptr);
+    window->lines->append();
+    window->lines->replace(0, Value::text(QStringLiteral("IZGUBLJEN")));
+    head->goBottom();
+    head->skip(1); // no header row current
+    window->form->setLupdated(true);
+    window->form->exectask(QStringLiteral("SAVE"));
+    EXPECT_TRUE(window->form->lupdated());
+    ASSERT_EQ(window->form->messages.size(), 1);
+    EXPECT_TRUE(window->form->messages.front().startsWith(QStringLiteral("Podaci nisu spremljeni"))) << str(window->form->messages.front());
+    EXPECT_EQ(str(window->form->log.join(' ')).find("aftersave:"), std::string::npos);
+}
+
+DBTEST_ON_BOTH_ENGINES(MemoGridDbTest);
+
+} // namespace
