@@ -79,6 +79,8 @@ std::optional<engine::Value> FrameworkObject::propertyValue(const QString &name)
 
 ParamRef FrameworkObject::objectProperty(const QString &name) const { return added_.object(name); }
 
+QObject *FrameworkObject::refProperty(const QString &name) const { return added_.ref(name); }
+
 bool FrameworkObject::setPropertyValue(const QString &name, const engine::Value &value)
 {
     const int i = typedPropertyIndex(name);
@@ -121,7 +123,13 @@ void FrameworkObject::storeMember(const ParamObject::Member &m, bool addMissing)
     if (!hasNamedProperty(m.name)) {
         if (!addMissing) return;
         if (m.isObject()) added_.setObject(m.name, m.object);
+        else if (m.isRef) added_.setRef(m.name, m.ref);
         else added_.set(m.name, m.value);
+        return;
+    }
+    if (m.isRef) {
+        if (typedPropertyIndex(m.name) < 0) added_.setRef(m.name, m.ref);
+        else fault(QStringLiteral("Data type mismatch: %1 cannot hold an object").arg(m.name));
         return;
     }
     if (m.isObject()) setObjectProperty(m.name, m.object);

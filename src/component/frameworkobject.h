@@ -44,6 +44,8 @@ public:
     std::optional<engine::Value> propertyValue(const QString &name) const;
     /// An object setting; null when there is none.
     ParamRef objectProperty(const QString &name) const;
+    /// The object a reference setting refers to; null when there is none.
+    QObject *refProperty(const QString &name) const;
     /// Sets an existing setting; false when the object has none of that name or the value
     /// does not suit it (reported through `fault`).
     bool setPropertyValue(const QString &name, const engine::Value &value);

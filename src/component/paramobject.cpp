@@ -1,5 +1,7 @@
 #include "paramobject.h"
 
+#include <algorithm>
+
 namespace component {
 
 ParamRef ParamObject::fromBag(const engine::PropertyBag &bag)
@@ -12,6 +14,7 @@ ParamRef ParamObject::fromBag(const engine::PropertyBag &bag)
 void ParamObject::set(const QString &name, const engine::Value &value)
 {
     objects_.erase(name.toUpper());
+    refs_.erase(name.toUpper());
     values_.set(name, value);
 }
 
@@ -23,12 +26,34 @@ void ParamObject::setObject(const QString &name, ParamRef object)
     }
     const QString key = name.toUpper();
     values_.remove(name);
+    refs_.erase(key);
     auto it = objects_.find(key);
     if (it == objects_.end()) objects_.emplace(key, std::make_pair(name, std::move(object)));
     else it->second.second = std::move(object);
 }
 
-bool ParamObject::has(const QString &name) const { return values_.has(name) || objects_.count(name.toUpper()) > 0; }
+void ParamObject::setRef(const QString &name, QObject *object)
+{
+    const QString key = name.toUpper();
+    values_.remove(name);
+    objects_.erase(key);
+    auto it = refs_.find(key);
+    if (it == refs_.end()) refs_.emplace(key, std::make_pair(name, QPointer<QObject>(object)));
+    else it->second.second = object;
+}
+
+bool ParamObject::has(const QString &name) const
+{
+    return values_.has(name) || objects_.count(name.toUpper()) > 0 || refs_.count(name.toUpper()) > 0;
+}
+
+bool ParamObject::isRef(const QString &name) const { return refs_.count(name.toUpper()) > 0; }
+
+QObject *ParamObject::ref(const QString &name) const
+{
+    const auto it = refs_.find(name.toUpper());
+    return it == refs_.end() ? nullptr : it->second.second.data();
+}
 
 bool ParamObject::isObject(const QString &name) const { return objects_.count(name.toUpper()) > 0; }
 
@@ -41,7 +66,8 @@ ParamRef ParamObject::object(const QString &name) const
 bool ParamObject::remove(const QString &name)
 {
     const bool value = values_.remove(name);
-    return objects_.erase(name.toUpper()) > 0 || value;
+    const bool ref = refs_.erase(name.toUpper()) > 0;
+    return objects_.erase(name.toUpper()) > 0 || value || ref;
 }
 
 std::vector<ParamObject::Member> ParamObject::members() const
@@ -60,6 +86,13 @@ std::vector<ParamObject::Member> ParamObject::members() const
             out.push_back(Member{o->second.first, engine::Value(), o->second.second});
             ++o;
         }
+    }
+    if (refs_.empty()) return out;
+    // References are few; put each at its place in the order.
+    for (const auto &[key, named] : refs_) {
+        Member m{named.first, engine::Value(), nullptr, true, named.second.data()};
+        auto at = std::find_if(out.begin(), out.end(), [&key](const Member &x) { return x.name.toUpper() > key; });
+        out.insert(at, std::move(m));
     }
     return out;
 }

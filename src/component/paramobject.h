@@ -3,6 +3,9 @@
 #include "engine/propertybag.h"
 #include "engine/value.h"
 
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -18,14 +21,18 @@ using ParamRef = std::shared_ptr<ParamObject>;
 
 /// The parameter object of the component framework: an object of named members only, created
 /// empty and given members one at a time. Names ignore letter case; members are taken in
-/// ascending order of their upper-case names. A member holds a value or a shared object.
+/// ascending order of their upper-case names. A member holds a value, a shared object, or a
+/// reference to a live QObject (a component, a control), which reads null once that is gone.
 class ParamObject {
 public:
-    /// One member as `members()` lists it: `object` is set for an object member, else `value`.
+    /// One member as `members()` lists it: `object` is set for an object member, `isRef` for a
+    /// reference member (then `ref` holds what it refers to), else `value`.
     struct Member {
         QString name; ///< as first written
         engine::Value value;
         ParamRef object;
+        bool isRef = false;
+        QObject *ref = nullptr;
         bool isObject() const { return object != nullptr; }
     };
 
@@ -38,6 +45,8 @@ public:
     void set(const QString &name, const engine::Value &value);
     /// Sets an object member (replacing a value member of that name); a null object sets null.
     void setObject(const QString &name, ParamRef object);
+    /// Sets a member that refers to a live object (replacing any member of that name).
+    void setRef(const QString &name, QObject *object);
     bool has(const QString &name) const;
     /// Whether the member holds an object.
     bool isObject(const QString &name) const;
@@ -50,9 +59,13 @@ public:
     }
     /// The object an object member holds; null otherwise.
     ParamRef object(const QString &name) const;
+    /// Whether the member is a reference member.
+    bool isRef(const QString &name) const;
+    /// The object a reference member refers to; null otherwise or once the object is gone.
+    QObject *ref(const QString &name) const;
     bool remove(const QString &name);
 
-    int size() const { return values_.size() + int(objects_.size()); }
+    int size() const { return values_.size() + int(objects_.size()) + int(refs_.size()); }
     bool isEmpty() const { return size() == 0; }
     /// Every member in ascending upper-case order of the names.
     std::vector<Member> members() const;
@@ -62,6 +75,9 @@ public:
 private:
     engine::PropertyBag values_;
     std::map<QString, std::pair<QString, ParamRef>> objects_; ///< key: upper-case name
+    std::map<QString, std::pair<QString, QPointer<QObject>>> refs_; ///< key: upper-case name
 };
 
 } // namespace component
+
+Q_DECLARE_METATYPE(component::ParamRef)

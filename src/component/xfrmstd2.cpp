@@ -1,0 +1,510 @@
+#include "xfrmstd2.h"
+
+#include "model.h"
+#include "xpgfstd2.h"
+
+#include "base/filedialog.h"
+#include "base/notices.h"
+#include "engine/array.h"
+#include "engine/datasession.h"
+#include "shell/app.h"
+#include "shell/classregistry.h"
+#include "shell/context.h"
+#include "shell/messagebox2.h"
+#include "shell/messagedialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QTimer>
+
+namespace component {
+
+namespace {
+
+const QString kChangedMark = QStringLiteral("* ");
+
+/// A notice shown for one second; a later notice is not cleared by it.
+void showBriefly(const QString &text)
+{
+    static int shown = 0;
+    const int mine = ++shown;
+    base::showMessage(text);
+    QTimer::singleShot(1000, qApp, [mine] {
+        if (mine == shown) base::clearMessage();
+    });
+}
+
+/// The object's invokable operation of that name without arguments; -1 when it has none.
+int operationIndex(const QObject *object, const char *name)
+{
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.parameterCount() == 0 && m.name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+/// The value of a logical setting of an object; nullopt when it has none of that name.
+std::optional<bool> logicalSetting(QObject *object, const QString &name)
+{
+    if (FrameworkObject *fo = frameworkObject(object)) {
+        if (fo->hasNamedProperty(name)) return fo->propertyValue(name).value_or(engine::Value()).toBool();
+        return std::nullopt;
+    }
+    const QVariant v = object->property(name.toLatin1().constData());
+    if (v.isValid()) return v.toBool();
+    return std::nullopt;
+}
+
+} // namespace
+
+/// Key preview for every controller window: one filter of the application hands each key press
+/// to the controller the receiving control stands in. One filter for all windows, installed
+/// once: a filter installed while a key is being handled (a window opened by a task) would
+/// make Qt hand that same key to the filters after it a second time.
+class KeyPreview : public QObject {
+public:
+    using QObject::QObject;
+    static void install()
+    {
+        static KeyPreview *preview = nullptr;
+        if (preview) return;
+        preview = new KeyPreview(qApp);
+        qApp->installEventFilter(preview);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        for (QWidget *w = static_cast<QWidget *>(watched); w; w = w->parentWidget())
+            if (auto *controller = qobject_cast<xfrmstd2 *>(w)) return controller->eventFilter(watched, event);
+        return false;
+    }
+};
+
+xfrmstd2::xfrmstd2(QWidget *parent) : QWidget(parent), session_(&engine::DataSession::current())
+{
+    setWindowTitle(QStringLiteral("xfrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(Qt::WindowMinimized);
+    // Key preview: the window sees every key before the focused control.
+    KeyPreview::install();
+}
+
+xfrmstd2::~xfrmstd2()
+{
+    Destroy();
+    // The model's adapters close their cursors in the session; it must still be there.
+    delete model();
+}
+
+void xfrmstd2::setPrivateDataSession()
+{
+    ownSession_ = std::make_unique<engine::DataSession>();
+    session_ = ownSession_.get();
+}
+
+engine::DataSession &xfrmstd2::datasession() { return *session_; }
+
+void xfrmstd2::setmodel(xdestd2 *model)
+{
+    if (model && model->parent() != this) model->setParent(this);
+    if (model) model->setObjectName(QStringLiteral("model"));
+    ControllerBase::setmodel(model);
+}
+
+void xfrmstd2::setLupdated(bool value)
+{
+    const bool stored = lupdated();
+    QString title = windowTitle();
+    if (value && !stored) setWindowTitle(kChangedMark + title);
+    else if (!value && stored && title.startsWith(kChangedMark)) setWindowTitle(title.mid(kChangedMark.size()));
+    if (value) setEnabled(true);
+    ControllerBase::setLupdated(value);
+}
+
+// --- tasks -------------------------------------------------------------------------------------
+
+void xfrmstd2::taskdispatch(const QString &taskname, ParamRef &taskparams)
+{
+    const QString a = model() ? model()->getdefaultalias() : QString();
+    if (!taskparams) taskparams = ParamObject::create();
+    const QString &t = taskname;
+    if (t == QLatin1String("SAVE")) {
+        saveform(a);
+        refreshform();
+    } else if (t == QLatin1String("NEW")) {
+        addform(a);
+    } else if (t == QLatin1String("EDIT")) {
+        editform(a, taskparams);
+    } else if (t == QLatin1String("DELETE")) {
+        deleteform(a, taskparams);
+    } else if (t == QLatin1String("REVERT")) {
+        revertform(a);
+        refreshform();
+    } else if (t == QLatin1String("RELOAD")) {
+        notifychildren(this, notename::RELOAD_START, nullptr);
+        reloadform(a);
+        notifychildren(this, notename::RELOAD_DONE, nullptr);
+    } else if (t == QLatin1String("EXPORT")) {
+        exportform(a, taskparams);
+    } else if (t == QLatin1String("PRINT")) {
+        printform(a, taskparams);
+    } else if (t == QLatin1String("EXIT")) {
+        exitRequested_ = confirmexit();
+    } else if (t == QLatin1String("RETRESULT")) {
+        returnresult();
+    } else if (t == QLatin1String("MOVEFIRST")) {
+        movefirst(a);
+    } else if (t == QLatin1String("MOVEPREV")) {
+        moveprev(a);
+    } else if (t == QLatin1String("MOVENEXT")) {
+        movenext(a);
+    } else if (t == QLatin1String("MOVELAST")) {
+        movelast(a);
+    } else if (t == QLatin1String("FINDFIRST")) {
+        finddata(*taskparams);
+    } else if (t == QLatin1String("FINDNEXT")) {
+        findnextdata(*taskparams);
+    } else if (t == QLatin1String("FILTER")) {
+        filterdata(*taskparams);
+    }
+    // SELECTIONDONE, SEARCH, FILTERADD, FILTERRMV, ORDERSET and any other name: nothing here;
+    // the report to the caller is what counts.
+}
+
+void xfrmstd2::preparetask(const QString &taskname)
+{
+    // EXIT too: its question may save what is being typed.
+    static const QStringList committing{QStringLiteral("SAVE"), QStringLiteral("NEW"), QStringLiteral("EDIT"),
+                                        QStringLiteral("DELETE"), QStringLiteral("REVERT"), QStringLiteral("EXIT")};
+    if (!committing.contains(taskname)) return;
+    // The control being typed in has not been left: validate it as leaving it would.
+    QWidget *focus = focusWidget();
+    if (!focus || !isAncestorOf(focus)) return;
+    for (QObject *o = focus; o && o != this; o = o->parent()) {
+        const int index = operationIndex(o, "Valid");
+        if (index < 0) continue;
+        o->metaObject()->method(index).invoke(o, Qt::DirectConnection);
+        return;
+    }
+}
+
+void xfrmstd2::aftertask(const QString &)
+{
+    if (!exitRequested_) return;
+    exitRequested_ = false;
+    closing_ = true;
+    close();
+}
+
+bool xfrmstd2::confirmexit()
+{
+    if (!lupdated()) return true;
+    const QString a = model() ? model()->getdefaultalias() : QString();
+    const QString title = caption().startsWith(kChangedMark) ? caption().mid(kChangedMark.size()) : caption();
+    const int answer = shell::dialog(QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"),
+                                     title.isEmpty() ? std::nullopt : std::optional<QString>(title), QStringLiteral("Spremi"),
+                                     QStringLiteral("Odbaci promjene"), QStringLiteral("Ostani u prozoru"));
+    if (answer == 1) {
+        const bool saved = saveform(a);
+        refreshform();
+        return saved && !lupdated();
+    }
+    if (answer == 2) {
+        revertform(a);
+        refreshform();
+        return !lupdated();
+    }
+    return false;
+}
+
+bool xfrmstd2::confirmdelete()
+{
+    const int answer = shell::messagebox2(QStringLiteral("Želite obrisati podatak ?"), 4 + 32 + 256, QStringLiteral("Brisanje"));
+    return answer == shell::MbYes;
+}
+
+// --- reports of the externals ------------------------------------------------------------------
+
+void xfrmstd2::callback(ParamRef report)
+{
+    if (!report) return;
+    const QString key = report->value(QStringLiteral("key")).toText().trimmed().toUpper();
+    const QString task = report->value(QStringLiteral("task")).toText().trimmed().toUpper();
+    if (key != QLatin1String("NEW") && key != QLatin1String("EDIT") && key != QLatin1String("DELETE")) return;
+    const QString alias = report->value(QStringLiteral("Alias")).toText();
+    auto findObject = [this, &alias](ParamRef id) {
+        ParamRef sp = ParamObject::create();
+        sp->set(QStringLiteral("searchmode"), engine::Value::text(QStringLiteral("OBJID")));
+        sp->set(QStringLiteral("Alias"), engine::Value::text(alias));
+        sp->setObject(QStringLiteral("ObjId"), id ? id : ParamObject::create());
+        guard([&] { finddata(*sp); });
+    };
+    if (task == QLatin1String("SAVE")) {
+        exectask(QStringLiteral("RELOAD"));
+        findObject(report->object(QStringLiteral("ObjId")));
+    } else if (task == QLatin1String("DELETE")) {
+        guard([&] { moveprev(alias, false); });
+        const ParamRef before = currentobjid(alias);
+        // A data component reports while this window is still inside its own DELETE task,
+        // where a RELOAD task would be dropped: reload directly then.
+        QObject *reporter = report->ref(QStringLiteral("id"));
+        if (reporter && reporter->isWidgetType()) exectask(QStringLiteral("RELOAD"));
+        else reloadform(alias);
+        findObject(before);
+    }
+}
+
+// --- links -------------------------------------------------------------------------------------
+
+bool xfrmstd2::releaselinkedobject(QObject *object)
+{
+    if (object) {
+        forgetlinks(object);
+        return true;
+    }
+    releaselinks();
+    for (QObject *child : treeChildren(this))
+        if (auto *l = treeAs<TreeLinks>(child)) guard([&] { l->releaselinkedobject(); });
+    return true;
+}
+
+bool xfrmstd2::chkisunique(const ParamObject &searchparams) { return model() && model()->chkisunique(searchparams); }
+
+// --- operations of the window ------------------------------------------------------------------
+
+bool xfrmstd2::chkstatus(const QString &name, QObject *object)
+{
+    if (!object) object = this;
+    for (QObject *member : object->children()) {
+        if (!chkstatus(name, member)) return false;
+        if (const auto value = logicalSetting(member, name); value && !*value) return false;
+    }
+    return true;
+}
+
+bool xfrmstd2::printform(const QString &alias, ParamRef taskparams)
+{
+    // The print chooser is opened only when its library is there; until then printing runs
+    // in place, which says that it is not available yet.
+    bool chooserThere = false;
+    if (const ParamRef *def = externals().find(externalkey::PRINTMAN); def && *def)
+        if (const ParamRef f = (*def)->object(QStringLiteral("factory")))
+            chooserThere = shell::ClassRegistry::hasObject(f->value(QStringLiteral("module")).toText().trimmed(),
+                                                           f->value(QStringLiteral("class")).toText().trimmed());
+    if (chooserThere || haslink(externalkey::PRINTMAN)) {
+        QObject *external = linkedcomponent(externalkey::PRINTMAN);
+        if (haslink(externalkey::PRINTMAN)) {
+            if (external) {
+                QPointer<QObject> c = external;
+                guard([&] { sendtask(c, QStringLiteral("VIEW"), currentobjid(alias)); });
+                if (c) showcomponent(c);
+            }
+            return true;
+        }
+    }
+    if (lupdated()) return true;
+    if (datamanmode(alias) != 0) return false;
+    bool ok = step([&] { return beforeprint(alias); });
+    if (ok) {
+        ok = step([&] { return dataprint(alias, taskparams); });
+        guard([&] { afterprint(alias, ok); });
+    }
+    return ok;
+}
+
+bool xfrmstd2::dataprint(const QString &, ParamRef)
+{
+    shell::messagebox2(QStringLiteral("Ispis još nije dostupan."), 64, caption());
+    return false;
+}
+
+QString xfrmstd2::savefiledialog()
+{
+    base::CommonGetFileDialog dialog;
+    dialog.ctitlebartext = QStringLiteral("Unesite naziv datoteke");
+    dialog.cfilename = QStringLiteral("C0015B");
+    dialog.cdefaultextension = QStringLiteral("xml");
+    dialog.ClearFilters(true);
+    dialog.AddFilter(QStringLiteral("XML"), QStringLiteral("*.xml"));
+    if (dialog.GetSaveFileName() != 1) return QString();
+    return dialog.cfilename;
+}
+
+QString xfrmstd2::exportfilename()
+{
+    const QString file = savefiledialog();
+    if (file.trimmed().isEmpty()) return QString();
+    if (QFileInfo::exists(file)) {
+        const int answer = shell::messagebox2(QStringLiteral("Datoteka %1 već postoji. Želite li je zamijeniti?").arg(file),
+                                              4 + 32 + 256, QStringLiteral("Izvoz"));
+        if (answer != shell::MbYes) return QString();
+    }
+    return file;
+}
+
+bool xfrmstd2::exportform(const QString &alias, ParamRef)
+{
+    QObject *external = linkedcomponent(externalkey::EXPORT);
+    auto *data = dynamic_cast<ControllerBase *>(external);
+    if (!data) return true;
+    const ParamRef id = currentobjid(alias);
+    const QString file = exportfilename();
+    // Nothing is read for a file that will not be written.
+    if (file.isEmpty()) return true;
+    ParamRef request = ParamObject::create();
+    request->set(QStringLiteral("format"), engine::Value::text(QStringLiteral("XML")));
+    ParamRef result = ParamObject::create();
+    guard([&] {
+        data->dataread(alias, *id);
+        data->getdata(*request, *result);
+    });
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || out.write(result->value(QStringLiteral("data")).toText().toUtf8()) < 0) {
+        fault(QStringLiteral("Datoteka %1 se ne može zapisati: %2").arg(file, out.errorString()));
+        return true;
+    }
+    return true;
+}
+
+bool xfrmstd2::refreshform()
+{
+    setUpdatesEnabled(false);
+    const bool ok = step([&] { return beforerefresh(); });
+    if (ok) {
+        const QList<QObject *> children = treeChildren(this);
+        for (QObject *child : children)
+            if (auto *frame = qobject_cast<xpgfstd2 *>(child)) guard([&] { frame->Refresh(); });
+        for (QObject *child : children)
+            if (auto *r = treeAs<TreeRefresh>(child); r && !qobject_cast<xpgfstd2 *>(child)) guard([&] { r->Refresh(); });
+        update();
+        guard([&] { afterrefresh(); });
+    }
+    setUpdatesEnabled(true);
+    return ok;
+}
+
+void xfrmstd2::savesettings()
+{
+    const auto &store = shell::oapp().ousrsettings;
+    if (!store) return;
+    engine::Array pairs;
+    pairs.resize(5, 2);
+    const std::pair<const char *, engine::Value> values[] = {
+        {"Top", engine::Value::integer(y())},       {"Left", engine::Value::integer(x())},
+        {"Height", engine::Value::integer(height())}, {"Width", engine::Value::integer(width())},
+        {"Visible", engine::Value::logical(isVisible())},
+    };
+    for (int i = 0; i < 5; ++i) {
+        pairs.at(i, 0) = engine::Value::text(QString::fromLatin1(values[i].first));
+        pairs.at(i, 1) = values[i].second;
+    }
+    const QString path = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+    store->putsettings(path, &pairs);
+}
+
+void xfrmstd2::Destroy()
+{
+    if (destroyed_) return;
+    destroyed_ = true;
+    guard([&] { savesettings(); });
+    guard([&] { releaselinkedobject(); });
+}
+
+// --- window events -----------------------------------------------------------------------------
+
+bool xfrmstd2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto *receiver = static_cast<QWidget *>(watched);
+    if (receiver != this && !isAncestorOf(receiver)) return false;
+    // The key is taken once, where it first arrives: at the focused control, or at the
+    // window when nothing in it has the focus; not again on its way up to the parents.
+    QWidget *focus = focusWidget();
+    if (focus && isAncestorOf(focus) ? receiver != focus : receiver != this) return false;
+    return KeyPress(static_cast<QKeyEvent *>(event));
+}
+
+bool xfrmstd2::KeyPress(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_N: exectask(QStringLiteral("NEW")); break;
+        case Qt::Key_I: exectask(QStringLiteral("EDIT")); break;
+        case Qt::Key_B: exectask(QStringLiteral("DELETE")); break;
+        case Qt::Key_S: exectask(QStringLiteral("SAVE")); break;
+        case Qt::Key_R: exectask(QStringLiteral("REVERT")); break;
+        case Qt::Key_P: showBriefly(QStringLiteral("Ispis nije implementiran")); break;
+        default: break;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Escape) {
+        QWidget *focus = focusWidget();
+        if (focus && focus->objectName().toUpper() == QLatin1String("SEARCHBOX")) return false;
+        exectask(QStringLiteral("EXIT"));
+        return false;
+    }
+    if (mods == Qt::AltModifier && key == Qt::Key_W) {
+        showBriefly(QStringLiteral("Snimanje predloška nije implementirano"));
+        return false;
+    }
+    if (mods != Qt::NoModifier) return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (collabmode.trimmed().toUpper() == QLatin1String("L")) exectask(QStringLiteral("SELECTIONDONE"));
+        break;
+    case Qt::Key_F2: showBriefly(QStringLiteral("Ispis nije implementiran")); break;
+    case Qt::Key_F3: showBriefly(QStringLiteral("Info nije implementiran")); break;
+    case Qt::Key_F4: showBriefly(QStringLiteral("Učitavanje predloška nije implementirano")); break;
+    case Qt::Key_F7: showBriefly(QStringLiteral("Traženje nije implementirano")); break;
+    case Qt::Key_F8: exectask(QStringLiteral("FINDNEXT"), ParamObject::create()); break;
+    default: break;
+    }
+    return false;
+}
+
+void xfrmstd2::closeEvent(QCloseEvent *event)
+{
+    // The close box is refused while changes are pending; EXIT has decided already.
+    if (!closing_ && lupdated()) {
+        event->ignore();
+        return;
+    }
+    closing_ = false;
+    event->accept();
+    Destroy();
+}
+
+void xfrmstd2::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!isWindow()) return;
+    const auto &env = shell::oenv();
+    const int left = qMax(x(), env.nuileft);
+    const int top = qMax(y(), env.nuitop);
+    if (left != x() || top != y()) move(left, top);
+}
+
+// --- dialog controller -------------------------------------------------------------------------
+
+xfrmstddlg2::xfrmstddlg2(QWidget *parent) : xfrmstd2(parent) {}
+
+void xfrmstddlg2::Init(const ParamObject *params)
+{
+    ParamObject own;
+    own.setObject(QStringLiteral("retvalobject"), ParamObject::create());
+    readAddAll(own);
+    xfrmstd2::Init(params);
+}
+
+} // namespace component
