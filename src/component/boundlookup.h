@@ -1,0 +1,44 @@
+#pragma once
+
+#include "paramobject.h"
+
+#include <QString>
+
+class QObject;
+
+namespace component {
+
+/// What a field control asks of the component that serves one of its lookups, beside the
+/// tasks it sends (`exectask` "RELOAD" and "MOVEFIRST") and showing or hiding it: a filter for
+/// the next reload, a search that makes the found record current, and the current record's
+/// data. A component controller answers them through its model.
+class LookupComponent {
+public:
+    virtual ~LookupComponent() = default;
+    /// Sets the condition of the next reload from a `searchparams`.
+    virtual void filterdata(const ParamObject &searchparams) = 0;
+    /// Makes current the first record that matches; false when none does.
+    virtual bool finddata(const ParamObject &searchparams) = 0;
+    /// Puts the current record's data into `result` as the `datarequest` asks; the number of
+    /// results (0 when nothing was put).
+    virtual int getdata(const ParamObject &datarequest, ParamObject &result) = 0;
+};
+
+// The calls a field control makes on a lookup component. A component that offers them through
+// `LookupComponent` is asked directly; one that offers the shell's data-controller operations
+// is asked through those; one that offers neither does nothing and finds nothing.
+namespace lookupcalls {
+
+void parseparam(QObject *component, const ParamObject &params);
+void exectask(QObject *component, const QString &taskname);
+void filterdata(QObject *component, const ParamObject &searchparams);
+bool finddata(QObject *component, const ParamObject &searchparams);
+int getdata(QObject *component, const ParamObject &datarequest, ParamObject &result);
+/// Shows a component that is a window; nothing for one that is not.
+void show(QObject *component);
+/// Hides a component that is a window (`Visible` false).
+void hide(QObject *component);
+
+} // namespace lookupcalls
+
+} // namespace component

@@ -1,0 +1,58 @@
+#include "xedtstd2.h"
+
+#include "xtxtstd2.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace component {
+
+using engine::Value;
+
+xedtstd2::xedtstd2(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) InteractiveChange();
+    });
+}
+
+xedtstd2::~xedtstd2() { releaselinkedobject(); }
+
+Value xedtstd2::value() const { return valueOfText(toPlainText(), valueField()); }
+
+void xedtstd2::showValue(const Value &v)
+{
+    const QString text = v.type() == engine::Type::Character ? engine::rtrim(v.toText()) : textOfValue(v, valueField());
+    if (text == toPlainText()) return;
+    showing_ = true;
+    setPlainText(text);
+    showing_ = false;
+}
+
+bool xedtstd2::setTextColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+    return true;
+}
+
+void xedtstd2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        calllookup();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void xedtstd2::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (leavesControl(event->reason())) Valid();
+}
+
+} // namespace component
