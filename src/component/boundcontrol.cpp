@@ -12,6 +12,7 @@
 #include "shell/controlsource.h"
 #include "shell/datadictionary.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace component {
@@ -21,6 +22,15 @@ using engine::Value;
 namespace statecolour {
 
 QColor toColor(int number) { return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF); }
+
+void setTextPalette(QWidget &control, const QColor &color)
+{
+    QPalette p = control.palette();
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
+    control.setPalette(p);
+}
 
 } // namespace statecolour
 
@@ -224,18 +234,55 @@ void BoundControl::calllookup(const QString &)
     lookupcalls::show(component);
 }
 
-void BoundControl::proclookup(const ParamObject &resultset)
+std::optional<Value> BoundControl::lookuprecord(const ParamObject &resultset)
 {
     QObject *component = getlookup(QStringLiteral("data"));
-    if (!component || !resultset.has(QStringLiteral("uq_id"))) return;
+    if (!component || !resultset.has(QStringLiteral("uq_id"))) return std::nullopt;
     const ParamRef sp = searchparams(QStringLiteral("FLD"), QStringLiteral("UQ_ID"), resultset.value(QStringLiteral("uq_id")));
-    if (!lookupcalls::finddata(component, *sp)) return;
+    if (!lookupcalls::finddata(component, *sp)) return std::nullopt;
     const QString field = linkText(kLookupData, QStringLiteral("retfld"));
     ParamRef result = ParamObject::create();
     lookupcalls::getdata(component, *datarequest(field, lookuplink(kLookupData)->value(QStringLiteral("retmode"))), *result);
-    if (field.trimmed().isEmpty() || !result->has(field)) return;
+    if (field.trimmed().isEmpty() || !result->has(field)) return std::nullopt;
+    return result->value(field);
+}
+
+std::optional<Value> BoundControl::lookupselection(QObject *component, const ParamObject &report)
+{
+    const QString field = linkText(kLookupView, QStringLiteral("retfld"));
+    ParamRef result = ParamObject::create();
+    const int count = lookupcalls::getdata(
+        component, *datarequest(field, Value::text(QStringLiteral("FLD")), report.value(QStringLiteral("Alias")).toText()), *result);
+    if (count <= 0 || !result->has(field)) return std::nullopt;
+    return result->value(field);
+}
+
+void BoundControl::takelookupselection(const ParamRef &report, const std::function<void(const Value &)> &take)
+{
+    if (!report) return;
+    const QString key = report->value(QStringLiteral("key")).toText().trimmed().toUpper();
+    const QString task = report->value(QStringLiteral("task")).toText().trimmed().toUpper();
+    if (key != kLookupView.toUpper() || task != QLatin1String("SELECTIONDONE")) return;
+    QObject *component = report->ref(QStringLiteral("id"));
+    if (!component) component = linkObject(kLookupView);
+    if (!component) return;
+    if (const auto v = lookupselection(component, *report)) take(*v);
+    lookupcalls::hide(component);
+}
+
+bool BoundControl::lookupkey(const QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_F5 || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    calllookup();
+    return true;
+}
+
+void BoundControl::proclookup(const ParamObject &resultset)
+{
+    const auto v = lookuprecord(resultset);
+    if (!v) return;
     ldontprocessprogrammaticchangeevent = true;
-    assign(result->value(field));
+    assign(*v);
     ldontprocessprogrammaticchangeevent = false;
 }
 
@@ -524,15 +571,8 @@ bool OlderBoundControl::procdataentry()
 
 void OlderBoundControl::proclookup(const ParamObject &resultset)
 {
-    QObject *component = getlookup(QStringLiteral("data"));
-    if (!component || !resultset.has(QStringLiteral("uq_id"))) return;
-    const ParamRef sp = searchparams(QStringLiteral("FLD"), QStringLiteral("UQ_ID"), resultset.value(QStringLiteral("uq_id")));
-    if (!lookupcalls::finddata(component, *sp)) return;
-    const QString field = linkText(kLookupData, QStringLiteral("retfld"));
-    ParamRef result = ParamObject::create();
-    lookupcalls::getdata(component, *datarequest(field, lookuplink(kLookupData)->value(QStringLiteral("retmode"))), *result);
     // A change by code: validated at once, inside the validation that completed it.
-    if (!field.trimmed().isEmpty() && result->has(field)) assign(result->value(field));
+    if (const auto v = lookuprecord(resultset)) assign(*v);
 }
 
 void OlderBoundControl::setupdatedstatus(bool value, QObject *sender)
@@ -551,21 +591,7 @@ void OlderBoundControl::setupdatedstatus(bool value, QObject *sender)
 
 void OlderBoundControl::callback(ParamRef callbackparams)
 {
-    if (!callbackparams) return;
-    const QString key = callbackparams->value(QStringLiteral("key")).toText().trimmed().toUpper();
-    const QString task = callbackparams->value(QStringLiteral("task")).toText().trimmed().toUpper();
-    if (key != kLookupView.toUpper() || task != QLatin1String("SELECTIONDONE")) return;
-    QObject *component = callbackparams->ref(QStringLiteral("id"));
-    if (!component) component = linkObject(kLookupView);
-    if (!component) return;
-    const QString field = linkText(kLookupView, QStringLiteral("retfld"));
-    ParamRef result = ParamObject::create();
-    const int count = lookupcalls::getdata(component,
-                                           *datarequest(field, Value::text(QStringLiteral("FLD")),
-                                                        callbackparams->value(QStringLiteral("Alias")).toText()),
-                                           *result);
-    if (count > 0 && result->has(field)) assign(result->value(field));
-    lookupcalls::hide(component);
+    takelookupselection(callbackparams, [this](const Value &v) { assign(v); });
 }
 
 void OlderBoundControl::InteractiveChange()

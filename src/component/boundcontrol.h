@@ -13,9 +13,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QObject;
+class QWidget;
 
 namespace engine {
 class Cursor;
@@ -40,6 +43,8 @@ inline constexpr int Green = 32768;
 inline constexpr int Blue = 16711680;
 /// The colour of a colour number.
 QColor toColor(int number);
+/// Gives a field control's text the colour: the roles of its text, label and button text.
+void setTextPalette(QWidget &control, const QColor &color);
 } // namespace statecolour
 
 /// The keys of a field control's two lookup links.
@@ -103,6 +108,8 @@ public:
     virtual void proclookup(const ParamObject &resultset);
     /// A lookup component reports a finished task.
     virtual void callback(ParamRef callbackparams) = 0;
+    /// F5 without a modifier opens the visible lookup; true when the key did so.
+    bool lookupkey(const QKeyEvent &event);
 
     // --- tree ----------------------------------------------------------------------------------
     void notifyparent(QObject *sender, const QString &note, ParamRef para) override;
@@ -195,6 +202,15 @@ protected:
     void completevalue();
     /// The exact search of the data lookup with filter and reload; true when found.
     bool searchData(QObject *component, const QString &mode, const engine::Value &v);
+    /// The return field of the data lookup's record whose `uq_id` a result object carries;
+    /// nullopt without a data lookup, without that record, or when the field is not given.
+    std::optional<engine::Value> lookuprecord(const ParamObject &resultset);
+    /// The return field of the row chosen in the lookup view `component`, read from the cursor
+    /// its report names; nullopt when the view gives none.
+    std::optional<engine::Value> lookupselection(QObject *component, const ParamObject &report);
+    /// The lookup view's report of a chosen row (task SELECTIONDONE): `take` gets the row's
+    /// return field, then the view is hidden. Any other report changes nothing.
+    void takelookupselection(const ParamRef &report, const std::function<void(const engine::Value &)> &take);
 
     bool lupdated_ = false;
     /// The type and shape of the last value shown while unbound.

@@ -13,7 +13,7 @@ namespace component {
 
 namespace {
 
-using RowTest = std::function<bool(const engine::Cursor &, int recno)>;
+using RowTest = engine::Cursor::RowCondition;
 
 QString textOf(const ParamObject &p, const char *name) { return p.value(QString::fromLatin1(name)).toText(); }
 
@@ -82,9 +82,8 @@ bool xdestd2::finddata(const ParamObject &sp)
     engine::Cursor *c = cursorOf(alias);
     const RowTest test = rowTest(sp, false, session_->settings().decimalPoint);
     if (!c || !test) return false;
-    for (c->goTop(); !c->eof(); c->skip(1))
-        if (test(*c, c->recno())) return true;
-    return false;
+    // A search of the cursor, so that its continuation (the browse window's F8) goes on with it.
+    return c->locate(test);
 }
 
 bool xdestd2::findnextdata(const ParamObject &sp)
@@ -95,8 +94,7 @@ bool xdestd2::findnextdata(const ParamObject &sp)
     const RowTest test = rowTest(sp, true, session_->settings().decimalPoint);
     if (!c || !test) return false;
     movenext(alias);
-    for (; !c->eof(); c->skip(1))
-        if (test(*c, c->recno())) return true;
+    if (c->locate(test, true)) return true;
     moveprev(alias);
     return false;
 }

@@ -30,13 +30,10 @@ void mvcdecorator2::setupdatedstatus(QObject *decorated, bool value, QObject *se
         });
 }
 
-#define FORWARD_MOVE(op)                                                                                   \
-    bool mvcdecorator2::op(QObject *decorated, const QString &alias, bool onlyChildren)                     \
-    {                                                                                                      \
-        TreeData *parent = treeops::dataParent(*this, decorated, #op);                                     \
-        bool answer = false;                                                                               \
-        if (parent) treeops::guarded(*this, [&] { answer = parent->op(alias, onlyChildren); });            \
-        return answer;                                                                                     \
+#define FORWARD_MOVE(op)                                                                               \
+    bool mvcdecorator2::op(QObject *decorated, const QString &alias, bool onlyChildren)                \
+    {                                                                                                  \
+        return treeops::move(*this, decorated, #op, &TreeData::op, alias, onlyChildren);               \
     }
 FORWARD_MOVE(movefirst)
 FORWARD_MOVE(movelast)
@@ -46,18 +43,12 @@ FORWARD_MOVE(moveprev)
 
 bool mvcdecorator2::moveinchildren(QObject *decorated, const QString &alias, const QString &direction)
 {
-    TreeData *parent = treeops::dataParent(*this, decorated, "moveinchildren");
-    bool answer = false;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->moveinchildren(alias, direction); });
-    return answer;
+    return treeops::moveinchildren(*this, decorated, alias, direction);
 }
 
 engine::Value mvcdecorator2::getdatasourceprop(QObject *decorated, const QString &alias, const QString &property)
 {
-    TreeData *parent = treeops::dataParent(*this, decorated, "getdatasourceprop");
-    engine::Value answer;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->getdatasourceprop(alias, property); });
-    return answer;
+    return treeops::getdatasourceprop(*this, decorated, alias, property);
 }
 
 bool mvcdecorator2::chkisunique(QObject *decorated, const ParamObject &searchparams)

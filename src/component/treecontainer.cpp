@@ -43,13 +43,10 @@ void TreeContainer::exectask(const QString &taskname, ParamRef taskparams)
     treeops::guarded(*this, [&] { parent->exectask(taskname, taskparams); });
 }
 
-#define FORWARD_MOVE(op)                                                                                   \
-    bool TreeContainer::op(const QString &alias, bool onlyChildren)                                        \
-    {                                                                                                      \
-        TreeData *parent = treeops::dataParent(*this, asObject(), #op);                                    \
-        bool answer = false;                                                                               \
-        if (parent) treeops::guarded(*this, [&] { answer = parent->op(alias, onlyChildren); });            \
-        return answer;                                                                                     \
+#define FORWARD_MOVE(op)                                                                               \
+    bool TreeContainer::op(const QString &alias, bool onlyChildren)                                    \
+    {                                                                                                  \
+        return treeops::move(*this, asObject(), #op, &TreeData::op, alias, onlyChildren);              \
     }
 FORWARD_MOVE(movefirst)
 FORWARD_MOVE(movelast)
@@ -59,18 +56,12 @@ FORWARD_MOVE(moveprev)
 
 bool TreeContainer::moveinchildren(const QString &alias, const QString &direction)
 {
-    TreeData *parent = treeops::dataParent(*this, asObject(), "moveinchildren");
-    bool answer = false;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->moveinchildren(alias, direction); });
-    return answer;
+    return treeops::moveinchildren(*this, asObject(), alias, direction);
 }
 
 engine::Value TreeContainer::getdatasourceprop(const QString &alias, const QString &property)
 {
-    TreeData *parent = treeops::dataParent(*this, asObject(), "getdatasourceprop");
-    engine::Value answer;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->getdatasourceprop(alias, property); });
-    return answer;
+    return treeops::getdatasourceprop(*this, asObject(), alias, property);
 }
 
 bool TreeContainer::chkisunique(const ParamObject &searchparams)

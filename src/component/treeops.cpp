@@ -109,6 +109,36 @@ TreeData *dataParent(FrameworkObject &owner, QObject *node, const char *operatio
     return parent;
 }
 
+namespace {
+
+/// The data parent's answer to `ask`, its fault the owner's; the empty answer without a parent.
+template <class Answer, class Ask> Answer askDataParent(FrameworkObject &owner, QObject *node, const char *operation, Ask ask)
+{
+    TreeData *parent = dataParent(owner, node, operation);
+    Answer answer{};
+    if (parent) guarded(owner, [&] { answer = ask(*parent); });
+    return answer;
+}
+
+} // namespace
+
+bool move(FrameworkObject &owner, QObject *node, const char *operation, bool (TreeData::*op)(const QString &, bool),
+          const QString &alias, bool onlyChildren)
+{
+    return askDataParent<bool>(owner, node, operation, [&](TreeData &p) { return (p.*op)(alias, onlyChildren); });
+}
+
+bool moveinchildren(FrameworkObject &owner, QObject *node, const QString &alias, const QString &direction)
+{
+    return askDataParent<bool>(owner, node, "moveinchildren", [&](TreeData &p) { return p.moveinchildren(alias, direction); });
+}
+
+engine::Value getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property)
+{
+    return askDataParent<engine::Value>(owner, node, "getdatasourceprop",
+                                        [&](TreeData &p) { return p.getdatasourceprop(alias, property); });
+}
+
 bool chkisunique(FrameworkObject &owner, QObject *node, const ParamObject &searchparams)
 {
     auto *parent = treeAs<TreeUnique>(treeParent(node));

@@ -41,6 +41,14 @@ ParamRef activeAliasParams(QWidget *node);
 
 /// The parent as a TreeData, or null after a fault naming the operation.
 TreeData *dataParent(FrameworkObject &owner, QObject *node, const char *operation);
+/// The data parent's answer to one of its moves (`movefirst` … `moveprev`, named by
+/// `operation`); false when there is no data parent.
+bool move(FrameworkObject &owner, QObject *node, const char *operation, bool (TreeData::*op)(const QString &, bool),
+          const QString &alias, bool onlyChildren);
+/// The data parent's `moveinchildren`; false when there is no data parent.
+bool moveinchildren(FrameworkObject &owner, QObject *node, const QString &alias, const QString &direction);
+/// The data parent's `getdatasourceprop`; an empty value when there is no data parent.
+engine::Value getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property);
 /// The parent's `chkisunique`; false when the parent has none.
 bool chkisunique(FrameworkObject &owner, QObject *node, const ParamObject &searchparams);
 

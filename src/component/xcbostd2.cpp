@@ -61,11 +61,7 @@ void xcbostd2::showValue(const Value &v)
 
 bool xcbostd2::setTextColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    statecolour::setTextPalette(*this, color);
     return true;
 }
 
@@ -113,14 +109,8 @@ void xcbostd2::callback(ParamRef callbackparams)
     if (!component) component = linkObject(kLookupView);
     if (!component) return;
     const QString task = callbackparams->value(QStringLiteral("task")).toText().trimmed().toUpper();
-    if (task == QLatin1String("SELECTIONDONE")) {
-        const QString field = linkText(kLookupView, QStringLiteral("retfld"));
-        ParamRef result = ParamObject::create();
-        const int count = lookupcalls::getdata(
-            component, *datarequest(field, Value::text(QStringLiteral("FLD")), callbackparams->value(QStringLiteral("Alias")).toText()),
-            *result);
-        if (count > 0 && result->has(field)) assign(result->value(field));
-    }
+    if (task == QLatin1String("SELECTIONDONE"))
+        if (const auto v = lookupselection(component, *callbackparams)) assign(*v);
     lookupcalls::hide(component);
 }
 
@@ -146,11 +136,7 @@ bool xcbostd2::Valid()
 
 void xcbostd2::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        calllookup();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
+    if (!lookupkey(*event)) QComboBox::keyPressEvent(event);
 }
 
 void xcbostd2::focusInEvent(QFocusEvent *event)

@@ -26,11 +26,7 @@ void xchkstd2::showValue(const Value &v) { setChecked(v.isNumber() ? v.toNumber(
 
 bool xchkstd2::setTextColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::ButtonText, color);
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    statecolour::setTextPalette(*this, color);
     return true;
 }
 

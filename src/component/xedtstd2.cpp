@@ -33,20 +33,13 @@ void xedtstd2::showValue(const Value &v)
 
 bool xedtstd2::setTextColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    statecolour::setTextPalette(*this, color);
     return true;
 }
 
 void xedtstd2::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        calllookup();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    if (!lookupkey(*event)) QPlainTextEdit::keyPressEvent(event);
 }
 
 void xedtstd2::focusOutEvent(QFocusEvent *event)

@@ -98,8 +98,13 @@ xfrmstd2::xfrmstd2(QWidget *parent) : QWidget(parent), session_(&engine::DataSes
 xfrmstd2::~xfrmstd2()
 {
     Destroy();
-    // The model's adapters close their cursors in the session; it must still be there.
+    // The view's grids and the model's adapters let go of their cursors in the window's data
+    // session, so they go while it is still there: the view first, as it shows the model's
+    // cursors, then the model, then whatever else the window holds (QWidget would delete the
+    // children only after the session, a member of this class, is gone).
+    delete view();
     delete model();
+    while (!children().isEmpty()) delete children().constFirst();
 }
 
 void xfrmstd2::setPrivateDataSession()

@@ -19,7 +19,8 @@ namespace component {
 /// or stay; before SAVE, NEW, EDIT, DELETE and REVERT the focused control is validated (its
 /// `Valid`), so a value typed but not yet confirmed is saved or refused with the rest.
 ///
-/// The window deletes itself once it has closed.
+/// The window deletes itself once it has closed; its view, its model and whatever else it
+/// holds go before its data session.
 class xfrmstd2 : public QWidget, public ControllerBase, public TreeUnique {
     Q_OBJECT
     Q_PROPERTY(bool lupdated READ lupdated WRITE setLupdated)

@@ -487,13 +487,10 @@ bool xgrdstd2::releaselinkedobject(QObject *object)
     return true;
 }
 
-#define FORWARD_MOVE(op)                                                                                   \
-    bool xgrdstd2::op(const QString &alias, bool onlyChildren)                                             \
-    {                                                                                                      \
-        TreeData *parent = treeops::dataParent(*this, this, #op);                                          \
-        bool answer = false;                                                                               \
-        if (parent) treeops::guarded(*this, [&] { answer = parent->op(alias, onlyChildren); });            \
-        return answer;                                                                                     \
+#define FORWARD_MOVE(op)                                                                               \
+    bool xgrdstd2::op(const QString &alias, bool onlyChildren)                                         \
+    {                                                                                                  \
+        return treeops::move(*this, this, #op, &TreeData::op, alias, onlyChildren);                    \
     }
 FORWARD_MOVE(movefirst)
 FORWARD_MOVE(movelast)
@@ -503,18 +500,12 @@ FORWARD_MOVE(moveprev)
 
 bool xgrdstd2::moveinchildren(const QString &alias, const QString &direction)
 {
-    TreeData *parent = treeops::dataParent(*this, this, "moveinchildren");
-    bool answer = false;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->moveinchildren(alias, direction); });
-    return answer;
+    return treeops::moveinchildren(*this, this, alias, direction);
 }
 
 engine::Value xgrdstd2::getdatasourceprop(const QString &alias, const QString &property)
 {
-    TreeData *parent = treeops::dataParent(*this, this, "getdatasourceprop");
-    engine::Value answer;
-    if (parent) treeops::guarded(*this, [&] { answer = parent->getdatasourceprop(alias, property); });
-    return answer;
+    return treeops::getdatasourceprop(*this, this, alias, property);
 }
 
 bool xgrdstd2::chkisunique(const ParamObject &searchparams) { return treeops::chkisunique(*this, this, searchparams); }

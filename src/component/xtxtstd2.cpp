@@ -29,10 +29,7 @@ void xtxtstd2::showValue(const Value &v) { setText(textOfValue(v, valueField()))
 
 bool xtxtstd2::setTextColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
+    statecolour::setTextPalette(*this, color);
     return true;
 }
 
@@ -82,20 +79,7 @@ void xtxtstd2::setupdatedstatus(bool value, QObject *sender)
 
 void xtxtstd2::callback(ParamRef callbackparams)
 {
-    if (!callbackparams) return;
-    const QString key = callbackparams->value(QStringLiteral("key")).toText().trimmed().toUpper();
-    const QString task = callbackparams->value(QStringLiteral("task")).toText().trimmed().toUpper();
-    if (key != kLookupView.toUpper() || task != QLatin1String("SELECTIONDONE")) return;
-    QObject *component = callbackparams->ref(QStringLiteral("id"));
-    if (!component) component = linkObject(kLookupView);
-    if (!component) return;
-    const QString field = linkText(kLookupView, QStringLiteral("retfld"));
-    ParamRef result = ParamObject::create();
-    const int count = lookupcalls::getdata(
-        component, *datarequest(field, Value::text(QStringLiteral("FLD")), callbackparams->value(QStringLiteral("Alias")).toText()),
-        *result);
-    if (count > 0 && result->has(field)) setvalue(result->value(field));
-    lookupcalls::hide(component);
+    takelookupselection(callbackparams, [this](const Value &v) { setvalue(v); });
 }
 
 void xtxtstd2::InteractiveChange()
@@ -121,11 +105,7 @@ void xtxtstd2::Refresh()
 
 void xtxtstd2::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F5 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        calllookup();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!lookupkey(*event)) QLineEdit::keyPressEvent(event);
 }
 
 void xtxtstd2::focusInEvent(QFocusEvent *event)

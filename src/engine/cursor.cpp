@@ -517,28 +517,36 @@ bool Cursor::locate(const QString &condition, QString *error)
 
 bool Cursor::locate(const Expression &condition)
 {
-    locateExpr_ = condition;
-    return locateFrom(false);
+    locateCondition_ = [condition](const Cursor &c, int recno) { return c.evalTrue(condition, recno - 1); };
+    return locateFrom(LocateStart::Top);
+}
+
+bool Cursor::locate(RowCondition condition, bool fromCurrent)
+{
+    locateCondition_ = std::move(condition);
+    return locateFrom(fromCurrent ? LocateStart::Current : LocateStart::Top);
 }
 
 bool Cursor::continueLocate()
 {
-    if (!locateExpr_ || cur_ < 0) {
+    if (!locateCondition_ || cur_ < 0) {
         found_ = false;
         return false;
     }
-    return locateFrom(true);
+    return locateFrom(LocateStart::AfterCurrent);
 }
 
-bool Cursor::locateFrom(bool afterCurrent)
+bool Cursor::locateFrom(LocateStart from)
 {
     bool hit = false;
-    const bool moved = navigate([this, afterCurrent, &hit]() -> Target {
-        const int start = afterCurrent ? (cur_ < 0 ? orderSize() : posOfRow(cur_) + 1) : 0;
+    const RowCondition condition = locateCondition_; // a condition may start a new locate
+    const bool moved = navigate([this, from, &condition, &hit]() -> Target {
+        int start = 0;
+        if (from != LocateStart::Top) start = cur_ < 0 ? orderSize() : posOfRow(cur_) + (from == LocateStart::AfterCurrent ? 1 : 0);
         const std::vector<int> *ord = orderVector();
         for (int p = start; p < orderSize(); ++p) {
             const int r = ord ? (*ord)[std::size_t(p)] : p;
-            if (rowVisible(r) && evalTrue(*locateExpr_, r)) {
+            if (rowVisible(r) && condition(*this, r + 1)) {
                 hit = true;
                 return {r, false, false, p};
             }

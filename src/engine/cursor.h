@@ -221,6 +221,11 @@ public:
     /// First visible row in the current order for which `condition` holds; EOF when none.
     bool locate(const Expression &condition);
     bool locate(const QString &condition, QString *error = nullptr);
+    /// A search condition given as code: whether the visible row `recno` matches.
+    using RowCondition = std::function<bool(const Cursor &, int recno)>;
+    /// As `locate`, for a condition given as code; from the current row on (that row
+    /// included) when `fromCurrent`, else from the first row. `continueLocate` continues it.
+    bool locate(RowCondition condition, bool fromCurrent = false);
     /// The next row for the last locate's condition; false without a previous locate.
     bool continueLocate();
     /// Evaluates an expression against a record (unqualified names are its fields; ALIAS.FIELD
@@ -320,7 +325,10 @@ private:
     /// Under row buffering, commits the pending current row before the pointer leaves it.
     bool leaveCurrentRow(int targetRow);
     void setPointer(int row, bool bof, bool eof, int pos = -1);
-    bool locateFrom(bool afterCurrent);
+    /// Searches with the last locate's condition from the first row, the current row or the
+    /// row after it.
+    enum class LocateStart { Top, Current, AfterCurrent };
+    bool locateFrom(LocateStart start);
     template <class F> bool navigate(F compute)
     {
         Target t = compute();
@@ -356,7 +364,7 @@ private:
     bool found_ = false;
 
     std::optional<Expression> filter_;
-    std::optional<Expression> locateExpr_;
+    RowCondition locateCondition_; // the last locate's, an expression's or code's
 
     BufferMode bufferMode_ = BufferMode::None;
     RowCommitHook rowCommitHook_;

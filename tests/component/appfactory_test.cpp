@@ -483,6 +483,56 @@ TEST_P(BrowserControllerDb, KeysSearchPrintAndSearchNext)
     EXPECT_EQ(viewer->tasks, (QStringList{"PRINT", "PRINT"}));
 }
 
+TEST_P(BrowserControllerDb, SearchNextContinuesTheModelsSearchWhenItWasTheLast)
+{
+    // The search box's last search is every row: emptying the box searches again without a
+    // condition.
+    column(3);
+    search(QStringLiteral("ov"));
+    key(viewer->Ctlviewsearch1, Qt::Key_Backspace);
+    key(viewer->Ctlviewsearch1, Qt::Key_Backspace);
+    ASSERT_EQ(c->visibleCount(), 6);
+
+    // A search of the model after it: F8 goes on to the next row that meets its condition.
+    std::vector<int> hits;
+    const int f = c->fieldIndex(QStringLiteral("prezime"));
+    for (int r : c->visibleRows())
+        if (c->valueAt(r, f).toText().contains(QLatin1Char('o'), Qt::CaseInsensitive)) hits.push_back(r);
+    ASSERT_GE(hits.size(), 3u);
+    ASSERT_LT(hits.size(), 6u);
+    auto sp = component::ParamObject::create();
+    sp->set(QStringLiteral("searchmode"), engine::Value::text(QStringLiteral("EXP")));
+    sp->set(QStringLiteral("searchexp"), engine::Value::text(QStringLiteral("'O' $ UPPER(prezime)")));
+    ASSERT_TRUE(viewer->finddata(*sp));
+    ASSERT_EQ(c->recno(), hits[0]);
+    grid->setFocus();
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        key(grid, Qt::Key_F8);
+        ASSERT_FALSE(c->eof()) << i;
+        EXPECT_EQ(c->recno(), hits[i]);
+    }
+    key(grid, Qt::Key_F8);
+    EXPECT_TRUE(c->eof());
+
+    // The repositioning after a save searches the saved row's key: no other row has it.
+    c->goTo(hits[1]);
+    const int saved = currentKey(*viewer);
+    auto report = component::ParamObject::create();
+    report->set(QStringLiteral("key"), engine::Value::text(QStringLiteral("EDIT")));
+    report->set(QStringLiteral("task"), engine::Value::text(QStringLiteral("SAVE")));
+    report->set(QStringLiteral("Alias"), engine::Value::text(ALIAS));
+    auto id = component::ParamObject::create();
+    id->set(QStringLiteral("UQ_ID"), engine::Value::integer(saved));
+    report->setObject(QStringLiteral("ObjId"), id);
+    c->goTop();
+    viewer->callback(report);
+    c = cursorOf(*viewer);
+    ASSERT_EQ(currentKey(*viewer), saved);
+    key(grid, Qt::Key_F8);
+    EXPECT_TRUE(c->eof());
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(BrowserControllerDb, EnterEndsALookupOnlyOutsideTheSearchBox)
 {
     viewer->collabmode = QStringLiteral("L");

@@ -14,6 +14,7 @@
 
 #include "engine/connection.h"
 #include "engine/datasession.h"
+#include "engine/inistring.h"
 #include "engine/propertybag.h"
 #include "shell/classregistry.h"
 #include "shell/componentlaunch.h"
@@ -336,5 +337,15 @@ private:
     shell::DataDictionary *previousDictionary_ = nullptr;
     int ddKey_ = 1000;
 };
+
+inline std::string str(const QString &s) { return s.toStdString(); }
+
+/// A settings object from INI text (one name=value a line).
+inline component::ParamRef settings(const QString &ini)
+{
+    engine::PropertyBag bag;
+    engine::ParseIniStr2Object(ini, QString(), QString(), bag);
+    return component::ParamObject::fromBag(bag);
+}
 
 } // namespace comptest

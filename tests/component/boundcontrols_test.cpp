@@ -11,7 +11,6 @@
 #include "component/xtxtstd2.h"
 
 #include "engine/cursor.h"
-#include "engine/inistring.h"
 #include "engine/runtimeerror.h"
 
 #include <QApplication>
@@ -32,8 +31,6 @@ namespace colour = component::statecolour;
 
 namespace comptest {
 namespace {
-
-std::string str(const QString &s) { return s.toStdString(); }
 
 /// A control whose hooks write to the log: the members of the lookup result they receive.
 template <class Base> class Logged : public Base {
@@ -76,14 +73,6 @@ const char *kindName(Kind k)
     case Kind::Chk: return "xchkstd2";
     }
     return "";
-}
-
-/// A settings object from INI text (one name=value a line).
-ParamRef settings(const QString &ini)
-{
-    engine::PropertyBag bag;
-    engine::ParseIniStr2Object(ini, QString(), QString(), bag);
-    return ParamObject::fromBag(bag);
 }
 
 const QString kLookups = QStringLiteral("LOOKUP_ID=ROBA\nLOOKUP_RETFLD=sifra\n");

@@ -11,7 +11,6 @@
 #include "component/xtxtstd2.h"
 
 #include "engine/cursor.h"
-#include "engine/inistring.h"
 #include "engine/runtimeerror.h"
 
 #include <QApplication>
@@ -26,15 +25,6 @@ namespace colour = component::statecolour;
 
 namespace comptest {
 namespace {
-
-std::string str(const QString &s) { return s.toStdString(); }
-
-ParamRef settings(const QString &ini)
-{
-    engine::PropertyBag bag;
-    engine::ParseIniStr2Object(ini, QString(), QString(), bag);
-    return ParamObject::fromBag(bag);
-}
 
 class BoundControlSave : public ComponentDbTest {
 protected:

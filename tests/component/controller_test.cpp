@@ -11,9 +11,6 @@ namespace {
 class TaskProtocolTest : public ControllerTest {};
 class InPlaceTest : public ControllerTest {};
 
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-
 } // namespace
 
 TEST_P(TaskProtocolTest, NamesAreTrimmedAndUpperCasedAndEveryTaskThatRanIsReportedOnce)

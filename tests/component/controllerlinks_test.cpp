@@ -28,9 +28,6 @@ protected:
     }
 };
 
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-
 } // namespace
 
 TEST_P(LinksTest, ANewRowSavedInTheEditorBecomesTheBrowsersCurrentRow)

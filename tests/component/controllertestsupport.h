@@ -39,6 +39,9 @@ namespace ctltest {
 
 inline const QString kModule = QStringLiteral("ctltest");
 inline const QString OSOBE = QStringLiteral("CA__OSOBE");
+/// The answers of a yes/no message box.
+constexpr int kYes = 6;
+constexpr int kNo = 7;
 
 using component::ParamObject;
 using component::ParamRef;

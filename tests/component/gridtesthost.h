@@ -143,27 +143,29 @@ private:
     QStringList *log_;
 };
 
-/// A data session made current, holding "ca__mjesta": uq_id, cguid, naziv, aktivan, napomena,
-/// with three rows (Zagreb, Čakovec, Split).
+/// Opens "ca__mjesta" in `session`: uq_id, cguid, naziv, aktivan, napomena, with three rows
+/// (Zagreb, Čakovec not active, Split), the pointer on the first.
+inline engine::Cursor *createPlaces(engine::DataSession &session)
+{
+    engine::Cursor *places = session.create(QStringLiteral("ca__mjesta"),
+                                            QStringLiteral("uq_id I, cguid C(32), naziv C(30), aktivan L, napomena M"));
+    const char *names[] = {"Zagreb", "Čakovec", "Split"};
+    for (int i = 0; i < 3; ++i) {
+        places->append();
+        places->replace(QStringLiteral("uq_id"), engine::Value::integer(i + 1));
+        places->replace(QStringLiteral("cguid"), engine::Value::text(QStringLiteral("G%1").arg(i + 1)));
+        places->replace(QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(names[i])));
+        places->replace(QStringLiteral("aktivan"), engine::Value::logical(i != 1));
+    }
+    places->goTop();
+    return places;
+}
+
+/// A data session made current, holding the cursor of places.
 struct PlacesSession {
     engine::DataSession session;
     engine::SessionGuard guard{session};
-    engine::Cursor *places = nullptr;
-
-    PlacesSession()
-    {
-        places = session.create(QStringLiteral("ca__mjesta"),
-                                QStringLiteral("uq_id I, cguid C(32), naziv C(30), aktivan L, napomena M"));
-        const char *names[] = {"Zagreb", "Čakovec", "Split"};
-        for (int i = 0; i < 3; ++i) {
-            places->append();
-            places->replace(QStringLiteral("uq_id"), engine::Value::integer(i + 1));
-            places->replace(QStringLiteral("cguid"), engine::Value::text(QStringLiteral("G%1").arg(i + 1)));
-            places->replace(QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(names[i])));
-            places->replace(QStringLiteral("aktivan"), engine::Value::logical(i != 1));
-        }
-        places->goTop();
-    }
+    engine::Cursor *places = createPlaces(session);
 };
 
 /// One column of a hand-written grid configuration.
