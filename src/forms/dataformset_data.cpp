@@ -4,6 +4,7 @@
 
 #include "dataformset.h"
 
+#include "addrecord.h"
 #include "aliaslist.h"
 #include "formview.h"
 
@@ -224,14 +225,8 @@ bool xfrmsetdatastd::addOne(const QString &alias)
         QString error;
         if (!c) {
             error = QStringLiteral("tablica \"%1\" nije otvorena").arg(alias);
-        } else if (c->append(&error)) {
-            engine::PropertyBag record;
-            for (int f = 0; f < c->fieldCount(); ++f) record.set(c->fields()[std::size_t(f)].name, c->value(f));
-            adddataprepare(alias, record);
-            for (const auto &[key, entry] : record) {
-                const int f = c->fieldIndex(entry.name);
-                if (f >= 0 && !(c->value(f) == entry.value) && !c->replace(f, entry.value, &error)) break;
-            }
+        } else {
+            appendPreparedRow(*c, [&](engine::PropertyBag &record) { adddataprepare(alias, record); }, &error);
         }
         session_.select(previous);
         if (!error.isEmpty()) {

@@ -366,7 +366,7 @@ void xgrdstd::currentChanged(const QModelIndex &current, const QModelIndex &prev
 
 void xgrdstd::onPointerMoved(int row)
 {
-    if (syncing_) return;
+    if (syncing_ || holdRow_) return;
     syncing_ = true;
     if (row < 0) {
         selectionModel()->clear();
@@ -404,6 +404,22 @@ void xgrdstd::takeCursorRow()
     AfterRowColChange(column);
     rowMoved_ = false;
     emit rowColChanged(column, true);
+}
+
+void xgrdstd::takeCursorRow(QWidget *cellEditor)
+{
+    engine::Cursor *c = model_->cursor();
+    const QModelIndex cell = currentIndex();
+    const bool open = cellEditor && delegate_->openEditors().contains(cellEditor);
+    if (!open || !c || c->eof() || !cell.isValid() || model_->recnoAt(cell.row()) == c->recno()) {
+        takeCursorRow();
+        return;
+    }
+    const bool hadFocus = cellEditor->hasFocus();
+    closeEditor(cellEditor, QAbstractItemDelegate::NoHint);
+    takeCursorRow();
+    const QModelIndex moved = currentIndex();
+    if (hadFocus && moved.isValid()) edit(model_->index(moved.row(), cell.column()));
 }
 
 void xgrdstd::focusInEvent(QFocusEvent *event)

@@ -183,6 +183,13 @@ public:
     /// Makes the cursor's current row the grid's; when it differs from the grid's last row,
     /// runs the change-of-row handling (a search moved the cursor, the grid takes it up).
     void takeCursorRow();
+    /// The same for a search typed into the open cell editor `cellEditor`: when the row
+    /// changes, the editor closes without writing into its row (its keys searched, they did
+    /// not edit), and a cell editor of the same column opens on the new row with the focus.
+    void takeCursorRow(QWidget *cellEditor);
+    /// While held, the grid stays on its row when the cursor's pointer moves (a search typed
+    /// into a cell editor moves it; the grid then takes the row up with takeCursorRow).
+    void setHoldRow(bool hold) { holdRow_ = hold; }
 
 signals:
     /// A change of row or column has happened (`rowMoved` false for a change of column alone).
@@ -197,6 +204,7 @@ protected:
     virtual QString fieldCaption(const QString &controlsource, const QString &fieldName) const;
 
     bool syncing_ = false;
+    bool holdRow_ = false;
     int lastRecno_ = 0;
     bool rowMoved_ = false;
 

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace forms {
@@ -82,6 +83,24 @@ void GridTextBox::focusInEvent(QFocusEvent *event)
     selectAll();
 }
 
+namespace {
+
+/// The type-ahead search of a column, kept as a child of the column.
+class ColumnTypeAhead : public QObject {
+public:
+    explicit ColumnTypeAhead(xclmnstd *column) : QObject(column) {}
+    TypeAheadSearch search;
+};
+
+} // namespace
+
+TypeAheadSearch &columnTypeAhead(xclmnstd &column)
+{
+    for (QObject *child : column.children())
+        if (auto *state = dynamic_cast<ColumnTypeAhead *>(child)) return state->search;
+    return (new ColumnTypeAhead(&column))->search;
+}
+
 TypeAheadGridTextBox::TypeAheadGridTextBox(QWidget *parent, xclmnstd *column) : GridTextBox(parent)
 {
     if (column) setColumn(column);
@@ -91,30 +110,44 @@ void TypeAheadGridTextBox::setColumn(xclmnstd *column)
 {
     column_ = column;
     xgrdstd *grid = column ? column->grid() : nullptr;
+    search_ = column ? &columnTypeAhead(*column) : &ownSearch_;
     if (!grid) return;
-    search_.setRecordSource(grid->session() ? grid->session() : &windowSession(grid), grid->recordSource());
-    search_.setControlSource(column->controlsource());
-    search_.settag();
+    search_->setRecordSource(grid->session() ? grid->session() : &windowSession(grid), grid->recordSource());
+    search_->setControlSource(column->controlsource());
+    search_->settag();
 }
 
 void TypeAheadGridTextBox::keyPressEvent(QKeyEvent *event)
 {
     // A modifier pressed on its own (Shift before a capital) is no key of the search.
-    if (isModifierKey(*event) || !search_.handlekey(keyCodeOf(*event))) {
+    if (isModifierKey(*event)) {
+        GridTextBox::keyPressEvent(event);
+        return;
+    }
+    // The grid stays on its row during the search, so that the cell editor is not closed
+    // under the key being handled.
+    xgrdstd *grid = column_ ? column_->grid() : nullptr;
+    if (grid) grid->setHoldRow(true);
+    const bool used = search_->handlekey(keyCodeOf(*event));
+    if (grid) grid->setHoldRow(false);
+    if (!used) {
         GridTextBox::keyPressEvent(event);
         return;
     }
     event->accept();
+    // A bound box shows the row the search found, so that closing it writes nothing of the
+    // row it stood on into that one.
+    refresh();
     emit searched();
-    // The grid takes up the row the search found once the key is handled.
-    if (xgrdstd *grid = column_ ? column_->grid() : nullptr)
-        QTimer::singleShot(0, grid, [grid] { grid->takeCursorRow(); });
+    // The grid takes up the row the search found once the key is handled; the cell editor
+    // moves along with the focus.
+    if (grid) QTimer::singleShot(0, grid, [grid, editor = QPointer<QWidget>(this)] { grid->takeCursorRow(editor); });
 }
 
 void TypeAheadGridTextBox::focusInEvent(QFocusEvent *event)
 {
     MaskEdit::focusInEvent(event);
-    search_.touch();
+    search_->touch();
 }
 
 void TypeAheadGridTextBox::mouseReleaseEvent(QMouseEvent *event)

@@ -55,16 +55,23 @@ protected:
 
 class xclmnstd;
 
+/// The type-ahead search of a grid column. The column keeps it, so that the search text
+/// outlasts the cell editor: the grid opens a new editor on each row a search moves it to.
+TypeAheadSearch &columnTypeAhead(xclmnstd &column);
+
 /// The type-ahead grid cell (`xtxtsearchgrid`): the keys typed into the cell do not edit it,
 /// they build a search text and move the grid's record source to the first row that begins
-/// with it (see TypeAheadSearch); the grid then shows that row.
+/// with it (see TypeAheadSearch); the grid then shows that row and the cell editor moves with
+/// it, so that quick keys go on building the same search text.
 class TypeAheadGridTextBox : public GridTextBox {
     Q_OBJECT
 public:
     /// `column`: the grid column whose cell the box edits (its grid's record source is searched).
     explicit TypeAheadGridTextBox(QWidget *parent = nullptr, xclmnstd *column = nullptr);
 
-    TypeAheadSearch &search() { return search_; }
+    /// The search: the column's (see columnTypeAhead) once the box is bound to a column, else
+    /// the box's own.
+    TypeAheadSearch &search() { return *search_; }
     /// Binds the search to a column: its grid's record source and the column's field; then
     /// looks for an index tag named like the field.
     void setColumn(xclmnstd *column);
@@ -79,7 +86,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    TypeAheadSearch search_;
+    TypeAheadSearch ownSearch_;
+    TypeAheadSearch *search_ = &ownSearch_;
     xclmnstd *column_ = nullptr;
 };
 

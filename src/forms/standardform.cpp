@@ -1,5 +1,6 @@
 #include "standardform.h"
 
+#include "addrecord.h"
 #include "aliaslist.h"
 #include "formsetlink.h"
 #include "formview.h"
@@ -156,14 +157,8 @@ bool StandardForm::add(const std::optional<QString> &aliases)
                 QString error;
                 if (!c) {
                     error = QStringLiteral("Tablica \"%1\" nije otvorena.").arg(alias);
-                } else if (c->append(&error)) {
-                    engine::PropertyBag record;
-                    for (int f = 0; f < c->fieldCount(); ++f) record.set(c->fields()[std::size_t(f)].name, c->value(f));
-                    adddataprepare(alias, record);
-                    for (const auto &[key, entry] : record) {
-                        const int f = c->fieldIndex(entry.name);
-                        if (f >= 0 && !(c->value(f) == entry.value) && !c->replace(f, entry.value, &error)) break;
-                    }
+                } else {
+                    appendPreparedRow(*c, [&](engine::PropertyBag &record) { adddataprepare(alias, record); }, &error);
                 }
                 session().select(previous);
                 if (!error.isEmpty()) {

@@ -22,6 +22,8 @@ public:
 
     /// `clock` gives the current time (by default the system clock).
     explicit TypeAheadSearch(Clock clock = {});
+    /// Replaces the clock the pauses are measured by.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     /// The record source: the cursor of `alias` in `session` (it must outlive the search).
     void setRecordSource(engine::DataSession *session, const QString &alias);

@@ -26,11 +26,8 @@ protected:
     {
         AppSchemaTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::Schema schema;
-        QString error;
-        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
-        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(dfs::kTables), &error)) << str(error);
-        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        addTestTables(QString::fromUtf8(dfs::kTables));
+        if (HasFatalFailure()) return;
         base::appset().connection = &conn;
         previousAnswerer_ = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
             questions << r.message;

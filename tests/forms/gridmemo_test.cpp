@@ -362,11 +362,8 @@ protected:
     {
         AppSchemaTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::Schema schema;
-        QString error;
-        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
-        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(kMemoTable), &error)) << str(error);
-        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        addTestTables(QString::fromUtf8(kMemoTable));
+        if (HasFatalFailure()) return;
         base::appset().connection = &conn;
         ASSERT_EQ(conn.nextKey(QStringLiteral("grd_head"), QStringLiteral("uq_id")), 1);
         run(QStringLiteral("INSERT INTO grd_head (uq_id, opis) VALUES (1, ?)"), {Value::text(QStringLiteral("pošiljka"))});

@@ -84,11 +84,8 @@ protected:
     {
         AppSchemaTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::Schema schema;
-        QString error;
-        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
-        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(kFixtureTable), &error)) << str(error);
-        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        addTestTables(QString::fromUtf8(kFixtureTable));
+        if (HasFatalFailure()) return;
         base::appset().connection = &conn;
         int key = 0;
         for (const auto &[sifra, tekst, ime] : {std::tuple{"191", "HRK", "Hrvatska kuna"}, {"978", "EUR", "Euro"},

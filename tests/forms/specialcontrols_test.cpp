@@ -1,8 +1,12 @@
 #include "forms/expandingeditbox.h"
+#include "forms/grid.h"
+#include "forms/griddelegate.h"
 #include "forms/incrementalsearch.h"
 #include "forms/specialcontrols.h"
 #include "forms/timebox.h"
 #include "forms/typeaheadsearch.h"
+
+#include "base/cursormodel.h"
 
 #include "../base/noticerecorder.h"
 
@@ -13,6 +17,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,79 @@ TEST_F(TypeAheadTest, TheGridCellConsumesTheKeysItSearchesWith)
     EXPECT_EQ(box.text(), QString());
     EXPECT_EQ(box.search().csearchstring(), QStringLiteral("Al"));
     EXPECT_EQ(naziv(), QStringLiteral("Alfa"));
+}
+
+/// Quick keys typed into the type-ahead cell of a grid column build one search text, although
+/// each row the search finds gets a cell editor of its own; a pause starts a new search. The
+/// cell is bound to its field as a window's data-entry cell is, and no row takes another's value.
+TEST(TypeAheadGridCell, QuickKeysBuildOneSearchTextAcrossTheRowsTheGridMovesTo)
+{
+    engine::DataSession session;
+    engine::Cursor *c = session.create(QStringLiteral("partner"), QStringLiteral("sifra C(3), naziv C(20)"));
+    ASSERT_NE(c, nullptr);
+    const QStringList names = {QStringLiteral("Adria"), QStringLiteral("Brod"), QStringLiteral("Abacus"),
+                               QStringLiteral("Cesta")};
+    for (const QString &name : names) {
+        ASSERT_TRUE(c->append());
+        ASSERT_TRUE(c->replace(QStringLiteral("naziv"), Value::text(name)));
+    }
+    c->goTop();
+
+    QWidget window;
+    auto *grid = new forms::xgrdstd;
+    (new QVBoxLayout(&window))->addWidget(grid);
+    window.resize(400, 240);
+    grid->setRecordSource(QStringLiteral("partner"), &session);
+    ASSERT_TRUE(grid->init());
+    grid->cursorModel()->setEditable(true);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    forms::xclmnstd *column = grid->columns().at(1);
+    column->setReadonly(false);
+    column->setCurrentControl(
+        forms::dataEntryCells([column](QWidget *parent) { return new forms::TypeAheadGridTextBox(parent, column); }));
+    QDateTime clock(QDate(2024, 5, 6), QTime(10, 0, 0));
+    forms::TypeAheadSearch &search = forms::columnTypeAhead(*column);
+    search.setClock([&clock] { return clock; });
+
+    window.show();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->cursorModel()->index(0, 1));
+    QApplication::processEvents();
+
+    // Each key goes where the keyboard sends it, and the grid follows before the next one.
+    const auto type = [](Qt::Key key, const QString &text) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        press(target, key, text);
+        QApplication::processEvents();
+    };
+    const auto naziv = [c] { return engine::rtrim(c->value(QStringLiteral("naziv"))->toText()); };
+    const auto cell = [] {
+        auto *box = qobject_cast<forms::TypeAheadGridTextBox *>(QApplication::focusWidget());
+        return box ? engine::rtrim(box->text()) : QStringLiteral("<no cell editor>");
+    };
+
+    type(Qt::Key_A, QStringLiteral("A"));
+    EXPECT_EQ(naziv(), QStringLiteral("Adria"));
+    clock = clock.addSecs(1);
+    type(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(search.csearchstring(), QStringLiteral("Ab"));
+    EXPECT_EQ(naziv(), QStringLiteral("Abacus"));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(cell(), QStringLiteral("Abacus")); // the editor stands on the found row
+
+    // After a pause longer than the timeout the next key searches alone.
+    clock = clock.addSecs(2);
+    type(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(search.csearchstring(), QStringLiteral("b"));
+    EXPECT_EQ(naziv(), QStringLiteral("Brod"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(cell(), QStringLiteral("Brod"));
+
+    QStringList stored;
+    for (int recno = 1; recno <= c->recordCount(); ++recno)
+        stored << engine::rtrim(c->valueAt(recno, c->fieldIndex(QStringLiteral("naziv"))).toText());
+    EXPECT_EQ(stored, names);
 }
 
 TEST_F(TypeAheadTest, TheIncrementalSearchBoxCompletesAndTruncatesAtTheCaret)

@@ -103,11 +103,8 @@ protected:
     {
         AppSchemaTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::Schema schema;
-        QString error;
-        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << str(error);
-        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(kFixtureTable), &error)) << str(error);
-        ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+        addTestTables(QString::fromUtf8(kFixtureTable));
+        if (HasFatalFailure()) return;
         base::appset().connection = &conn;
         window = std::make_unique<FixtureWindow>();
         window->form->setCdatasource(QStringLiteral("frm_head"));

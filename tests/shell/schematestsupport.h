@@ -27,6 +27,16 @@ protected:
         ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
     }
 
+    /// Adds tables that only the test needs, as one more schema change after the application's.
+    void addTestTables(const QString &changeText)
+    {
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, changeText, &error)) << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    }
+
     /// Runs a statement that must succeed.
     void run(const QString &sql, const std::vector<engine::Value> &params = {})
     {
