@@ -2,9 +2,11 @@
 
 #include "shell/sidebar.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 namespace ncts {
 
@@ -21,8 +23,19 @@ MainWindow::MainWindow(QWidget *parent)
 
 QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window)
 {
+    // A document window that gave itself a size keeps it inside its frame; the sub-window
+    // would otherwise shrink it to its size hint.
+    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (wanted.isValid()) sub->resize(sub->sizeHint() + wanted.expandedTo(window->sizeHint()) - window->sizeHint());
+    // The keys of the document windows come first: Ctrl+W saves an entry form, so the
+    // sub-window's close entry keeps only its other keys (Ctrl+F4).
+    if (QMenu *menu = sub->systemMenu())
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) action->setShortcuts(keys);
+        }
     sub->show();
     return sub;
 }

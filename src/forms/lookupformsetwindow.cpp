@@ -14,7 +14,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -43,7 +46,14 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     if (StandardFormWidget *entry = memberWindow(kEntry)) buildEntry(*entry, alias, fields);
     connect(formset, &xfrmsetdatalookup::showRequested, this, &LookupFormsetWindow::showForFormset);
     connect(formset, &xfrmsetdatastd::released, this, &LookupFormsetWindow::formsetReleased);
-    resize(760, 360);
+    // Wide enough for the list to show every column beside the entry form.
+    int width = 760;
+    if (StandardFormWidget *entry = memberWindow(kEntry); entry && grid_) {
+        int list = grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + 8;
+        for (int i = 0; i < grid_->model()->columnCount(); ++i) list += grid_->columnWidth(i);
+        width = std::max(width, list + layout->spacing() + entry->minimumSizeHint().width());
+    }
+    resize(width, 360);
 }
 
 LookupFormsetWindow::~LookupFormsetWindow()
@@ -84,6 +94,14 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
     // Vertical lines between the columns only.
     grid->setShowGrid(false);
     grid->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid palette(mid); }"));
+    // The widths counted from the field widths are those of a narrower font: a column that
+    // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
+    grid->ensurePolished();
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        const int needed = std::max(grid->horizontalHeader()->sectionSizeHint(i),
+                                    static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(i));
+        if (xclmnstd *column = grid->columnOf(i); column && grid->columnWidth(i) < needed) column->setWidth(needed);
+    }
     grid_ = grid;
     formset_->setBrowseGrid(grid);
 }

@@ -50,6 +50,17 @@ void StandardFormWidget::showWindow(bool visible)
 {
     if (frame() != this) setVisible(visible);
     frame()->setVisible(visible);
+    // Showing a form makes it the active one. A form placed beside others inside one window (a
+    // code list's list and entry form) has no window of its own to activate, so it takes the
+    // focus itself: Ctrl+N or Ctrl+I on the list lets the user type into the entry form at once.
+    if (visible && frame() == this && !isWindow() && isVisible() && !isAncestorOf(QApplication::focusWidget())) {
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
 }
 
 void StandardFormWidget::enableWindow(bool enabled) { setEnabled(enabled); }

@@ -2,6 +2,7 @@
 // maintenance window of table `valuta`, and as the lookup of a data-entry box.
 
 #include "apptestsupport.h"
+#include "mainwindow.h"
 
 #include "base/appset.h"
 #include "codelists/codelistwindow.h"
@@ -15,10 +16,15 @@
 #include "shell/app.h"
 #include "shell/commandregistry.h"
 #include "shell/dashboardloader.h"
+#include "shell/dialoganswerer.h"
 #include "shell/sectordata.h"
 #include "shell/db.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -162,6 +168,20 @@ TEST_F(ValuteWindowTest, TheDashboardOpensTheCurrencyListForMaintenance)
     EXPECT_EQ(str(rows[0][1].toText().trimmed()), "Probna valuta");
     EXPECT_EQ(grid->model()->rowCount(), 11);
 
+    // Ctrl+B on the new row asks, and "Da" deletes it from the database, not only from the list.
+    QStringList questions;
+    const auto previousAnswerer = shell::setDialogAnswerer([&questions](const shell::DialogRequest &r) {
+        questions << r.message;
+        return 6;
+    });
+    focus(grid);
+    press(grid, Qt::Key_B, QString(), Qt::ControlModifier);
+    shell::setDialogAnswerer(previousAnswerer);
+    EXPECT_EQ(str(questions.join(QStringLiteral(" | "))), "Želite obrisati podatak ?");
+    EXPECT_TRUE(stored(QStringLiteral("SELECT sifra FROM valuta WHERE tekst = 'XTS'")).empty())
+        << "the deleted currency is gone from the table";
+    EXPECT_EQ(grid->model()->rowCount(), 10);
+
     // Esc on the list ends the window.
     focus(grid);
     press(grid, Qt::Key_Escape);
@@ -224,6 +244,47 @@ TEST_F(ValuteWindowTest, ATextBoxCompletesRefusesAndPicksCurrenciesFromTheList)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(list.isNull()) << "the list closes after the hand-over";
     EXPECT_EQ(box->olookupobject(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// The currency list as the main window hosts it: every column readable, the sub-window's keys
+/// leaving the form keys alone, and Ctrl+N / Ctrl+I leading the typing into the entry form.
+TEST_F(ValuteWindowTest, InTheMainWindowTheListShowsEveryColumnAndTheKeysReachTheEntryForm)
+{
+    ncts::MainWindow main;
+    main.show();
+    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+    ASSERT_EQ(openLists().size(), 1);
+    forms::LookupFormsetWindow *window = openLists().front();
+    QMdiSubWindow *sub = main.addDocumentWindow(window);
+    QApplication::processEvents();
+
+    forms::xgrdstd *grid = window->browsegrid();
+    const auto *view = static_cast<const QAbstractItemView *>(grid);
+    int columns = 0;
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        const QString caption = grid->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(grid->columnWidth(i), view->sizeHintForColumn(i)) << "values of " << str(caption) << " cut";
+        EXPECT_GE(grid->columnWidth(i), grid->horizontalHeader()->sectionSizeHint(i)) << "header " << str(caption) << " cut";
+        columns += grid->columnWidth(i);
+    }
+    EXPECT_LE(columns, grid->viewport()->width()) << "the last columns hidden behind the scroll bar";
+
+    for (QAction *action : sub->systemMenu()->actions())
+        EXPECT_FALSE(action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            << str(action->text()) << " would take Ctrl+W, the entry form's save";
+
+    focus(grid);
+    press(grid, Qt::Key_I, QString(), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->entryBox("sifra")) << "Ctrl+I";
+    focus(grid);
+    press(grid, Qt::Key_N, QString(), Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->entryBox("sifra")) << "Ctrl+N";
+    press(window->entryBox("sifra"), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "after the revert the list takes the keys again";
 }
 
 } // namespace
