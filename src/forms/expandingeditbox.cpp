@@ -222,6 +222,11 @@ void ExpandingEditBox::cleanup()
     if (tidy != toPlainText()) setPlainText(tidy);
 }
 
+QString ExpandingEditBox::memoText() const
+{
+    return lcleanuponexit ? cleanupMemoText(toPlainText()) : toPlainText();
+}
+
 bool ExpandingEditBox::Valid()
 {
     if (lcleanuponexit) cleanup();

@@ -26,6 +26,9 @@ bool applyFontAnswer(const QString &answer, QFont &font);
 /// or changes its font; leaving the box shrinks it and tidies the end of its text.
 class ExpandingEditBox : public StdEditBox {
     Q_OBJECT
+    // What an item delegate (a grid cell) reads and writes: the cell's value is stored before
+    // the box's own leaving runs, so it must already be the tidied text.
+    Q_PROPERTY(QString memoText READ memoText WRITE setPlainText USER true)
 public:
     /// Shows the shortcut menu at a global position; returns the choice 1 "Expand", 2 "Shrink",
     /// 3 "Change Font", 0 when dismissed.
@@ -57,8 +60,10 @@ public:
     void expandgridcell();
     void shrinkgridcell();
     void cleanup();
-    /// The check on leaving: tidies the text and shrinks an enlarged box.
-    bool Valid();
+    /// The text as leaving the box leaves it: tidied when `lcleanuponexit` is set.
+    QString memoText() const;
+    /// The check on leaving (also called by name): tidies the text and shrinks an enlarged box.
+    Q_INVOKABLE bool Valid();
 
     /// The grid whose cell the box edits; null outside a grid.
     QTableView *grid() const;

@@ -9,10 +9,13 @@ namespace {
 int operationIndex(const QObject *object, const char *name)
 {
     if (!object) return -1;
-    const QMetaObject *meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.parameterCount() == 0 && method.name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    // The most derived class first: a control that declares its own operation of a name (its
+    // `refresh`, its `Valid`) replaces the one of the class it derives from.
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.parameterCount() == 0 && method.name().compare(name, Qt::CaseInsensitive) == 0) return i;
+        }
     }
     return -1;
 }

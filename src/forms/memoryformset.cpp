@@ -1,6 +1,7 @@
 #include "memoryformset.h"
 
 #include "aliaslist.h"
+#include "dataentrylookup.h"
 #include "memberops.h"
 #include "standardform.h"
 #include "standardformwidget.h"
@@ -133,7 +134,7 @@ QString memoryFormsetErrorText(int nError, const QString &cMethod, int nLine)
            cMethod + QStringLiteral(" u liniji ") + right(nLine, 6);
 }
 
-MemoryFormSet::MemoryFormSet(QObject *parent) : MemoryFormSetRoot(parent)
+MemoryFormSet::MemoryFormSet(QObject *parent) : MemoryFormSetRoot(parent), session_(&engine::DataSession::current())
 {
     Properties &p = properties();
     for (const char *name : {"startmode", "retmode", "clinkmode", "caller_id"})
@@ -153,8 +154,6 @@ MemoryFormSet::MemoryFormSet(QObject *parent) : MemoryFormSetRoot(parent)
 }
 
 MemoryFormSet::~MemoryFormSet() { destroy(); }
-
-engine::DataSession &MemoryFormSet::session() { return engine::DataSession::defaultSession(); }
 
 engine::Connection *MemoryFormSet::connection() const { return conn_ ? conn_ : base::oappset().connection; }
 
@@ -318,6 +317,11 @@ int MemoryFormSet::getdata(const engine::Value &, engine::Array &result) { retur
 
 void MemoryFormSet::deliverResult(QObject *caller, const engine::Array &result)
 {
+    if (auto *lookupCaller = dynamic_cast<LookupCaller *>(caller)) {
+        engine::Array taken = result;
+        lookupCaller->proclookup(taken);
+        return;
+    }
     QMetaObject::invokeMethod(caller, "proclookup", Qt::DirectConnection, Q_ARG(engine::Array, result));
 }
 
@@ -325,15 +329,22 @@ void MemoryFormSet::returnresult()
 {
     QObject *caller = callerId();
     if (!caller) return;
-    const std::optional<engine::Value> canTake = readProperty(caller, "lcanproclookup");
+    // A lookup caller answers through its interface; other callers by their named members.
+    auto *lookupCaller = dynamic_cast<LookupCaller *>(caller);
+    const std::optional<engine::Value> canTake =
+        lookupCaller ? engine::Value::logical(lookupCaller->lcanproclookup()) : readProperty(caller, "lcanproclookup");
     if (!canTake || !canTake->toBool()) {
         base::showMessage(QStringLiteral("Nema vraćanja rezultata"), true);
         return;
     }
-    engine::Array result;
+    // A mode that fills nothing hands over one column of two empty texts.
+    engine::Array result = emptyLookupResult();
     const std::optional<int> count = fetch(result);
     if (!count) return;
-    writeProperty(caller, "nlookupretcnt", engine::Value::integer(*count));
+    if (lookupCaller)
+        lookupCaller->setNlookupretcnt(*count);
+    else
+        writeProperty(caller, "nlookupretcnt", engine::Value::integer(*count));
     deliverResult(caller, result);
     const QString after = afterretresmode().trimmed().toUpper();
     if (after == QLatin1String("EXIT")) {
@@ -392,11 +403,31 @@ bool MemoryFormSet::datasave(const QString &aliases)
         else
             local.push_back(c);
     }
+    // The cursors with no table behind them take their changes once the save stands: at the
+    // commit of the outermost transaction (at once when none is open); a rollback of the
+    // formset's own level or of an enclosing one drops that and leaves them pending.
+    engine::Connection *conn = connection();
+    const auto commitLocal = [&local, conn] {
+        for (engine::Cursor *c : local) {
+            std::function<void()> work;
+            if (engine::isRowBuffering(c->bufferMode())) {
+                if (!c->eof()) work = [c, recno = c->recno()] { c->commitRow(recno); };
+            } else {
+                work = [c] { c->commitAll(); };
+            }
+            if (!work) continue;
+            if (conn && conn->isOpen())
+                conn->afterOutermostCommit(std::move(work));
+            else
+                work();
+        }
+    };
     // A failure is reported once, through the formset's error notice, and fails the save; the
     // transaction is rolled back and every alias keeps its pending changes.
     lastError_.clear();
-    if (!tables.isEmpty()) {
-        engine::Connection *conn = connection();
+    if (tables.isEmpty()) {
+        commitLocal();
+    } else {
         if (!conn || !conn->isOpen()) {
             lastError_ = QStringLiteral("no database connection is open");
             Error(kErrConnection, QStringLiteral("datasave"), 1);
@@ -412,16 +443,10 @@ bool MemoryFormSet::datasave(const QString &aliases)
             Error(kErrUpdate, QStringLiteral("datasave"), 2);
             return false; // leaving the scope rolls back
         }
+        commitLocal();
         if (!scope.commit(&lastError_)) {
             Error(kErrConnection, QStringLiteral("datasave"), 3);
             return false;
-        }
-    }
-    for (engine::Cursor *c : local) {
-        if (engine::isRowBuffering(c->bufferMode())) {
-            if (!c->eof()) c->commitRow(c->recno());
-        } else {
-            c->commitAll();
         }
     }
     resetMembers();

@@ -18,20 +18,22 @@ class DataSession;
 
 namespace forms {
 
-/// The memory formset (`xfrmsetmemstd`): a formset that runs in the default data session, on
-/// the work areas of whoever opened it. It takes a parameter array (templates expanded), shows
+/// The memory formset (`xfrmsetmemstd`): a formset without a data session of its own: it works
+/// in the session current when it is made, on the work areas of whoever opened it (that
+/// session must outlive it, as the opener's windows outlive what they open). It takes a parameter array (templates expanded), shows
 /// itself by start mode, registers with its caller by link mode, hands the current record of
 /// its `datasource` back to a lookup caller, and saves (in one transaction) or reverts a list
 /// of buffered aliases, with hooks around both.
 class MemoryFormSet : public MemoryFormSetRoot {
     Q_OBJECT
 public:
-    /// Creates the formset (hidden) and applies its session settings to the default session.
+    /// Creates the formset (hidden) in the current data session and applies its session
+    /// settings to that session.
     explicit MemoryFormSet(QObject *parent = nullptr);
     ~MemoryFormSet() override;
 
-    /// The default data session, which the formset shares with its opener.
-    static engine::DataSession &session();
+    /// The data session the formset shares with its opener (current when it was made).
+    engine::DataSession &session() const { return *session_; }
     /// The connection saves write through; by default the run's connection.
     void setConnection(engine::Connection *conn) { conn_ = conn; }
     engine::Connection *connection() const;
@@ -121,6 +123,7 @@ private:
     void showMember(QWidget *form);
     void hideAll();
 
+    engine::DataSession *session_;
     engine::Connection *conn_ = nullptr;
     TemplateReader templates_ = readLookTemplate;
     bool visible_ = false;

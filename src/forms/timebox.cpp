@@ -12,7 +12,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace forms {
@@ -241,10 +240,10 @@ void TimeSpinner::showTime()
 
 QValidator::State TimeSpinner::validate(QString &input, int &) const
 {
-    static const QRegularExpression shortShape(QStringLiteral("^\\d\\d:\\d\\d$"));
-    static const QRegularExpression longShape(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    return (time_.showSeconds ? longShape : shortShape).match(input).hasMatch() ? QValidator::Acceptable
-                                                                               : QValidator::Invalid;
+    // The text is only ever the value shown: digits change through keyPressEvent, which sets
+    // the value first. An edit of the line itself (a paste, a drop, an undo) would show a time
+    // the value does not hold, and Valid would write the old one; it is refused.
+    return input == time_.text() ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void TimeSpinner::selectSegment(int start)

@@ -30,8 +30,9 @@ public:
     /// Sets the value (hhmm) as a change made by code.
     void setTimeText(const QString &hhmm);
 
-    /// Completes and checks the value: 1 lets the focus leave, 0 keeps it.
-    int Valid();
+    /// Completes and checks the value: 1 lets the focus leave, 0 keeps it. Invokable, so that a
+    /// check called by name reaches it and not the data-entry box's validation it replaces.
+    Q_INVOKABLE int Valid();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -107,7 +108,8 @@ public:
     void updatecontrolsource();
     bool validatesegment();
     /// Whether the focus may leave (the segment is valid); writes the control source then.
-    bool Valid();
+    /// Invokable: a toolbar's validate-first step calls it by name without the focus leaving.
+    Q_INVOKABLE bool Valid();
     void UpClick();
     void DownClick();
 

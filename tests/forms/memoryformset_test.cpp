@@ -5,6 +5,8 @@
 #include "../engine/dbtestsupport.h"
 
 #include "base/appset.h"
+#include "engine/saveunit.h"
+#include "forms/dataentrylookup.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/schema.h"
@@ -189,6 +191,54 @@ TEST_P(MemoryFormSetTest, WithoutAListEveryAliasInUseIsSavedOrReverted)
     EXPECT_EQ(stored(QStringLiteral("SELECT naziv FROM mfs_glava")), QStringLiteral("Spremljeno"));
 }
 
+/// Inside a save that is still open, the cursors with no table behind them keep their changes
+/// until that outer save commits; an outer save that rolls back leaves them pending.
+TEST_P(MemoryFormSetTest, InsideAnOuterSaveWorkCursorsCommitWithIt)
+{
+    engine::Cursor *rad = session().create(QStringLiteral("rad"), QStringLiteral("opis C(10)"));
+    ASSERT_NE(rad, nullptr);
+    ASSERT_TRUE(rad->setBufferMode(engine::BufferMode::Table));
+    const auto change = [&](const char *text) {
+        ASSERT_TRUE(rad->append());
+        ASSERT_TRUE(rad->replace(QStringLiteral("opis"), Value::text(QString::fromLatin1(text))));
+        glava->goTop();
+        ASSERT_TRUE(glava->replace(QStringLiteral("naziv"), Value::text(QString::fromLatin1(text))));
+    };
+
+    // With a table in the list (the formset opens its own level) and without one.
+    for (const QString list : {QStringLiteral("glava;rad"), QStringLiteral("rad")}) {
+        SCOPED_TRACE(list.toStdString());
+        const QString before = stored(QStringLiteral("SELECT naziv FROM mfs_glava"));
+        change("Odbaceno");
+        {
+            engine::SaveScope outer(conn);
+            ASSERT_TRUE(outer.isOpen()) << outer.error().toStdString();
+            EXPECT_TRUE(fs->saveform(list));
+            EXPECT_TRUE(rad->hasPendingChanges());
+            outer.rollback();
+        }
+        EXPECT_TRUE(rad->hasPendingChanges());
+        EXPECT_EQ(stored(QStringLiteral("SELECT naziv FROM mfs_glava")), before);
+        ASSERT_TRUE(fs->revertform(QStringLiteral("glava;rad")));
+        EXPECT_FALSE(rad->hasPendingChanges());
+
+        change("Spremljeno");
+        {
+            engine::SaveScope outer(conn);
+            ASSERT_TRUE(outer.isOpen()) << outer.error().toStdString();
+            EXPECT_TRUE(fs->saveform(list));
+            EXPECT_TRUE(outer.commit());
+        }
+        EXPECT_FALSE(rad->hasPendingChanges());
+        EXPECT_EQ(field(rad, "opis"), QStringLiteral("Spremljeno"));
+        if (list.contains(QLatin1String("glava")))
+            EXPECT_EQ(stored(QStringLiteral("SELECT naziv FROM mfs_glava")), QStringLiteral("Spremljeno"));
+        else
+            ASSERT_TRUE(fs->revertform(QStringLiteral("glava")));
+    }
+    EXPECT_TRUE(notices.log.isEmpty()) << notices.log.join(QLatin1Char('|')).toStdString();
+}
+
 DBTEST_ON_BOTH_ENGINES(MemoryFormSetTest);
 
 TEST(MemoryFormSet, NothingOpenMeansNothingToSave)
@@ -205,6 +255,115 @@ TEST(MemoryFormSet, TheErrorNoticeAlignsNumberAndLine)
 {
     EXPECT_EQ(forms::memoryFormsetErrorText(12, QStringLiteral("getdata"), 3),
               QStringLiteral("IMAMO ERROR kod=    12\nu metodi getdata u liniji      3"));
+}
+
+/// The formset works in the data session current when it was made: a window with a session of
+/// its own opens it on its own work areas.
+TEST(MemoryFormSet, WorksOnTheDataSessionOfItsOpener)
+{
+    engine::DataSession opener;
+    opener.settings().dateFormat = QStringLiteral("yyyy-MM-dd");
+    engine::Cursor *c = opener.create(QStringLiteral("posiljka"), QStringLiteral("broj C(5), opis C(10)"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->append());
+    ASSERT_TRUE(c->replace(QStringLiteral("broj"), Value::text(QStringLiteral("P-1"))));
+    ASSERT_TRUE(c->setBufferMode(engine::BufferMode::Table));
+    ASSERT_TRUE(c->replace(QStringLiteral("opis"), Value::text(QStringLiteral("Promjena"))));
+
+    std::unique_ptr<RecordingMemoryFormSet> fs;
+    {
+        engine::SessionGuard guard(opener);
+        fs = std::make_unique<RecordingMemoryFormSet>();
+    }
+    EXPECT_EQ(&fs->session(), &opener);
+    EXPECT_EQ(opener.settings().dateFormat, QStringLiteral("dd.MM.yyyy")); // its settings went there
+    EXPECT_EQ(fs->getallused(), QStringLiteral("posiljka"));
+
+    fs->properties().setValue(QStringLiteral("retmode"), Value::text(QStringLiteral("FLD:broj")));
+    fs->properties().setValue(QStringLiteral("datasource"), Value::text(QStringLiteral("posiljka")));
+    engine::Array result;
+    EXPECT_EQ(fs->getdata(Value::text(QString()), result), 0);
+    ASSERT_EQ(result.rows(), 2);
+    EXPECT_EQ(engine::rtrim(result.at(1, 0).toText()), QStringLiteral("P-1"));
+
+    EXPECT_TRUE(fs->revertform()); // every alias in use: the opener's
+    EXPECT_EQ(fs->hooks, QStringList{QStringLiteral("beforerevert:posiljka")} + QStringList{QStringLiteral("afterrevert:posiljka")});
+    EXPECT_FALSE(c->hasPendingChanges());
+    fs.reset();
+}
+
+/// A caller that takes lookup results through the interface alone (no named members).
+class InterfaceCaller : public QObject, public forms::LookupCaller {
+public:
+    bool lcanproclookup() const override { return accepts; }
+    void setNlookupretcnt(int count) override { this->count = count; }
+    bool proclookup(engine::Array &result) override
+    {
+        received = result;
+        ++calls;
+        return true;
+    }
+    bool accepts = true;
+    int count = -1;
+    int calls = 0;
+    engine::Array received;
+};
+
+TEST(MemoryFormSet, HandsTheRecordToACallerThroughItsLookupInterface)
+{
+    NoticeRecorder notices;
+    engine::DataSession session;
+    engine::SessionGuard guard(session);
+    engine::Cursor *c = session.create(QStringLiteral("partner"), QStringLiteral("sifra C(3), naziv C(10)"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->append());
+    ASSERT_TRUE(c->replace(QStringLiteral("sifra"), Value::text(QStringLiteral("001"))));
+    ASSERT_TRUE(c->replace(QStringLiteral("naziv"), Value::text(QStringLiteral("Prvi"))));
+
+    struct Case {
+        const char *retmode;
+        int count;
+        int cols;
+        const char *firstName;
+        const char *firstValue;
+    };
+    // A mode that fills nothing hands over one column of two empty texts.
+    const Case cases[] = {
+        {"RC", 1, 2, "SIFRA", "001"},
+        {"FLD:naziv", 0, 1, "naziv", "Prvi"},
+        {"", 0, 1, "", ""},
+        {"NEPOZNATO", 0, 1, "", ""},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.retmode);
+        InterfaceCaller caller;
+        forms::MemoryFormSet fs;
+        fs.properties().setValue(QStringLiteral("retmode"), Value::text(QString::fromLatin1(k.retmode)));
+        fs.properties().setValue(QStringLiteral("datasource"), Value::text(QStringLiteral("partner")));
+        fs.properties().setValue(QStringLiteral("afterretresmode"), Value::text(QStringLiteral("STAY")));
+        fs.properties().setObject(QStringLiteral("caller_id"), &caller);
+        fs.returnresult();
+        EXPECT_EQ(caller.calls, 1);
+        EXPECT_EQ(caller.count, k.count);
+        ASSERT_EQ(caller.received.rows(), 2);
+        ASSERT_EQ(caller.received.cols(), k.cols);
+        EXPECT_EQ(engine::rtrim(caller.received.at(0, 0).toText()), QString::fromLatin1(k.firstName));
+        EXPECT_EQ(engine::rtrim(caller.received.at(1, 0).toText()), QString::fromLatin1(k.firstValue));
+        EXPECT_FALSE(fs.isReleased());
+    }
+    EXPECT_TRUE(notices.log.isEmpty()) << notices.log.join(QLatin1Char('|')).toStdString();
+
+    // A caller that takes nothing now is told so and gets nothing.
+    InterfaceCaller refusing;
+    refusing.accepts = false;
+    forms::MemoryFormSet fs;
+    fs.properties().setValue(QStringLiteral("retmode"), Value::text(QStringLiteral("RC")));
+    fs.properties().setValue(QStringLiteral("datasource"), Value::text(QStringLiteral("partner")));
+    fs.properties().setObject(QStringLiteral("caller_id"), &refusing);
+    fs.returnresult();
+    EXPECT_EQ(refusing.calls, 0);
+    EXPECT_EQ(notices.log, QStringList{QStringLiteral("wait:Nema vraćanja rezultata")});
+    EXPECT_FALSE(fs.isReleased());
 }
 
 } // namespace

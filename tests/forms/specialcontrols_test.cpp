@@ -2,7 +2,9 @@
 #include "forms/grid.h"
 #include "forms/griddelegate.h"
 #include "forms/incrementalsearch.h"
+#include "forms/memberops.h"
 #include "forms/specialcontrols.h"
+#include "forms/standardformwidget.h"
 #include "forms/timebox.h"
 #include "forms/typeaheadsearch.h"
 
@@ -17,6 +19,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -441,6 +444,34 @@ TEST(TimeSpinner, SecondsAreShownAndWrittenWhenAsked)
     EXPECT_EQ(engine::rtrim(c->value(QStringLiteral("kraj"))->toText()), QStringLiteral("10:59:00"));
 }
 
+/// The spinner's text is only what its value shows: a pasted or inserted time of the right shape
+/// is refused rather than shown over a value that stays the old one.
+TEST(TimeSpinner, APastedTimeDoesNotStandOverTheValue)
+{
+    engine::DataSession session;
+    engine::SessionGuard guard(session);
+    engine::Cursor *c = session.create(QStringLiteral("smjena"), QStringLiteral("pocetak C(5)"));
+    ASSERT_TRUE(c->append());
+
+    forms::TimeSpinner spinner;
+    spinner.ccontrolsource = QStringLiteral("smjena.pocetak");
+    spinner.setValue(930);
+    QLineEdit *edit = spinner.findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    edit->insert(QStringLiteral("12:34"));
+    edit->setSelection(0, 2);
+    edit->insert(QStringLiteral("17"));
+    EXPECT_EQ(spinner.text(), (forms::SpinTime{spinner.value(), false}.text()));
+    EXPECT_TRUE(spinner.Valid());
+    EXPECT_EQ(engine::rtrim(c->value(QStringLiteral("pocetak"))->toText()), spinner.text());
+    // The spinner's own keys still change it.
+    focusIn(&spinner);
+    press(&spinner, Qt::Key_Up);
+    EXPECT_EQ(spinner.text(), QStringLiteral("10:30"));
+    EXPECT_EQ(spinner.value(), 1030);
+}
+
 // --- expanding edit box -----------------------------------------------------------------------
 
 TEST(ExpandingEditBox, CleanupCutsTrailingBlankLinesAndControlCharacters)
@@ -487,6 +518,124 @@ TEST(ExpandingEditBox, TheMenuEnlargesShrinksAndChangesTheFont)
     EXPECT_EQ(box->toPlainText(), QStringLiteral("napomena"));
     forms::ExpandingEditBox::setMenuChooser({});
     forms::ExpandingEditBox::setFontAsker({});
+}
+
+// --- operations called by name ------------------------------------------------------------------
+
+/// Window refreshes and the toolbars' validate-first step call the controls' operations by name;
+/// each special control's own `refresh` and `Valid` must be the one reached, not the data-entry
+/// box's it replaces.
+TEST(SpecialControlsByName, TheWindowRefreshMovesTheIncrementalSearchBoxWithItsTable)
+{
+    forms::StandardFormWidget window;
+    engine::DataSession &session = window.form().session();
+    engine::Cursor *c = session.create(QStringLiteral("partner"), QStringLiteral("naziv C(20)"));
+    ASSERT_NE(c, nullptr);
+    for (const char *name : {"Alfa", "Beta", "Gama"}) {
+        ASSERT_TRUE(c->append());
+        ASSERT_TRUE(c->replace(QStringLiteral("naziv"), Value::text(QString::fromLatin1(name))));
+    }
+    auto *box = new forms::IncrementalSearchBox(&window);
+    box->setValueType(engine::Type::Character, 20);
+    box->search().calias = QStringLiteral("partner");
+    box->search().cfield = QStringLiteral("naziv");
+    c->goTo(2);
+    window.refreshWindow();
+    EXPECT_EQ(engine::rtrim(box->text()), QStringLiteral("Beta"));
+    c->goTo(3);
+    window.refreshWindow();
+    EXPECT_EQ(engine::rtrim(box->text()), QStringLiteral("Gama"));
+    EXPECT_FALSE(box->lupdated()); // following the table changes nothing
+}
+
+TEST(SpecialControlsByName, ValidByNameRunsTheControlsOwnCheck)
+{
+    NoticeRecorder notices;
+    engine::DataSession session;
+    engine::SessionGuard guard(session);
+    engine::Cursor *c = session.create(QStringLiteral("smjena"), QStringLiteral("pocetak C(5)"));
+    ASSERT_TRUE(c->append());
+    ASSERT_TRUE(c->replace(QStringLiteral("pocetak"), Value::text(QStringLiteral("08:00"))));
+
+    QWidget window;
+    auto *box = new forms::TimeTextBox(&window);
+    box->setTimeText(QStringLiteral("930"));
+    EXPECT_TRUE(forms::callOperation(box, "Valid"));
+    EXPECT_EQ(box->timeText(), QStringLiteral("0930"));
+    box->setTimeText(QStringLiteral("2460"));
+    EXPECT_TRUE(forms::callOperation(box, "valid"));
+    EXPECT_EQ(box->timeText(), QString());
+    EXPECT_EQ(notices.log, QStringList{QStringLiteral("show:Invalid Time Entered")});
+
+    // A stepped time is written although the spinner was never left (toolbar buttons take no
+    // focus).
+    auto *spinner = new forms::TimeSpinner(&window);
+    spinner->ccontrolsource = QStringLiteral("smjena.pocetak");
+    spinner->refreshspinner();
+    spinner->UpClick();
+    EXPECT_TRUE(forms::callOperation(spinner, "Valid"));
+    EXPECT_EQ(engine::rtrim(c->value(QStringLiteral("pocetak"))->toText()), QStringLiteral("09:00"));
+
+    auto *memo = new forms::ExpandingEditBox(&window);
+    memo->setPlainText(QStringLiteral("napomena\n\n"));
+    EXPECT_TRUE(forms::callOperation(memo, "Valid"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("napomena"));
+}
+
+/// Searching the most derived class first still finds what only the classes below declare.
+TEST(SpecialControlsByName, OperationsOfTheBaseClassesAreStillFound)
+{
+    forms::IncrementalSearchBox box;
+    EXPECT_TRUE(forms::hasOperation(&box, "REFRESH"));
+    EXPECT_TRUE(forms::hasOperation(&box, "refreshparent"));
+    EXPECT_TRUE(forms::hasOperation(&box, "procdataentry")); // the data-entry box's own
+    EXPECT_FALSE(forms::hasOperation(&box, "nema_je"));
+}
+
+// --- expanding edit box as a grid cell ----------------------------------------------------------
+
+/// The box edits a memo cell: the text the grid stores is the tidied one, and leaving the cell
+/// restores the columns the enlarged box hid.
+TEST(ExpandingEditBox, AGridCellStoresTheTidiedText)
+{
+    engine::DataSession session;
+    engine::Cursor *c = session.create(QStringLiteral("napomene"), QStringLiteral("broj I, tekst M"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->append());
+    ASSERT_TRUE(c->replace(QStringLiteral("tekst"), Value::memo(QStringLiteral("staro"))));
+    c->goTop();
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new forms::xgrdstd;
+    auto *other = new QLineEdit;
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    window.resize(400, 240);
+    grid->setRecordSource(QStringLiteral("napomene"), &session);
+    ASSERT_TRUE(grid->init());
+    grid->cursorModel()->setEditable(true);
+    forms::xclmnstd *column = grid->columns().at(1);
+    column->setReadonly(false);
+    column->setCurrentControl([](QWidget *parent, forms::xclmnstd &) { return new forms::ExpandingEditBox(parent); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    const QModelIndex cell = grid->cursorModel()->index(0, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QApplication::processEvents();
+    auto *box = grid->viewport()->findChild<forms::ExpandingEditBox *>();
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->setPlainText(QStringLiteral("  Roba na paleti\n\n\t"));
+    box->enlarge();
+    EXPECT_EQ(grid->columnWidth(0), 0);
+
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(c->value(QStringLiteral("tekst"))->toText(), QStringLiteral("Roba na paleti"));
+    EXPECT_GT(grid->columnWidth(0), 0);
 }
 
 } // namespace
