@@ -65,15 +65,17 @@ QStyle::StandardPixmap fallbackPicture(const QString &fileName)
     return icons.value(QFileInfo(fileName).completeBaseName().toLower(), QStyle::SP_CommandLink);
 }
 
-/// Calls a method without arguments by name (letter case ignored) when the object has one.
+/// Calls a method without arguments by name (letter case ignored) when the object has one; the
+/// most derived class's when several classes of its family declare one.
 bool callByName(QObject *object, const char *name)
 {
     if (!object) return false;
-    const QMetaObject *mo = object->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.parameterCount() == 0 && QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return m.invoke(object, Qt::DirectConnection);
+    for (const QMetaObject *mo = object->metaObject(); mo; mo = mo->superClass()) {
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.parameterCount() == 0 && QString::fromLatin1(m.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return m.invoke(object, Qt::DirectConnection);
+        }
     }
     return false;
 }

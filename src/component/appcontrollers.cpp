@@ -66,9 +66,8 @@ QString expressiontextliteral(const QString &text)
 
 ctlviewsearch::ctlviewsearch(QWidget *parent) : xtxtstd2(parent)
 {
-    // The text box family marks its window changed on every keystroke; this box must not.
-    disconnect(this, &QLineEdit::textEdited, this, nullptr);
-    connect(this, &QLineEdit::textEdited, this, [this] { InteractiveChange(); });
+    // The text box family marks its window changed on every keystroke; this box does not: its
+    // own InteractiveChange replaces that of the text box.
     setFocusPolicy(Qt::ClickFocus);
 }
 

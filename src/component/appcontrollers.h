@@ -38,7 +38,7 @@ public:
     QString fldalias; ///< the cursor of that field
 
     /// The box's own change handler; empty here, so the box never reports a change.
-    virtual void InteractiveChange() {}
+    void InteractiveChange() override {}
     /// Only the colour: the text is the user's, not a field's.
     void Refresh() override { refreshstatus(); }
     void fault(const QString &) override {}

@@ -157,14 +157,14 @@ QObject *factory::create(const QString &componentId)
     } else if (componentId == QLatin1String("editor")) {
         finishstep("caption", [&] { built->setProperty("Caption", caption); });
         finishstep("tables", [&] {
-            if (m) opentables(*m);
+            if (m) opentablesof(*m);
         });
         finishstep("command bar", [&] { createviewcommandbar(componentId, built); });
         finishstep("size", [&] { sizewindow(built); });
         if (lbindcontrols) finishstep("binding", [&] { bind(built); });
     } else if (componentId == QLatin1String("data")) {
         finishstep("tables", [&] {
-            if (m) opentables(*m);
+            if (m) opentablesof(*m);
         });
     }
     return built;
@@ -318,6 +318,12 @@ void opentables(xdestd2 &m)
 }
 
 void model::OpenTables(bool) { opentables(*this); }
+
+void opentablesof(xdestd2 &m)
+{
+    if (auto *own = qobject_cast<model *>(&m)) own->OpenTables(false);
+    else opentables(m);
+}
 
 void model::parseparam(const ParamObject &params)
 {

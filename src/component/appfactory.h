@@ -47,12 +47,12 @@ public:
     /// A grid configuration over an open cursor of the current data session; header captions
     /// are the lower-case field names, memo fields get the text cell. With `fieldobject`, only
     /// the system columns and the fields it has members for become columns.
-    GridConfigRef creategridconfigurationforcursor(const QString &cursor, QObject *controller,
-                                                   const ParamObject *fieldobject = nullptr);
+    virtual GridConfigRef creategridconfigurationforcursor(const QString &cursor, QObject *controller,
+                                                           const ParamObject *fieldobject = nullptr);
     /// The same over the table's cursor ("ca__" + table unless the name starts with it), the
     /// header captions from the data dictionary, memo fields with the edit-box cell.
-    GridConfigRef creategridconfigurationfortable(const QString &table, QObject *controller,
-                                                  const ParamObject *fieldobject = nullptr);
+    virtual GridConfigRef creategridconfigurationfortable(const QString &table, QObject *controller,
+                                                          const ParamObject *fieldobject = nullptr);
     /// The adapter's `configdata` (the SELECT from `fields`, `order` and the table, the keys
     /// UQ_ID and CGUID read back by CGUID) with `Autoconfig` true.
     void createadapterconfigurationdata(const QString &componentId, adapterdef &def, const QString &table) override;
@@ -101,6 +101,9 @@ public:
 
 /// `OpenTables` for any model (a component may be described with another model class).
 void opentables(xdestd2 &model);
+/// The model's own `OpenTables` (false) when it is a template model or a table library's
+/// subclass of it, so an override runs; `opentables` for any other model.
+void opentablesof(xdestd2 &model);
 
 /// The controller of every "data" component: a non-visual controller in a private data session
 /// with the standard settings; SAVE saves the default alias.

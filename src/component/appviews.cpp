@@ -14,7 +14,7 @@ void styleShape(xshpstd2 *shape)
 {
     shape->setObjectName(QStringLiteral("shape"));
     shape->setLineWidth(2);
-    shape->setStyleSheet(QStringLiteral("xshpstd2 { border: 2px solid #8c8c8c; border-radius: 12px; }"));
+    shape->setStyleSheet(QStringLiteral("component--xshpstd2 { border: 2px solid #8c8c8c; border-radius: 12px; }"));
     shape->lower();
 }
 
@@ -54,7 +54,11 @@ ctlsimple::ctlsimple(QWidget *parent) : xcntstd2(parent)
 bool ctlsimple::setControlSource(const QString &controlSource)
 {
     FrameworkObject *fo = frameworkObject(fldvalue);
-    return fo && fo->setPropertyValue(QStringLiteral("ControlSource"), engine::Value::text(controlSource));
+    if (!fo || !fo->setPropertyValue(QStringLiteral("ControlSource"), engine::Value::text(controlSource))) return false;
+    // The field's rules and lookups come from its data dictionary entry, which only the bound
+    // field names: the control starts again now that it has one.
+    fo->Init();
+    return true;
 }
 
 ctlgrid::ctlgrid(QWidget *parent) : xcntstd2(parent)

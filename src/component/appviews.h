@@ -36,7 +36,8 @@ public:
     explicit ctlsimple(QWidget *parent = nullptr);
     xlblstd2 *lbltitle = nullptr;
     QWidget *fldvalue = nullptr;
-    /// Binds `fldvalue` to a field of a component cursor ("ca__table.field").
+    /// Binds `fldvalue` to a field of a component cursor ("ca__table.field") and initialises
+    /// it again, so it takes that field's settings.
     bool setControlSource(const QString &controlSource);
 };
 

@@ -242,12 +242,12 @@ public:
     void setupdatedstatus(bool value, QObject *sender) override;
     void callback(ParamRef callbackparams) override;
 
-    /// Each change by the user: blue, reported upward.
-    void InteractiveChange();
+    /// Each change by the user: blue, reported upward. The events are hooks subclasses replace.
+    virtual void InteractiveChange();
     /// Each change of the value by code: marked changed and validated at once.
-    bool ProgrammaticChange();
+    virtual bool ProgrammaticChange();
     /// Leaving the control: validates when changed; never keeps the focus.
-    bool Valid();
+    virtual bool Valid();
 
 protected:
     bool releaseAsksComponents() const override { return false; }

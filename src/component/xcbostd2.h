@@ -48,13 +48,15 @@ public:
     /// Takes the choice of the visible lookup, which is hidden after every task it reports.
     Q_INVOKABLE void callback(component::ParamRef callbackparams) override;
 
-    void InteractiveChange();
+    /// Each change by the user: changed and not yet validated. A hook subclasses replace.
+    virtual void InteractiveChange();
     /// A value assigned by code: changed (blue, reported upward) unless the control writes it
     /// itself; validated when the user leaves the control.
-    void ProgrammaticChange();
+    virtual void ProgrammaticChange();
     /// Leaving the control: validates when changed; never keeps the focus.
-    Q_INVOKABLE bool Valid();
-    void GotFocus() { refreshstatus(); }
+    Q_INVOKABLE virtual bool Valid();
+    /// Entering the control: the colour of its state.
+    virtual void GotFocus() { refreshstatus(); }
 
     engine::Value value() const override;
     bool setTextColor(const QColor &color) override;

@@ -27,7 +27,7 @@ public:
 
     Q_INVOKABLE void callback(component::ParamRef callbackparams) override { OlderBoundControl::callback(callbackparams); }
     /// Leaving the control: validates when changed; never keeps the focus.
-    Q_INVOKABLE bool Valid() { return OlderBoundControl::Valid(); }
+    Q_INVOKABLE bool Valid() override { return OlderBoundControl::Valid(); }
     /// The check box has no visible lookup to open.
     void calllookup(const QString & = QString()) override {}
 

@@ -26,7 +26,7 @@ public:
 
     Q_INVOKABLE void callback(component::ParamRef callbackparams) override { OlderBoundControl::callback(callbackparams); }
     /// Leaving the control: validates when changed; never keeps the focus.
-    Q_INVOKABLE bool Valid() { return OlderBoundControl::Valid(); }
+    Q_INVOKABLE bool Valid() override { return OlderBoundControl::Valid(); }
 
     engine::Value value() const override;
     bool setTextColor(const QColor &color) override;

@@ -2,6 +2,8 @@
 
 #include "xgrdstd2.h"
 
+#include "boundcontrol.h"
+
 #include "base/cursormodel.h"
 #include "engine/cursor.h"
 
@@ -26,6 +28,20 @@ bool isBoundControl(QWidget *ctrl)
 {
     FrameworkObject *fo = ctrl ? frameworkObject(ctrl) : nullptr;
     return fo && fo->hasNamedProperty(QStringLiteral("ControlSource"));
+}
+
+/// A click on the cell of a data-bound check box is the user's click on the control: it ticks
+/// the box, which writes its field, reports the change and is validated as on leaving it. The
+/// control is bound to the current record, so only the cell of that row takes a click.
+bool clickBoundCheckBox(QWidget *ctrl, engine::Cursor *cur, int recno, const QVariant &state)
+{
+    auto *box = qobject_cast<QCheckBox *>(ctrl);
+    auto *bound = dynamic_cast<OlderBoundControl *>(ctrl);
+    if (!box || !bound || cur->recno() != recno) return false;
+    box->setChecked(state.toInt() == Qt::Checked);
+    bound->InteractiveChange();
+    bound->Valid();
+    return true;
 }
 
 } // namespace
@@ -86,6 +102,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (!c || c->ReadOnly || !cur || field < 0) return false;
     const int recno = grid_->cursorModel()->recnoAt(index.row());
     const engine::Type type = cur->fields()[std::size_t(field)].type;
+    if (role == Qt::CheckStateRole && isBoundControl(c->control())) return clickBoundCheckBox(c->control(), cur, recno, value);
     engine::Value v;
     if (role == Qt::CheckStateRole && type == engine::Type::Logical)
         v = engine::Value::logical(value.toInt() == Qt::Checked);
@@ -192,7 +209,13 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 {
     auto *c = qobject_cast<xclmnstd2 *>(editor);
     QWidget *ctrl = c ? c->control() : nullptr;
-    if (!ctrl || isBoundControl(ctrl)) return;
+    if (!ctrl) return;
+    if (isBoundControl(ctrl)) {
+        // A data-bound control shows its field of the current record (the row the cell is in,
+        // since the cursor follows the active cell) with the colour of its state.
+        if (auto *bound = dynamic_cast<BoundControl *>(ctrl)) bound->Refresh();
+        return;
+    }
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *line = qobject_cast<QLineEdit *>(ctrl)) {
         QString trimmed = text;

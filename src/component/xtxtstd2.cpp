@@ -3,9 +3,12 @@
 #include "boundlookup.h"
 #include "treeops.h"
 
+#include "base/rbinputbox.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QRegularExpressionValidator>
 
 namespace component {
 
@@ -23,9 +26,64 @@ xtxtstd2::xtxtstd2(QWidget *parent) : QLineEdit(parent)
 
 xtxtstd2::~xtxtstd2() { releaselinkedobject(); }
 
-Value xtxtstd2::value() const { return valueOfText(text(), valueField()); }
+namespace {
 
-void xtxtstd2::showValue(const Value &v) { setText(textOfValue(v, valueField())); }
+/// The places of an input mask: the characters that take a typed character; all others are
+/// literals shown as they stand.
+bool isMaskPlace(QChar c)
+{
+    static const QString places = QStringLiteral("XYL9#AN!");
+    return places.contains(c);
+}
+
+} // namespace
+
+Value xtxtstd2::value() const { return valueOfText(typedText(), valueField()); }
+
+QString xtxtstd2::typedText() const
+{
+    if (inputMask().isEmpty()) return text();
+    // The shown text keeps every position; its blank character marks a place not typed.
+    const QString shown = displayText();
+    const QChar blank = inputMask().back();
+    QString out;
+    bool typed = false;
+    for (int i = 0; i < shown.size(); ++i) {
+        const bool place = i < appliedMask_.size() && isMaskPlace(appliedMask_.at(i));
+        const QChar c = shown.at(i) == blank ? QLatin1Char(' ') : shown.at(i);
+        if (place && c != QLatin1Char(' ')) typed = true;
+        out += c;
+    }
+    return typed ? out : QString();
+}
+
+void xtxtstd2::showValue(const Value &v)
+{
+    const engine::FieldDef field = valueField();
+    applyfieldshape(field);
+    setText(textOfValue(v, field));
+}
+
+void xtxtstd2::applyfieldshape(const engine::FieldDef &field)
+{
+    const bool text = field.type == engine::Type::Character;
+    const QString mask = text ? InputMask.trimmed() : QString();
+    if (mask != appliedMask_) {
+        setInputMask(mask.isEmpty() ? QString() : base::qtInputMask(mask, QString()));
+        appliedMask_ = mask;
+    }
+    // A longer text would be cut to the field's width when written; the box takes no more.
+    setMaxLength(text && mask.isEmpty() && field.width > 0 ? field.width : 32767);
+    if (engine::isNumericType(field.type)) {
+        // Digits, a sign, the decimal comma and thousands points: a letter is refused as typed
+        // rather than stored as zero.
+        if (!numberValidator_)
+            numberValidator_ = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9.]*(,[0-9]*)?")), this);
+        if (validator() != numberValidator_) setValidator(numberValidator_);
+    } else if (validator() && validator() == numberValidator_) {
+        setValidator(nullptr);
+    }
+}
 
 bool xtxtstd2::setTextColor(const QColor &color)
 {

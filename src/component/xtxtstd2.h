@@ -44,12 +44,13 @@ public:
     /// Takes the choice made in the visible lookup.
     Q_INVOKABLE void callback(component::ParamRef callbackparams) override;
 
-    /// Each edit by the user: changed and not yet validated.
-    void InteractiveChange();
+    /// Each edit by the user: changed and not yet validated. A hook subclasses replace.
+    virtual void InteractiveChange();
     /// Leaving the control: validates when changed; never keeps the focus. Invokable, so a
     /// window can validate the focused control before a save as leaving it would.
     Q_INVOKABLE virtual bool Valid();
-    void GotFocus() { refreshstatus(); }
+    /// Entering the control: the colour of its state. A hook subclasses replace.
+    virtual void GotFocus() { refreshstatus(); }
     void Refresh() override;
 
     engine::Value value() const override;
@@ -57,10 +58,21 @@ public:
 
 protected:
     void showValue(const engine::Value &v) override;
+    /// Fits what can be typed to the field shown: a C(n) field takes at most n characters, a
+    /// text with an `InputMask` is typed into the places of that mask, a number takes no
+    /// letters.
+    void applyfieldshape(const engine::FieldDef &field);
     const QMetaObject *frameworkBase() const override { return &QLineEdit::staticMetaObject; }
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    /// The typed text: with a mask, every place at its position (a blank place as a blank) and
+    /// the literals between them, or nothing when no place was typed.
+    QString typedText() const;
+    QString appliedMask_; ///< the `InputMask` the box was last shaped by
+    QValidator *numberValidator_ = nullptr;
 };
 
 /// The grid-cell text box: a cell is validated once per change.
