@@ -142,7 +142,7 @@ void ControllerBase::docallback(const QString &taskname, const QString &alias)
             return;
         }
     }
-    fault(QStringLiteral("The caller has no operation \"%1\" to report to").arg(method));
+    fault(QStringLiteral("Pozivatelj nema operaciju \"%1\" za izvještaj o zadatku.").arg(method));
 }
 
 // --- parameters --------------------------------------------------------------------------------
@@ -247,10 +247,13 @@ void ControllerBase::sendtask(QObject *component, const QString &taskname, Param
 
 void ControllerBase::showcomponent(QObject *component)
 {
-    if (auto *w = qobject_cast<QWidget *>(component)) {
-        w->show();
-        w->raise();
-    }
+    auto *w = qobject_cast<QWidget *>(component);
+    if (!w) return;
+    // A window the user minimized comes back as it was before, in front, taking the keys.
+    if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void ControllerBase::notifyparent(QObject *sender, const QString &note, ParamRef para)
@@ -401,20 +404,29 @@ bool ControllerBase::editform(const QString &alias, ParamRef objId)
 
 bool ControllerBase::deleteform(const QString &alias, ParamRef objId)
 {
-    QObject *external = linkedcomponent(externalkey::DELETE_);
-    if (haslink(externalkey::DELETE_)) {
-        if (external) {
-            if (!confirmdelete()) return false;
-            QPointer<QObject> c = external;
-            guard([&] { sendtask(c, QStringLiteral("DELETE"), currentobjid(alias)); });
-            if (c && !isinteractive()) showcomponent(c);
+    const ParamRef *def = externals_.find(externalkey::DELETE_);
+    const bool handedOn = haslink(externalkey::DELETE_) || (def && *def);
+    // A window deletes in place only in browse mode.
+    auto inPlaceRefused = [&] { return isinteractive() && datamanmode(alias) != 0; };
+    // Nothing to delete (an empty table, the pointer past the last row): nothing is asked.
+    if (!namesanobject(*(handedOn ? currentobjid(alias) : objidfortask(alias, objId)))) return false;
+    if (!handedOn && inPlaceRefused()) return false;
+    // The data component is opened only for a delete the user confirmed.
+    if (!confirmdelete()) return false;
+    if (handedOn) {
+        QObject *external = linkedcomponent(externalkey::DELETE_);
+        if (haslink(externalkey::DELETE_)) {
+            if (external) {
+                QPointer<QObject> c = external;
+                guard([&] { sendtask(c, QStringLiteral("DELETE"), currentobjid(alias)); });
+                if (c && !isinteractive()) showcomponent(c);
+            }
+            return true;
         }
-        return true;
+        // Its factory built nothing: the delete runs in place.
+        if (inPlaceRefused()) return false;
     }
-    // A window deletes in place only in browse mode, and only what the user confirmed.
-    if (isinteractive() && datamanmode(alias) != 0) return false;
-    bool ok = confirmdelete();
-    if (ok) ok = step([&] { return beforedelete(alias); });
+    bool ok = step([&] { return beforedelete(alias); });
     if (ok) {
         const ParamRef id = objidfortask(alias, objId);
         ok = step([&] { return datadelete(alias, *id); });
@@ -472,6 +484,14 @@ ParamRef ControllerBase::currentobjid(const QString &alias) const
     return model_ ? model_->getobjid(alias) : ParamObject::create();
 }
 
+bool ControllerBase::namesanobject(const ParamObject &objId)
+{
+    // The key of the row past the last one, or of no row, is blank.
+    for (const ParamObject::Member &k : objId.members())
+        if (!k.isObject() && !k.isRef && !k.value.isEmpty()) return true;
+    return false;
+}
+
 ParamRef ControllerBase::objidfortask(const QString &alias, const ParamRef &given) const
 {
     const ParamRef current = currentobjid(alias);
@@ -510,7 +530,7 @@ bool ControllerBase::step(const std::function<bool()> &work)
     } catch (const std::exception &e) {
         fault(QString::fromUtf8(e.what()));
     } catch (...) {
-        fault(QStringLiteral("unknown run-time error"));
+        fault(QStringLiteral("Nepoznata pogreška tijekom izvođenja."));
     }
     return result && faults_ == before;
 }
@@ -522,7 +542,7 @@ void ControllerBase::guard(const std::function<void()> &work)
     } catch (const std::exception &e) {
         fault(QString::fromUtf8(e.what()));
     } catch (...) {
-        fault(QStringLiteral("unknown run-time error"));
+        fault(QStringLiteral("Nepoznata pogreška tijekom izvođenja."));
     }
 }
 

@@ -204,6 +204,8 @@ protected:
     /// names the alias's key, else the current row's. A key-press EDIT or DELETE comes with
     /// no ObjId, and an object without the key would select every row.
     ParamRef objidfortask(const QString &alias, const ParamRef &given) const;
+    /// Whether an ObjId names a row: some key value in it is not blank.
+    static bool namesanobject(const ParamObject &objId);
     /// Asks another component for a task.
     static void sendtask(QObject *component, const QString &taskname, ParamRef taskparams = nullptr);
     /// Sets the data-source modes of an alias.

@@ -140,7 +140,7 @@ QObject *multimvcfactory2::make(const classref &ref, QObject *parent, const char
     }
     if (!made) {
         fault(QStringLiteral("Klasa \"%1\" modula \"%2\" (%3) ne postoji.")
-                  .arg(className, module, QString::fromLatin1(what)));
+                  .arg(className, module, QString::fromUtf8(what)));
         return nullptr;
     }
     return made;
@@ -167,7 +167,7 @@ QObject *multimvcfactory2::create(const QString &componentId)
     failed_ = false;
 
     const classref controllerRef = find(componentId)->controler;
-    QObject *made = make(controllerRef, nullptr, "controller");
+    QObject *made = make(controllerRef, nullptr, "kontroler");
     if (!made) return nullptr;
     auto *controller = dynamic_cast<ControllerBase *>(made);
     if (!controller) {
@@ -270,7 +270,7 @@ bool multimvcfactory2::attachview(const QString &componentId, QObject *controlle
     const classref ref = def->view;
     engine::SessionGuard inSession(session);
     const bool asChild = controller->canholdchildren();
-    QObject *view = make(ref, asChild ? controllerObject : nullptr, "view");
+    QObject *view = make(ref, asChild ? controllerObject : nullptr, "pogled");
     if (!view) return false;
     if (asChild) view->setObjectName(QStringLiteral("view"));
     controller->setview(view);

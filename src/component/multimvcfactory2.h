@@ -109,7 +109,8 @@ protected:
 private:
     componentdef *find(const QString &componentId);
     /// A new object of a class, created (with a parent when given) and initialised with the
-    /// classref's parameters; null (reported) when the class is unknown.
+    /// classref's parameters; null (reported) when the class is unknown. `what` names the part
+    /// in the report the user reads ("kontroler", "model", "adapter", "pogled").
     QObject *make(const classref &ref, QObject *parent, const char *what);
 
     bool initialised_ = false;

@@ -6,6 +6,7 @@
 #include "base/filedialog.h"
 #include "base/notices.h"
 #include "engine/array.h"
+#include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
 #include "shell/classregistry.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace component {
@@ -38,13 +40,15 @@ void showBriefly(const QString &text)
     });
 }
 
-/// The object's invokable operation of that name without arguments; -1 when it has none.
+/// The object's invokable operation of that name without arguments (the most derived class's
+/// when several declare one); -1 when it has none.
 int operationIndex(const QObject *object, const char *name)
 {
-    const QMetaObject *meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod m = meta->method(i);
-        if (m.parameterCount() == 0 && m.name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.parameterCount() == 0 && m.name().compare(name, Qt::CaseInsensitive) == 0) return i;
+        }
     }
     return -1;
 }
@@ -218,12 +222,14 @@ bool xfrmstd2::confirmexit()
     if (answer == 1) {
         const bool saved = saveform(a);
         refreshform();
+        // The caller hears of the save as of one by key, so a browser shows the saved row.
+        if (saved) docallback(QStringLiteral("SAVE"), reportalias(nullptr));
         return saved && !lupdated();
     }
     if (answer == 2) {
-        revertform(a);
-        refreshform();
-        return !lupdated();
+        // Discarding leaves the window whatever the revert answers: the changes go with it.
+        guard([&] { revertform(a); });
+        return true;
     }
     return false;
 }
@@ -359,21 +365,34 @@ bool xfrmstd2::exportform(const QString &alias, ParamRef)
     auto *data = dynamic_cast<ControllerBase *>(external);
     if (!data) return true;
     const ParamRef id = currentobjid(alias);
+    // Without a current row there is no object, and a read without a key would take every row.
+    if (!namesanobject(*id)) {
+        shell::messagebox2(QStringLiteral("Nema podatka za izvoz."), 48, QStringLiteral("Izvoz"));
+        return false;
+    }
     const QString file = exportfilename();
     // Nothing is read for a file that will not be written.
     if (file.isEmpty()) return true;
     ParamRef request = ParamObject::create();
     request->set(QStringLiteral("format"), engine::Value::text(QStringLiteral("XML")));
     ParamRef result = ParamObject::create();
-    guard([&] {
-        data->dataread(alias, *id);
-        data->getdata(*request, *result);
-    });
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || out.write(result->value(QStringLiteral("data")).toText().toUtf8()) < 0) {
+    // The data component still holds what it read before: only the object read now, and
+    // found, is written (a row not saved yet is not in the table).
+    bool read = step([&] { return data->dataread(alias, *id); });
+    const engine::Cursor *found = read && data->model() ? data->model()->cursorOf(alias) : nullptr;
+    read = found && found->visibleCount() > 0 && step([&] { return data->getdata(*request, *result) > 0; });
+    if (!read) {
+        shell::messagebox2(QStringLiteral("Nema podatka za izvoz: podatak nije pročitan (je li spremljen?). Datoteka %1 nije zapisana.")
+                               .arg(file),
+                           48, QStringLiteral("Izvoz"));
+        return false;
+    }
+    // The file is replaced only once the whole text is written.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(result->value(QStringLiteral("data")).toText().toUtf8()) < 0
+        || !out.commit()) {
         fault(QStringLiteral("Datoteka %1 se ne može zapisati: %2").arg(file, out.errorString()));
-        return true;
+        return false;
     }
     return true;
 }

@@ -64,10 +64,13 @@ public:
     /// Through the "printman" external, else in place between the print hooks.
     virtual bool printform(const QString &alias, ParamRef taskparams);
     /// Through the "export" data component: asks for a file and writes the current object's
-    /// XML there. Always true.
+    /// XML there. False, and the user is told, when there is no current row, the data
+    /// component found no such object or the file could not be written; true otherwise (also
+    /// without an "export" component or when the user chose no file).
     virtual bool exportform(const QString &alias, ParamRef taskparams);
-    /// Refreshes the page frames on the window and the window, screen updates held.
-    bool refreshform();
+    /// Refreshes the page frames on the window and the window, screen updates held. Invokable,
+    /// so the toolbar can refresh whatever window is active after a move.
+    Q_INVOKABLE bool refreshform();
     /// Does nothing: a lookup's result goes back through SELECTIONDONE and the report.
     virtual void returnresult() {}
     /// Hands Top, Left, Height, Width and Visible to the user-profile store.
@@ -92,7 +95,9 @@ protected:
     /// The save-file dialog of an export (prompt, proposed name "C0015B", extension "xml"):
     /// the chosen file, empty when cancelled.
     virtual QString savefiledialog();
-    /// Esc with pending changes: save, discard or stay. True when the window may close.
+    /// Esc with pending changes: save, discard or stay. True when the window may close: after
+    /// a successful save, reported to the caller as SAVE, and after a discard, whatever the
+    /// revert answered.
     virtual bool confirmexit();
 
     bool validatecontrols() override { return chkstatus(QStringLiteral("valueisvalid"), this); }

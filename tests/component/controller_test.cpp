@@ -264,10 +264,21 @@ TEST_P(InPlaceTest, EscOnAChangedWindowOffersSaveDiscardOrStay)
     struct Case {
         const char *name;
         int answer;
+        const char *veto; // a hook that says no
         bool closes;
         const char *stored;
+        QStringList reports; // what the opener hears
     };
-    const Case cases[] = {{"stay", 3, false, "Horvat"}, {"save", 1, true, "Horvatx"}, {"discard", 2, true, "Horvat"}};
+    const QStringList exitOnly{QStringLiteral("EXIT")};
+    const Case cases[] = {
+        {"stay", 3, nullptr, false, "Horvat", exitOnly},
+        // The save is reported, so the opener shows the saved row.
+        {"save", 1, nullptr, true, "Horvatx", {QStringLiteral("SAVE"), QStringLiteral("EXIT")}},
+        {"save refused", 1, "beforesave", false, "Horvat", exitOnly},
+        {"discard", 2, nullptr, true, "Horvat", exitOnly},
+        // Discarding leaves the window even when the revert keeps the changed status.
+        {"discard though the revert says no", 2, "afterrevert", true, "Horvat", exitOnly},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         run(QStringLiteral("UPDATE osobe SET prezime = 'Horvat' WHERE uq_id = 1"));
@@ -277,6 +288,7 @@ TEST_P(InPlaceTest, EscOnAChangedWindowOffersSaveDiscardOrStay)
         Opener opener;
         opener.link(*w, QStringLiteral("edit"));
         w->setWindowTitle(QStringLiteral("Osoba"));
+        if (c.veto) w->vetoes << QString::fromLatin1(c.veto);
         TestField *field = w->testview()->prezime;
         field->setText(QStringLiteral("Horvat"));
         typeText(field, QStringLiteral("x"));
@@ -285,9 +297,11 @@ TEST_P(InPlaceTest, EscOnAChangedWindowOffersSaveDiscardOrStay)
         pressKey(w, Qt::Key_Escape);
         ASSERT_EQ(questions.size(), 1);
         EXPECT_EQ(questions[0].kind, shell::DialogRequest::Kind::Dialog);
-        EXPECT_EQ(questions[0].captions.size(), 3);
-        // The report comes while the window is still there.
-        EXPECT_EQ(opener.tasks, QStringList{QStringLiteral("EXIT")});
+        EXPECT_EQ(questions[0].message, QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"));
+        EXPECT_EQ(questions[0].captions,
+                  (QStringList{QStringLiteral("Spremi"), QStringLiteral("Odbaci promjene"), QStringLiteral("Ostani u prozoru")}));
+        // The reports come while the window is still there.
+        EXPECT_EQ(opener.tasks, c.reports);
         flushDeletes();
         EXPECT_EQ(guard.isNull(), c.closes);
         EXPECT_EQ(namesInTable().front(), QString::fromUtf8(c.stored));
@@ -353,6 +367,105 @@ TEST_P(InPlaceTest, PrintWithoutTheChooserSaysPrintingIsNotAvailableYet)
     typeText(w->testview()->prezime, QStringLiteral("x"));
     w->exectask(QStringLiteral("PRINT"));
     EXPECT_EQ(questions.size(), 1);
+}
+
+TEST_P(InPlaceTest, ARevertWhoseAfterHookSaysNoKeepsTheModesAndTheMark)
+{
+    TestWindow *w = window();
+    ASSERT_NE(w, nullptr);
+    w->setWindowTitle(QStringLiteral("Osobe"));
+    w->vetoes << QStringLiteral("afterrevert");
+    TestField *field = w->testview()->prezime;
+    field->setText(QStringLiteral("Horvat"));
+    typeText(field, QStringLiteral("ić"));
+    pressKey(w, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(w->calls.contains(QStringLiteral("afterrevert ") + OSOBE));
+    // The data went back, the window's state did not.
+    EXPECT_EQ(currentName(*w), QStringLiteral("Horvat"));
+    EXPECT_EQ(mode(*w), 1);
+    EXPECT_FALSE(navigates(*w));
+    EXPECT_EQ(w->caption(), QStringLiteral("* Osobe"));
+    EXPECT_TRUE(w->lupdated());
+}
+
+TEST_P(InPlaceTest, AChangeOfARowBeingAppendedKeepsAppendMode)
+{
+    TestWindow *w = window();
+    ASSERT_NE(w, nullptr);
+    pressKey(w, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(mode(*w), 2);
+    typeText(w->testview()->prezime, QStringLiteral("Perić"));
+    EXPECT_TRUE(w->lupdated());
+    EXPECT_EQ(mode(*w), 2);
+    EXPECT_FALSE(navigates(*w));
+}
+
+TEST_P(InPlaceTest, DeleteWithoutACurrentRowAsksNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TestWindow &)> place;
+        bool external; // through the "delete" data component
+    };
+    // Where a grid leaves the pointer after its last row went.
+    auto afterTheLast = [](TestWindow &w) {
+        cursor(w).goBottom();
+        cursor(w).skip(1);
+    };
+    const Case cases[] = {
+        {"after the last row", afterTheLast, false},
+        {"after the last row, through the data component", afterTheLast, true},
+        {"empty table",
+         [this](TestWindow &w) {
+             run(QStringLiteral("DELETE FROM osobe"));
+             w.exectask(QStringLiteral("RELOAD"));
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow *w = c.external ? browser() : window();
+        ASSERT_NE(w, nullptr);
+        c.place(*w);
+        const int before = int(namesInTable().size());
+        ASSERT_TRUE(cursor(*w).eof());
+        questions.clear();
+        answers = {kYes};
+        pressKey(w, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_TRUE(w->calls.filter(QStringLiteral("beforedelete")).isEmpty());
+        // Nothing was opened for it either.
+        EXPECT_EQ(w->linkedobjects().find(QStringLiteral("delete")), nullptr);
+        EXPECT_EQ(int(namesInTable().size()), before);
+        EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+        answers.clear();
+        delete w;
+        flushDeletes();
+    }
+}
+
+TEST_P(TaskProtocolTest, WhatTheUserIsToldOfAFaultIsCroatian)
+{
+    TestWindow *w = window();
+    ASSERT_NE(w, nullptr);
+    // A caller whose report operation does not exist.
+    Opener opener;
+    auto p = ParamObject::create();
+    p->setRef(QStringLiteral("caller_id"), &opener);
+    p->set(QStringLiteral("caller_callback"), Value::text(QStringLiteral("nemaovoga")));
+    p->set(QStringLiteral("caller_key"), Value::text(QStringLiteral("edit")));
+    w->parseparam(*p);
+    w->exectask(QStringLiteral("MOVENEXT"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0], QStringLiteral("Pozivatelj nema operaciju \"nemaovoga\" za izvještaj o zadatku."));
+
+    // A fault that is no exception of the library's own.
+    reported.clear();
+    w->onhook = [](const QString &hook) {
+        if (hook == QLatin1String("beforereload")) throw 42;
+    };
+    w->exectask(QStringLiteral("RELOAD"));
+    EXPECT_EQ(reported.first(), QStringLiteral("Nepoznata pogreška tijekom izvođenja."));
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(TaskProtocolTest);

@@ -257,4 +257,112 @@ TEST_P(LinksTest, ExportAsksBeforeReplacingAFileAndACancelledDialogReadsAndWrite
     }
 }
 
+TEST_P(LinksTest, ASaveChosenOnLeavingTheEditorWithEscIsShownInTheBrowser)
+{
+    TestWindow *b = browser();
+    ASSERT_NE(b, nullptr);
+    pressKey(b, Qt::Key_N, Qt::ControlModifier);
+    QPointer<TestWindow> editor = linked<TestWindow>(*b, "new");
+    ASSERT_FALSE(editor.isNull());
+    built << editor.data();
+    typeText(editor->testview()->prezime, QStringLiteral("Perić"));
+    answers = {1}; // "Spremi"
+    pressKey(editor, Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(editor.isNull());
+    ASSERT_EQ(namesInTable().size(), 6);
+    EXPECT_EQ(cursor(*b).visibleCount(), 6);
+    EXPECT_EQ(currentName(*b), QStringLiteral("Perić"));
+}
+
+TEST_P(LinksTest, AMinimizedEditorIsBroughtBackByTheNextNewOrEdit)
+{
+    TestWindow *b = browser();
+    ASSERT_NE(b, nullptr);
+    for (const char *key : {"edit", "new"}) {
+        SCOPED_TRACE(key);
+        pressKey(b, QLatin1String(key) == QLatin1String("edit") ? Qt::Key_I : Qt::Key_N, Qt::ControlModifier);
+        auto *editor = linked<TestWindow>(*b, key);
+        ASSERT_NE(editor, nullptr);
+        built << editor;
+        EXPECT_FALSE(editor->isMinimized());
+        editor->showMinimized();
+        ASSERT_TRUE(editor->isMinimized());
+        b->activateWindow();
+        pressKey(b, QLatin1String(key) == QLatin1String("edit") ? Qt::Key_I : Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(linked<TestWindow>(*b, key), editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_FALSE(editor->isMinimized());
+    }
+}
+
+TEST_P(LinksTest, ADeleteAnsweredNoOpensNoDataComponent)
+{
+    TestWindow *b = browser();
+    ASSERT_NE(b, nullptr);
+    answers = {kNo};
+    pressKey(b, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(b->linkedobjects().find(QStringLiteral("delete")), nullptr);
+    EXPECT_EQ(namesInTable().size(), 5);
+}
+
+TEST_P(LinksTest, AnExportWithNothingToReadWritesNoFileAndSaysSo)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TestWindow &)> place;
+        int filedialogs;
+    };
+    const Case cases[] = {
+        // The new row is not in the table yet: the data component finds nothing.
+        {"a row not saved yet",
+         [](TestWindow &b) {
+             b.externals().remove(QStringLiteral("new"));
+             pressKey(&b, Qt::Key_N, Qt::ControlModifier);
+         },
+         1},
+        // No current row: no object to read.
+        {"after the last row",
+         [](TestWindow &b) {
+             cursor(b).goBottom();
+             cursor(b).skip(1);
+         },
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir_.filePath(QStringLiteral("postoji.xml"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write("staro");
+        }
+        TestWindow *b = browser();
+        ASSERT_NE(b, nullptr);
+        // An earlier export leaves its object in the data component.
+        b->chosenfile = dir_.filePath(QStringLiteral("prvi.xml"));
+        b->exectask(QStringLiteral("EXPORT"));
+        ASSERT_TRUE(QFile::exists(b->chosenfile));
+        c.place(*b);
+        b->chosenfile = file;
+        b->filedialogs = 0;
+        questions.clear();
+        answers = {kYes}; // replace the file
+        b->exectask(QStringLiteral("EXPORT"));
+        EXPECT_EQ(b->filedialogs, c.filedialogs);
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), QByteArray("staro"));
+        // The user is told, in a message of the export's own.
+        ASSERT_FALSE(questions.isEmpty());
+        EXPECT_EQ(questions.back().title, QStringLiteral("Izvoz"));
+        EXPECT_TRUE(questions.back().message.startsWith(QStringLiteral("Nema podatka za izvoz"))) << questions.back().message.toStdString();
+        EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+        answers.clear();
+        delete b;
+        flushDeletes();
+    }
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(LinksTest);

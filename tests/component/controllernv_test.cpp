@@ -116,4 +116,46 @@ TEST_P(NonVisualTest, ReleaseLeavesTheOpenersEntryEmptyAndDropsItsOwnLinks)
     EXPECT_TRUE(opener.tasks.isEmpty());
 }
 
+TEST_P(NonVisualTest, OnlyASaveOfANewOrChangedObjectIsFollowedByAReloadAndTheSearch)
+{
+    struct Case {
+        const char *key;
+        const char *task;
+        bool follows;
+    };
+    // A window would follow "delete" and DELETE reports as well; the data component does not.
+    const Case cases[] = {{"new", "SAVE", true}, {"EDIT", "save", true}, {"delete", "SAVE", false}, {"edit", "DELETE", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.task);
+        auto *data = build<TestData>(QStringLiteral("data"));
+        ASSERT_NE(data, nullptr);
+        data->calls.clear();
+        auto report = ParamObject::create();
+        report->set(QStringLiteral("key"), Value::text(QString::fromLatin1(c.key)));
+        report->set(QStringLiteral("task"), Value::text(QString::fromLatin1(c.task)));
+        report->set(QStringLiteral("Alias"), Value::text(OSOBE));
+        report->setObject(QStringLiteral("ObjId"), objid(4));
+        data->callback(report);
+        EXPECT_EQ(data->calls.filter(QStringLiteral("beforereload")).size(), c.follows ? 1 : 0);
+        EXPECT_EQ(currentKey(*data), c.follows ? 4 : 1);
+        EXPECT_EQ(cursor(*data).visibleCount(), 5);
+    }
+}
+
+TEST_P(NonVisualTest, ARowChangeMakesItsEditorReadTheNewCurrentRow)
+{
+    auto *data = build<TestData>(QStringLiteral("data"));
+    TestWindow *editor = window(QStringLiteral("editor"));
+    ASSERT_TRUE(data && editor);
+    data->linkedobjects().set(QStringLiteral("edit"), component::LinkEntry{QString(), editor, QString()});
+    data->exectask(QStringLiteral("MOVENEXT"));
+    data->exectask(QStringLiteral("MOVENEXT"));
+    auto para = ParamObject::create();
+    para->set(QStringLiteral("alias"), Value::text(QStringLiteral("ca__osobe")));
+    data->notifyparent(data, QStringLiteral("ROWCHANGE"), para);
+    EXPECT_EQ(cursor(*editor).visibleCount(), 1);
+    EXPECT_EQ(currentKey(*editor), 3);
+    EXPECT_EQ(mode(*editor), 2);
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(NonVisualTest);

@@ -146,6 +146,7 @@ protected:
     bool beforereload(const QString &a) override { return say("beforereload", a); }
     bool beforeedit(const QString &a) override { return say("beforeedit", a); }
     bool beforeadd(const QString &a) override { return say("beforeadd", a); }
+    bool afterrevert(const QString &a) override { return say("afterrevert", a); }
 };
 
 /// The window controller of the tests: a private data session, hooks recorded, the export's

@@ -246,12 +246,16 @@ TEST_F(FactoryTest, APartThatCannotBeMadeIsReportedAndNoComponentComesBack)
         const char *name;
         std::function<void(component::componentdef &)> spoil;
         bool controllerMade;
+        const char *said; // part of the report the user reads
     };
     const Case cases[] = {
-        {"controller", [](component::componentdef &d) { d.controler.classname = QStringLiteral("nosuchcontroller"); }, false},
-        {"controller is no controller", [](component::componentdef &d) { d.controler = {QStringLiteral("sessionmodel"), kModule, nullptr}; }, false},
-        {"model", [](component::componentdef &d) { d.model.modulename = QStringLiteral("nosuchmodule"); }, true},
-        {"adapter", [](component::componentdef &d) { d.model.adapters.at(0).classname = QStringLiteral("nosuchadapter"); }, true},
+        {"controller", [](component::componentdef &d) { d.controler.classname = QStringLiteral("nosuchcontroller"); }, false,
+         "Klasa \"nosuchcontroller\" modula \"factorytest\" (kontroler) ne postoji."},
+        {"controller is no controller", [](component::componentdef &d) { d.controler = {QStringLiteral("sessionmodel"), kModule, nullptr}; }, false,
+         "nije kontroler komponente"},
+        {"model", [](component::componentdef &d) { d.model.modulename = QStringLiteral("nosuchmodule"); }, true, "(model) ne postoji"},
+        {"adapter", [](component::componentdef &d) { d.model.adapters.at(0).classname = QStringLiteral("nosuchadapter"); }, true,
+         "\"nosuchadapter\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +264,7 @@ TEST_F(FactoryTest, APartThatCannotBeMadeIsReportedAndNoComponentComesBack)
         DescribingFactory::extra = [&c](DescribingFactory &f) { c.spoil(*f.components.find(QStringLiteral("editor"))); };
         EXPECT_EQ(create(QStringLiteral("editor")), nullptr);
         EXPECT_EQ(reported.size(), 1) << reported.join(QLatin1Char('\n')).toStdString();
+        if (!reported.isEmpty()) EXPECT_TRUE(reported[0].contains(QString::fromUtf8(c.said))) << reported[0].toStdString();
         // What was made of the component is gone again; the caller's session is current.
         EXPECT_EQ(Counts::windows, c.controllerMade ? 1 : 0);
         EXPECT_EQ(Counts::windowsGone, Counts::windows);
@@ -273,7 +278,8 @@ TEST_F(FactoryTest, AViewThatCannotBeMadeIsReportedAndTheComponentStillComesBack
     auto made = create(QStringLiteral("editor"));
     auto *window = dynamic_cast<CountedWindow *>(made.get());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(reported.size(), 1);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("Klasa \"nosuchview\" modula \"\" (pogled) ne postoji."))) << reported[0].toStdString();
     EXPECT_NE(window->model(), nullptr);
     EXPECT_EQ(window->view(), nullptr);
     EXPECT_TRUE(callerSession.isCurrent());
