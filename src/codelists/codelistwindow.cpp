@@ -24,7 +24,7 @@ forms::LookupFormsetWindow *openCodeList(const CodeListDefinition &definition,
                                          const std::vector<forms::ParamRow> &ctrlArray)
 {
     auto *formset = new CodeListFormset(definition);
-    if (!formset->open()) {
+    if (!formset->Load()) {
         delete formset;
         return nullptr;
     }

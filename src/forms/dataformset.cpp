@@ -5,6 +5,7 @@
 
 #include "aliaslist.h"
 #include "formview.h"
+#include "grid.h"
 
 #include "base/appset.h"
 #include "base/notices.h"
@@ -152,11 +153,26 @@ FormsetLink &xfrmsetdatastd::link() { return *link_; }
 
 DataFormsetForm *xfrmsetdatastd::addMemberForm(const QString &name, DataFormsetForm::Role role)
 {
-    auto *form = new DataFormsetForm(*this, role);
+    return addMemberForm(name, std::make_unique<DataFormsetForm>(*this, role));
+}
+
+DataFormsetForm *xfrmsetdatastd::addMemberForm(const QString &name, std::unique_ptr<DataFormsetForm> form)
+{
+    if (!form) return nullptr;
     form->setParent(this);
     form->setObjectName(name);
-    members_.push_back({form, name});
-    return form;
+    for (Member &m : members_) {
+        if (m.name.compare(name.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        // A form already in a window stays: the window holds it.
+        if (m.form && m.form->view()) return nullptr;
+        if (activeForm_ == m.form) activeForm_ = nullptr;
+        delete m.form.data();
+        m.form = form.release();
+        return static_cast<DataFormsetForm *>(m.form.data());
+    }
+    DataFormsetForm *added = form.release();
+    members_.push_back({added, name});
+    return added;
 }
 
 StandardForm *xfrmsetdatastd::member(const QString &name) const
@@ -229,6 +245,20 @@ void xfrmsetdatastd::endTask()
 
 // --- start and end -------------------------------------------------------------------------------
 
+bool xfrmsetdatastd::Load()
+{
+    QString selected;
+    {
+        engine::SessionGuard guard(session_);
+        loaded_ = load();
+        selected = session_.selectedAlias();
+    }
+    // The guard gives back the selection it found; the table the load selected last stays
+    // selected, as the start takes it for the main table.
+    session_.select(selected);
+    return loaded_;
+}
+
 void xfrmsetdatastd::parseparam(const std::vector<ParamRow> &rows)
 {
     engine::SessionGuard guard(session_);
@@ -266,7 +296,7 @@ void xfrmsetdatastd::Init(const std::vector<ParamRow> &ctrlArray)
             if (main->setFilter(props_.text(QStringLiteral("showcriteria")))) main->goTop();
         }
     }
-    // "HLT": the list grid's columns read `showcriteria` for their bold rows themselves.
+    if (mode == QLatin1String("HLT")) showBoldRows(frmBrowse(), props_.text(QStringLiteral("showcriteria")));
 
     for (StandardForm *form : members()) {
         if (engine::alltrim(form->cdatasource()).isEmpty()) form->setCdatasource(cdatasource());
@@ -330,6 +360,11 @@ void xfrmsetdatastd::release()
     Destroy();
     visible_ = false;
     for (StandardForm *form : members()) form->release();
+    if (loaded_) {
+        loaded_ = false;
+        engine::SessionGuard guard(session_);
+        unload();
+    }
     emit released();
 }
 

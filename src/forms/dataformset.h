@@ -86,6 +86,10 @@ public:
     /// Adds a member form (such as "frmBrowse1", "frmdata1") after those there; the formset
     /// owns it.
     DataFormsetForm *addMemberForm(const QString &name, DataFormsetForm::Role role);
+    /// Adds a member form the window made itself (a subclass with its own hooks), or puts it in
+    /// the place of the member of that name ("frmBrowse", "frmData"). Before the start and
+    /// before the windows are made: a member already shown in a window is not replaced (null).
+    DataFormsetForm *addMemberForm(const QString &name, std::unique_ptr<DataFormsetForm> form);
     /// The member form of that name (case ignored); null when there is none.
     StandardForm *member(const QString &name) const;
     QString memberName(const StandardForm *form) const;
@@ -118,6 +122,17 @@ public:
     std::vector<RefIntRule> aRefIntRules;
 
     // --- start and end -------------------------------------------------------------------
+    /// The window's load, before its controls are made and before `Init`: the subclass's `load`
+    /// runs in the formset's session (which has the program-wide settings from its creation)
+    /// and the table it selected last stays selected, so that `setdatasources` finds the main
+    /// table. False when the load failed.
+    bool Load();
+    /// The subclass's load: opens its tables and cursors, the main table last.
+    virtual bool load() { return true; }
+    /// The subclass's unload, run once when the window is released after a successful load:
+    /// closes its tables.
+    virtual void unload() {}
+    bool isLoaded() const { return loaded_; }
     /// Starts the window: the member forms' own start, the control array, data sources,
     /// rules, show order and mode, member binding and captions, start mode, registration.
     void Init(const std::vector<ParamRow> &ctrlArray = {});
@@ -201,6 +216,8 @@ public:
     bool releaselinkedobject();
     int getbuffermode(const QString &alias = QString()) const;
     QString getallused() const;
+    /// The full text of the last failed write or delete (the user is told a short one).
+    QString lastError() const { return lastError_; }
     static std::optional<QString> getitem(const QString &list, int item = 1);
 
     // --- tasks and keys ----------------------------------------------------------------
@@ -271,6 +288,7 @@ private:
     void resetMembers();
     void showMember(StandardForm *form, bool visible);
     void afterEntryDone(StandardForm &entryForm);
+    void reportWriteError(const QString &what, const QString &detail);
     void exitAsking(StandardForm &listForm);
     bool runScript(const QString &point);
 
@@ -282,6 +300,8 @@ private:
     std::unique_ptr<Link> link_;
     QPointer<StandardForm> activeForm_;
     std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> *deleteSnapshots_ = nullptr;
+    QString lastError_;
+    bool loaded_ = false;
     bool printOpening_ = false; ///< the print task runs while the print manager is being opened
     bool visible_ = false;
     bool released_ = false;

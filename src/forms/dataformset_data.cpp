@@ -7,6 +7,7 @@
 #include "addrecord.h"
 #include "aliaslist.h"
 #include "formview.h"
+#include "writeerror.h"
 
 #include "engine/connection.h"
 #include "engine/cursor.h"
@@ -144,8 +145,15 @@ bool xfrmsetdatastd::datasave(const QString &aliases)
     } else {
         ok = writeAliases(aliases, 0, &error);
     }
-    if (!ok) reportError(QStringLiteral("Podaci nisu spremljeni: %1").arg(error));
+    if (!ok) reportWriteError(QStringLiteral("Podaci nisu spremljeni: %1"), error);
     return ok;
+}
+
+void xfrmsetdatastd::reportWriteError(const QString &what, const QString &detail)
+{
+    lastError_ = detail;
+    // The formset's own reasons are the user's words already; the engine's are told briefly.
+    reportError(what.arg(detail == kCycle ? detail : userWriteError(detail)));
 }
 
 // --- revert ----------------------------------------------------------------------------------------
@@ -186,6 +194,9 @@ bool xfrmsetdatastd::datarevert(const QString &aliases)
     engine::SessionGuard guard(session_);
     revertAliases(aliases, 0);
     resetMembers();
+    // The forms show the rows as they are again: the discarded text leaves the boxes, and a
+    // blank row appended by NEW leaves the list.
+    for (StandardForm *form : members()) form->refreshform();
     return true;
 }
 
@@ -363,8 +374,7 @@ bool xfrmsetdatastd::datadelete(const QString &aliases, const QString &condition
         // Nothing was deleted: the rows show again, without deletion marks that a later save
         // would write unasked.
         for (auto &[cursor, snapshot] : kept) cursor->restore(snapshot);
-        if (error.isEmpty()) error = QStringLiteral("zapisivanje nije uspjelo");
-        reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(error));
+        reportWriteError(QStringLiteral("Brisanje nije izvedeno: %1"), error);
         return false;
     }
     resetMembers();

@@ -107,8 +107,17 @@ bool xfrmsetdatastd::frmBrowseExectask(StandardForm &form, const Value &taskName
     const QString task = taskName.toText();
     const QString source = form.cdatasource();
     if (task == QLatin1String("NEW")) {
-        // A refused add leaves the window browsing: no append mode, lock or changed mark.
-        if (form.add(source)) {
+        // A refused add leaves the window browsing: no append mode, lock or changed mark, and
+        // nothing pending. The formset undoes its own refusals; what the member form's hooks
+        // refuse after the formset's add went through is undone here.
+        std::vector<std::pair<QString, engine::BufferSnapshot>> kept;
+        for (const QString &open : session_.aliases())
+            if (const engine::Cursor *c = session_.cursor(open)) kept.emplace_back(open, c->snapshot());
+        if (!form.add(source)) {
+            for (auto &[alias, snapshot] : kept)
+                if (engine::Cursor *c = session_.cursor(alias)) c->restore(snapshot);
+            form.refreshform();
+        } else {
             StandardForm *entry = entryFormOf(form);
             if (!lmultiform()) showMember(&form, false);
             setdatasourceprop(source, kNdatamanmode, Value::integer(2));

@@ -13,34 +13,12 @@ xfrmsetdatalookup::xfrmsetdatalookup(QObject *parent) : xfrmsetdatastd(parent)
 {
     // List and entry form side by side; while the entry form holds changes the list is disabled.
     setLmultiform(true);
-    connect(this, &xfrmsetdatastd::released, this, &xfrmsetdatalookup::onReleased);
-}
-
-bool xfrmsetdatalookup::open()
-{
-    QString selected;
-    {
-        engine::SessionGuard guard(session());
-        loaded_ = load();
-        selected = session().selectedAlias();
-    }
-    // The table the load selected stays selected: it becomes the formset's data source.
-    session().select(selected);
-    return loaded_;
 }
 
 void xfrmsetdatalookup::start(const std::vector<ParamRow> &ctrlArray)
 {
     if (StandardForm *entry = frmData()) entry->setVisible(true);
     Init(ctrlArray);
-}
-
-void xfrmsetdatalookup::onReleased()
-{
-    if (!loaded_) return;
-    loaded_ = false;
-    engine::SessionGuard guard(session());
-    unload();
 }
 
 void xfrmsetdatalookup::setBrowseGrid(xgrdstd *grid)
@@ -55,12 +33,6 @@ xgrdstd *xfrmsetdatalookup::browsegrid() const { return grid_.data(); }
 void xfrmsetdatalookup::browseRowColChanged()
 {
     if (StandardForm *entry = frmData()) entry->refreshform();
-}
-
-bool xfrmsetdatalookup::afterrevert(const QString &)
-{
-    browseRowColChanged();
-    return true;
 }
 
 bool xfrmsetdatalookup::lookupSetStartMode()

@@ -19,25 +19,15 @@ class xfrmsetdatalookup : public xfrmsetdatastd, public LookupWindow {
 public:
     explicit xfrmsetdatalookup(QObject *parent = nullptr);
 
-    /// The code list's load in the formset's session (before the window's controls are made,
-    /// so that the list grid finds its table); false when the table cannot be opened.
-    bool open();
-    /// Starts the window: the data formset's start with the control array. Both forms count as
-    /// visible before the start mode decides which are shown.
+    /// Starts the window (after `Load`): the data formset's start with the control array. Both
+    /// forms count as visible before the start mode decides which are shown.
     void start(const std::vector<ParamRow> &ctrlArray = {});
-    /// The code list's load: opens its table and selects it (the formset's session is current).
-    virtual bool load() { return true; }
-    /// The code list's unload: closes its table (the formset's session is current).
-    virtual void unload() {}
 
     /// The list grid of the list form, when the window has one.
     void setBrowseGrid(xgrdstd *grid);
     xgrdstd *browsegrid() const;
     /// A row or column change of the list grid: the entry form shows the list's current row.
     void browseRowColChanged();
-
-    /// After a revert the entry form shows the row as it is again.
-    bool afterrevert(const QString &alias) override;
 
     // --- what the box that holds the window asks of it --------------------------------------
     /// Shows the forms by the start mode; a list left past its last row by a failed search
@@ -55,10 +45,7 @@ signals:
     void showRequested();
 
 private:
-    void onReleased();
-
     QPointer<xgrdstd> grid_;
-    bool loaded_ = false;
 };
 
 } // namespace forms

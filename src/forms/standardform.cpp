@@ -95,9 +95,9 @@ QString StandardForm::linkSlot(const QString &linkMode)
 
 bool StandardForm::saveform(const std::optional<QString> &aliases)
 {
-    // A save asked for while the formset is saving (from one of the save's own hooks) is
-    // refused before any hook runs a second time.
-    if (formset_ && formset_->runningTask() == QLatin1String("SAVE")) return false;
+    // Asked for while the formset runs a task (a header saved from a line's after-save step),
+    // the form's own steps run all the same, its memo grids writing into their memo fields;
+    // only the formset's save refuses, and the form's failure hook follows.
     engine::SessionGuard guard(session());
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     for (const QString &alias : list)

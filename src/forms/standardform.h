@@ -86,6 +86,8 @@ public:
     /// Marks deleted the rows of each alias that satisfy `condition` (the current row when it is
     /// empty) and writes them, all aliases in one transaction.
     bool datadelete(const QString &aliases, const QString &condition = QString());
+    /// The full text of the last failed write or delete (the user is told a short one).
+    QString lastError() const { return lastError_; }
 
     // --- wrappers ------------------------------------------------------------------------
     bool saveform(const std::optional<QString> &aliases = std::nullopt);
@@ -181,6 +183,7 @@ private:
     engine::Connection *conn_ = nullptr;
     TemplateReader templates_ = readLookTemplate;
     QString caption_;
+    QString lastError_;
     bool lupdated_ = false;
     bool shown_ = false;
     bool enabled_ = true;

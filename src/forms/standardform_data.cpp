@@ -5,6 +5,7 @@
 
 #include "aliaslist.h"
 #include "formview.h"
+#include "writeerror.h"
 
 #include "engine/connection.h"
 #include "engine/cursor.h"
@@ -72,7 +73,8 @@ bool StandardForm::datasave(const QString &aliases)
     }
     QString error;
     if (!writeAliases(connection(), buffered, &error)) {
-        reportError(QStringLiteral("Podaci nisu spremljeni: %1").arg(error));
+        lastError_ = error;
+        reportError(QStringLiteral("Podaci nisu spremljeni: %1").arg(userWriteError(error)));
         return false;
     }
     if (view_) view_->resetControls();
@@ -98,7 +100,8 @@ bool StandardForm::datadelete(const QString &aliases, const QString &condition)
     if (!condition.trimmed().isEmpty()) {
         test = engine::Expression::parse(condition, &error);
         if (!test) {
-            reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(error));
+            lastError_ = error;
+            reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(userWriteError(error)));
             return false;
         }
     }
@@ -120,11 +123,11 @@ bool StandardForm::datadelete(const QString &aliases, const QString &condition)
         if (!error.isEmpty()) break;
         if (c->bufferMode() != engine::BufferMode::None) buffered << c->alias();
     }
-    if (error.isEmpty() && !writeAliases(connection(), buffered, &error) && error.isEmpty())
-        error = QStringLiteral("zapisivanje nije uspjelo");
-    if (!error.isEmpty()) {
+    bool ok = error.isEmpty() && writeAliases(connection(), buffered, &error);
+    if (!ok) {
         restorer.restore();
-        reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(error));
+        lastError_ = error;
+        reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(userWriteError(error)));
         return false;
     }
     if (view_) view_->resetControls();

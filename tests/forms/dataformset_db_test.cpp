@@ -299,6 +299,31 @@ TEST_P(DataFormsetDbTest, AFailedDeleteKeepsEveryRowAndWritesNothingLater)
     EXPECT_EQ(stored("dfs_line"), "L1@" + p1);
 }
 
+TEST_P(DataFormsetDbTest, ARowAnotherWorkstationChangedIsToldInCroatianAndNothingIsOverwritten)
+{
+    // Another workstation changes the header after this window read it: the save and the delete
+    // of this window are refused with a sentence the user understands; the detail stays.
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open();
+    run(QStringLiteral("UPDATE dfs_head SET opis = ? WHERE uq_id = ?"), {Value::text(QStringLiteral("tuđi")), Value::integer(h1)});
+    ASSERT_TRUE(cur("dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("moj"))));
+    doc->frmData()->setLupdated(true);
+    doc->frmData()->exectask(QStringLiteral("SAVE"));
+    EXPECT_EQ(str(doc->messages),
+              "Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis.");
+    EXPECT_TRUE(doc->lastError().contains(QLatin1String("changed or deleted by another user"))) << str(doc->lastError());
+    EXPECT_EQ(stored("dfs_head"), "tuđi@" + std::to_string(h1));
+    EXPECT_TRUE(cur("dfs_head").hasPendingChanges());
+
+    doc->frmData()->exectask(QStringLiteral("REVERT"));
+    doc->messages.clear();
+    run(QStringLiteral("UPDATE dfs_head SET opis = ? WHERE uq_id = ?"), {Value::text(QStringLiteral("opet")), Value::integer(h1)});
+    doc->frmBrowse()->exectask(QStringLiteral("DELETE"));
+    EXPECT_EQ(str(doc->messages),
+              "Brisanje nije izvedeno: drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis.");
+    EXPECT_EQ(stored("dfs_head"), "opet@" + std::to_string(h1));
+}
+
 DBTEST_ON_BOTH_ENGINES(DataFormsetDbTest);
 
 } // namespace

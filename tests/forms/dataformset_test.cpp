@@ -5,10 +5,13 @@
 #include "dataformsettestsupport.h"
 
 #include "forms/dataentrylookup.h"
+#include "forms/formview.h"
+#include "forms/writeerror.h"
 #include "shell/dialoganswerer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -21,9 +24,11 @@ using engine::Value;
 /// transport rows; every table buffered and following its parent by a filter.
 std::unique_ptr<DocFormset> makeDoc(std::vector<forms::RefIntRule> rules = dfs::documentRules(),
                                     const std::vector<forms::ParamRow> &ctrlArray = {},
-                                    forms::TemplateReader templates = {})
+                                    forms::TemplateReader templates = {},
+                                    const std::function<void(DocFormset &)> &beforeInit = {})
 {
     auto doc = std::make_unique<DocFormset>();
+    if (beforeInit) beforeInit(*doc);
     if (templates) doc->setTemplateReader(std::move(templates));
     doc->rules = std::move(rules);
     engine::DataSession &s = doc->session();
@@ -472,6 +477,239 @@ TEST(DataFormsetFaults, ExitWithUnsavedChangesAsksFirst)
     shell::setDialogAnswerer(previous);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(doc->isReleased());
+}
+
+// --- the window's own member forms, the redraw after a revert, the load --------------------------
+
+/// The document with its own list and entry form in place of the plain ones.
+std::unique_ptr<DocFormset> makeHookedDoc(dfs::HookedForm *&list, dfs::HookedForm *&entry)
+{
+    return makeDoc(dfs::documentRules(), {}, {}, [&](DocFormset &doc) {
+        list = static_cast<dfs::HookedForm *>(doc.addMemberForm(
+            QStringLiteral("frmBrowse"), std::make_unique<dfs::HookedForm>(doc, forms::DataFormsetForm::Role::List, "list")));
+        entry = static_cast<dfs::HookedForm *>(doc.addMemberForm(
+            QStringLiteral("frmData"), std::make_unique<dfs::HookedForm>(doc, forms::DataFormsetForm::Role::Entry, "entry")));
+    });
+}
+
+TEST(DataFormsetMembers, AWindowGivesTheFormsetItsOwnMemberForms)
+{
+    dfs::HookedForm *list = nullptr, *entry = nullptr;
+    auto doc = makeHookedDoc(list, entry);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(entry, nullptr);
+    // They take the places of the plain forms and are started like them.
+    EXPECT_EQ(doc->frmBrowse(), list);
+    EXPECT_EQ(doc->frmData(), entry);
+    ASSERT_EQ(doc->members().size(), 2);
+    EXPECT_EQ(doc->members().at(0), list);
+    EXPECT_EQ(str(entry->caption()), "Dokument - unos/izmjena");
+    EXPECT_EQ(str(entry->cdatasource()), "dfs_head");
+    EXPECT_EQ(str(entry->seen), "ABCD");
+    // A further member form of the window's own class.
+    auto *lines = doc->addMemberForm(QStringLiteral("frmdata1"),
+                                     std::make_unique<dfs::HookedForm>(*doc, forms::DataFormsetForm::Role::Other, "lines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(doc->member(QStringLiteral("FRMDATA1")), lines);
+    EXPECT_EQ(doc->members().size(), 3);
+
+    // The entry form's own hooks run around the formset's save.
+    cur(*doc, "dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("izmjena")));
+    entry->setLupdated(true);
+    doc->log.clear();
+    entry->exectask(QStringLiteral("SAVE"));
+    EXPECT_EQ(str(doc->log), "entry.beforesave:dfs_head | beforesave:dfs_head | aftersave:dfs_head | entry.aftersave:dfs_head");
+    EXPECT_FALSE(cur(*doc, "dfs_head").hasPendingChanges());
+
+    // Its own refusal stops the save before the formset is asked; its failure hook runs when
+    // the formset's save fails.
+    cur(*doc, "dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("opet")));
+    for (const char *veto : {"entry.beforesave:dfs_head", "beforesave:dfs_head"}) {
+        doc->vetoes = {QString::fromLatin1(veto)};
+        doc->log.clear();
+        EXPECT_FALSE(entry->saveform(entry->cdatasource())) << veto;
+        const bool own = QString::fromLatin1(veto).startsWith(QLatin1String("entry."));
+        EXPECT_EQ(str(doc->log), own ? "entry.beforesave:dfs_head"
+                                     : "entry.beforesave:dfs_head | beforesave:dfs_head | aftersavefail:dfs_head | "
+                                       "entry.afterfailsave:dfs_head")
+            << veto;
+        EXPECT_TRUE(cur(*doc, "dfs_head").hasPendingChanges()) << veto;
+    }
+
+    // Once the window is shown, its member forms stay.
+    doc->vetoes.clear();
+    struct NoView : forms::FormView {
+        void showCaption(const QString &) override {}
+        void showWindow(bool) override {}
+        void enableWindow(bool) override {}
+        void refreshWindow() override {}
+        void resetControls() override {}
+        void releaseControlLinks() override {}
+        void closeWindow() override {}
+        QObject *activeControl() const override { return nullptr; }
+    } view;
+    entry->setView(&view);
+    EXPECT_EQ(doc->addMemberForm(QStringLiteral("frmData"), std::make_unique<forms::DataFormsetForm>(
+                                                                *doc, forms::DataFormsetForm::Role::Entry)),
+              nullptr);
+    EXPECT_EQ(doc->frmData(), entry);
+    entry->setView(nullptr);
+}
+
+TEST(DataFormsetMembers, ASaveAskedForDuringTheSaveRunsTheFormsOwnStepsAndOnlyTheFormsetRefuses)
+{
+    // As a line's after-save step starts the header entry form's save while the window still
+    // saves the line.
+    dfs::HookedForm *list = nullptr, *entry = nullptr;
+    auto doc = makeHookedDoc(list, entry);
+    cur(*doc, "dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("izmjena")));
+    entry->setLupdated(true);
+    bool inner = true;
+    doc->during = [&](const QString &hook) {
+        if (hook == QLatin1String("aftersave:dfs_head")) inner = entry->saveform(entry->cdatasource());
+    };
+    doc->log.clear();
+    entry->exectask(QStringLiteral("SAVE"));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(str(doc->log), "entry.beforesave:dfs_head | beforesave:dfs_head | aftersave:dfs_head | "
+                             "entry.beforesave:dfs_head | entry.afterfailsave:dfs_head | entry.aftersave:dfs_head");
+    EXPECT_FALSE(cur(*doc, "dfs_head").hasPendingChanges());
+    EXPECT_FALSE(entry->lupdated());
+    EXPECT_FALSE(doc->lintask());
+}
+
+TEST(DataFormsetMembers, AMemberFormRefusingAfterTheAddLeavesTheWindowBrowsingWithNothingPending)
+{
+    dfs::HookedForm *list = nullptr, *entry = nullptr;
+    auto doc = makeHookedDoc(list, entry);
+    doc->vetoes = {QStringLiteral("list.addafterbeforesuccess:dfs_head")};
+    list->exectask(QStringLiteral("NEW"));
+    // The formset's add succeeded and appended the header with its transport row.
+    EXPECT_TRUE(doc->log.contains(QStringLiteral("afteraddbeforesuccess:dfs_head"))) << str(doc->log);
+    EXPECT_EQ(str(doc->log.back()), "list.addafterbeforesuccess:dfs_head");
+    EXPECT_FALSE(anyPending(*doc));
+    EXPECT_EQ(cur(*doc, "dfs_head").recordCount(), 3);
+    EXPECT_EQ(cur(*doc, "dfs_trans").recordCount(), 2);
+    EXPECT_EQ(cur(*doc, "dfs_head").recno(), 1);
+    EXPECT_EQ(doc->getdatasourceprop(QStringLiteral("dfs_head"), QStringLiteral("NDATAMANMODE")).toInteger(), 0);
+    EXPECT_TRUE(doc->getdatasourceprop(QStringLiteral("dfs_head"), QStringLiteral("LCANNAVIGATE")).toBool());
+    EXPECT_FALSE(entry->lupdated());
+    EXPECT_FALSE(entry->isShown());
+    // Changes made before the refused add are kept.
+    doc->vetoes.clear();
+    cur(*doc, "dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("prije")));
+    doc->vetoes = {QStringLiteral("list.addafterbeforesuccess:dfs_head")};
+    list->exectask(QStringLiteral("NEW"));
+    EXPECT_EQ(cur(*doc, "dfs_head").pendingCount(), 1);
+    EXPECT_EQ(str(engine::rtrim(cur(*doc, "dfs_head").value(QStringLiteral("opis"))->toText())), "prije");
+}
+
+TEST(DataFormsetMembers, ARevertRedrawsTheMemberFormsWithTheDataAsTheyWere)
+{
+    struct Case {
+        const char *what;
+        bool added; ///< a blank header appended by NEW instead of a changed one
+    };
+    for (const Case c : {Case{"edit", false}, Case{"new", true}}) {
+        dfs::HookedForm *list = nullptr, *entry = nullptr;
+        auto doc = makeHookedDoc(list, entry);
+        if (c.added) {
+            list->exectask(QStringLiteral("NEW"));
+            ASSERT_EQ(cur(*doc, "dfs_head").recordCount(), 4) << c.what;
+        } else {
+            doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+            cur(*doc, "dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("discarded")));
+            doc->setdatasourceprop(QStringLiteral("dfs_head"), QStringLiteral("NDATAMANMODE"), Value::integer(1));
+            doc->setdatasourceprop(QStringLiteral("dfs_head"), QStringLiteral("LCANNAVIGATE"), Value::logical(false));
+            entry->setLupdated(true);
+        }
+        entry->seen.clear();
+        list->seen.clear();
+        entry->exectask(QStringLiteral("REVERT"));
+        EXPECT_FALSE(anyPending(*doc)) << c.what;
+        // Both forms show the row the pointer stands on now, as it is stored.
+        ASSERT_FALSE(entry->seen.isEmpty()) << c.what;
+        ASSERT_FALSE(list->seen.isEmpty()) << c.what;
+        EXPECT_EQ(str(entry->seen.back()), "ABCD") << c.what;
+        EXPECT_EQ(str(list->seen.back()), "ABCD") << c.what;
+        EXPECT_EQ(doc->getdatasourceprop(QStringLiteral("dfs_head"), QStringLiteral("NDATAMANMODE")).toInteger(), 0) << c.what;
+        EXPECT_FALSE(entry->lupdated()) << c.what;
+        EXPECT_TRUE(list->isShown()) << c.what;
+    }
+}
+
+/// A document window whose load opens its tables in its own session, the header last.
+class LoadingDoc : public DocFormset {
+public:
+    bool opened = true; ///< what the load answers
+    int unloads = 0;
+    bool load() override
+    {
+        log << QStringLiteral("load");
+        session().create(QStringLiteral("dfs_line"), QStringLiteral("uq_id I, id_parent I, opis C(20)"));
+        session().create(QStringLiteral("dfs_head"), QStringLiteral("uq_id I, broj C(10), opis C(40)"));
+        session().select(QStringLiteral("dfs_head"));
+        return opened;
+    }
+    void unload() override
+    {
+        ++unloads;
+        session().close(QStringLiteral("dfs_line"));
+        session().close(QStringLiteral("dfs_head"));
+    }
+};
+
+TEST(DataFormsetStart, TheLoadLeavesItsMainTableSelectedForTheStartAndTheReleaseUnloads)
+{
+    LoadingDoc doc;
+    doc.setCdatasource(QString());
+    {
+        // Whatever is current around the load, its selection is the formset's.
+        engine::DataSession other;
+        engine::SessionGuard outer(other);
+        EXPECT_TRUE(doc.Load());
+    }
+    EXPECT_TRUE(doc.isLoaded());
+    EXPECT_EQ(str(doc.session().selectedAlias().toLower()), "dfs_head");
+    doc.Init();
+    EXPECT_EQ(str(doc.cdatasource().toLower()), "dfs_head");
+    EXPECT_EQ(str(doc.aDataSources.front()[0].toText().toLower()), "dfs_head");
+    doc.release();
+    doc.release();
+    EXPECT_EQ(doc.unloads, 1);
+    EXPECT_EQ(doc.session().cursor(QStringLiteral("dfs_head")), nullptr);
+
+    // A failed load unloads nothing.
+    LoadingDoc failed;
+    failed.opened = false;
+    EXPECT_FALSE(failed.Load());
+    EXPECT_FALSE(failed.isLoaded());
+    failed.release();
+    EXPECT_EQ(failed.unloads, 0);
+}
+
+TEST(DataFormsetFaults, TheUserIsToldWhyAWriteWasRefusedInCroatian)
+{
+    struct Case {
+        const char *detail;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"faktura_z uq_id = 5 was changed or deleted by another user since it was read",
+         "drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis."},
+        {"faktura_z uq_id = 5 is no longer in the table", "drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis."},
+        {"UNIQUE constraint failed: valuta.sifra", "zapis s istim ključem već postoji."},
+        {"ERROR: duplicate key value violates unique constraint \"valuta_pkey\"", "zapis s istim ključem već postoji."},
+        {"NOT NULL constraint failed: dfs_head.uq_id", "nije upisan obavezan podatak."},
+        {"ERROR: null value in column \"uq_id\" violates not-null constraint", "nije upisan obavezan podatak."},
+        {"FOREIGN KEY constraint failed", "zapis je povezan s drugim podacima."},
+        {"CHECK constraint failed: kol", "podatak nije u dopuštenim granicama."},
+        {"dfs_line.kol: numeric overflow: 123456789012 does not fit N(10,2)", "broj je prevelik za svoje polje."},
+        {"dfs_head: the alias is not open", "promjene nije bilo moguće zapisati."},
+        {"", "promjene nije bilo moguće zapisati."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(str(forms::userWriteError(QString::fromUtf8(c.detail))), c.shown) << c.detail;
 }
 
 // --- the save road and the task guard ---------------------------------------------------------------

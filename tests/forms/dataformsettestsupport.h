@@ -161,6 +161,43 @@ private:
     }
 };
 
+/// A member form with hooks of its own, as a document window gives its formset: the hooks write
+/// "<form>.<hook>:<alias>" into the formset's log and answer false for such entries in its
+/// vetoes; each refresh keeps what the header's `opis` shows at that moment.
+class HookedForm : public forms::DataFormsetForm {
+public:
+    HookedForm(DocFormset &doc, Role role, const char *name)
+        : DataFormsetForm(doc, role), doc_(doc), name_(QString::fromLatin1(name))
+    {
+    }
+
+    QStringList seen; ///< the header's `opis` at each refresh, trailing blanks cut
+
+    bool beforesave(const QString &a) override { return hook("beforesave", a); }
+    bool aftersave(const QString &a) override { return hook("aftersave", a); }
+    bool afterfailsave(const QString &a) override { return hook("afterfailsave", a); }
+    bool addafterbeforesuccess(const QString &a) override { return hook("addafterbeforesuccess", a); }
+    bool addafterbeforefailed(const QString &a) override { return hook("addafterbeforefailed", a); }
+    bool AfterRefresh() override
+    {
+        const engine::Cursor *head = doc_.session().cursor(QStringLiteral("dfs_head"));
+        const auto opis = head && !head->eof() ? head->value(QStringLiteral("opis")) : std::nullopt;
+        seen << (opis ? engine::rtrim(opis->toText()) : QStringLiteral("-"));
+        return true;
+    }
+
+private:
+    bool hook(const char *what, const QString &alias)
+    {
+        const QString entry = name_ + QLatin1Char('.') + QString::fromLatin1(what) + QLatin1Char(':') + alias;
+        doc_.log << entry;
+        return !doc_.vetoes.contains(entry);
+    }
+
+    DocFormset &doc_;
+    QString name_;
+};
+
 /// Stored scripts held in memory, installed for the life of the object.
 class ScriptTable : public shell::ScriptSource {
 public:

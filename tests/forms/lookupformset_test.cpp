@@ -114,7 +114,7 @@ protected:
     QObject *open(const std::vector<forms::ParamRow> &rows)
     {
         auto *formset = new TestCurrencies(conn);
-        EXPECT_TRUE(formset->open());
+        EXPECT_TRUE(formset->Load());
         auto *window = new forms::LookupFormsetWindow(formset, QStringLiteral("valuta"), kFields);
         formset->start(rows);
         windows.emplace_back(window);

@@ -212,6 +212,9 @@ TEST_P(StandardFormDbTest, AFailedSaveKeepsTheRowMarkedAndSaysWhy)
     EXPECT_EQ(str(engine::rtrim(head().value(2).toText())), "moja izmjena");
     ASSERT_EQ(form.messages.size(), 1);
     EXPECT_TRUE(form.messages.front().startsWith(QStringLiteral("Podaci nisu spremljeni: "))) << str(form.messages.front());
+    // The user reads why in Croatian; the engine's full text stays with the form.
+    EXPECT_EQ(str(form.messages.front()), "Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis.");
+    EXPECT_TRUE(form.lastError().contains(QLatin1String("changed or deleted by another user"))) << str(form.lastError());
     EXPECT_EQ(str(engine::rtrim(stored()[1][1].toText())), "tuđa izmjena");
 }
 

@@ -1,0 +1,34 @@
+#include "writeerror.h"
+
+#include <initializer_list>
+
+namespace forms {
+
+namespace {
+
+struct Kind {
+    std::initializer_list<const char *> marks; ///< texts of the engine, SQLite, PostgreSQL (lower case)
+    const char *text;
+};
+
+} // namespace
+
+QString userWriteError(const QString &detail)
+{
+    static const Kind kinds[] = {
+        {{"changed or deleted by another user", "is no longer in the table"},
+         "drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis."},
+        {{"unique constraint", "duplicate key"}, "zapis s istim ključem već postoji."},
+        {{"not null constraint", "not-null constraint"}, "nije upisan obavezan podatak."},
+        {{"foreign key constraint"}, "zapis je povezan s drugim podacima."},
+        {{"check constraint"}, "podatak nije u dopuštenim granicama."},
+        {{"numeric overflow", "numeric field overflow", "out of range for type"}, "broj je prevelik za svoje polje."},
+    };
+    const QString text = detail.toLower();
+    for (const Kind &kind : kinds)
+        for (const char *mark : kind.marks)
+            if (text.contains(QLatin1String(mark))) return QString::fromUtf8(kind.text);
+    return QStringLiteral("promjene nije bilo moguće zapisati.");
+}
+
+} // namespace forms

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace forms {
+
+/// What the user is told when the database refused a write or a delete: a short Croatian
+/// sentence for the kind of refusal found in the engine's or the database's own text (a row
+/// another workstation changed, a duplicate key, a missing value, a row still referred to, a
+/// value out of bounds, a number too wide for its field), and a general one for any other.
+/// The full text stays with the caller for the log and the support desk.
+QString userWriteError(const QString &detail);
+
+} // namespace forms
