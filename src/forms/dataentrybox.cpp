@@ -218,7 +218,7 @@ void DataEntryBox::refresh()
     const QString alias = boundAlias();
     if (alias.isEmpty()) return;
     if (alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0) {
-        if (StandardForm *f = form()) showValue(f->properties().value(boundField(), value()));
+        if (StandardForm *f = form()) showStored(f->properties().value(boundField(), value()));
         return;
     }
     engine::Cursor *c = session().cursor(alias);
@@ -226,13 +226,20 @@ void DataEntryBox::refresh()
     if (field < 0) return;
     const engine::FieldDef &def = c->fields()[std::size_t(field)];
     if (def.type != valueType() || def.width != valueWidth()) setValueType(def.type, def.width, def.decimals);
-    showValue(c->value(field));
+    showStored(c->value(field));
+}
+
+void DataEntryBox::showStored(const Value &v)
+{
+    showValue(v);
+    unwritten_ = false;
 }
 
 void DataEntryBox::writeControlSource()
 {
     const QString alias = boundAlias();
     if (alias.isEmpty() || !hasValidValue()) return;
+    unwritten_ = false;
     const Value v = value();
     if (alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0) {
         if (StandardForm *f = form()) f->properties().setValue(boundField(), v);
@@ -259,6 +266,12 @@ void DataEntryBox::setTextColour(const QColor &colour)
 
 void DataEntryBox::setLupdatedMark(bool value) { lupdated_ = value; }
 
+void DataEntryBox::setRefusedMark(bool refused)
+{
+    lupdated_ = refused;
+    setTextColour(refused ? kRed : kBlack);
+}
+
 void DataEntryBox::markChanged()
 {
     lupdated_ = true;
@@ -277,6 +290,7 @@ void DataEntryBox::markChanged()
 
 void DataEntryBox::interactiveChange()
 {
+    unwritten_ = true;
     markChanged();
     setTextColour(kBlue);
 }
@@ -324,9 +338,10 @@ bool DataEntryBox::procdataentry()
     Validating guard(validating_);
     bool result = true;
     engine::Array data = emptyLookupResult();
-    // A save validates the box that still has the focus: what it shows goes into the field
-    // first, or the save would write the value from before the typing.
-    writeControlSource();
+    // A save validates the box that still has the focus: what the user typed goes into the
+    // field first, or the save would write the value from before the typing. A value only
+    // shown is not written: it may be another row's, shown before the list moved.
+    if (unwritten_) writeControlSource();
     dataconvert();
     const Value v = value();
     if (!(lcanbeempty && v.isEmpty())) {
@@ -416,7 +431,8 @@ bool DataEntryBox::calllookup(const QString &)
         }
         s.select(previous);
     }
-    if (!found) return true;
+    // A row that names no window (a component's lookup) gives this box no lookup.
+    if (!found || formsetName.isEmpty()) return true;
 
     std::vector<ParamRow> rows = controlArray(20);
     setControlRow(rows, QStringLiteral("Caller_ID"), this);
@@ -486,7 +502,8 @@ bool DataEntryBox::releaselinkedobject()
 
 void DataEntryBox::Valid()
 {
-    writeControlSource();
+    // Only a value the user changed goes into the field; leaving a box untouched writes nothing.
+    if (unwritten_) writeControlSource();
     if (lupdated_) procdataentry();
     emit committed();
 }

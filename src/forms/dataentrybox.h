@@ -87,6 +87,14 @@ public:
     /// Sets the value from code: the box and its form are marked changed, then validated; the
     /// value goes into the bound field.
     void setValue(const engine::Value &value);
+    /// Shows a value as it is stored (the bound field's, a grid cell's): nothing to write back
+    /// until the user changes it.
+    void showStored(const engine::Value &value);
+    /// Whether the shown value was typed since it was last shown from or written to the field.
+    bool hasUnwrittenEdit() const { return unwritten_; }
+    /// Puts the box into the state of a refused value (changed, red) or of an accepted one
+    /// (unchanged, black): a grid cell's control takes up the state its cell was left in.
+    void setRefusedMark(bool refused);
 
     // --- operations ---------------------------------------------------------------------------
     /// Declared for the windows; does nothing.
@@ -151,6 +159,8 @@ private:
     QString comment_;
     engine::DataSession *session_ = nullptr;
     bool lupdated_ = false;
+    /// The user typed since the value was last shown from the field or written to it.
+    bool unwritten_ = false;
     bool initialised_ = false;
     int validating_ = 0;
 };

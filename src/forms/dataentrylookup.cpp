@@ -3,6 +3,7 @@
 #include "engine/runtimeerror.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace forms {
 
@@ -42,9 +43,16 @@ void registerLookupWindow(const QString &formsetName, LookupWindowOpener opener)
 
 QObject *openLookupWindow(const QString &formsetName, const std::vector<ParamRow> &ctrlArray)
 {
+    if (formsetName.trimmed().isEmpty()) return nullptr; // a row that names no window
     const auto it = openers().constFind(key(formsetName));
     if (it == openers().constEnd()) {
-        engine::reportRuntimeError(QStringLiteral("Prozor šifrarnika \"%1\" ne postoji.").arg(formsetName.trimmed()));
+        // The configuration names a window the program does not have: the box then has no
+        // lookup. Said once per name, not at every check and every F5 of every box.
+        static QSet<QString> reported;
+        if (!reported.contains(key(formsetName))) {
+            reported.insert(key(formsetName));
+            engine::reportRuntimeError(QStringLiteral("Prozor šifrarnika \"%1\" ne postoji.").arg(formsetName.trimmed()));
+        }
         return nullptr;
     }
     return (*it)(ctrlArray);

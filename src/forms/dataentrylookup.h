@@ -74,8 +74,8 @@ using LookupWindowOpener = std::function<QObject *(const std::vector<ParamRow> &
 /// Registers the window that the `formsetname` of table `lookup` names (letter case and
 /// surrounding blanks ignored); an empty opener removes it.
 void registerLookupWindow(const QString &formsetName, LookupWindowOpener opener);
-/// Opens the registered window of that name; null, with a run-time error reported, when no
-/// window of that name is registered.
+/// Opens the registered window of that name; null when the name is empty or no window of that
+/// name is registered (a fault of the configuration, reported once per name).
 QObject *openLookupWindow(const QString &formsetName, const std::vector<ParamRow> &ctrlArray);
 
 } // namespace forms

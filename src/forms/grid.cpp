@@ -1,6 +1,8 @@
 #include "grid.h"
 
+#include "dataentrybox.h"
 #include "formsetlink.h"
+#include "formview.h"
 #include "griddelegate.h"
 #include "standardform.h"
 #include "standardformwidget.h"
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace forms {
 
@@ -255,6 +258,8 @@ void xgrdstd::rebind()
         model_->setColumnCaption(i, column->header()->caption());
         if (column->width() > 0) setColumnWidth(i, column->width());
     }
+    // The model starts without bold rules: the rows shown in bold stay so.
+    if (!boldCriteria_.trimmed().isEmpty()) setBoldRows(QString(boldCriteria_));
     syncToCursor();
 }
 
@@ -296,7 +301,10 @@ void xgrdstd::parseparam(const std::vector<ParamRow> &rows, const TemplateReader
 
 void xgrdstd::releaselinkedobject()
 {
-    for (QWidget *editor : delegate_->openEditors())
+    QList<QWidget *> controls = delegate_->openEditors();
+    for (xclmnstd *column : columns_)
+        if (QWidget *kept = column->keptEditor(); kept && !controls.contains(kept)) controls << kept;
+    for (QWidget *editor : controls)
         if (editor->metaObject()->indexOfMethod("releaselinkedobject()") >= 0)
             QMetaObject::invokeMethod(editor, "releaselinkedobject");
     for (const char *slot : {"oLinkedObject", "oSearchObject", "oPrintObject"}) {
@@ -318,6 +326,66 @@ bool xgrdstd::dynfontbold() const
     if (!c || c->eof() || boldCriteria_.trimmed().isEmpty()) return false;
     const auto expr = engine::Expression::parse(boldCriteria_);
     return expr && c->evaluate(*expr, c->recno()).toBool();
+}
+
+bool xgrdstd::setBoldRows(const QString &condition)
+{
+    bool ok = true;
+    for (xclmnstd *column : columns_)
+        if (!column->setDynamicFontBold(condition)) ok = false;
+    if (!ok)
+        for (xclmnstd *column : columns_) column->setDynamicFontBold(QString());
+    return ok;
+}
+
+void xgrdstd::noteCellEdit(int recno, int modelColumn, bool refused)
+{
+    if (recno <= 0) return;
+    if (refused)
+        refusedCells_.insert({recno, modelColumn});
+    else
+        refusedCells_.erase({recno, modelColumn});
+}
+
+bool xgrdstd::isRefusedCell(int recno, int modelColumn) const { return refusedCells_.count({recno, modelColumn}) > 0; }
+
+void xgrdstd::setRefusedCellsMark(bool refused)
+{
+    if (!refused) refusedCells_.clear();
+}
+
+bool xgrdstd::procdataentry()
+{
+    engine::Cursor *c = cursor();
+    if (!c || refusedCells_.empty()) return true;
+    const QList<QWidget *> open = delegate_->openEditors();
+    const int remembered = c->eof() ? 0 : c->recno();
+    bool ok = true;
+    const std::set<std::pair<int, int>> cells = refusedCells_;
+    for (const auto &[recno, modelColumn] : cells) {
+        xclmnstd *column = columnOf(modelColumn);
+        auto *box = column ? qobject_cast<DataEntryBox *>(column->keptEditor()) : nullptr;
+        const int field = model_->fieldAt(modelColumn);
+        if (!box || field < 0 || !c->isVisible(recno)) {
+            refusedCells_.erase({recno, modelColumn}); // the row or its control is gone
+            continue;
+        }
+        if (open.contains(box)) continue; // the open cell is checked as the box it is
+        // The cell's control checks the cell's value on the cell's row, as when it was left.
+        c->goTo(recno);
+        box->showStored(c->value(field));
+        box->setRefusedMark(true);
+        const bool accepted = box->procdataentry();
+        box->setRefusedMark(false); // the hidden control holds no value of its own
+        if (accepted) {
+            refusedCells_.erase({recno, modelColumn});
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    if (remembered > 0 && c->recno() != remembered) c->goTo(remembered);
+    return ok;
 }
 
 bool xgrdstd::BeforeRowColChange(int)
@@ -375,8 +443,25 @@ void xgrdstd::onPointerMoved(int row)
         const QModelIndex target = model_->index(row, std::max(column, 0));
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(target);
+        // Code moved the cursor (a search, a toolbar move, F8): once it has settled, the grid
+        // raises the change of row, so that whatever shows the current row follows the list.
+        // The move itself has moved the tables tied to the alias; the grid does not again.
+        if (!announcePending_) {
+            announcePending_ = true;
+            QTimer::singleShot(0, this, &xgrdstd::announceMovedRow);
+        }
     }
     syncing_ = false;
+}
+
+void xgrdstd::announceMovedRow()
+{
+    announcePending_ = false;
+    if (syncing_ || holdRow_) return;
+    engine::Cursor *c = model_->cursor();
+    if (!c || c->eof() || c->recno() == lastRecno_ || model_->rowOfRecno(c->recno()) < 0) return;
+    lastRecno_ = c->recno();
+    emit rowColChanged(currentIndex().isValid() ? currentIndex().column() : 0, true);
 }
 
 void xgrdstd::syncToCursor()
@@ -426,6 +511,16 @@ void xgrdstd::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
     takeCursorRow();
+}
+
+bool showBoldRows(StandardForm *listForm, const QString &condition)
+{
+    auto *window = listForm ? dynamic_cast<QWidget *>(listForm->view()) : nullptr;
+    if (!window) return false;
+    for (xgrdstd *grid : window->findChildren<xgrdstd *>())
+        if (grid->objectName().compare(QLatin1String("browsegrid"), Qt::CaseInsensitive) == 0)
+            return grid->setBoldRows(condition);
+    return false;
 }
 
 // --- list grid -----------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <QTableView>
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -79,6 +81,10 @@ public:
     void setCurrentControl(CellEditorFactory factory, const QString &settings = QString());
     const CellEditorFactory &cellEditorFactory() const { return factory_; }
     QString cellSettings() const { return cellSettings_; }
+    /// The column's data-entry cell control, kept from one edit to the next so that its lookup
+    /// window stays with it; null until a cell is first edited.
+    QWidget *keptEditor() const { return keptEditor_.data(); }
+    void setKeptEditor(QWidget *editor) { keptEditor_ = editor; }
 
     /// Shows in bold the rows for which `condition` holds (an expression over the row); an
     /// empty condition shows none.
@@ -99,6 +105,7 @@ private:
     bool readonly_ = true;
     CellEditorFactory factory_;
     QString cellSettings_;
+    QPointer<QWidget> keptEditor_;
 };
 
 /// The standard read-only grid (`xgrdstd`) over a cursor: one column per field unless a window
@@ -107,6 +114,8 @@ private:
 /// change of row. Deleted and filtered rows are not shown.
 class xgrdstd : public QTableView, public PropertyOwner {
     Q_OBJECT
+    /// Whether a cell was left with a value its control refused; the form's reset clears it.
+    Q_PROPERTY(bool lUpdated READ hasRefusedCells WRITE setRefusedCellsMark)
 public:
     explicit xgrdstd(QWidget *parent = nullptr);
     ~xgrdstd() override;
@@ -167,6 +176,21 @@ public:
     /// Whether the condition the columns show in bold (the formset's `ShowCriteria` in its
     /// highlighting mode) holds for the current row.
     bool dynfontbold() const;
+    /// Every column shows in bold the rows for which `condition` holds (an empty condition:
+    /// none); false when the condition cannot be read, and then no row is bold.
+    bool setBoldRows(const QString &condition);
+
+    // --- cells left refused ---------------------------------------------------------------
+    /// A cell edit ended: `refused` when the cell's control still holds its value as changed
+    /// (refused, or not yet checked), so that the form's check before a save sees it.
+    void noteCellEdit(int recno, int modelColumn, bool refused);
+    bool isRefusedCell(int recno, int modelColumn) const;
+    bool hasRefusedCells() const { return !refusedCells_.empty(); }
+    /// Clears the cells left refused (with false: the form's reset after a save or revert).
+    void setRefusedCellsMark(bool refused);
+    /// The check before a save: each cell left refused is checked again by its column's cell
+    /// control on its own row; false at the first that is still refused. True when none is.
+    Q_INVOKABLE bool procdataentry();
     void resizeme(double, double) {}
 
     /// Before a change of row or column (logical column from 0): true lets it happen. A change
@@ -210,8 +234,13 @@ protected:
 
 private:
     void onPointerMoved(int row);
+    /// After a move of the cursor by code (a search, a toolbar move, F8): raises the change of
+    /// row once the pointer settled on a row other than the grid's last.
+    void announceMovedRow();
 
     Properties props_;
+    bool announcePending_ = false;
+    std::set<std::pair<int, int>> refusedCells_; ///< (recno, model column)
     base::CursorModel *model_;
     GridCellDelegate *delegate_;
     engine::DataSession *session_ = nullptr;
@@ -221,6 +250,11 @@ private:
     friend class xclmnstd;
     std::vector<xclmnstd *> columns_;
 };
+
+/// The highlighting show mode of a formset: every column of the list grid `browsegrid` of
+/// `listForm` shows in bold the rows for which `condition` holds. False when the form has no
+/// such grid or the condition cannot be read (then no row is bold).
+bool showBoldRows(StandardForm *listForm, const QString &condition);
 
 /// The one-column list grid (`xgrdlist`): no header, no grid lines, rows and column fixed,
 /// `nrows` rows high.

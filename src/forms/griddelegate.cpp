@@ -58,8 +58,21 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 {
     xclmnstd *column = grid_->columnOf(index.column());
     if (!column || column->readonly()) return nullptr;
-    const CellEditorFactory &factory = column->cellEditorFactory() ? column->cellEditorFactory() : default_;
-    QWidget *editor = factory ? factory(parent, *column) : nullptr;
+    // A data-entry cell control is made once per column and kept: its lookup window serves
+    // every later edit, and the state a cell was left in is known to the grid.
+    QWidget *editor = column->keptEditor();
+    if (editor) {
+        if (editor->parentWidget() != parent) editor->setParent(parent);
+    } else {
+        const CellEditorFactory &factory = column->cellEditorFactory() ? column->cellEditorFactory() : default_;
+        editor = factory ? factory(parent, *column) : nullptr;
+        if (qobject_cast<DataEntryBox *>(editor)) column->setKeptEditor(editor);
+    }
+    if (auto *box = qobject_cast<DataEntryBox *>(editor)) {
+        // A cell left refused opens refused again (red, still to be checked).
+        const auto *model = qobject_cast<const base::CursorModel *>(index.model());
+        box->setRefusedMark(model && grid_->isRefusedCell(model->recnoAt(index.row()), index.column()));
+    }
     if (editor) {
         editors_.removeIf([](const QPointer<QWidget> &e) { return e.isNull(); });
         editors_ << editor;
@@ -70,6 +83,10 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *model = qobject_cast<base::CursorModel *>(const_cast<QAbstractItemModel *>(index.model()));
+    if (auto *box = qobject_cast<DataEntryBox *>(editor); box && model) {
+        box->showStored(model->valueAt(index));
+        return;
+    }
     if (auto *masked = qobject_cast<MaskEdit *>(editor); masked && model) {
         masked->showValue(model->valueAt(index));
         return;
@@ -93,6 +110,17 @@ void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
 {
     // A closed editor is no longer open, even before its deferred deletion.
     editors_.removeIf([editor](const QPointer<QWidget> &e) { return e.isNull() || e == editor; });
+    if (xclmnstd *column = grid_->columnOf(index.column()); column && column->keptEditor() == editor) {
+        // The kept control stays for the column's next edit; a value it still holds as changed
+        // (refused) stays with the cell, where the form's check before a save finds it.
+        auto *box = qobject_cast<DataEntryBox *>(editor);
+        const auto *model = qobject_cast<const base::CursorModel *>(index.model());
+        if (box && model) {
+            grid_->noteCellEdit(model->recnoAt(index.row()), index.column(), box->lupdated());
+            box->setRefusedMark(false);
+        }
+        return;
+    }
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 

@@ -119,6 +119,7 @@ bool xgrdstdmemo::readmemodata(const Value &text)
     }
     session()->select(engine::alltrim(recordSource()));
     c->zap();
+    setRefusedCellsMark(false); // the rows left refused are gone with the rows
     const bool ok = engine::memoRowFormat(cdataformat) == engine::MemoRowFormat::Unknown ||
                     engine::memotocursor(memo, cdataformat, QString(delimiterOf(cflddelimiter)));
     c->goTop();

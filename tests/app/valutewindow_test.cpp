@@ -198,8 +198,10 @@ TEST_F(ValuteWindowTest, ATextBoxCompletesRefusesAndPicksCurrenciesFromTheList)
     layout->addWidget(box);
     layout->addWidget(next);
     box->setValueType(engine::Type::Character, 3);
-    box->init(QStringLiteral("lookup_id=VALUTE\nlookup_retfld=tekst\nlookup_retmode=RC\n"
-                             "lautocomplete=.T.\nlmustbeinlookup=.T."));
+    // The settings of the currency fields; the whole row comes back by the template's return mode.
+    box->init(QStringLiteral("lookup_id=VALUTA\nlookup_template=CVALUTA\nlookup_retfld=tekst\n"
+                             "lautocomplete=.T.\nlmustbeinlookup=.T.\ncconvertcodes=U"));
+    ASSERT_TRUE(box->lookup_retmode.isEmpty()) << "the return mode is the template's";
     form.form().init();
     form.show();
 

@@ -7,6 +7,8 @@
 #include "base/appset.h"
 #include "shell/tableaccess.h"
 
+#include "forms/dataformset.h"
+#include "forms/dataformsetwindow.h"
 #include "forms/griddelegate.h"
 #include "forms/gridmemo.h"
 #include "forms/standardformwidget.h"
@@ -209,6 +211,14 @@ TEST(MemoGrid, LeavingTheGridEndsItsEditingModeInTheFormset)
     EXPECT_EQ(w.formset.log, (QStringList{"pojpos_obracun.ndatamanmode=0", "pojpos_obracun.lcannavigate=.T."}));
 }
 
+/// The check a formset runs on a control of its forms before a save.
+bool formCheck(QObject *control)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(control, "procdataentry", Q_RETURN_ARG(bool, ok));
+    return ok;
+}
+
 /// A code cell of a goods-value grid: the currency code comes from the code list, and the
 /// record found sets the currency's number in the same row.
 class CurrencyCell : public forms::DataEntryBox {
@@ -299,7 +309,8 @@ TEST(MemoGridCells, DataEntryCellsCompleteCodesFromTheirListAndReadTheirMask)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(w.values->valueAt(1, 1).toNumber(), 1234.5);
 
-    // A code the list does not know stays as typed and sets nothing.
+    // A code the list does not know stays as typed, sets nothing and is refused: the cell stays
+    // marked, so the form's check before a save fails while it is there.
     editor = w.type(1, 0, QStringLiteral("xx"));
     ASSERT_NE(editor, nullptr);
     pressKey(editor, Qt::Key_Return);
@@ -307,10 +318,108 @@ TEST(MemoGridCells, DataEntryCellsCompleteCodesFromTheirListAndReadTheirMask)
     EXPECT_EQ(str(w.field(2, 0)), "XX");
     EXPECT_EQ(str(w.field(2, 2)), "");
     EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty());
+    EXPECT_TRUE(w.grid->property("lUpdated").toBool());
+    EXPECT_FALSE(formCheck(w.grid)) << "the refused cell stops the save";
+    EXPECT_EQ(w.values->recno(), 2) << "the check leaves the grid on its row";
+
+    // The column's control is one box, kept with the code list it holds from edit to edit.
+    EXPECT_FALSE(w.lookup.released) << "the code list stays with the column's control";
+    w.grid->setCurrentIndex(w.grid->cursorModel()->index(1, 0));
+    w.grid->edit(w.grid->currentIndex());
+    ASSERT_EQ(w.grid->cellDelegate()->openEditors().size(), 1);
+    auto *box = qobject_cast<forms::DataEntryBox *>(w.grid->cellDelegate()->openEditors().front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(static_cast<QWidget *>(box), editor);
+    EXPECT_EQ(box->textColour(), QColor(255, 0, 0)) << "the refused cell opens red";
+    box->selectAll();
+    typeText(box, QStringLiteral("us"));
+    pressKey(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(str(w.field(2, 0)), "USD");
+    EXPECT_EQ(str(w.field(2, 2)), "840");
+    EXPECT_FALSE(w.grid->property("lUpdated").toBool());
+    EXPECT_TRUE(formCheck(w.grid));
 
     // The rows go into the memo as the form saves them.
     ASSERT_TRUE(forms::writeMemoGrids(w.form));
-    EXPECT_EQ(str(w.header->value(1).toText()), "EUR/     1234,50/978/\rXX /        0,00/   /\r");
+    EXPECT_EQ(str(w.header->value(1).toText()), "EUR/     1234,50/978/\rUSD/        0,00/840/\r");
+
+    // Releasing the grid's linked windows reaches the kept control's code list.
+    w.grid->releaselinkedobject();
+    EXPECT_TRUE(w.lookup.released);
+}
+
+TEST(MemoGridCells, ARefusedCellStopsTheFormsetsSaveUntilItIsCorrected)
+{
+    forms::xfrmsetdatastd doc;
+    FakeLookup lookup;
+    engine::Cursor *values = nullptr;
+    {
+        engine::SessionGuard guard(doc.session());
+        doc.session().create(QStringLiteral("faktura_z"), QStringLiteral("uq_id I, fakvripos M"))->append();
+        values = doc.session().create(QStringLiteral("fakvri"), QStringLiteral("valuta C(3), iznos N(12,2)"));
+        doc.session().select(QStringLiteral("faktura_z"));
+    }
+    doc.setCdatasource(QStringLiteral("faktura_z"));
+    auto *windows = new forms::DataFormsetWindows(doc);
+    forms::StandardFormWidget *entry = windows->window(QStringLiteral("frmData"));
+    ASSERT_NE(entry, nullptr);
+    auto *layout = new QVBoxLayout(entry);
+    auto *grid = new forms::xgrdstdmemo(entry);
+    layout->addWidget(grid);
+    grid->setRecordSource(QStringLiteral("fakvri"), &doc.session());
+    grid->cdatasource = QStringLiteral("faktura_z.fakvripos");
+    grid->cflddelimiter = QStringLiteral("/");
+    ASSERT_TRUE(grid->init());
+    grid->columns()[0]->setCurrentControl(forms::dataEntryCells([&lookup](QWidget *parent) {
+        auto *b = new forms::DataEntryBox(parent);
+        b->properties().setObject(QStringLiteral("oLookUpObject"), &lookup);
+        return b;
+    }), QStringLiteral("Lookup_RetFld=tekst;lMustBeInLookUp=.T.;cConvertCodes=U"));
+    doc.Init();
+    doc.frmBrowse()->exectask(QStringLiteral("EDIT"));
+    // The form's refresh read the empty memo; the user adds two lines.
+    values->zap();
+    values->append();
+    values->append();
+    values->goTop();
+    grid->refresh();
+    entry->show();
+    QApplication::setActiveWindow(entry);
+    grid->setFocus();
+    QApplication::processEvents();
+
+    // Row 1 gets a code the list does not hold, row 2 a good one; the refused cell is left.
+    const auto typeInto = [grid](int row, const QString &text) {
+        grid->setCurrentIndex(grid->cursorModel()->index(row, 0));
+        grid->edit(grid->currentIndex());
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        if (editors.size() != 1) return false;
+        qobject_cast<QLineEdit *>(editors.front())->selectAll();
+        typeText(editors.front(), text);
+        pressKey(editors.front(), Qt::Key_Return);
+        QApplication::processEvents();
+        return grid->cellDelegate()->openEditors().isEmpty();
+    };
+    ASSERT_TRUE(typeInto(0, QStringLiteral("xy")));
+    ASSERT_TRUE(typeInto(1, QStringLiteral("eur")));
+    EXPECT_EQ(str(values->valueAt(1, 0).toText().trimmed()), "XY");
+    EXPECT_EQ(str(values->valueAt(2, 0).toText().trimmed()), "EUR");
+    EXPECT_FALSE(doc.procdataentry()) << "the save's check finds the refused cell";
+    EXPECT_EQ(values->recno(), 2);
+
+    // Corrected, the check passes; a save then clears the marks.
+    ASSERT_TRUE(typeInto(0, QStringLiteral("usd")));
+    EXPECT_TRUE(doc.procdataentry());
+    ASSERT_TRUE(typeInto(0, QStringLiteral("zz")));
+    EXPECT_TRUE(grid->property("lUpdated").toBool());
+    entry->resetControls();
+    EXPECT_FALSE(grid->property("lUpdated").toBool()) << "the form's reset after a save clears the mark";
+    // A memo read again (refresh, revert) drops the marks with the rows.
+    ASSERT_TRUE(typeInto(0, QStringLiteral("zz")));
+    ASSERT_TRUE(grid->readmemodata());
+    EXPECT_TRUE(doc.procdataentry());
+    delete windows;
 }
 
 TEST(MemoGridCells, ACellThatOpensAnotherWindowStaysOpenForTheRecordComingBack)
