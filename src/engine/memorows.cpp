@@ -7,15 +7,26 @@ namespace engine {
 
 namespace {
 
+// Whether an "&" at position i of s would be read back as the start of an escape.
+bool looksLikeEscape(const QString &s, qsizetype i)
+{
+    const QStringView code = QStringView(s).mid(i + 1, 2);
+    return code == u"SL" || code == u"CR" || code == u"LF" || code == u"AM";
+}
+
 // "/", CR and LF inside a text would split the row on reading; they travel as these escapes.
+// An "&" that would otherwise read as one of them travels as "&AM"; every other "&" is written
+// as it stands, so ordinary texts keep their stored form.
 QString escapeText(const QString &s)
 {
     QString out;
     out.reserve(s.size());
-    for (QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
         if (c == u'/') out += QLatin1String("&SL");
         else if (c == u'\r') out += QLatin1String("&CR");
         else if (c == u'\n') out += QLatin1String("&LF");
+        else if (c == u'&' && looksLikeEscape(s, i)) out += QLatin1String("&AM");
         else out += c;
     }
     return out;
@@ -29,7 +40,11 @@ QString unescapeText(const QString &s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s.at(i) == u'&' && i + 2 < s.size()) {
             const QStringView code = QStringView(s).mid(i + 1, 2);
-            const QChar plain = code == u"SL" ? QChar(u'/') : code == u"CR" ? QChar(u'\r') : code == u"LF" ? QChar(u'\n') : QChar();
+            const QChar plain = code == u"SL"   ? QChar(u'/')
+                                : code == u"CR" ? QChar(u'\r')
+                                : code == u"LF" ? QChar(u'\n')
+                                : code == u"AM" ? QChar(u'&')
+                                                : QChar();
             if (!plain.isNull()) {
                 out += plain;
                 i += 2;

@@ -151,7 +151,7 @@ TEST(MemoRows, SlashesAndLineBreaksInTextsSurvive)
 {
     const auto fields = fieldsOf("sifra C(40), iznos N(16,2), napomena C(30)");
     const Rows rows = {{t("A/B 1/2"), n(5), t("prvi red\r\ndrugi\rtreći\nkraj")},
-                       {t("&SL is read as a slash"), n(6), t("&x & y")}};
+                       {t("R&SLB &AM"), n(6), t("&x & y")}};
     const QString written = memoRowsWriteDel(fields, rows);
     EXPECT_EQ(written.count(QLatin1Char('\r')), 2); // one line per row
     EXPECT_TRUE(written.startsWith(u8("A&SLB 1&SL2 ")));
@@ -160,8 +160,14 @@ TEST(MemoRows, SlashesAndLineBreaksInTextsSurvive)
     const Rows back = memoRowsReadDel(written, fields);
     ASSERT_EQ(back.size(), 2u);
     expectRows({back[0]}, fitted(fields, {rows[0]}));
-    // Old data cannot hold the escapes, so a literal "&SL" in a text reads as the slash.
-    expectRows({back[1]}, fitted(fields, {{t("/ is read as a slash"), n(6), t("&x & y")}}));
+    // An "&" that would read as an escape is itself escaped; every other "&" is stored as typed.
+    EXPECT_TRUE(written.contains(u8("R&AMSLB &AMAM"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(u8("&x & y")));
+    expectRows({back[1]}, fitted(fields, {rows[1]}));
+    // Rows stored before the "&" escape existed: a literal "&SL" in them reads as the slash.
+    const Rows old = memoRowsReadDel(u8("&SL is read as a slash/     7/&x/\r"), fields);
+    ASSERT_EQ(old.size(), 1u);
+    expectRows(old, fitted(fields, {{t("/ is read as a slash"), n(7), t("&x")}}));
 }
 
 TEST(MemoRows, CostLinesReadIntoTheWiderCursorOfOneReader)
