@@ -10,6 +10,9 @@
 #include "engine/connection.h"
 #include "forms/dataentrybox.h"
 #include "forms/grid.h"
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
+#include "base/cursormodel.h"
 #include "forms/lookupformset.h"
 #include "forms/lookupformsetwindow.h"
 #include "forms/standardformwidget.h"
@@ -287,6 +290,244 @@ TEST_F(ValuteWindowTest, InTheMainWindowTheListShowsEveryColumnAndTheKeysReachTh
     EXPECT_EQ(QApplication::focusWidget(), window->entryBox("sifra")) << "Ctrl+N";
     press(window->entryBox("sifra"), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), grid) << "after the revert the list takes the keys again";
+}
+
+} // namespace
+
+namespace {
+
+/// Goods values per currency in an invoice's memo, edited in a memo grid whose currency cells
+/// are currency boxes asking the demo database's currency list.
+struct CurrencyValueGrid {
+    engine::DataSession session;
+    forms::StandardFormWidget form;
+    forms::xgrdstdmemo *grid = new forms::xgrdstdmemo;
+    engine::Cursor *values = nullptr;
+    QList<CurrencyBox *> cells; ///< the cell controls made (one per column is kept)
+
+    explicit CurrencyValueGrid(const QString &extraSettings = QString())
+    {
+        // The invoice's two lines, read into the grid as its form starts.
+        engine::Cursor *header = session.create(QStringLiteral("faktura_z"), QStringLiteral("uq_id I, fakvripos M"));
+        header->append();
+        header->replace(1, Value::memo(QStringLiteral("HRK/0,00/\rEUR/0,00/\r")));
+        values = session.create(QStringLiteral("fakvri"), QStringLiteral("valuta C(3), iznos N(12,2)"));
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        grid->setRecordSource(QStringLiteral("fakvri"), &session);
+        grid->cdatasource = QStringLiteral("faktura_z.fakvripos");
+        grid->cflddelimiter = QStringLiteral("/");
+        EXPECT_TRUE(grid->init());
+        // The settings of the windows' currency cells (";" between them).
+        grid->columns()[0]->setCurrentControl(
+            forms::dataEntryCells([this](QWidget *parent) {
+                auto *box = new CurrencyBox(parent);
+                cells << box;
+                return box;
+            }),
+            QStringLiteral("Lookup_id=VALUTA;Lookup_template=CVALUTA;Lookup_RetFld=tekst;lMustBeInLookUp=.T.;"
+                           "lAutoComplete=.T.;cConvertCodes=U")
+                + extraSettings);
+        form.form().init();
+        form.resize(420, 200);
+        form.show();
+        focus(grid);
+        EXPECT_EQ(values->recordCount(), 2) << "the lines read from the memo";
+    }
+    /// Opens the editor of the currency cell of a row, as the user's click into it does.
+    CurrencyBox *editCurrency(int row)
+    {
+        grid->setCurrentIndex(grid->cursorModel()->index(row, 0));
+        grid->edit(grid->currentIndex());
+        QApplication::processEvents();
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        return editors.size() == 1 ? dynamic_cast<CurrencyBox *>(editors.front()) : nullptr;
+    }
+    QString code(int recno) const { return values->valueAt(recno, 0).toText().trimmed(); }
+};
+
+TEST_F(ValuteWindowTest, F5InAMemoGridCellPicksACurrencyIntoThatCellsRow)
+{
+    CurrencyValueGrid w;
+    CurrencyBox *cell = w.editCurrency(1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(str(cell->text()), "EUR");
+
+    // F5 in the cell: the currency lookup starts in no hidden mode, so the list comes up at once,
+    // standing on the cell's currency.
+    press(cell, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    QPointer<forms::LookupFormsetWindow> list = openLists().front();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(cell->olookupobject(), &list->formset());
+    forms::xgrdstd *listGrid = list->browsegrid();
+    EXPECT_EQ(listGrid->currentIndex().row(), 1) << "the list stands on EUR";
+
+    // The user goes on to the dollar and takes it with Enter.
+    focus(listGrid);
+    press(listGrid, Qt::Key_Down);
+    press(listGrid, Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull()) << "the list closes after the hand-over";
+    EXPECT_EQ(cell->olookupobject(), nullptr);
+    EXPECT_EQ(str(w.code(2)), "USD") << "the chosen code is in the cell's row";
+    EXPECT_EQ(str(w.code(1)), "HRK") << "the other row is untouched";
+    EXPECT_EQ(str(cell->field("SIFRA")), "840") << "the cell's rules got the dollar's record";
+    EXPECT_EQ(str(cell->field("IMEVAL")), "Američki dolar");
+    EXPECT_FALSE(cell->lupdated());
+
+    // Back in the grid, Enter in the cell keeps the chosen code and the memo takes it.
+    focus(cell);
+    press(cell, Qt::Key_Return);
+    EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty());
+    EXPECT_EQ(str(w.code(2)), "USD");
+    ASSERT_TRUE(w.grid->writememodata());
+    EXPECT_EQ(str(w.session.cursor(QStringLiteral("faktura_z"))->value(1).toText()),
+              "HRK/        0,00/\rUSD/        0,00/\r");
+}
+
+TEST_F(ValuteWindowTest, F5InACellWhoseLookupStartsHiddenOpensTheListHidden)
+{
+    // A form's box gets F5 twice and so shows even a hidden lookup; a cell gets it once.
+    CurrencyValueGrid w(QStringLiteral(";Lookup_StartMode=STEALTH"));
+    CurrencyBox *cell = w.editCurrency(0);
+    ASSERT_NE(cell, nullptr);
+    press(cell, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    forms::LookupFormsetWindow *list = openLists().front();
+    EXPECT_TRUE(list->isHidden()) << "the first F5 of a cell opens the hidden lookup only";
+    EXPECT_EQ(cell->olookupobject(), &list->formset());
+    EXPECT_EQ(list->browsegrid()->currentIndex().row(), 0) << "standing on HRK all the same";
+
+    // The next F5 finds the window it holds and brings up its list.
+    focus(cell);
+    press(cell, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1) << "no second window";
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_TRUE(list->memberWindow("frmData")->isHidden()) << "browse mode: the list alone";
+}
+
+/// A currency box on a form of its own.
+struct CurrencyForm {
+    forms::StandardFormWidget form;
+    CurrencyBox *box = new CurrencyBox(&form);
+    forms::DataEntryBox *next = new forms::DataEntryBox(&form);
+
+    explicit CurrencyForm(const QString &settings)
+    {
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        box->setValueType(engine::Type::Character, 3);
+        box->init(settings);
+        form.form().init();
+        form.show();
+        focus(box);
+    }
+};
+
+TEST_F(ValuteWindowTest, WithAfterRetResModeStayTheListStaysUpForTheNextPick)
+{
+    // A template of the demo database's currency lookup that keeps the list open.
+    ASSERT_TRUE(session->connection().exec(
+        QStringLiteral("INSERT INTO looktmpl (uq_id, lookup_id, templatename, templatedata) VALUES (?, ?, ?, ?)"),
+        {Value::integer(9001), Value::text(QStringLiteral("VALUTA")), Value::text(QStringLiteral("CVALUTAOSTAJE")),
+         Value::memo(QStringLiteral("TEMPLATE=CVALUTA\nafterretresmode=STAY"))}))
+        << str(session->connection().lastError());
+    CurrencyForm w(QStringLiteral("lookup_id=VALUTA\nlookup_template=CVALUTAOSTAJE\nlookup_retfld=tekst"));
+    press(w.box, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    QPointer<forms::LookupFormsetWindow> list = openLists().front();
+    forms::xgrdstd *grid = list->browsegrid();
+    EXPECT_EQ(grid->currentIndex().row(), 0) << "an empty box opens the list on its first row";
+
+    focus(grid);
+    press(grid, Qt::Key_Down);
+    press(grid, Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(str(w.box->text()), "EUR");
+    EXPECT_EQ(str(w.box->field("SIFRA")), "978") << "the whole row, by the template's return mode";
+    ASSERT_FALSE(list.isNull()) << "the list stays";
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(w.box->olookupobject(), &list->formset());
+
+    // A second pick from the same list.
+    focus(grid);
+    press(grid, Qt::Key_Down);
+    press(grid, Qt::Key_Return);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(str(w.box->text()), "USD");
+    EXPECT_EQ(str(w.box->field("SIFRA")), "840");
+    EXPECT_TRUE(!list.isNull() && list->isVisible());
+    EXPECT_EQ(openLists().size(), 1);
+}
+
+TEST_F(ValuteWindowTest, AfterEscOnTheListTheNextF5OpensANewOne)
+{
+    CurrencyForm w(QStringLiteral("lookup_id=VALUTA\nlookup_template=CVALUTA\nlookup_retfld=tekst"));
+    type(w.box, QStringLiteral("USD"));
+    press(w.box, Qt::Key_Tab);
+    focus(w.box);
+    press(w.box, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    QPointer<forms::LookupFormsetWindow> first = openLists().front();
+    EXPECT_TRUE(first->isVisible());
+
+    // Esc on the list ends the window; the box lets go of it.
+    focus(first->browsegrid());
+    press(first->browsegrid(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(w.box->olookupobject(), nullptr);
+    EXPECT_EQ(str(w.box->text()), "USD") << "nothing handed over";
+
+    // The next F5 opens a new window, again standing on the box's value.
+    focus(w.box);
+    press(w.box, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    forms::LookupFormsetWindow *second = openLists().front();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(w.box->olookupobject(), &second->formset());
+    EXPECT_EQ(second->browsegrid()->currentIndex().row(), 2) << "on USD";
+    // And with a value the list does not hold, on its first row.
+    focus(second->browsegrid());
+    press(second->browsegrid(), Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.box->showStored(Value::text(QStringLiteral("ZZZ")));
+    focus(w.box);
+    press(w.box, Qt::Key_F5);
+    ASSERT_EQ(openLists().size(), 1);
+    EXPECT_EQ(openLists().front()->browsegrid()->currentIndex().row(), 0);
+}
+
+TEST_F(ValuteWindowTest, TheCloseBoxOfTheMaintenanceWindowReleasesIt)
+{
+    // As the window stands alone, and as an MDI sub-window of the main window.
+    for (const bool inMainWindow : {false, true}) {
+        SCOPED_TRACE(inMainWindow ? "in the main window" : "alone");
+        std::unique_ptr<ncts::MainWindow> main;
+        ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+        ASSERT_EQ(openLists().size(), 1);
+        QPointer<forms::LookupFormsetWindow> window = openLists().front();
+        QPointer<forms::xfrmsetdatalookup> formset = &window->formset();
+        engine::DataSession *listSession = &formset->session();
+        EXPECT_TRUE(listSession->isOpen(QStringLiteral("valuta")));
+        QPointer<QMdiSubWindow> sub;
+        if (inMainWindow) {
+            main = std::make_unique<ncts::MainWindow>();
+            main->show();
+            sub = main->addDocumentWindow(window);
+        }
+        QApplication::processEvents();
+        QWidget *frame = sub ? static_cast<QWidget *>(sub.data()) : window.data();
+        frame->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isNull()) << "the window object is gone";
+        EXPECT_TRUE(formset.isNull()) << "and its formset with it";
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_TRUE(openLists().isEmpty());
+    }
 }
 
 } // namespace
