@@ -337,6 +337,33 @@ bool editorcontroler::KeyPress(QKeyEvent *event)
     return appcontrollerwindow::KeyPress(event);
 }
 
+namespace {
+
+/// The values of a cursor row, to tell whether anything was typed into it since.
+std::vector<engine::Value> rowvalues(const engine::Cursor &c, int recno)
+{
+    std::vector<engine::Value> values;
+    for (int i = 0; i < c.fieldCount(); ++i) values.push_back(c.valueAt(recno, i));
+    return values;
+}
+
+} // namespace
+
+void editorcontroler::taskdispatch(const QString &taskname, ParamRef &taskparams)
+{
+    const engine::Cursor *c = model() ? model()->cursorOf(model()->getdefaultalias()) : nullptr;
+    auto newrow = [c] { return c && !c->eof() && !c->bof() && c->rowState(c->recno()) == engine::RowState::Appended; };
+    if (taskname == QLatin1String("NEW") && newrow() && c->recno() == blankrow_ && rowvalues(*c, blankrow_) == blankvalues_) {
+        refreshform();
+        return;
+    }
+    appcontrollerwindow::taskdispatch(taskname, taskparams);
+    if (taskname == QLatin1String("NEW") && newrow()) {
+        blankrow_ = c->recno();
+        blankvalues_ = rowvalues(*c, blankrow_);
+    }
+}
+
 // --- plain window --------------------------------------------------------------------------------
 
 defaultcontroler::defaultcontroler(QWidget *parent) : appcontrollerwindow(parent)

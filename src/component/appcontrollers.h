@@ -3,7 +3,11 @@
 #include "xfrmstd2.h"
 #include "xtxtstd2.h"
 
+#include "engine/value.h"
+
 #include <QPointer>
+
+#include <vector>
 
 class QKeyEvent;
 
@@ -143,6 +147,13 @@ public:
     /// Ctrl+B and Ctrl+I do nothing; F2 and Ctrl+P tell for a second that printing is not
     /// implemented. Other keys go to the framework.
     bool KeyPress(QKeyEvent *event) override;
+    /// NEW while the current row is a new one nothing was typed into keeps that row: a second
+    /// NEW in a row would otherwise leave a blank row to be stored with the next save.
+    void taskdispatch(const QString &taskname, ParamRef &taskparams) override;
+
+private:
+    int blankrow_ = 0;                      ///< the row the last NEW appended
+    std::vector<engine::Value> blankvalues_; ///< its values as NEW left them
 };
 
 /// A plain controller window without keyboard shortcuts, in the application's shared data

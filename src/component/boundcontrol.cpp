@@ -13,6 +13,7 @@
 #include "shell/datadictionary.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace component {
@@ -488,15 +489,34 @@ QString BoundControl::textOfValue(const Value &v, const engine::FieldDef &field)
     return engine::valueText(v);
 }
 
+bool BoundControl::textreadsasvalue(const QString &text, const engine::FieldDef &field)
+{
+    const QString t = text.trimmed();
+    if (engine::isNumericType(field.type)) {
+        // Decimal comma; points only as thousands points between groups of three digits, so
+        // that "12.5" is not read as 125 nor as 12.
+        static const QRegularExpression number(QStringLiteral("^[-+]?(\\d{1,3}(\\.\\d{3})+|\\d*)(,\\d*)?$"));
+        return t.isEmpty() || (number.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d"))));
+    }
+    if (field.type == engine::Type::Date || field.type == engine::Type::DateTime) {
+        // An empty date may show as its blank picture.
+        if (QString(t).remove(QLatin1Char('.')).remove(QLatin1Char(':')).trimmed().isEmpty()) return true;
+        return field.type == engine::Type::Date ? engine::parseDate(t).isValid() : engine::parseDateTime(t).isValid();
+    }
+    return true;
+}
+
 Value BoundControl::valueOfText(const QString &text, const engine::FieldDef &field)
 {
+    // The decimal point is the comma: a point in a typed number is a thousands point.
+    auto number = [&text] { return engine::leadingNumber(QString(text).remove(QLatin1Char('.')), QLatin1Char(',')); };
     Value v;
     switch (field.type) {
     case engine::Type::Character: v = Value::text(text); break;
     case engine::Type::Memo: v = Value::memo(text); break;
-    case engine::Type::Numeric: v = Value::number(engine::leadingNumber(text, QLatin1Char(',')), field.decimals); break;
-    case engine::Type::Currency: v = Value::currency(engine::leadingNumber(text, QLatin1Char(','))); break;
-    case engine::Type::Integer: v = Value::integer(std::int64_t(engine::leadingNumber(text, QLatin1Char(',')))); break;
+    case engine::Type::Numeric: v = Value::number(number(), field.decimals); break;
+    case engine::Type::Currency: v = Value::currency(number()); break;
+    case engine::Type::Integer: v = Value::integer(std::int64_t(number())); break;
     case engine::Type::Date: {
         const QDate d = engine::parseDate(text.trimmed());
         v = d.isValid() ? Value::date(d) : Value::blank(engine::Type::Date);

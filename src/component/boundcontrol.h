@@ -182,6 +182,9 @@ protected:
     static QString textOfValue(const engine::Value &v, const engine::FieldDef &field);
     /// The value a typed text gives for a field.
     static engine::Value valueOfText(const QString &text, const engine::FieldDef &field);
+    /// Whether a typed text reads as a value of the field: a number with the decimal comma (and
+    /// thousands points, if any, in their places), a date that exists; an empty text does.
+    static bool textreadsasvalue(const QString &text, const engine::FieldDef &field);
 
     /// The widget behind the control, for colours and the parent.
     QObject *self() { return asObject(); }

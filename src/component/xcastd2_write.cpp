@@ -76,6 +76,8 @@ bool xcastd2::tableupdate(QString *error)
         lastError_ = why;
         return fail(error, why);
     };
+    // The reason of an earlier refusal is not this write's.
+    lastError_.clear();
     engine::Cursor *c = cursor();
     if (!c) return refuse(QStringLiteral("the cursor %1 is not open").arg(Alias));
     if (!c->hasPendingChanges()) return true;

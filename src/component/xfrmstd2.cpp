@@ -1,6 +1,7 @@
 #include "xfrmstd2.h"
 
 #include "model.h"
+#include "xcastd2.h"
 #include "xpgfstd2.h"
 
 #include "base/filedialog.h"
@@ -144,7 +145,7 @@ void xfrmstd2::taskdispatch(const QString &taskname, ParamRef &taskparams)
     if (!taskparams) taskparams = ParamObject::create();
     const QString &t = taskname;
     if (t == QLatin1String("SAVE")) {
-        saveform(a);
+        if (!saveform(a)) tellrefusedsave(a);
         refreshform();
     } else if (t == QLatin1String("NEW")) {
         addform(a);
@@ -221,6 +222,7 @@ bool xfrmstd2::confirmexit()
                                      QStringLiteral("Odbaci promjene"), QStringLiteral("Ostani u prozoru"));
     if (answer == 1) {
         const bool saved = saveform(a);
+        if (!saved) tellrefusedsave(a);
         refreshform();
         // The caller hears of the save as of one by key, so a browser shows the saved row.
         if (saved) docallback(QStringLiteral("SAVE"), reportalias(nullptr));
@@ -232,6 +234,22 @@ bool xfrmstd2::confirmexit()
         return true;
     }
     return false;
+}
+
+void xfrmstd2::tellrefusedsave(const QString &alias)
+{
+    // A control that refused shows it in red itself; here the database refused the write.
+    const datasourceentry *e = model() ? model()->entry(alias) : nullptr;
+    if (!e || !e->adapter || e->adapter->lastError().isEmpty()) return;
+    const QString reason = e->adapter->lastError();
+    const bool conflict = reason.contains(QLatin1String("another user"));
+    const QString text = conflict ? QStringLiteral("Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio ili obrisao "
+                                                   "ovaj zapis. Vaše promjene su ostale u prozoru; da biste vidjeli spremljene "
+                                                   "podatke, zatvorite prozor bez spremanja i ponovno otvorite zapis.")
+                                  : QStringLiteral("Podaci nisu spremljeni: baza podataka nije prihvatila promjene. Vaše promjene su "
+                                                   "ostale u prozoru.\n\n(%1)")
+                                        .arg(reason);
+    shell::messagebox2(text, 48, QStringLiteral("Spremanje"));
 }
 
 bool xfrmstd2::confirmdelete()

@@ -100,6 +100,11 @@ protected:
     /// revert answered.
     virtual bool confirmexit();
 
+    /// After a save the database refused (a row another user changed or deleted meanwhile, a
+    /// value the table does not take): tells the user that nothing was saved and that the
+    /// changes are still in the window. A refusal by a control or a hook is not told here.
+    void tellrefusedsave(const QString &alias);
+
     bool validatecontrols() override { return chkstatus(QStringLiteral("valueisvalid"), this); }
     void preparetask(const QString &taskname) override;
     bool isinteractive() const override { return true; }

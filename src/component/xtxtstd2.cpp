@@ -94,8 +94,11 @@ bool xtxtstd2::setTextColor(const QColor &color)
 bool xtxtstd2::procdataentry()
 {
     dataconvert();
-    if (rules.AutoComplete && !value().isEmpty()) procautocomplete();
-    const bool valid = judgevalue();
+    // A number or a date that does not read as one would be stored blank or cut short: it is
+    // invalid, and the rules and lookups are not asked about the blank it would give.
+    const bool readable = textreadsasvalue(typedText(), valueField());
+    if (readable && rules.AutoComplete && !value().isEmpty()) procautocomplete();
+    const bool valid = readable && judgevalue();
     valueisvalid = valid;
     validationisdone = true;
     refreshstatus();
@@ -157,7 +160,9 @@ bool xtxtstd2::Valid()
 
 void xtxtstd2::Refresh()
 {
-    readsource();
+    // A pending text the field cannot hold (an impossible date) stays for the user to mend;
+    // the field holds its blank meanwhile.
+    if (!(lupdated_ && !textreadsasvalue(typedText(), valueField()))) readsource();
     refreshstatus();
 }
 
