@@ -235,22 +235,28 @@ void DataEntryBox::showStored(const Value &v)
     unwritten_ = false;
 }
 
-void DataEntryBox::writeControlSource()
+bool DataEntryBox::writeControlSource()
 {
     const QString alias = boundAlias();
-    if (alias.isEmpty() || !hasValidValue()) return;
+    if (alias.isEmpty() || !hasValidValue()) return true;
     unwritten_ = false;
     const Value v = value();
     if (alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0) {
         if (StandardForm *f = form()) f->properties().setValue(boundField(), v);
-        return;
+        return true;
     }
     engine::Cursor *c = session().cursor(alias);
     const int field = c ? c->fieldIndex(boundField()) : -1;
-    if (field < 0 || c->value(field) == v) return;
+    if (field < 0 || c->value(field) == v) return true;
     QString error;
-    if (!c->replace(field, v, &error))
+    if (!c->replace(field, v, &error)) {
+        // The typed value is not in the field (no current row, a value out of range): it stays
+        // pending, and the box does not count as accepted, so a save cannot pass over it.
+        unwritten_ = true;
         engine::reportRuntimeError(QStringLiteral("%1: %2").arg(controlSource_, error));
+        return false;
+    }
+    return true;
 }
 
 // --- state and changes -------------------------------------------------------------------------
@@ -341,7 +347,10 @@ bool DataEntryBox::procdataentry()
     // A save validates the box that still has the focus: what the user typed goes into the
     // field first, or the save would write the value from before the typing. A value only
     // shown is not written: it may be another row's, shown before the list moved.
-    if (unwritten_) writeControlSource();
+    if (unwritten_ && !writeControlSource()) {
+        setTextColour(kRed);
+        return false;
+    }
     dataconvert();
     const Value v = value();
     if (!(lcanbeempty && v.isEmpty())) {

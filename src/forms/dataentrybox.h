@@ -144,7 +144,9 @@ private:
     void setOwnValue(const engine::Value &value);
     /// A value set by code: marks and validates unless the box is validating already.
     void programmaticChange();
-    void writeControlSource();
+    /// Writes the shown value into the bound field; false when the field refused it (the value
+    /// then stays unwritten, so that the box is not taken as accepted).
+    bool writeControlSource();
     void applySettings(const engine::Array &pairs);
     LookupWindow *lookupWindow() const;
     StandardForm *form() const;

@@ -6,6 +6,8 @@
 
 #include "shell/app.h"
 
+#include "engine/cursor.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,7 +64,15 @@ bool xfrmsrch::search()
     provider_->setSearchfld(srchfld_);
     // The typed text is handed over as a value: the provider compares it, it is never code.
     provider_->setSearchval(engine::Value::text(engine::rtrim(text1_->text())));
-    if (!provider_->finddata(srchalias_)) return false;
+    // A text that no row begins with leaves the table past its end while the grid and the
+    // entry form still show the row found last: the table goes back to that row, so that what
+    // the user then types lands in the row the window shows.
+    engine::Cursor *searched = grid_ ? grid_->cursor() : nullptr;
+    const int shown = searched && !searched->eof() && !searched->bof() ? searched->recno() : 0;
+    if (!provider_->finddata(srchalias_)) {
+        if (shown > 0 && searched->eof()) searched->goTo(shown);
+        return false;
+    }
     if (grid_) {
         grid_->setFocus();
         text1_->setFocus();
