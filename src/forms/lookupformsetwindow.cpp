@@ -140,7 +140,7 @@ QWidget *LookupFormsetWindow::frame()
 void LookupFormsetWindow::showForFormset()
 {
     if (released_) return;
-    setWindowTitle(formset_->caption());
+    followCaption();
     if (frame() != this) show();
     frame()->show();
     frame()->raise();
@@ -157,9 +157,24 @@ void LookupFormsetWindow::followMembers()
     if (!any && !frame()->isHidden()) frame()->hide();
 }
 
+void LookupFormsetWindow::followCaption()
+{
+    if (released_) return;
+    bool changed = false;
+    for (const QString &name : {kList, kEntry})
+        if (StandardFormWidget *w = memberWindow(name); w && !w->isHidden() && w->windowTitle().startsWith(QLatin1String("* ")))
+            changed = true;
+    const QString caption = formset_->caption();
+    setWindowTitle(changed ? QStringLiteral("* ") + caption : caption);
+}
+
 bool LookupFormsetWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::HideToParent) {
+    if (event->type() == QEvent::WindowTitleChange) {
+        // A member form marks its changes in its own caption, which the combined window does
+        // not show; the window's caption carries the mark instead.
+        followCaption();
+    } else if (event->type() == QEvent::HideToParent) {
         followMembers();
     } else if (event->type() == QEvent::ShowToParent && watched == memberWindow(kList) && grid_) {
         // The list form's show puts the focus on its grid, so that its keys reach the grid.
@@ -172,6 +187,13 @@ void LookupFormsetWindow::closeEvent(QCloseEvent *event)
 {
     // The close box of the whole window is the close box of each visible form: a form with
     // changes refuses, a lookup window hides, a maintenance window without forms ends.
+    // A form with changes refuses the close, and so the whole window stays as it is: closing
+    // the other forms would leave the entry form alone, its list gone from the window.
+    for (const QString &name : {kList, kEntry})
+        if (StandardFormWidget *w = memberWindow(name); !released_ && w && !w->isHidden() && w->form().lupdated()) {
+            event->ignore();
+            return;
+        }
     if (!released_) {
         for (const QString &name : {kList, kEntry})
             if (StandardFormWidget *w = memberWindow(name); w && !w->isHidden() && !released_) w->close();

@@ -52,6 +52,8 @@ private:
     void buildEntry(StandardFormWidget &window, const QString &alias, const std::vector<EntryField> &fields);
     void showForFormset();
     void followMembers();
+    /// The window's caption: the formset's, with "* " in front while a shown form holds changes.
+    void followCaption();
     void formsetReleased();
     /// The frame to show or hide: the MDI sub-window the window sits in, else the window.
     QWidget *frame();

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 
 #include "base/appset.h"
+#include "engine/runtimeerror.h"
 #include "codelists/codelistwindow.h"
 #include "engine/array.h"
 #include "engine/connection.h"
@@ -15,6 +16,7 @@
 #include "base/cursormodel.h"
 #include "forms/lookupformset.h"
 #include "forms/lookupformsetwindow.h"
+#include "forms/searchdialog.h"
 #include "forms/standardformwidget.h"
 #include "shell/app.h"
 #include "shell/commandregistry.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -164,7 +167,9 @@ TEST_F(ValuteWindowTest, TheDashboardOpensTheCurrencyListForMaintenance)
         focus(box);
         type(box, QString::fromLatin1(text));
     }
+    EXPECT_EQ(str(window->windowTitle()), "* Valute") << "the unsaved new row is marked in the caption";
     press(window->entryBox("imeval"), Qt::Key_W, QString(), Qt::ControlModifier);
+    EXPECT_EQ(str(window->windowTitle()), "Valute") << "the mark goes with the save";
     const auto rows = stored(QStringLiteral("SELECT sifra, imeval FROM valuta WHERE tekst = 'XTS'"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(str(rows[0][0].toText().trimmed()), "999");
@@ -528,6 +533,130 @@ TEST_F(ValuteWindowTest, TheCloseBoxOfTheMaintenanceWindowReleasesIt)
         EXPECT_TRUE(sub.isNull());
         EXPECT_TRUE(openLists().isEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+/// F7 over the list, a text that no currency begins with, and then an edit: the edit must land
+/// in the row the window shows, and a change that cannot be written must not look saved.
+TEST_F(ValuteWindowTest, AFailedSearchKeepsTheRowShownAndTheEditGoesIntoIt)
+{
+    ncts::MainWindow main;
+    main.show();
+    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+    ASSERT_EQ(openLists().size(), 1);
+    forms::LookupFormsetWindow *window = openLists().front();
+    main.addDocumentWindow(window);
+    QApplication::processEvents();
+    forms::xgrdstd *grid = window->browsegrid();
+    engine::Cursor *valuta = grid->cursor();
+    ASSERT_NE(valuta, nullptr);
+
+    // The dollar's name column, F7, "Po": the list goes to the Polish zloty.
+    focus(grid);
+    grid->setCurrentIndex(grid->model()->index(2, valuta->fieldIndex(QStringLiteral("imeval"))));
+    press(grid, Qt::Key_F7);
+    auto *dialog = qobject_cast<forms::xfrmsrch *>(
+        window->memberWindow(QStringLiteral("frmBrowse"))->form().properties().object(QStringLiteral("oSearchObject")));
+    ASSERT_NE(dialog, nullptr);
+    auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    ASSERT_NE(text, nullptr);
+    focus(text);
+    type(text, QStringLiteral("Po"));
+    EXPECT_EQ(str(window->entryBox("imeval")->text()), "Poljski zlot");
+
+    // "Pox" begins no name: the list and the entry form stay on the zloty, and so does the table.
+    type(text, QStringLiteral("x"));
+    EXPECT_FALSE(valuta->eof()) << "a failed search left the table past its end";
+    EXPECT_EQ(str(valuta->value(valuta->fieldIndex(QStringLiteral("tekst"))).toText().trimmed()), "PLN");
+    EXPECT_EQ(str(window->entryBox("imeval")->text()), "Poljski zlot");
+    press(text, Qt::Key_Return);
+
+    // The edit typed into the entry form is saved into the row it shows.
+    forms::DataEntryBox *imeval = window->entryBox("imeval");
+    focus(imeval);
+    imeval->end(false);
+    type(imeval, QStringLiteral(" Z"));
+    press(imeval, Qt::Key_W, QString(), Qt::ControlModifier);
+    const auto rows = stored(QStringLiteral("SELECT tekst FROM valuta WHERE imeval = 'Poljski zlot Z'"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(str(rows[0][0].toText().trimmed()), "PLN");
+}
+
+TEST_F(ValuteWindowTest, AnEditThatCannotBeWrittenIsNotShownAsSaved)
+{
+    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+    ASSERT_EQ(openLists().size(), 1);
+    forms::LookupFormsetWindow *window = openLists().front();
+    forms::xgrdstd *grid = window->browsegrid();
+    engine::Cursor *valuta = grid->cursor();
+    ASSERT_NE(valuta, nullptr);
+    focus(grid);
+    press(grid, Qt::Key_Down);
+    ASSERT_EQ(str(window->entryBox("imeval")->text()), "Euro");
+
+    // The table leaves the row under the entry form (as a search that finds nothing leaves it
+    // past its end); the user, still seeing the euro, changes its name and presses Ctrl+W.
+    valuta->goBottom();
+    valuta->skip(1);
+    ASSERT_TRUE(valuta->eof());
+    QStringList errors;
+    const engine::RuntimeErrorHandler previousHandler =
+        engine::setRuntimeErrorHandler([&errors](const QString &message) { errors << message; });
+    forms::DataEntryBox *imeval = window->entryBox("imeval");
+    focus(imeval);
+    imeval->end(false);
+    type(imeval, QStringLiteral(" X"));
+    press(imeval, Qt::Key_W, QString(), Qt::ControlModifier);
+    engine::setRuntimeErrorHandler(previousHandler);
+
+    EXPECT_FALSE(errors.isEmpty()) << "the failed write is reported";
+    EXPECT_TRUE(stored(QStringLiteral("SELECT uq_id FROM valuta WHERE imeval LIKE '%X'")).empty());
+    forms::StandardFormWidget *entry = window->memberWindow(QStringLiteral("frmData"));
+    EXPECT_TRUE(entry->form().lupdated()) << "the entry form still holds the unsaved change";
+    EXPECT_FALSE(window->memberWindow(QStringLiteral("frmBrowse"))->isEnabled()) << "the list stays locked";
+    EXPECT_EQ(str(imeval->text()), "Euro X") << "the typed text is still there to be saved or reverted";
+    EXPECT_EQ(imeval->textColour(), QColor(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ValuteWindowTest, TheCloseBoxWithUnsavedChangesLeavesTheWholeWindowAsItIs)
+{
+    ncts::MainWindow main;
+    main.show();
+    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+    ASSERT_EQ(openLists().size(), 1);
+    QPointer<forms::LookupFormsetWindow> window = openLists().front();
+    QPointer<QMdiSubWindow> sub = main.addDocumentWindow(window);
+    QApplication::processEvents();
+    forms::StandardFormWidget *list = window->memberWindow(QStringLiteral("frmBrowse"));
+    forms::StandardFormWidget *entry = window->memberWindow(QStringLiteral("frmData"));
+    forms::DataEntryBox *imeval = window->entryBox("imeval");
+    focus(imeval);
+    imeval->end(false);
+    type(imeval, QStringLiteral(" X"));
+
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_FALSE(list->isHidden()) << "the list stays beside the entry form";
+    EXPECT_FALSE(entry->isHidden());
+    EXPECT_EQ(str(imeval->text()), "Hrvatska kuna X");
+
+    // Esc reverts; the close box then ends the window.
+    press(imeval, Qt::Key_Escape);
+    EXPECT_TRUE(stored(QStringLiteral("SELECT uq_id FROM valuta WHERE imeval LIKE '%X'")).empty());
+    sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

@@ -143,10 +143,13 @@ TEST(SearchDialog, TypingMovesTheGridToTheFirstRowWithThatBeginning)
     EXPECT_TRUE(text->text().isEmpty());
     EXPECT_EQ(w.cur("dfs_head").recno(), 1);
     EXPECT_EQ(w.gridRecno(), 1);
-    // A text no row begins with leaves the headers past their last row.
+    // A text no row begins with leaves the headers on the row found last, the one the grid
+    // (and an entry form beside it) still shows, not past their last row.
+    typeText(text, QStringLiteral("A"));
     typeText(text, QStringLiteral("Zz"));
-    EXPECT_TRUE(w.cur("dfs_head").eof());
-    EXPECT_FALSE(w.grid->currentIndex().isValid());
+    EXPECT_FALSE(w.cur("dfs_head").eof());
+    EXPECT_EQ(w.cur("dfs_head").recno(), 2);
+    EXPECT_EQ(w.gridRecno(), 2);
 }
 
 TEST(SearchDialog, AQuoteIsSearchedForAsATextAndFound)
@@ -161,7 +164,8 @@ TEST(SearchDialog, AQuoteIsSearchedForAsATextAndFound)
         const bool found = dialog->search();
         SCOPED_TRACE(typed);
         EXPECT_EQ(found, std::string(typed).find(" OR ") == std::string::npos);
-        EXPECT_EQ(w.cur("dfs_head").recno() == 5, found);
+        // The text with the quotes finds O'Brien; the one that is not found leaves it there.
+        EXPECT_EQ(w.cur("dfs_head").recno(), 5);
     }
     EXPECT_EQ(w.cur("dfs_head").recordCount(), 5);
 }
