@@ -181,7 +181,12 @@ void xfrmsetdatastd::revertAliases(const QString &aliases, int depth)
         if (c && engine::isRowBuffering(c->bufferMode())) {
             if (!c->eof()) c->revertRow(c->recno());
         } else if (c && engine::isTableBuffering(c->bufferMode())) {
-            c->revertAll();
+            // A table's reverted rows are read again: after a save refused because another user
+            // changed a row, the revert shows that user's values and the next save can go.
+            if (shell::DBAliasOpenCount(alias) > 0)
+                shell::tableRevert(alias);
+            else
+                c->revertAll();
         }
         const std::vector<RefIntRule> rules = aRefIntRules;
         for (const RefIntRule &rule : rules)

@@ -130,7 +130,12 @@ bool xfrmsetdatastd::frmBrowseExectask(StandardForm &form, const Value &taskName
             }
         }
     } else if (task == QLatin1String("EDIT")) {
-        showMember(entryFormOf(form), true);
+        // The entry form shows the record it is to edit: the list may have moved since it was
+        // last drawn, and what is typed goes into the current record. Typing it still holds
+        // is not drawn over.
+        StandardForm *entry = entryFormOf(form);
+        if (entry && entry != &form && !entry->lupdated()) entry->refreshform();
+        showMember(entry, true);
         if (!lmultiform()) showMember(&form, false);
     } else if (task == QLatin1String("DELETE")) {
         if (shell::messagebox2(QStringLiteral("Želite obrisati podatak ?"), 4 + 16 + 256, QString()) == 6) form.deleteform();
@@ -167,6 +172,26 @@ void xfrmsetdatastd::afterEntryDone(StandardForm &entryForm)
     const QString source = entryForm.cdatasource();
     setdatasourceprop(source, kNdatamanmode, Value::integer(0));
     setdatasourceprop(source, kLcannavigate, Value::logical(true));
+    // A box bound to a line's field put the line's table into editing mode, and a locked line
+    // locks its header. The save or revert that went through the rules took the lines' changes
+    // with it: every table below the entry form's that holds nothing pending is free again, or
+    // the list could not move after the line was saved.
+    QStringList parents{engine::alltrim(source)};
+    for (int depth = 0; !parents.isEmpty() && depth < 32; ++depth) {
+        QStringList below;
+        for (const DataSourceRow &row : std::vector<DataSourceRow>(aDataSources)) {
+            const QString alias = engine::alltrim(row[0].toText());
+            if (!parents.contains(engine::alltrim(row[5].toText()), Qt::CaseInsensitive)
+                || parents.contains(alias, Qt::CaseInsensitive))
+                continue;
+            const engine::Cursor *c = session_.cursor(alias);
+            if (c && c->hasPendingChanges()) continue;
+            setdatasourceprop(alias, kNdatamanmode, Value::integer(0));
+            setdatasourceprop(alias, kLcannavigate, Value::logical(true));
+            below << alias;
+        }
+        parents = below;
+    }
     StandardForm *list = listFormOf(entryForm);
     if (list && list != &entryForm) showMember(list, true);
     if (!lmultiform() && list != &entryForm) showMember(&entryForm, false);

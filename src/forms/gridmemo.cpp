@@ -128,10 +128,20 @@ bool xgrdstdmemo::readmemodata(const Value &text)
 
 bool xgrdstdmemo::memodatarule() { return rowRule ? rowRule() : true; }
 
+void xgrdstdmemo::storeOpenEdit()
+{
+    for (QWidget *editor : cellDelegate()->openEditors()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool xgrdstdmemo::writememodata(const Value &field)
 {
     engine::Cursor *c = cursor();
     if (!c) return false;
+    // A save pressed while a cell is still being typed in takes that cell's text too.
+    storeOpenEdit();
     engine::SessionGuard guard(*session(), engine::alltrim(recordSource()));
     const int remembered = c->eof() ? 0 : c->recno();
     QString text;
@@ -194,10 +204,7 @@ void xgrdstdmemo::keyPressEvent(QKeyEvent *event)
     if (allowAddNew && c && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
         (!current.isValid() || current.row() == cursorModel()->rowCount() - 1)) {
         // The cell being edited is stored first, as a move to another row stores it.
-        for (QWidget *editor : cellDelegate()->openEditors()) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
+        storeOpenEdit();
         if (c->append()) takeCursorRow();
         event->accept();
         return;

@@ -51,6 +51,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// Stores what an open cell editor holds into its row and closes the editor.
+    void storeOpenEdit();
     /// The cursor and field index that `source` ("alias.field") names in the grid's session.
     engine::Cursor *memoField(const QString &source, int *field) const;
 };

@@ -227,8 +227,26 @@ bool tableUpdate(const QStringList &aliases, QString *error)
 
 int tableRevert(const QString &tcalias)
 {
-    Cursor *cursor = DataSession::current().cursor(tcalias);
-    return cursor ? cursor->revertAll() : -1;
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    if (!cursor) return -1;
+    // The stored rows whose changes go, by key: once reverted they are read again, so that they
+    // show what the table holds now (another user may have changed them since they were read)
+    // and a later change of them is checked against that.
+    const auto use = findUse(session, tcalias);
+    const int keyField = use && use->target ? cursor->fieldIndex(use->target->keyField) : -1;
+    std::vector<engine::Value> keys;
+    if (keyField >= 0)
+        for (const engine::PendingRow &row : cursor->pendingRows())
+            if (row.action != engine::PendingAction::Insert) keys.push_back(cursor->oldValue(row.recno, keyField));
+    const int reverted = cursor->revertAll();
+    for (const engine::Value &key : keys)
+        for (int recno = 1; recno <= cursor->recordCount(); ++recno)
+            if (cursor->valueAt(recno, keyField) == key) {
+                engine::refreshRow(*use->conn, *cursor, *use->target, recno); // a row gone stays as read
+                break;
+            }
+    return reverted;
 }
 
 } // namespace shell

@@ -47,7 +47,8 @@ bool tableUpdate(const QString &tcalias, QString *error = nullptr);
 bool tableUpdate(const QStringList &aliases, QString *error = nullptr);
 
 /// Discards the pending changes of an alias of the current data session (appended rows go) and
-/// returns the number of rows reverted; -1 when the alias is not open there.
+/// returns the number of rows reverted; -1 when the alias is not open there. The stored rows it
+/// reverts are read again from the table when the alias was opened by DBOpenAlias.
 int tableRevert(const QString &tcalias);
 
 } // namespace shell

@@ -30,6 +30,8 @@ TABLE dfs_head
 uq_id I NOT NULL
 broj C(10)
 opis C(40)
+stavke M
+datum D
 KEY uq_id
 
 TABLE dfs_line

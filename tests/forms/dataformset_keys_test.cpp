@@ -1,0 +1,408 @@
+// The fixture document driven as a typist drives it: text boxes on the entry form bound to the
+// header and to its current line, keys sent to the focused control, and the tables read back
+// after every step, once per engine.
+
+#include "dataformsettestsupport.h"
+#include "gridtestsupport.h"
+
+#include "../shell/schematestsupport.h"
+
+#include "base/appset.h"
+#include "base/cursormodel.h"
+#include "forms/dataentrybox.h"
+#include "forms/dataformsetwindow.h"
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
+#include "forms/standardformwidget.h"
+#include "shell/dialoganswerer.h"
+#include "shell/tableaccess.h"
+
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dfs::DocFormset;
+using dfs::str;
+using engine::Value;
+
+class DataFormsetKeysTest : public AppSchemaTest {
+protected:
+    void SetUp() override
+    {
+        AppSchemaTest::SetUp();
+        if (HasFatalFailure()) return;
+        addTestTables(QString::fromUtf8(dfs::kTables));
+        if (HasFatalFailure()) return;
+        base::appset().connection = &conn;
+        previousAnswerer_ = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
+            questions << r.message;
+            return answer;
+        });
+        conn.setStatementHook([this](const QString &sql, const std::vector<Value> &) {
+            const QString head = sql.section(QLatin1Char(' '), 0, 2).toUpper();
+            if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE"))
+                || head.startsWith(QLatin1String("DELETE")))
+                writes << head;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        conn.setStatementHook({});
+        shell::setDialogAnswerer(previousAnswerer_);
+        base::appset();
+        AppSchemaTest::TearDown();
+    }
+
+    qint64 put(const char *table, qint64 parent, const char *opis)
+    {
+        const auto key = conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"));
+        EXPECT_TRUE(key.has_value()) << str(conn.lastError());
+        if (QString::fromLatin1(table) == QLatin1String("dfs_head"))
+            run(QStringLiteral("INSERT INTO dfs_head (uq_id, opis) VALUES (?, ?)"),
+                {Value::integer(*key), Value::text(QString::fromUtf8(opis))});
+        else
+            run(QStringLiteral("INSERT INTO %1 (uq_id, id_parent, opis) VALUES (?, ?, ?)").arg(QString::fromLatin1(table)),
+                {Value::integer(*key), Value::integer(parent), Value::text(QString::fromUtf8(opis))});
+        writes.clear();
+        return *key;
+    }
+
+    /// Opens the document window with two boxes on the entry form: the header's `opis` and the
+    /// current line's `kol`; with `memoGrid`, below them a memo grid of cost lines kept in the
+    /// header's memo `stavke`.
+    void open(bool memoGrid = false)
+    {
+        doc = std::make_unique<DocFormset>();
+        doc->setConnection(&conn);
+        {
+            engine::SessionGuard guard(doc->session());
+            for (const dfs::DocTable &table : dfs::kDocTables) {
+                const QString alias = QString::fromLatin1(table.alias);
+                ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!") + alias, alias));
+                if (*table.filter) { ASSERT_TRUE(doc->session().cursor(alias)->setFilter(QString::fromLatin1(table.filter))); }
+            }
+            for (const char *alias : {"dfs_line", "dfs_sub", "dfs_trans"}) doc->session().cursor(QString::fromLatin1(alias))->goTop();
+        }
+        windows = new forms::DataFormsetWindows(*doc);
+        forms::StandardFormWidget &entry = window("frmData");
+        auto *layout = new QVBoxLayout(&entry);
+        for (auto [box, source] : {std::pair{&opis, "dfs_head.opis"}, std::pair{&kol, "dfs_line.kol"},
+                                   std::pair{&datum, "dfs_head.datum"}}) {
+            *box = new forms::DataEntryBox;
+            (*box)->setControlSource(QString::fromLatin1(source));
+            layout->addWidget(*box);
+            (*box)->init(QString());
+        }
+        if (memoGrid) {
+            grid = new forms::xgrdstdmemo;
+            layout->addWidget(grid);
+            doc->session().create(QStringLiteral("dfs_stavke"), QStringLiteral("sifra C(8), iznos N(10,2)"));
+            grid->setRecordSource(QStringLiteral("dfs_stavke"), &doc->session());
+            grid->cdatasource = QStringLiteral("dfs_head.stavke");
+            grid->cflddelimiter = QStringLiteral("/");
+            ASSERT_TRUE(grid->init());
+        }
+        entry.resize(400, 120);
+        doc->Init();
+        doc->refreshform();
+    }
+
+    engine::Cursor &cur(const char *alias) { return *doc->session().cursor(QString::fromLatin1(alias)); }
+    forms::StandardFormWidget &window(const char *name) { return *windows->window(QString::fromLatin1(name)); }
+    Value prop(const char *name) { return doc->getdatasourceprop(QStringLiteral("dfs_head"), QString::fromLatin1(name)); }
+
+    /// Gives a box the focus, as a click would, and types over its whole text.
+    void typeInto(forms::DataEntryBox *box, const QString &text)
+    {
+        QApplication::setActiveWindow(box->window());
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        typeText(box, text);
+    }
+    void press(QWidget *target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { pressKey(target, key, QString(), mods); }
+
+    /// The stored rows of a table as "opis:kol@parent" (the header: "opis@uq_id").
+    std::string stored(const char *table)
+    {
+        const bool head = QString::fromLatin1(table) == QLatin1String("dfs_head");
+        const auto rs = conn.query(head ? QStringLiteral("SELECT opis, uq_id FROM dfs_head ORDER BY uq_id")
+                                        : QStringLiteral("SELECT opis, id_parent, kol FROM %1 ORDER BY uq_id").arg(QString::fromLatin1(table)));
+        EXPECT_TRUE(rs.has_value()) << str(conn.lastError());
+        QStringList out;
+        if (rs)
+            for (const auto &row : rs->rows)
+                out << engine::rtrim(row[0].toText()) + (head ? QString() : QLatin1Char(':') + QString::number(row[2].toNumber()))
+                           + QLatin1Char('@') + engine::valueText(row[1]);
+        return str(out.join(QLatin1Char(' ')));
+    }
+
+    std::unique_ptr<DocFormset> doc;
+    forms::DataFormsetWindows *windows = nullptr;
+    forms::DataEntryBox *opis = nullptr;
+    forms::DataEntryBox *kol = nullptr;
+    forms::DataEntryBox *datum = nullptr;
+    forms::xgrdstdmemo *grid = nullptr;
+    int answer = 6;
+    QStringList questions, writes;
+
+private:
+    shell::DialogAnswerer previousAnswerer_;
+};
+
+TEST_P(DataFormsetKeysTest, TypedHeaderAndLineAreStoredOnceByCtrlWWithTheFocusStillInTheLine)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    const qint64 h2 = put("dfs_head", 0, "drugi");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    ASSERT_TRUE(window("frmData").isVisible());
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "prvi");
+
+    typeInto(opis, QStringLiteral("novi opis"));
+    typeInto(kol, QStringLiteral("12,5"));
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1) + " drugi@" + std::to_string(h2)); // nothing written while typing
+    EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 1);
+    EXPECT_FALSE(prop("LCANNAVIGATE").toBool());
+
+    writes.clear();
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    const std::string p1 = std::to_string(h1);
+    EXPECT_EQ(stored("dfs_head"), "novi opis@" + p1 + " drugi@" + std::to_string(h2));
+    EXPECT_EQ(stored("dfs_line"), "L1:12.5@" + p1);
+    EXPECT_EQ(str(writes), "UPDATE DFS_HEAD SET | UPDATE DFS_LINE SET");
+    EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 0);
+    EXPECT_TRUE(window("frmBrowse").isVisible());
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    // The list moves again: the saved line holds its header no longer.
+    EXPECT_TRUE(prop("LCANNAVIGATE").toBool());
+    doc->frmBrowse()->exectask(QStringLiteral("MOVENEXT"));
+    EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h2);
+    // Ctrl+I shows the record it edits: the second header, which has no line; typing there
+    // goes to that header.
+    QApplication::setActiveWindow(&window("frmBrowse"));
+    press(&window("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "drugi");
+    EXPECT_EQ(kol->value().toNumber(), 0);
+    typeInto(opis, QStringLiteral("drugi opis"));
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(stored("dfs_head"), "novi opis@" + p1 + " drugi opis@" + std::to_string(h2));
+    doc->frmBrowse()->exectask(QStringLiteral("MOVEPREV"));
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novi opis");
+    EXPECT_EQ(kol->value().toNumber(), 12.5);
+
+    // Ctrl+W again with nothing typed writes nothing.
+    writes.clear();
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(writes.isEmpty()) << str(writes);
+}
+
+TEST_P(DataFormsetKeysTest, EscDiscardsTheTypingAndTheBoxesShowTheStoredValues)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("krivo"));
+    typeInto(kol, QStringLiteral("7"));
+    press(kol, Qt::Key_Escape);
+    EXPECT_TRUE(writes.isEmpty()) << str(writes);
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1));
+    for (const char *alias : {"dfs_head", "dfs_line"}) EXPECT_FALSE(cur(alias).hasPendingChanges()) << alias;
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "prvi");
+    EXPECT_EQ(kol->value().toNumber(), 0);
+    EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 0);
+    EXPECT_TRUE(prop("LCANNAVIGATE").toBool());
+    // A later save finds nothing to write.
+    EXPECT_TRUE(doc->saveform());
+    EXPECT_TRUE(writes.isEmpty()) << str(writes);
+}
+
+TEST_P(DataFormsetKeysTest, ANewRecordTypedInCannotBeLeftByMovingTheList)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    press(&window("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData").isVisible());
+    const qint64 h2 = cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger();
+    typeInto(opis, QStringLiteral("novi"));
+    for (const char *move : {"MOVEFIRST", "MOVEPREV", "MOVELAST"}) {
+        doc->frmBrowse()->exectask(QString::fromLatin1(move));
+        EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h2) << move;
+    }
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novi");
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1) + " novi@" + std::to_string(h2));
+
+    // NEW, typing, Esc: nothing stored, the blank record gone, the boxes show a stored record.
+    writes.clear();
+    QApplication::setActiveWindow(&window("frmBrowse"));
+    press(&window("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
+    typeInto(opis, QStringLiteral("treći"));
+    press(opis, Qt::Key_Escape);
+    EXPECT_EQ(str(writes), "");
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1) + " novi@" + std::to_string(h2));
+    EXPECT_EQ(cur("dfs_head").recordCount(), 2);
+    ASSERT_FALSE(cur("dfs_head").eof());
+    EXPECT_EQ(str(engine::rtrim(opis->text())),
+              str(engine::rtrim(cur("dfs_head").value(QStringLiteral("opis"))->toText())));
+    EXPECT_TRUE(prop("LCANNAVIGATE").toBool());
+}
+
+TEST_P(DataFormsetKeysTest, ASaveRefusedForAnotherUsersChangeKeepsTheTypingAndTheRetryAfterRevertWorks)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("moj"));
+    typeInto(kol, QStringLiteral("3"));
+    run(QStringLiteral("UPDATE dfs_head SET opis = ? WHERE uq_id = ?"), {Value::text(QStringLiteral("tuđi")), Value::integer(h1)});
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(str(doc->messages), "Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio ili obrisao isti zapis.");
+    const std::string p1 = std::to_string(h1);
+    EXPECT_EQ(stored("dfs_head"), "tuđi@" + p1);
+    EXPECT_EQ(stored("dfs_line"), "L1:0@" + p1);
+    EXPECT_TRUE(window("frmData").isVisible());
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "moj");
+    EXPECT_EQ(kol->value().toNumber(), 3);
+    EXPECT_TRUE(cur("dfs_line").hasPendingChanges());
+
+    // The same keys again: refused again, nothing overwritten.
+    doc->messages.clear();
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(doc->messages.size(), 1);
+    EXPECT_EQ(stored("dfs_head"), "tuđi@" + p1);
+
+    // Esc takes the other user's row; typing and saving then works on it.
+    press(kol, Qt::Key_Escape);
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "tuđi");
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("moj"));
+    doc->messages.clear();
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    EXPECT_EQ(stored("dfs_head"), "moj@" + p1);
+}
+
+TEST_P(DataFormsetKeysTest, CtrlBAsksAndYesDeletesTheHeaderWithItsLines)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    put("dfs_line", h1, "L2");
+    const qint64 h2 = put("dfs_head", 0, "drugi");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::setActiveWindow(&window("frmBrowse"));
+    answer = 7;
+    press(&window("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(stored("dfs_line"), "L1:0@" + std::to_string(h1) + " L2:0@" + std::to_string(h1));
+    answer = 6;
+    press(&window("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(str(questions), "Želite obrisati podatak ? | Želite obrisati podatak ?");
+    EXPECT_EQ(stored("dfs_head"), "drugi@" + std::to_string(h2));
+    EXPECT_EQ(stored("dfs_line"), "");
+}
+
+TEST_P(DataFormsetKeysTest, ADecimalCommaAndADayMonthYearDateAreStoredAsTyped)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(kol, QStringLiteral("1234,75"));
+    typeInto(datum, QStringLiteral("05.03.2026"));
+    press(datum, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    const auto rs = conn.query(QStringLiteral("SELECT datum FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+    EXPECT_EQ(rs->rows.front().front().toDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(stored("dfs_line"), "L1:1234.75@" + std::to_string(h1));
+    // Shown back as typed.
+    EXPECT_EQ(str(datum->text().trimmed()), "05.03.2026");
+    EXPECT_EQ(str(kol->text().trimmed()), "1234,75");
+}
+
+TEST_P(DataFormsetKeysTest, ClosingTheEntryWindowWithTypingUnsavedIsRefusedAndKeepsIt)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("novo"));
+    EXPECT_FALSE(window("frmData").close());
+    EXPECT_TRUE(window("frmData").isVisible());
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novo");
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1));
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(stored("dfs_head"), "novo@" + std::to_string(h1));
+}
+
+TEST_P(DataFormsetKeysTest, LeavingTheWindowWithTypingUnsavedAsksAndSavesOrStays)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("novo"));
+    // "Ostani u prozoru": nothing stored, the typing stays.
+    answer = 3;
+    doc->frmBrowse()->exectask(QStringLiteral("EXIT"));
+    EXPECT_EQ(str(questions), "Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?");
+    EXPECT_FALSE(doc->isReleased());
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1));
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novo");
+    // A save refused for another user's change keeps the window and the typing.
+    run(QStringLiteral("UPDATE dfs_head SET opis = ? WHERE uq_id = ?"), {Value::text(QStringLiteral("tuđi")), Value::integer(h1)});
+    answer = 1;
+    doc->frmBrowse()->exectask(QStringLiteral("EXIT"));
+    EXPECT_FALSE(doc->isReleased());
+    EXPECT_EQ(doc->messages.size(), 1);
+    EXPECT_EQ(stored("dfs_head"), "tuđi@" + std::to_string(h1));
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novo");
+    // "Odbaci promjene": nothing stored and the window ends.
+    answer = 2;
+    doc->frmBrowse()->exectask(QStringLiteral("EXIT"));
+    EXPECT_TRUE(doc->isReleased());
+    EXPECT_EQ(stored("dfs_head"), "tuđi@" + std::to_string(h1));
+}
+
+TEST_P(DataFormsetKeysTest, ACellStillBeingTypedInIsSavedByCtrlW)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open(true);
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    QApplication::setActiveWindow(&window("frmData"));
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Down); // the first row
+    grid->setCurrentIndex(grid->cursorModel()->index(0, 0));
+    pressKey(grid, Qt::Key_A, QStringLiteral("A"));
+    QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    typeText(editors.front(), QStringLiteral("1"));
+    // Ctrl+W while the cell's editor still holds the typing.
+    press(editors.front(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    const auto rs = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+    EXPECT_EQ(str(rs->rows.front().front().toText()), "A1      /      0,00/\r");
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 0);
+}
+
+DBTEST_ON_BOTH_ENGINES(DataFormsetKeysTest);
+
+} // namespace
