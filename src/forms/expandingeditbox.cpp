@@ -1,6 +1,6 @@
 #include "expandingeditbox.h"
 
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>

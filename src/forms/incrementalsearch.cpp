@@ -1,7 +1,7 @@
 #include "incrementalsearch.h"
 
 #include "memberops.h"
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"

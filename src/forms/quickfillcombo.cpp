@@ -1,6 +1,6 @@
 #include "quickfillcombo.h"
 
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 
 #include "engine/datasession.h"
 

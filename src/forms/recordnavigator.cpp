@@ -1,7 +1,7 @@
 #include "recordnavigator.h"
 
 #include "memberops.h"
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 #include "standardform.h"
 
 #include "engine/cursor.h"

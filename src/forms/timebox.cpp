@@ -1,7 +1,7 @@
 #include "timebox.h"
 
 #include "formproperties.h"
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 #include "standardform.h"
 
 #include "base/notices.h"

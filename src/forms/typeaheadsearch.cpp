@@ -1,6 +1,6 @@
 #include "typeaheadsearch.h"
 
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"

@@ -3,7 +3,7 @@
 #include "forms/griddelegate.h"
 #include "forms/incrementalsearch.h"
 #include "forms/memberops.h"
-#include "forms/specialcontrols.h"
+#include "forms/auxcontrols.h"
 #include "forms/standardformwidget.h"
 #include "forms/timebox.h"
 #include "forms/typeaheadsearch.h"

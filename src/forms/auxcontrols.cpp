@@ -1,4 +1,4 @@
-#include "specialcontrols.h"
+#include "auxcontrols.h"
 
 #include "grid.h"
 #include "standardform.h"
