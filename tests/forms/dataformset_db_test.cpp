@@ -2,17 +2,7 @@
 // add, edit, the save of a header with its lines in one transaction, revert, delete with its
 // question and cascades, and what a failed write leaves behind.
 
-#include "dataformsettestsupport.h"
-
-#include "../shell/schematestsupport.h"
-
-#include "base/appset.h"
-#include "forms/dataformsetwindow.h"
-#include "forms/standardformwidget.h"
-#include "shell/dialoganswerer.h"
-#include "shell/tableaccess.h"
-
-#include <gtest/gtest.h>
+#include "docdbtestsupport.h"
 
 namespace {
 
@@ -20,69 +10,21 @@ using dfs::DocFormset;
 using dfs::str;
 using engine::Value;
 
-class DataFormsetDbTest : public AppSchemaTest {
+class DataFormsetDbTest : public DocDbTest {
 protected:
-    void SetUp() override
-    {
-        AppSchemaTest::SetUp();
-        if (HasFatalFailure()) return;
-        addTestTables(QString::fromUtf8(dfs::kTables));
-        if (HasFatalFailure()) return;
-        base::appset().connection = &conn;
-        previousAnswerer_ = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
-            questions << r.message;
-            if (r.defaultIndex && *r.defaultIndex < r.captions.size()) defaults << r.captions.at(*r.defaultIndex);
-            return answer;
-        });
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        conn.setStatementHook({});
-        shell::setDialogAnswerer(previousAnswerer_);
-        base::appset();
-        AppSchemaTest::TearDown();
-    }
-
-    /// A stored row with a key from the table's key source; returns the key.
-    qint64 put(const char *table, qint64 parent, const char *opis)
-    {
-        const auto key = conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"));
-        EXPECT_TRUE(key.has_value()) << str(conn.lastError());
-        if (QString::fromLatin1(table) == QLatin1String("dfs_head"))
-            run(QStringLiteral("INSERT INTO dfs_head (uq_id, opis) VALUES (?, ?)"),
-                {Value::integer(*key), Value::text(QString::fromUtf8(opis))});
-        else
-            run(QStringLiteral("INSERT INTO %1 (uq_id, id_parent, opis) VALUES (?, ?, ?)").arg(QString::fromLatin1(table)),
-                {Value::integer(*key), Value::integer(parent), Value::text(QString::fromUtf8(opis))});
-        return *key;
-    }
-
     /// Opens the document window: the tables as its load opens them, the line forms beside the
     /// header forms, the windows, then the start.
     void open()
     {
-        doc = std::make_unique<DocFormset>();
-        doc->setConnection(&conn);
+        makeDocument();
+        if (HasFatalFailure()) return;
         doc->addMemberForm(QStringLiteral("frmBrowse1"), forms::DataFormsetForm::Role::Other)->setCdatasource(QStringLiteral("dfs_line"));
         doc->addMemberForm(QStringLiteral("frmdata1"), forms::DataFormsetForm::Role::Other)->setCdatasource(QStringLiteral("dfs_line"));
-        {
-            engine::SessionGuard guard(doc->session());
-            for (const dfs::DocTable &table : dfs::kDocTables) {
-                const QString alias = QString::fromLatin1(table.alias);
-                ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!") + alias, alias));
-                if (*table.filter) { ASSERT_TRUE(doc->session().cursor(alias)->setFilter(QString::fromLatin1(table.filter))); }
-            }
-            for (const char *alias : {"dfs_line", "dfs_sub", "dfs_trans"}) cur(alias).goTop();
-        }
         windows = new forms::DataFormsetWindows(*doc);
         doc->Init();
     }
 
-    engine::Cursor &cur(const char *alias) { return *doc->session().cursor(QString::fromLatin1(alias)); }
-    forms::StandardFormWidget &window(const char *name) { return *windows->window(QString::fromLatin1(name)); }
     qint64 key(const char *alias) { return cur(alias).value(QStringLiteral("uq_id"))->toInteger(); }
-    Value prop(const char *name) { return doc->getdatasourceprop(QStringLiteral("dfs_head"), QString::fromLatin1(name)); }
 
     /// The stored rows of a table as "opis@parent", in stored order.
     std::string stored(const char *table)
@@ -104,14 +46,6 @@ protected:
             return !(sql.startsWith(QLatin1String("INSERT INTO dfs_line"), Qt::CaseInsensitive) && ++n == 2);
         });
     }
-
-    std::unique_ptr<DocFormset> doc;
-    forms::DataFormsetWindows *windows = nullptr;
-    int answer = 6; ///< the message boxes' answer: 6 yes, 7 no
-    QStringList questions, defaults;
-
-private:
-    shell::DialogAnswerer previousAnswerer_;
 };
 
 TEST_P(DataFormsetDbTest, BrowseAddEditSaveRevertAndDeleteTheDocument)

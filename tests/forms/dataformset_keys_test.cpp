@@ -2,24 +2,15 @@
 // header and to its current line, keys sent to the focused control, and the tables read back
 // after every step, once per engine.
 
-#include "dataformsettestsupport.h"
+#include "docdbtestsupport.h"
 #include "gridtestsupport.h"
 
-#include "../shell/schematestsupport.h"
-
-#include "base/appset.h"
 #include "base/cursormodel.h"
 #include "forms/dataentrybox.h"
-#include "forms/dataformsetwindow.h"
 #include "forms/griddelegate.h"
 #include "forms/gridmemo.h"
-#include "forms/standardformwidget.h"
-#include "shell/dialoganswerer.h"
-#include "shell/tableaccess.h"
 
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,19 +18,12 @@ using dfs::DocFormset;
 using dfs::str;
 using engine::Value;
 
-class DataFormsetKeysTest : public AppSchemaTest {
+class DataFormsetKeysTest : public DocDbTest {
 protected:
     void SetUp() override
     {
-        AppSchemaTest::SetUp();
+        DocDbTest::SetUp();
         if (HasFatalFailure()) return;
-        addTestTables(QString::fromUtf8(dfs::kTables));
-        if (HasFatalFailure()) return;
-        base::appset().connection = &conn;
-        previousAnswerer_ = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
-            questions << r.message;
-            return answer;
-        });
         conn.setStatementHook([this](const QString &sql, const std::vector<Value> &) {
             const QString head = sql.section(QLatin1Char(' '), 0, 2).toUpper();
             if (head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE"))
@@ -48,27 +32,13 @@ protected:
             return true;
         });
     }
-    void TearDown() override
-    {
-        doc.reset();
-        conn.setStatementHook({});
-        shell::setDialogAnswerer(previousAnswerer_);
-        base::appset();
-        AppSchemaTest::TearDown();
-    }
 
+    /// A stored row, as the base stores it; the writes counted start after it.
     qint64 put(const char *table, qint64 parent, const char *opis)
     {
-        const auto key = conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"));
-        EXPECT_TRUE(key.has_value()) << str(conn.lastError());
-        if (QString::fromLatin1(table) == QLatin1String("dfs_head"))
-            run(QStringLiteral("INSERT INTO dfs_head (uq_id, opis) VALUES (?, ?)"),
-                {Value::integer(*key), Value::text(QString::fromUtf8(opis))});
-        else
-            run(QStringLiteral("INSERT INTO %1 (uq_id, id_parent, opis) VALUES (?, ?, ?)").arg(QString::fromLatin1(table)),
-                {Value::integer(*key), Value::integer(parent), Value::text(QString::fromUtf8(opis))});
+        const qint64 key = DocDbTest::put(table, parent, opis);
         writes.clear();
-        return *key;
+        return key;
     }
 
     /// Opens the document window with two boxes on the entry form: the header's `opis` and the
@@ -76,17 +46,8 @@ protected:
     /// header's memo `stavke`.
     void open(bool memoGrid = false)
     {
-        doc = std::make_unique<DocFormset>();
-        doc->setConnection(&conn);
-        {
-            engine::SessionGuard guard(doc->session());
-            for (const dfs::DocTable &table : dfs::kDocTables) {
-                const QString alias = QString::fromLatin1(table.alias);
-                ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!") + alias, alias));
-                if (*table.filter) { ASSERT_TRUE(doc->session().cursor(alias)->setFilter(QString::fromLatin1(table.filter))); }
-            }
-            for (const char *alias : {"dfs_line", "dfs_sub", "dfs_trans"}) doc->session().cursor(QString::fromLatin1(alias))->goTop();
-        }
+        makeDocument();
+        if (HasFatalFailure()) return;
         windows = new forms::DataFormsetWindows(*doc);
         forms::StandardFormWidget &entry = window("frmData");
         auto *layout = new QVBoxLayout(&entry);
@@ -110,10 +71,6 @@ protected:
         doc->Init();
         doc->refreshform();
     }
-
-    engine::Cursor &cur(const char *alias) { return *doc->session().cursor(QString::fromLatin1(alias)); }
-    forms::StandardFormWidget &window(const char *name) { return *windows->window(QString::fromLatin1(name)); }
-    Value prop(const char *name) { return doc->getdatasourceprop(QStringLiteral("dfs_head"), QString::fromLatin1(name)); }
 
     /// Gives a box the focus, as a click would, and types over its whole text.
     void typeInto(forms::DataEntryBox *box, const QString &text)
@@ -141,17 +98,11 @@ protected:
         return str(out.join(QLatin1Char(' ')));
     }
 
-    std::unique_ptr<DocFormset> doc;
-    forms::DataFormsetWindows *windows = nullptr;
     forms::DataEntryBox *opis = nullptr;
     forms::DataEntryBox *kol = nullptr;
     forms::DataEntryBox *datum = nullptr;
     forms::xgrdstdmemo *grid = nullptr;
-    int answer = 6;
-    QStringList questions, writes;
-
-private:
-    shell::DialogAnswerer previousAnswerer_;
+    QStringList writes;
 };
 
 TEST_P(DataFormsetKeysTest, TypedHeaderAndLineAreStoredOnceByCtrlWWithTheFocusStillInTheLine)
