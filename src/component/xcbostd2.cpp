@@ -31,8 +31,17 @@ void xcbostd2::setEditable(bool editable)
 void xcbostd2::watchLineEdit()
 {
     // `textEdited` comes only from the user's typing, never from a value shown by code.
-    if (QLineEdit *edit = lineEdit())
+    if (QLineEdit *edit = lineEdit()) {
         connect(edit, &QLineEdit::textEdited, this, &xcbostd2::InteractiveChange, Qt::UniqueConnection);
+        // The list's completion fills in the rest of what was typed without `textEdited`: the
+        // field must hold the completed text the user sees and is validated, not the typed part.
+        connect(edit, &QLineEdit::textChanged, this, &xcbostd2::followEditText, Qt::UniqueConnection);
+    }
+}
+
+void xcbostd2::followEditText()
+{
+    if (!showing_ && lupdated_) writesource(value());
 }
 
 QString xcbostd2::columnText(int index) const
@@ -50,13 +59,13 @@ Value xcbostd2::value() const
 void xcbostd2::showValue(const Value &v)
 {
     const QString text = engine::rtrim(textOfValue(v, valueField()));
-    for (int i = 0; i < count(); ++i)
-        if (engine::rtrim(columnText(i)) == text) {
-            setCurrentIndex(i);
-            return;
-        }
-    setCurrentIndex(-1);
-    if (isEditable()) setEditText(text);
+    showing_ = true;
+    int found = -1;
+    for (int i = 0; i < count() && found < 0; ++i)
+        if (engine::rtrim(columnText(i)) == text) found = i;
+    setCurrentIndex(found);
+    if (found < 0 && isEditable()) setEditText(text);
+    showing_ = false;
 }
 
 bool xcbostd2::setTextColor(const QColor &color)

@@ -78,6 +78,9 @@ private:
     QString columnText(int index) const;
     /// Counts the user's typing in the line edit of an editable combo box as an edit.
     void watchLineEdit();
+    /// Keeps the bound field on the edit text while the user edits it.
+    void followEditText();
+    bool showing_ = false; ///< the value is being shown by the control itself
 };
 
 } // namespace component
