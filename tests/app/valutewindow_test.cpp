@@ -114,6 +114,16 @@ protected:
         base::appset().connection = previous;
         shell::oapp().db = previousSession;
     }
+    /// Opens the list by its command inside the main window, as the program hosts it.
+    void openInMainWindow(ncts::MainWindow &main, forms::LookupFormsetWindow *&window, QMdiSubWindow *&sub)
+    {
+        main.show();
+        ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+        ASSERT_EQ(openLists().size(), 1);
+        window = openLists().front();
+        sub = main.addDocumentWindow(window);
+        QApplication::processEvents();
+    }
     std::vector<std::vector<Value>> stored(const QString &sql)
     {
         const auto rows = session->connection().query(sql);
@@ -256,21 +266,16 @@ TEST_F(ValuteWindowTest, ATextBoxCompletesRefusesAndPicksCurrenciesFromTheList)
     EXPECT_EQ(box->olookupobject(), nullptr);
 }
 
-} // namespace
-
-namespace {
 
 /// The currency list as the main window hosts it: every column readable, the sub-window's keys
 /// leaving the form keys alone, and Ctrl+N / Ctrl+I leading the typing into the entry form.
 TEST_F(ValuteWindowTest, InTheMainWindowTheListShowsEveryColumnAndTheKeysReachTheEntryForm)
 {
     ncts::MainWindow main;
-    main.show();
-    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
-    ASSERT_EQ(openLists().size(), 1);
-    forms::LookupFormsetWindow *window = openLists().front();
-    QMdiSubWindow *sub = main.addDocumentWindow(window);
-    QApplication::processEvents();
+    forms::LookupFormsetWindow *window = nullptr;
+    QMdiSubWindow *sub = nullptr;
+    openInMainWindow(main, window, sub);
+    if (HasFatalFailure()) return;
 
     forms::xgrdstd *grid = window->browsegrid();
     const auto *view = static_cast<const QAbstractItemView *>(grid);
@@ -297,9 +302,6 @@ TEST_F(ValuteWindowTest, InTheMainWindowTheListShowsEveryColumnAndTheKeysReachTh
     EXPECT_EQ(QApplication::focusWidget(), grid) << "after the revert the list takes the keys again";
 }
 
-} // namespace
-
-namespace {
 
 /// Goods values per currency in an invoice's memo, edited in a memo grid whose currency cells
 /// are currency boxes asking the demo database's currency list.
@@ -535,21 +537,16 @@ TEST_F(ValuteWindowTest, TheCloseBoxOfTheMaintenanceWindowReleasesIt)
     }
 }
 
-} // namespace
-
-namespace {
 
 /// F7 over the list, a text that no currency begins with, and then an edit: the edit must land
 /// in the row the window shows, and a change that cannot be written must not look saved.
 TEST_F(ValuteWindowTest, AFailedSearchKeepsTheRowShownAndTheEditGoesIntoIt)
 {
     ncts::MainWindow main;
-    main.show();
-    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
-    ASSERT_EQ(openLists().size(), 1);
-    forms::LookupFormsetWindow *window = openLists().front();
-    main.addDocumentWindow(window);
-    QApplication::processEvents();
+    forms::LookupFormsetWindow *window = nullptr;
+    QMdiSubWindow *sub = nullptr;
+    openInMainWindow(main, window, sub);
+    if (HasFatalFailure()) return;
     forms::xgrdstd *grid = window->browsegrid();
     engine::Cursor *valuta = grid->cursor();
     ASSERT_NE(valuta, nullptr);
@@ -621,19 +618,16 @@ TEST_F(ValuteWindowTest, AnEditThatCannotBeWrittenIsNotShownAsSaved)
     EXPECT_EQ(imeval->textColour(), QColor(255, 0, 0));
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(ValuteWindowTest, TheCloseBoxWithUnsavedChangesLeavesTheWholeWindowAsItIs)
 {
     ncts::MainWindow main;
-    main.show();
-    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
-    ASSERT_EQ(openLists().size(), 1);
-    QPointer<forms::LookupFormsetWindow> window = openLists().front();
-    QPointer<QMdiSubWindow> sub = main.addDocumentWindow(window);
-    QApplication::processEvents();
+    forms::LookupFormsetWindow *opened = nullptr;
+    QMdiSubWindow *openedSub = nullptr;
+    openInMainWindow(main, opened, openedSub);
+    if (HasFatalFailure()) return;
+    QPointer<forms::LookupFormsetWindow> window = opened;
+    QPointer<QMdiSubWindow> sub = openedSub;
     forms::StandardFormWidget *list = window->memberWindow(QStringLiteral("frmBrowse"));
     forms::StandardFormWidget *entry = window->memberWindow(QStringLiteral("frmData"));
     forms::DataEntryBox *imeval = window->entryBox("imeval");

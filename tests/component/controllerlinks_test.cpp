@@ -13,6 +13,14 @@ using engine::Value;
 
 namespace {
 
+/// Stands for an earlier file ("staro") at the place a test then exports to.
+void writeEarlierFile(const QString &file)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write("staro");
+}
+
 class LinksTest : public ControllerTest {
 protected:
     template <class T> T *linked(component::ControllerBase &c, const char *key)
@@ -232,11 +240,8 @@ TEST_P(LinksTest, ExportAsksBeforeReplacingAFileAndACancelledDialogReadsAndWrite
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir_.filePath(QStringLiteral("postoji.xml"));
-        {
-            QFile out(file);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write("staro");
-        }
+        writeEarlierFile(file);
+        if (HasFatalFailure()) return;
         TestWindow *b = browser();
         ASSERT_NE(b, nullptr);
         b->chosenfile = c.chooseFile ? file : QString();
@@ -333,11 +338,8 @@ TEST_P(LinksTest, AnExportWithNothingToReadWritesNoFileAndSaysSo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = dir_.filePath(QStringLiteral("postoji.xml"));
-        {
-            QFile out(file);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write("staro");
-        }
+        writeEarlierFile(file);
+        if (HasFatalFailure()) return;
         TestWindow *b = browser();
         ASSERT_NE(b, nullptr);
         // An earlier export leaves its object in the data component.

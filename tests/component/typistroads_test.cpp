@@ -120,6 +120,14 @@ protected:
     {
         return editor ? dynamic_cast<unoseditorview *>(editor->view()) : nullptr;
     }
+    /// Presses Ctrl+I (EDIT) or Ctrl+N (NEW) in the viewer and hands over the editor it opened;
+    /// the test owns it, so that it goes before the viewer.
+    std::unique_ptr<component::editorcontroler> openEditor(browser &viewer, Qt::Key key)
+    {
+        keyAt(viewer, key, Qt::ControlModifier);
+        return std::unique_ptr<component::editorcontroler>(
+            editorOf(viewer, key == Qt::Key_N ? QStringLiteral("new") : QStringLiteral("edit")));
+    }
     QString storedName(int key)
     {
         const auto r = rows(QStringLiteral("SELECT prezime FROM osobe WHERE uq_id = ?"), {engine::Value::integer(key)});
@@ -179,10 +187,9 @@ TEST_P(TypistRoads, SaveButtonClickedWhileTheBoxHasTheFocusSavesWhatWasTyped)
     auto viewer = openViewer();
     ASSERT_TRUE(viewer);
     const int key0 = currentKey(*viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("edit"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor) << log().toStdString();
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     typeInto(view->prezime, QStringLiteral("Klik"));
     auto *save = editor->cmdbar->findChild<QAbstractButton *>(QStringLiteral("cmdsave"));
@@ -198,10 +205,9 @@ TEST_P(TypistRoads, AmountWithThousandsPointsAndDecimalCommaIsStoredAsTyped)
     auto viewer = openViewer();
     ASSERT_TRUE(viewer);
     const int key0 = currentKey(*viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("edit"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor);
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     struct Case {
         const char *typed;
@@ -235,10 +241,9 @@ TEST_P(TypistRoads, SaveWhileAnotherSessionChangedTheRowIsRefusedAndKeepsWhatWas
     auto viewer = openViewer();
     ASSERT_TRUE(viewer);
     const int key0 = currentKey(*viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("edit"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor);
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     run(QStringLiteral("UPDATE osobe SET prezime = 'Drugi' WHERE uq_id = ?"), {engine::Value::integer(key0)});
     typeInto(view->prezime, QStringLiteral("Moj"));
@@ -288,10 +293,9 @@ TEST_P(TypistRoads, EditorFollowsTheViewerOnlyWhileItHoldsNoChanges)
     component::xgrdstd2 *grid = viewer->grid1();
     ASSERT_TRUE(grid);
     const int first = currentKey(*viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("edit"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor);
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     typeInto(view->prezime, QStringLiteral("Prvi"));
     clickRow(*grid, 2);
@@ -316,10 +320,9 @@ TEST_P(TypistRoads, NewTwiceQuicklyLosesNothingAndStoresNoBlankRow)
     auto viewer = openViewer();
     ASSERT_TRUE(viewer);
     const int before = count();
-    keyAt(*viewer, Qt::Key_N, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("new"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_N);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor);
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     typeInto(view->prezime, QStringLiteral("Jedan"));
     keyAt(*viewer, Qt::Key_N, Qt::ControlModifier);
@@ -344,10 +347,9 @@ TEST_P(TypistRoads, DateTypedDayMonthYearIsStoredAndAnImpossibleDateIsRefused)
     auto viewer = openViewer();
     ASSERT_TRUE(viewer);
     const int key0 = currentKey(*viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("edit"));
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
     ASSERT_TRUE(editor);
-    std::unique_ptr<QWidget> owner(editor);
     unoseditorview *view = viewOf(editor);
     typeInto(view->rodjen, QStringLiteral("07.03.1975"));
     key(view->rodjen, Qt::Key_S, Qt::ControlModifier);
