@@ -22,18 +22,15 @@ CursorModel::~CursorModel() { detach(); }
 
 engine::Cursor *CursorModel::cursor() const
 {
-    // The cursor may have been closed in its session since it was bound.
-    if (!session_ || !cursor_ || session_->cursor(alias_) != cursor_) return nullptr;
-    return cursor_;
+    // Null once the cursor has been closed, or its session has ended, since it was bound.
+    return cursor_.get();
 }
 
 void CursorModel::detach()
 {
     if (engine::Cursor *c = cursor(); c && listener_ >= 0) c->removeListener(listener_);
     listener_ = -1;
-    cursor_ = nullptr;
-    session_ = nullptr;
-    alias_.clear();
+    cursor_.reset();
 }
 
 void CursorModel::clear()
@@ -59,8 +56,6 @@ void CursorModel::setCursor(engine::DataSession *session, const QString &alias, 
     boldRules_.clear();
     if (session) {
         if (engine::Cursor *c = session->cursor(alias)) {
-            session_ = session;
-            alias_ = alias;
             cursor_ = c;
             for (const QString &name : fields) {
                 const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -80,7 +75,8 @@ void CursorModel::setCursor(engine::DataSession *session, const QString &alias, 
 
 void CursorModel::onCursorEvent(int event, int recno)
 {
-    engine::Cursor *c = cursor_;
+    engine::Cursor *c = cursor_.get();
+    if (!c) return;
     switch (CursorEvent(event)) {
     case CursorEvent::Moved:
         // A filter that names another cursor's row changes the visible rows without telling;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -27,8 +29,8 @@ public:
     ~CursorModel() override;
 
     /// Shows the cursor of `alias` in `session` (null or an unknown alias: nothing); `fields`
-    /// names the columns' fields ("alias.field" or "field"), all fields when empty. The session
-    /// must outlive the binding (clear() or the model's end).
+    /// names the columns' fields ("alias.field" or "field"), all fields when empty. The model shows
+    /// nothing once the cursor is closed or its session ends.
     void setCursor(engine::DataSession *session, const QString &alias, const QStringList &fields = {});
     /// Lets go of the cursor; the model becomes empty.
     void clear();
@@ -84,9 +86,7 @@ private:
     void detach();
     void onCursorEvent(int event, int recno);
 
-    engine::DataSession *session_ = nullptr;
-    QString alias_;
-    engine::Cursor *cursor_ = nullptr;
+    engine::Watch<engine::Cursor> cursor_;
     int listener_ = -1;
     std::vector<int> fields_;
     std::vector<int> rows_;

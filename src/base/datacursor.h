@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "sqltext.h"
 
 #include "engine/connection.h"
@@ -236,8 +238,8 @@ private:
 
     QString name_ = QStringLiteral("datacursor");
     QString alias_ = QStringLiteral("cursor1");
-    engine::Connection *connection_ = nullptr;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::Connection> connection_;
+    engine::Watch<engine::DataSession> session_;
     int nconectiontype_ = 0;
     QString datasourcetype_;
     QString cdatasource_;
@@ -255,7 +257,7 @@ private:
     bool writelog_ = false;
     const engine::PropertyBag *oreferenca_ = nullptr;
 
-    engine::Cursor *cursor_ = nullptr; ///< the cursor this adapter made (checked against the session)
+    engine::Watch<engine::Cursor> cursor_; ///< the cursor this adapter made (checked against the session)
     QString cursorAlias_;              ///< the alias that cursor was opened under
     bool detached_ = false;
     CommitHandler commitHandler_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QList>
 #include <QString>
 #include <QTableView>
@@ -82,7 +84,7 @@ protected:
 
 private:
     CursorModel *model_ = nullptr;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     QString recordSource_;
 };
 

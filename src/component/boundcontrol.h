@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "frameworkobject.h"
 #include "links.h"
 #include "paramobject.h"
@@ -223,7 +225,7 @@ private:
     void makeLinks();
     QObject *createComponent(const engine::PropertyBag &config, const QString &kind, const ParamObject &lookupparams);
 
-    engine::DataSession *session_;
+    engine::Watch<engine::DataSession> session_;
     LinkedObjects linkedobjects_;
     KeyedCollection<ParamRef> lookuplinks_;
     Externals externals_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "condition.h"
 #include "frameworkobject.h"
 #include "paramobject.h"
@@ -198,7 +200,7 @@ private:
     void discardAdded(const QString &alias, int recno);
     bool moveCursor(const QString &alias, int how, bool onlyChildren);
 
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     std::vector<datasourceentry> datasources_;
     bool lupdated_ = false;
 };

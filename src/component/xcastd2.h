@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "condition.h"
 #include "frameworkobject.h"
 #include "sqlobject.h"
@@ -189,9 +191,9 @@ private:
     void refreshServerFieldsAfterCommit(engine::Cursor &c, const engine::UpdateTarget &target,
                                         const std::vector<int> &inserted, const std::vector<int> &updated);
 
-    engine::DataSession *session_ = nullptr;
-    engine::Connection *connection_ = nullptr; ///< the database session's connection, either engine
-    engine::Cursor *cursor_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
+    engine::Watch<engine::Connection> connection_; ///< the database session's connection, either engine
+    engine::Watch<engine::Cursor> cursor_;
     QString cursorAlias_;
     std::vector<engine::Value> selectParams_;
     engine::Value lastInsertKey_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "controllerbase.h"
 
 #include <QWidget>
@@ -123,7 +125,7 @@ protected:
 
 private:
     std::unique_ptr<engine::DataSession> ownSession_;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     bool exitRequested_ = false;
     bool closing_ = false;
     bool destroyed_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "frameworkobject.h"
 #include "links.h"
 #include "tree.h"
@@ -205,8 +207,8 @@ private:
     Externals externals_;
     base::CursorModel *cursorModel_ = nullptr;
     GridModel *model_ = nullptr;
-    engine::DataSession *session_ = nullptr;
-    engine::Cursor *boundCursor_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
+    engine::Watch<engine::Cursor> boundCursor_;
     int listener_ = -1;
 };
 

@@ -60,7 +60,11 @@ Connection::Connection()
 {
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection()
+{
+    lifetime_.end();
+    close();
+}
 
 bool Connection::fail(const QString &message, const QString &code)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fielddef.h"
+#include "lifetime.h"
 #include "value.h"
 
 #include <QSqlDatabase>
@@ -61,6 +62,9 @@ public:
     /// Rolls back an open transaction and closes the connection.
     void close();
     bool isOpen() const;
+
+    /// Ends when the connection object is destroyed: hold it elsewhere as a `Watch<Connection>`.
+    const Lifetime &lifetime() const { return lifetime_; }
 
     EngineKind engine() const { return engine_; }
     Dialect dialect() const { return dialect_; }
@@ -127,6 +131,7 @@ public:
     const StatementHook &statementHook() const { return statementHook_; }
 
 private:
+    Lifetime lifetime_;
     struct KeyBlock {
         qint64 next = 0; ///< next key to hand out
         qint64 end = 0;  ///< first key beyond the reserved block

@@ -94,7 +94,7 @@ Cursor::Cursor(const QString &alias, std::vector<FieldDef> fields)
     defaults_ = blanks_;
 }
 
-Cursor::~Cursor() = default;
+Cursor::~Cursor() { lifetime_.end(); }
 
 std::unique_ptr<Cursor> Cursor::fromFieldList(const QString &alias, const QString &fieldList, QString *error)
 {

@@ -2,6 +2,7 @@
 
 #include "expression.h"
 #include "fielddef.h"
+#include "lifetime.h"
 #include "value.h"
 
 #include <QHash>
@@ -106,6 +107,8 @@ public:
 
     // --- schema ---------------------------------------------------------------------------
     const QString &alias() const { return alias_; }
+    /// Ends when the cursor is closed or destroyed: hold it elsewhere as a `Watch<Cursor>`.
+    const Lifetime &lifetime() const { return lifetime_; }
     /// The data session the cursor is open in; null for a stand-alone cursor.
     DataSession *session() const { return session_; }
     const std::vector<FieldDef> &fields() const { return fields_; }
@@ -342,6 +345,7 @@ private:
 
     void notify(CursorEvent e, int recno);
 
+    Lifetime lifetime_;
     QString alias_;
     DataSession *session_ = nullptr;
     std::vector<FieldDef> fields_;

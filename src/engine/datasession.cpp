@@ -1,27 +1,17 @@
 #include "datasession.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace engine {
 
-namespace {
-// Sessions alive now, so that a guard never makes a destroyed session current again.
-std::unordered_set<const DataSession *> &liveSessions()
-{
-    static std::unordered_set<const DataSession *> s;
-    return s;
-}
-} // namespace
-
 DataSession *DataSession::current_ = nullptr;
 
-DataSession::DataSession() { liveSessions().insert(this); }
+DataSession::DataSession() = default;
 
 DataSession::~DataSession()
 {
+    lifetime_.end();
     closeAll();
-    liveSessions().erase(this);
     if (current_ == this) current_ = nullptr;
 }
 
@@ -103,16 +93,8 @@ QString DataSession::selectedAlias() const { return selected_ ? selected_->alias
 
 Cursor *DataSession::selected() const { return selected_; }
 
-bool DataSession::holds(const Cursor *c, std::uint64_t serial) const
-{
-    return c && std::any_of(cursors_.begin(), cursors_.end(), [c, serial](const std::unique_ptr<Cursor> &p) {
-               return p.get() == c && p->serial_ == serial;
-           });
-}
-
 SessionGuard::SessionGuard(DataSession &session)
-    : session_(session), previous_(DataSession::current_), previousSelected_(session.selected_),
-      previousSelectedSerial_(DataSession::serialOf(session.selected_))
+    : session_(&session), previous_(DataSession::current_), previousSelected_(session.selected_)
 {
     DataSession::current_ = &session;
 }
@@ -132,18 +114,18 @@ SessionGuard::SessionGuard(DataSession &session, const QString &alias, const std
         return;
     }
     orderCursor_ = c;
-    orderCursorSerial_ = DataSession::serialOf(c);
     previousOrder_ = before;
 }
 
 SessionGuard::~SessionGuard()
 {
-    const bool sessionAlive = liveSessions().count(&session_) > 0;
-    if (sessionAlive) {
-        if (session_.holds(orderCursor_, orderCursorSerial_)) orderCursor_->setOrder(previousOrder_);
-        session_.selected_ = session_.holds(previousSelected_, previousSelectedSerial_) ? previousSelected_ : nullptr;
+    // The scope may have closed cursors or ended sessions: only what still lives comes back.
+    if (DataSession *s = session_.get()) {
+        if (Cursor *c = orderCursor_.get()) c->setOrder(previousOrder_);
+        Cursor *selected = previousSelected_.get();
+        s->selected_ = selected && selected->session() == s ? selected : nullptr;
     }
-    DataSession::current_ = previous_ && liveSessions().count(previous_) ? previous_ : nullptr;
+    DataSession::current_ = previous_.get();
 }
 
 } // namespace engine

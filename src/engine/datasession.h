@@ -2,6 +2,7 @@
 
 #include "cursor.h"
 #include "fielddef.h"
+#include "lifetime.h"
 #include "value.h"
 
 #include <QHash>
@@ -39,6 +40,9 @@ public:
     static DataSession &current();
     bool isCurrent() const { return &current() == this; }
 
+    /// Ends when the session is destroyed: hold it elsewhere as a `Watch<DataSession>`.
+    const Lifetime &lifetime() const { return lifetime_; }
+
     SessionSettings &settings() { return settings_; }
     const SessionSettings &settings() const { return settings_; }
 
@@ -66,10 +70,8 @@ public:
 private:
     friend class SessionGuard;
     static DataSession *current_;
-    /// Whether `c` is still this session's open cursor `serial` (not a later one at its address).
-    bool holds(const Cursor *c, std::uint64_t serial) const;
-    static std::uint64_t serialOf(const Cursor *c) { return c ? c->serial_ : 0; }
 
+    Lifetime lifetime_;
     SessionSettings settings_;
     std::vector<std::unique_ptr<Cursor>> cursors_;
     QHash<QString, Cursor *> byAlias_; // key: upper-case alias
@@ -91,12 +93,10 @@ public:
     bool ok() const { return ok_; }
 
 private:
-    DataSession &session_;
-    DataSession *previous_;
-    Cursor *previousSelected_;
-    std::uint64_t previousSelectedSerial_;
-    Cursor *orderCursor_ = nullptr;
-    std::uint64_t orderCursorSerial_ = 0;
+    Watch<DataSession> session_;
+    Watch<DataSession> previous_;
+    Watch<Cursor> previousSelected_;
+    Watch<Cursor> orderCursor_;
     QString previousOrder_;
     bool ok_ = true;
 };

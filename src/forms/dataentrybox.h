@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/datasession.h"
+#include "engine/lifetime.h"
+
 #include "dataentrylookup.h"
 #include "formproperties.h"
 #include "maskedit.h"
@@ -159,7 +162,7 @@ private:
     Properties props_;
     QString controlSource_;
     QString comment_;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     bool lupdated_ = false;
     /// The user typed since the value was last shown from the field or written to it.
     bool unwritten_ = false;

@@ -9,6 +9,7 @@
 
 #include "base/appset.h"
 #include "base/notices.h"
+#include "engine/connection.h"
 #include "engine/cursor.h"
 #include "shell/app.h"
 #include "shell/messagebox2.h"
@@ -147,7 +148,14 @@ xfrmsetdatastd::~xfrmsetdatastd()
     }
 }
 
-engine::Connection *xfrmsetdatastd::connection() const { return conn_ ? conn_ : base::oappset().connection; }
+void xfrmsetdatastd::setConnection(engine::Connection *conn) { conn_ = conn; }
+
+engine::Connection *xfrmsetdatastd::connection() const
+{
+    // A connection given to this object that has closed since is no connection, not the run's.
+    if (conn_.ended()) return nullptr;
+    return conn_ ? conn_.get() : base::oappset().connection;
+}
 
 FormsetLink &xfrmsetdatastd::link() { return *link_; }
 

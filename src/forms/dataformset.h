@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "formproperties.h"
 #include "formsetlink.h"
 #include "parseparam.h"
@@ -75,7 +77,7 @@ public:
     /// The formset's own data session, shared by its member forms.
     engine::DataSession &session() { return session_; }
     /// The connection the saves and deletes write through; by default the run's connection.
-    void setConnection(engine::Connection *conn) { conn_ = conn; }
+    void setConnection(engine::Connection *conn);
     engine::Connection *connection() const;
     /// Where "TEMPLATE" rows of control arrays are read from (by default table `looktmpl`).
     void setTemplateReader(TemplateReader reader) { templates_ = std::move(reader); }
@@ -294,7 +296,7 @@ private:
 
     Properties props_;
     engine::DataSession session_;
-    engine::Connection *conn_ = nullptr;
+    engine::Watch<engine::Connection> conn_;
     TemplateReader templates_ = readLookTemplate;
     std::vector<Member> members_;
     std::unique_ptr<Link> link_;

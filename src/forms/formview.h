@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QString>
 
 class QObject;
@@ -23,6 +25,12 @@ public:
     virtual void closeWindow() = 0;
     /// The control that has the focus; null when none.
     virtual QObject *activeControl() const = 0;
+
+    /// Ends with the view, so that a form never calls a view that has gone.
+    const engine::Lifetime &lifetime() const { return lifetime_; }
+
+private:
+    engine::Lifetime lifetime_;
 };
 
 } // namespace forms

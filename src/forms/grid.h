@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "formproperties.h"
 #include "parseparam.h"
 
@@ -243,7 +245,7 @@ private:
     std::set<std::pair<int, int>> refusedCells_; ///< (recno, model column)
     base::CursorModel *model_;
     GridCellDelegate *delegate_;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     QString recordSource_;
     QPointer<StandardForm> form_;
     QString boldCriteria_;

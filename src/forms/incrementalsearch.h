@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/datasession.h"
+#include "engine/lifetime.h"
+
 #include "dataentrybox.h"
 
 #include <QString>
@@ -40,7 +43,7 @@ private:
     engine::Cursor *cursor() const;
     QString fieldText(const engine::Cursor &c) const;
 
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
 };
 
 /// The incremental search text box (`xtxtsearch`): as the user types, the value is completed

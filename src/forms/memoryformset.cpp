@@ -155,7 +155,14 @@ MemoryFormSet::MemoryFormSet(QObject *parent) : MemoryFormSetRoot(parent), sessi
 
 MemoryFormSet::~MemoryFormSet() { destroy(); }
 
-engine::Connection *MemoryFormSet::connection() const { return conn_ ? conn_ : base::oappset().connection; }
+void MemoryFormSet::setConnection(engine::Connection *conn) { conn_ = conn; }
+
+engine::Connection *MemoryFormSet::connection() const
+{
+    // A connection given to this object that has closed since is no connection, not the run's.
+    if (conn_.ended()) return nullptr;
+    return conn_ ? conn_.get() : base::oappset().connection;
+}
 
 QWidget *MemoryFormSet::frmbrowse() const
 {

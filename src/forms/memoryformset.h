@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "formsetroots.h"
 #include "parseparam.h"
 
@@ -35,7 +37,7 @@ public:
     /// The data session the formset shares with its opener (current when it was made).
     engine::DataSession &session() const { return *session_; }
     /// The connection saves write through; by default the run's connection.
-    void setConnection(engine::Connection *conn) { conn_ = conn; }
+    void setConnection(engine::Connection *conn);
     engine::Connection *connection() const;
     /// Where "TEMPLATE" rows of parameter arrays are read from (by default table `looktmpl`).
     void setTemplateReader(TemplateReader reader) { templates_ = std::move(reader); }
@@ -123,8 +125,8 @@ private:
     void showMember(QWidget *form);
     void hideAll();
 
-    engine::DataSession *session_;
-    engine::Connection *conn_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
+    engine::Watch<engine::Connection> conn_;
     TemplateReader templates_ = readLookTemplate;
     bool visible_ = false;
     bool destroyed_ = false;

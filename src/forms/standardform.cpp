@@ -7,6 +7,7 @@
 #include "gridmemo.h"
 
 #include "base/appset.h"
+#include "engine/connection.h"
 #include "shell/app.h"
 #include "shell/messagebox2.h"
 
@@ -45,7 +46,14 @@ const engine::DataSession &StandardForm::session() const
     return shared ? *shared : session_;
 }
 
-engine::Connection *StandardForm::connection() const { return conn_ ? conn_ : base::oappset().connection; }
+void StandardForm::setConnection(engine::Connection *conn) { conn_ = conn; }
+
+engine::Connection *StandardForm::connection() const
+{
+    // A connection given to this object that has closed since is no connection, not the run's.
+    if (conn_.ended()) return nullptr;
+    return conn_ ? conn_.get() : base::oappset().connection;
+}
 
 void StandardForm::setCaption(const QString &caption)
 {
@@ -213,7 +221,7 @@ bool StandardForm::deleteform(const std::optional<QString> &aliases, const std::
 
 bool StandardForm::refreshform()
 {
-    QWidget *window = view_ ? qobject_cast<QWidget *>(dynamic_cast<QObject *>(view_)) : nullptr;
+    QWidget *window = view_ ? qobject_cast<QWidget *>(dynamic_cast<QObject *>(view_.get())) : nullptr;
     if (window) window->setUpdatesEnabled(false);
     const bool ok = BeforeRefresh();
     if (ok) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include "formproperties.h"
+#include "formview.h"
 #include "parseparam.h"
 
 #include "engine/datasession.h"
@@ -20,7 +23,7 @@ class Connection;
 namespace forms {
 
 class FormsetLink;
-class FormView;
+
 
 /// The logic of the standard form of the first-generation windows, runnable without a window:
 /// hook-wrapped save, revert, add and delete over the form's tables in its own data session,
@@ -44,7 +47,7 @@ public:
     FormsetLink *formset() const { return formset_; }
     bool linformset() const { return formset_ != nullptr; }
     /// The connection the data operations write through; by default the run's connection.
-    void setConnection(engine::Connection *conn) { conn_ = conn; }
+    void setConnection(engine::Connection *conn);
     engine::Connection *connection() const;
     /// Where "TEMPLATE" rows of parameter arrays are read from (by default table `looktmpl`).
     void setTemplateReader(TemplateReader reader) { templates_ = std::move(reader); }
@@ -178,9 +181,9 @@ private:
 
     Properties props_;
     engine::DataSession session_;
-    FormView *view_ = nullptr;
+    engine::Watch<FormView> view_;
     FormsetLink *formset_ = nullptr;
-    engine::Connection *conn_ = nullptr;
+    engine::Watch<engine::Connection> conn_;
     TemplateReader templates_ = readLookTemplate;
     QString caption_;
     QString lastError_;

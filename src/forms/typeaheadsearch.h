@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -57,7 +59,7 @@ private:
     QDateTime now() const;
 
     Clock clock_;
-    engine::DataSession *session_ = nullptr;
+    engine::Watch<engine::DataSession> session_;
     QString alias_;
     QString field_;
     QString search_;

@@ -57,7 +57,7 @@ inline QString openAppDatabase(const QTemporaryDir &dir, engine::Connection &con
     engine::Schema schema;
     QString error;
     const QString folder =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/schema");
+        QStringLiteral(NCTS_SOURCE_DIR "/data/schema");
     if (!schema.loadFolder(folder, &error) || !schema.migrate(conn, &error))
         return error;
     return QString();

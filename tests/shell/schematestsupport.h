@@ -11,7 +11,7 @@
 /// The folder of the application's schema change files in the source tree.
 inline QString appSchemaFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../data/schema");
+    return QStringLiteral(NCTS_SOURCE_DIR "/data/schema");
 }
 
 /// Fixture: `conn` is open on a fresh database brought to the application's schema.

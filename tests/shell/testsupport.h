@@ -14,7 +14,7 @@
 /// Path of a file in the fixtures folder beside these tests.
 inline QString fixturePath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/")
+    return QStringLiteral(NCTS_SOURCE_DIR "/tests/shell/fixtures/")
          + name;
 }
 
