@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QString>
 
 namespace engine {
@@ -27,7 +29,7 @@ struct AppSettings {
     QString nsecgrupa;         ///< secondary groups, ";"-separated
     QString nadmin;            ///< administrator flag
     QString cuser_temp_dir;    ///< the user's work folder
-    engine::Connection *connection = nullptr; ///< the run's connection (not owned)
+    engine::Watch<engine::Connection> connection; ///< the run's connection (not owned)
 };
 
 /// The user's work folder by default: the setting "Paths/userTempDir", else "Zunt_tmp" in

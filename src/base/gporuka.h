@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,7 +27,7 @@ struct GPorukaHost {
     /// The error log file; empty: errorLogFile() under the working folder.
     QString logFile;
     /// Its open transaction level is rolled back; none when null.
-    engine::Connection *connection = nullptr;
+    engine::Watch<engine::Connection> connection;
     /// Shows a message box (with the stop icon when `stop`); empty: a Qt message box.
     std::function<void(const QString &title, const QString &text, bool stop)> show;
     /// Ends the program; empty: every window is closed and the event loop ended.

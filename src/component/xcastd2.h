@@ -92,7 +92,7 @@ public:
     SqlObject sqlobject;
     /// The connection an ODBC adapter shares with the database session; null on the native
     /// engine (`DataSource`).
-    engine::Connection *DataSource = nullptr;
+    engine::Watch<engine::Connection> DataSource;
 
     // --- construction ------------------------------------------------------------------------
     /// Adds the default `configdata` and a fresh `sqlobject`, runs `initsect1`, applies the

@@ -154,10 +154,10 @@ void xcastd2::refreshServerFieldsAfterCommit(engine::Cursor &c, const engine::Up
     if (keys.empty()) return;
     // What the database filled in is read once the rows are stored for good.
     QPointer<xcastd2> self(this);
-    engine::Cursor *cur = &c;
-    engine::Connection *conn = connection_;
+    engine::Watch<engine::Cursor> cur(&c);
+    engine::Watch<engine::Connection> conn(connection_.get());
     connection_->afterOutermostCommit([self, cur, conn, target, keys, keyIndex]() {
-        if (!self || self->cursor() != cur) return;
+        if (!self || !cur || !conn || self->cursor() != cur.get()) return;
         for (const engine::Value &k : keys)
             if (const int r = findByKey(*cur, keyIndex, k)) engine::refreshRow(*conn, *cur, target, r);
     });

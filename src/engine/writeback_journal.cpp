@@ -21,7 +21,7 @@ struct WrittenRow {
 };
 
 struct WriteRecord {
-    Cursor *cursor = nullptr;
+    Watch<Cursor> cursor; ///< null once the cursor has closed
     QString table; ///< lower case
     std::vector<int> fields;
     int keyColumn = -1;
@@ -63,7 +63,7 @@ Records recordsOf(const Connection *conn, const Cursor *cursor, const QString &t
     const auto it = journal().find(conn);
     if (it == journal().end()) return out;
     for (const auto &r : it->second)
-        if (r->cursor == cursor && r->table == table) out.push_back(r);
+        if (r->cursor.is(cursor) && r->table == table) out.push_back(r);
     return out;
 }
 
@@ -89,7 +89,9 @@ std::vector<Value> rowValues(const Cursor &cursor, int recno)
 /// written, and rebased onto what was written where they changed after the write.
 void applyRecord(const WriteRecord &rec)
 {
-    Cursor &c = *rec.cursor;
+    Cursor *closed = rec.cursor.get();
+    if (!closed) return; // the cursor closed before its transaction ended: nothing to commit into
+    Cursor &c = *closed;
     if (c.version() == rec.version) {
         c.commitAll();
         return;
@@ -195,8 +197,10 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
         }
     }
     if (!rec) {
-        Cursor *c = &cursor;
-        conn.afterOutermostCommit([c]() { c->commitAll(); });
+        Watch<Cursor> c(&cursor);
+        conn.afterOutermostCommit([c]() {
+            if (c) c->commitAll();
+        });
         return true;
     }
     rec->version = cursor.version();

@@ -154,7 +154,7 @@ engine::Connection *xfrmsetdatastd::connection() const
 {
     // A connection given to this object that has closed since is no connection, not the run's.
     if (conn_.ended()) return nullptr;
-    return conn_ ? conn_.get() : base::oappset().connection;
+    return conn_ ? conn_.get() : base::oappset().connection.get();
 }
 
 FormsetLink &xfrmsetdatastd::link() { return *link_; }

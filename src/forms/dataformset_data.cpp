@@ -118,7 +118,9 @@ bool xfrmsetdatastd::writeAliases(const QString &aliases, int depth, QString *er
         } else if (c->hasPendingChanges()) {
             // A work cursor with no table behind it takes its changes once the save stands.
             if (engine::Connection *conn = connection())
-                conn->afterOutermostCommit([c] { c->commitAll(); });
+                conn->afterOutermostCommit([c = engine::Watch<engine::Cursor>(c)] {
+                    if (c) c->commitAll();
+                });
             else
                 c->commitAll();
         }
@@ -349,7 +351,9 @@ bool xfrmsetdatastd::deleteRows(const QString &aliases, const QString &condition
             if (!shell::tableUpdate(alias, error)) return false;
         } else {
             if (engine::Connection *conn = connection())
-                conn->afterOutermostCommit([c] { c->commitAll(); });
+                conn->afterOutermostCommit([c = engine::Watch<engine::Cursor>(c)] {
+                    if (c) c->commitAll();
+                });
             else
                 c->commitAll();
         }

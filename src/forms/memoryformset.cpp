@@ -161,7 +161,7 @@ engine::Connection *MemoryFormSet::connection() const
 {
     // A connection given to this object that has closed since is no connection, not the run's.
     if (conn_.ended()) return nullptr;
-    return conn_ ? conn_.get() : base::oappset().connection;
+    return conn_ ? conn_.get() : base::oappset().connection.get();
 }
 
 QWidget *MemoryFormSet::frmbrowse() const

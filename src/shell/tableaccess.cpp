@@ -27,9 +27,9 @@ const QString kKeyField = QStringLiteral("uq_id");
 
 /// The uses of one open alias in one data session, and where its changes go.
 struct AliasUse {
-    Cursor *cursor = nullptr;
+    engine::Watch<Cursor> cursor;
     int opencount = 0;
-    Connection *conn = nullptr;                 ///< the connection the rows came from
+    engine::Watch<Connection> conn;             ///< the connection the rows came from
     std::optional<engine::UpdateTarget> target; ///< empty: the changes cannot be written
     QString notWritable;                        ///< why, when `target` is empty
 };
@@ -216,6 +216,8 @@ bool tableUpdate(const QStringList &aliases, QString *error)
         if (!use || !use->target)
             return fail(error, QStringLiteral("%1: its changes cannot be written: %2")
                                    .arg(cursor->alias(), use ? use->notWritable : QStringLiteral("it was not opened by DBOpenAlias")));
+        if (!use->conn)
+            return fail(error, QStringLiteral("%1: the connection its rows came from has closed").arg(cursor->alias()));
         if (conn && conn != use->conn)
             return fail(error, QStringLiteral("%1: the aliases of one save must share a connection").arg(cursor->alias()));
         conn = use->conn;
@@ -234,7 +236,7 @@ int tableRevert(const QString &tcalias)
     // show what the table holds now (another user may have changed them since they were read)
     // and a later change of them is checked against that.
     const auto use = findUse(session, tcalias);
-    const int keyField = use && use->target ? cursor->fieldIndex(use->target->keyField) : -1;
+    const int keyField = use && use->target && use->conn ? cursor->fieldIndex(use->target->keyField) : -1;
     std::vector<engine::Value> keys;
     if (keyField >= 0)
         for (const engine::PendingRow &row : cursor->pendingRows())

@@ -15,6 +15,12 @@
 #include "shell/dashboard.h"
 #include "shell/db.h"
 
+#include "forms/dataentrybox.h"
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
+#include "forms/lookupformsetwindow.h"
+
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -248,6 +254,61 @@ TEST_F(StartupTest, AfterARuntimeErrorACloseRequestEndsAtOnce)
     EXPECT_TRUE(dialogs.requests.empty());
     ASSERT_EQ(reports.size(), 1) << "the error report was shown";
     EXPECT_TRUE(reports[0].contains("nešto je puklo"));
+}
+
+/// Sends a key as the keyboard would.
+void press(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &up);
+    QApplication::processEvents();
+}
+
+// The program's end with a code list open in the work area and typing unsaved in it (the road of
+// an error that ends the program), and after the user closed it by its close box: the database
+// goes before the windows, and nothing the windows hold may point at it afterwards.
+TEST_F(StartupTest, TheProgramEndsCleanlyWithACodeListOpenOrClosedByItsCloseBox)
+{
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed by its close box" : "left open");
+        DialogLog dialogs;
+        bool opened = false;
+        {
+            Startup startup(dir.path(), hooks());
+            loop = [&] {
+                MainWindow *window = startup.mainWindow();
+                ASSERT_TRUE(shell::CommandRegistry::instance().run(R"(doForm("valute"))"));
+                QApplication::processEvents();
+                const QList<QMdiSubWindow *> subs = window->mdiArea()->subWindowList();
+                ASSERT_EQ(subs.size(), 1);
+                auto *list = qobject_cast<forms::LookupFormsetWindow *>(subs.front()->widget());
+                ASSERT_TRUE(list);
+                forms::xgrdstd *grid = list->browsegrid();
+                ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+                opened = true;
+                QApplication::setActiveWindow(window);
+                grid->setFocus();
+                press(grid, Qt::Key_N, QString(), Qt::ControlModifier);
+                forms::DataEntryBox *box = list->entryBox(QStringLiteral("sifra"));
+                ASSERT_TRUE(box);
+                press(box, Qt::Key_9, QStringLiteral("9"));
+                if (closeFirst) {
+                    press(box, Qt::Key_Escape);
+                    subs.front()->close();
+                    QApplication::processEvents();
+                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_EQ(window->openWindowCount(), 1);
+                    EXPECT_TRUE(window->close());
+                }
+            };
+            EXPECT_EQ(startup.run(), 0);
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(opened);
+    }
 }
 
 TEST(StartupCaption, NamesAreTrimmedAndJoinedByOneBlank)

@@ -153,6 +153,16 @@ protected:
         return adapter;
     }
 
+    /// Ends the run's database session now, as the program's end does before its windows go:
+    /// the connection closes and its object is destroyed.
+    void endDatabaseSession()
+    {
+        if (!db_) return;
+        db_->DisConnect();
+        shell::oapp().db = previousDb_;
+        db_.reset();
+    }
+
     engine::DataSession session;
     NoticeRecorder notices;
     QTemporaryDir dir_;
