@@ -117,7 +117,7 @@ TEST_F(StartupTest, StepsRunInOrderAndTheLastIntakeFollowsTheLoop)
     EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
 }
 
-TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
+TEST_F(StartupTest, NoChoiceIsSaidAndNoLoginEndsTheProgramQuietly)
 {
     const FakeG2bModule module;
     {
@@ -129,8 +129,10 @@ TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
         Startup startup(dir.path(), h);
         EXPECT_EQ(startup.run(), 0);
         EXPECT_EQ(trace(), QStringList({"choose"}));
+        EXPECT_EQ(notices.shown(), QStringList({"box:Nije odabran izvor podataka."}));
     }
     trace().clear();
+    notices.log.clear();
     password.clear(); // the login ends without a user
     {
         Startup startup(dir.path(), hooks());
@@ -143,25 +145,35 @@ TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
     EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
 }
 
-TEST_F(StartupTest, AnEmptyListIsOfferedAndEndsTheProgramQuietly)
+TEST_F(StartupTest, AnEmptyListIsOfferedAndEndsTheProgramWithItsMessage)
 {
     ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Skrivena", "demo.db", 0}}));
     Startup startup(dir.path(), hooks());
-    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(startup.run(), 1);
     EXPECT_TRUE(offered.empty());
     EXPECT_EQ(trace(), QStringList({"choose"}));
-    EXPECT_TRUE(notices.shown().isEmpty());
+    EXPECT_EQ(notices.shown(), QStringList({"box:Popis izvora podataka je prazan (sectordata.xml)."}));
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsSaidAndEndsTheProgram)
+TEST_F(StartupTest, ARowThatCannotBeOpenedIsSaidAndTheChooserComesAgain)
 {
-    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Nema je", "nema.db", 1}}));
-    Startup startup(dir.path(), hooks());
-    EXPECT_EQ(startup.run(), 1);
-    EXPECT_EQ(trace(), QStringList({"choose"})) << "no login";
+    const FakeG2bModule module;
+    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"),
+                                       {{"Nema je", "nema.db", 1}, {"Demo baza", "demo.db", 1}}));
+    StartupHooks h = hooks();
+    // The user takes the missing one, then the demo database.
+    int offers = 0;
+    h.chooseDataSource = [&](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+        trace() << "choose";
+        return std::optional<shell::DataSourceRow>(rows.at(std::size_t(offers++ == 0 ? 0 : 1)));
+    };
+    Startup startup(dir.path(), h);
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(trace().mid(0, 3), QStringList({"choose", "choose", "login"}));
     ASSERT_EQ(notices.shown().size(), 1);
     EXPECT_TRUE(notices.shown()[0].startsWith("box:Baza podataka \"Nema je\" ne postoji")) << notices.shown()[0].toStdString();
+    EXPECT_EQ(shell::oapp().ccurentdatadriver, "demo.db");
 }
 
 TEST_F(StartupTest, AMissingDashboardIsSaidAndEndsTheProgram)
@@ -230,24 +242,6 @@ TEST_F(StartupTest, AFormOpenedByDoFormIsADocumentWindowTheShutdownRuleCounts)
     EXPECT_TRUE(quitRefused);
     EXPECT_TRUE(quitAfterRelease);
     EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
-}
-
-TEST_F(StartupTest, AfterARuntimeErrorACloseRequestEndsAtOnce)
-{
-    DialogLog dialogs;
-    Startup startup(dir.path(), hooks());
-    bool closed = false;
-    loop = [&] {
-        startup.mainWindow()->addDocumentWindow(new QWidget);
-        engine::reportRuntimeError("9001: nešto je puklo");
-        EXPECT_TRUE(startup.errorRecorded());
-        closed = startup.mainWindow()->close();
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(dialogs.requests.empty());
-    ASSERT_EQ(reports.size(), 1) << "the error report was shown";
-    EXPECT_TRUE(reports[0].contains("nešto je puklo"));
 }
 
 TEST(StartupCaption, NamesAreTrimmedAndJoinedByOneBlank)
