@@ -75,6 +75,7 @@ Startup::~Startup()
     shell::oapp() = shell::app();
     engine::setRuntimeErrorHandler(previousErrorHandler_);
     base::setFatalEnd(previousFatalEnd_);
+    base::setNsqllog(0);
     sink_.reset();
     base::setNoticeSink(previousSink_);
     shell::setDocumentWindowHost({});

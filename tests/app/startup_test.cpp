@@ -6,6 +6,8 @@
 #include "logincheck.h"
 #include "mainwindow.h"
 
+#include "base/sqltext.h"
+#include "engine/connection.h"
 #include "engine/runtimeerror.h"
 #include "shell/app.h"
 #include "shell/classregistry.h"
@@ -242,6 +244,33 @@ TEST_F(StartupTest, AFormOpenedByDoFormIsADocumentWindowTheShutdownRuleCounts)
     EXPECT_TRUE(quitRefused);
     EXPECT_TRUE(quitAfterRelease);
     EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+}
+
+TEST_F(StartupTest, TheSqlLogStartsAsTheInstallationSaysAndItsCommandSwitchesIt)
+{
+    const FakeG2bModule module;
+    QTemporaryDir logs;
+    const ScopedSetting enabled(QStringLiteral("SqlLog/enabled"), true);
+    const ScopedSetting path(QStringLiteral("SqlLog/path"), logs.filePath(QStringLiteral("SqlLog.txt")));
+    Startup startup(dir.path(), hooks());
+    QList<int> states;
+    QString logged;
+    loop = [&] {
+        states << base::nsqllog();
+        shell::oapp().db->connection().query(QStringLiteral("SELECT sifra FROM valuta WHERE tekst = ?"),
+                                             {engine::Value::text(QStringLiteral("EUR"))});
+        EXPECT_TRUE(shell::CommandRegistry::instance().run(QStringLiteral("SqlLog()")));
+        states << base::nsqllog();
+        shell::oapp().db->connection().query(QStringLiteral("SELECT imeval FROM valuta"));
+        QFile file(logs.filePath(QStringLiteral("SqlLog.txt")));
+        if (file.open(QIODevice::ReadOnly)) logged = QString::fromUtf8(file.readAll());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(states, QList<int>({1, 0}));
+    EXPECT_TRUE(logged.contains(QStringLiteral("SELECT sifra FROM valuta WHERE tekst = ?\r;"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("imeval"))) << "nothing after the switch went off";
+    EXPECT_TRUE(notices.shown().contains(QStringLiteral("msg:SQLlog ima status OFF"))) << notices.shown().join("|").toStdString();
+    EXPECT_EQ(base::nsqllog(), 0) << "the switch does not outlive the run";
 }
 
 TEST(StartupCaption, NamesAreTrimmedAndJoinedByOneBlank)
