@@ -178,6 +178,32 @@ TEST_F(StartupTest, ARowThatCannotBeOpenedIsSaidAndTheChooserComesAgain)
     EXPECT_EQ(shell::oapp().ccurentdatadriver, "demo.db");
 }
 
+TEST_F(StartupTest, AFolderWithoutAListGetsTheSampleRowsAndEachSaysWhyItDoesNotOpen)
+{
+    QTemporaryDir bare;
+    StartupHooks h = hooks();
+    int offers = 0;
+    h.chooseDataSource = [&](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+        trace() << "choose";
+        offered = rows;
+        // "Baza SQL", then "Baza UBX", then the chooser is closed.
+        if (offers == 2) return std::optional<shell::DataSourceRow>();
+        return std::optional<shell::DataSourceRow>(rows.at(std::size_t(1 - offers++)));
+    };
+    Startup startup(bare.path(), h);
+    EXPECT_EQ(startup.run(), 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].opis, "Baza UBX");
+    EXPECT_EQ(offered[1].opis, "Baza SQL");
+    EXPECT_EQ(trace(), QStringList({"choose", "choose", "choose"}));
+    const QStringList shown = notices.shown();
+    ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo: ")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("<<cPWD>>")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("box:Baza podataka \"Baza UBX\" ne postoji: ")) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], "box:Nije odabran izvor podataka.");
+}
+
 TEST_F(StartupTest, AMissingDashboardIsSaidAndEndsTheProgram)
 {
     const FakeG2bModule module;
