@@ -32,20 +32,12 @@ using namespace ncts;
 
 namespace {
 
-void press(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &up);
-    QApplication::processEvents();
-}
-
-void type(QWidget *target, const QString &text)
+/// Types a text into a box after giving it the keyboard, as a click into it would.
+void typeInto(QWidget *target, const QString &text)
 {
     QApplication::setActiveWindow(target->window());
     target->setFocus();
-    for (QChar ch : text) press(target, ch.toUpper().unicode(), QString(ch));
+    type(target, text);
 }
 
 /// The start-up on a copy of the demo installation: the first data source, the demo user, and
@@ -128,9 +120,9 @@ TEST_F(ErrorRoadsTest, AfterAFailedSaveScriptTheTypingStaysAndTheCloseIsRefused)
         QApplication::setActiveWindow(main);
         list->browsegrid()->setFocus();
         press(list->browsegrid(), Qt::Key_N, QString(), Qt::ControlModifier);
-        type(list->entryBox("sifra"), QStringLiteral("999"));
-        type(list->entryBox("tekst"), QStringLiteral("XTS"));
-        type(list->entryBox("imeval"), QStringLiteral("Probna valuta"));
+        typeInto(list->entryBox("sifra"), QStringLiteral("999"));
+        typeInto(list->entryBox("tekst"), QStringLiteral("XTS"));
+        typeInto(list->entryBox("imeval"), QStringLiteral("Probna valuta"));
         whenReportShown(QStringLiteral("errorreport_script.png"), report);
         press(list->entryBox("imeval"), Qt::Key_W, QString(), Qt::ControlModifier);
         caption = list->windowTitle();
