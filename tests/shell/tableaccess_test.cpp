@@ -493,7 +493,9 @@ TEST_P(TableAccessTest, TheSqlLogHoldsTheInsertAndTheUpdateOfASaveWithTheirValue
         set(kHead, "opis", Value::text(QStringLiteral("novi %1").arg(on)));
         QString error;
         ASSERT_TRUE(shell::tableUpdate(kHead, &error)) << str(error);
-        if (on == 0) EXPECT_FALSE(QFile::exists(path)) << "nothing is written while the log is off";
+        if (on == 0) {
+            EXPECT_FALSE(QFile::exists(path)) << "nothing is written while the log is off";
+        }
     }
     base::setNsqllog(0);
     base::setSqlLogPath(QString());
