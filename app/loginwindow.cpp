@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace ncts {
@@ -13,6 +14,8 @@ namespace ncts {
 namespace {
 
 constexpr int kStopIcon = 16;
+constexpr int kPictureSize = 96;
+constexpr const char *kPicture = ":/graphics/login.png";
 
 } // namespace
 
@@ -23,8 +26,14 @@ LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWid
     setWindowTitle(QStringLiteral("Logirajte se u aplikaciju"));
     setModal(true);
 
+    // The picture, scaled to its box with its proportions kept.
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("Image1"));
+    image_->setFixedSize(kPictureSize, kPictureSize);
+    image_->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(QString::fromLatin1(kPicture));
+    if (!picture.isNull())
+        image_->setPixmap(picture.scaled(image_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *userLabel = new QLabel(QStringLiteral("unesite login ime:"), this);
     userLabel->setObjectName(QStringLiteral("lblUserName"));
     auto *passwordLabel = new QLabel(QStringLiteral("unesite sifru:"), this);

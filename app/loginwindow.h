@@ -33,6 +33,8 @@ public:
     QLineEdit *passwordBox() const { return password_; }
     QPushButton *okButton() const { return ok_; }
     QPushButton *cancelButton() const { return cancel_; }
+    /// The picture beside the boxes (`Image1`).
+    QLabel *picture() const { return image_; }
 
     /// Runs the dialog modally; the outcome is read from the application's `ccurrentuserid`.
     static void login(engine::Connection &conn, shell::app &application, QWidget *parent = nullptr);

@@ -8,7 +8,10 @@
 #include "mainwindow.h"
 #include "sectorwindow.h"
 
+#include "base/caerrormessage.h"
 #include "base/notices.h"
+#include "base/querylog.h"
+#include "base/sqltext.h"
 #include "codelists/codelistwindow.h"
 #include "forms/navigationtoolbar.h"
 #include "engine/datasession.h"
@@ -28,12 +31,14 @@
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSettings>
 
 namespace ncts {
 
 namespace {
 
 constexpr int kStopIcon = 16;
+constexpr int kInformationIcon = 64;
 
 /// The start-up that runs now; the command "izlaz()" reaches its shut-down handler.
 Startup *running = nullptr;
@@ -69,6 +74,8 @@ Startup::~Startup()
     if (shell::oapp().db) shell::oapp().db->DisConnect();
     shell::oapp() = shell::app();
     engine::setRuntimeErrorHandler(previousErrorHandler_);
+    base::setFatalEnd(previousFatalEnd_);
+    base::setNsqllog(0);
     sink_.reset();
     base::setNoticeSink(previousSink_);
     shell::setDocumentWindowHost({});
@@ -93,6 +100,15 @@ int Startup::run()
     running = this;
     previousErrorHandler_ = engine::setRuntimeErrorHandler({});
     engine::setRuntimeErrorHandler(previousErrorHandler_);
+    // A failed query cursor ends the program at once, open windows or not: the quit goes
+    // through the shut-down handler, which lets it through, before the program ends.
+    previousFatalEnd_ = base::setFatalEnd({});
+    base::setFatalEnd([this, previous = previousFatalEnd_] {
+        fatal_ = true;
+        requestQuit();
+        if (previous) previous();
+        else base::defaultFatalEnd();
+    });
     return startUp();
 }
 
@@ -129,6 +145,12 @@ int Startup::startUp()
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
+    commands.add(QStringLiteral("SqlLog"), [](const std::vector<engine::Value> &) {
+        base::SqlLog();
+        return true;
+    });
+    // The SQL log is an installation setting, off unless it is switched on.
+    base::setNsqllog(QSettings().value(QStringLiteral("SqlLog/enabled"), false).toBool() ? 1 : 0);
 
     // The customs G2B client's settings, the workstation, the data source and the database.
     oapp.config.g2b = readG2bConfig(G2bSettings::fromSettings());
@@ -138,11 +160,7 @@ int Startup::startUp()
     QString error;
     const auto offered = shell::offeredDataSources(workingFolder_, &error);
     if (!offered) return fail(QStringLiteral("Popis izvora podataka nije čitljiv: ") + error);
-    const auto choice = hooks_.chooseDataSource(*offered, window_.get());
-    if (!choice) return 0; // closed without a choice: nothing to open, the program simply ends
-    oapp.ccurentdatadriver = choice->drajver.trimmed();
-    oapp.db = std::make_shared<shell::db>(oapp.ccurentdatadriver, choice->opis, workingFolder_);
-    if (!oapp.db->Connect()) return fail(oapp.db->lastError());
+    if (const std::optional<int> end = openDataSource(*offered)) return *end;
     engine::Connection &conn = oapp.db->connection();
 
     // The caches of the run and the stored scripts.
@@ -177,20 +195,16 @@ int Startup::startUp()
     oapp.ousrsettings = std::make_shared<shell::USERPROFILE>();
     oapp.ousrsettings->profile_id = oapp.ccurrentuserprofileid;
 
-    // From here on a run-time error shows its report; the shut-down rule notes that one came.
+    // From here on a run-time error shows its report and the program goes on; the shut-down
+    // rule stays as it was, so no window with unsaved typing is dropped after an error.
     shell::oenv().dosets();
-    const engine::RuntimeErrorHandler report = engine::setRuntimeErrorHandler({});
-    engine::setRuntimeErrorHandler([this, report](const QString &message) {
-        errorRecorded_ = true;
-        if (report) report(message);
-    });
 
     window_->setWindowTitle(mainCaption(user->text(QStringLiteral("ime")), user->text(QStringLiteral("prezime"))));
 
     const DashboardProgram dashboard =
         runDashboardProgram(*window_, workingFolder_, commands, shell::oenv(), hooks_.locateDashboard);
     if (!dashboard.ok) {
-        errorRecorded_ = true;
+        fatal_ = true;
         base::showMessage(dashboard.error, true);
         izlaz();
         return 1;
@@ -223,14 +237,35 @@ int Startup::startUp()
     return code;
 }
 
+std::optional<int> Startup::openDataSource(const std::vector<shell::DataSourceRow> &offered)
+{
+    shell::app &oapp = shell::oapp();
+    for (;;) {
+        const auto choice = hooks_.chooseDataSource(offered, window_.get());
+        if (offered.empty()) return fail(QStringLiteral("Popis izvora podataka je prazan (%1).").arg(shell::sectorDataFileName()));
+        if (!choice) {
+            base::messageBox(QStringLiteral("Nije odabran izvor podataka."), kInformationIcon, QStringLiteral("NCTS"));
+            return 0;
+        }
+        oapp.ccurentdatadriver = choice->drajver.trimmed();
+        auto session = std::make_shared<shell::db>(oapp.ccurentdatadriver, choice->opis, workingFolder_);
+        if (session->Connect()) {
+            oapp.db = std::move(session);
+            return std::nullopt;
+        }
+        // The user is told why and may choose another row, or the same once it is mended.
+        base::messageBox(session->lastError(), kStopIcon, QStringLiteral("NCTS"));
+    }
+}
+
 bool Startup::izlaz()
 {
-    if (!errorRecorded_ && window_ && window_->openWindowCount() > 1) {
+    if (!fatal_ && window_ && window_->openWindowCount() > 1) {
         shell::dialog(QStringLiteral("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
         return false;
     }
     quitAtOnce_ = true;
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(fatal_ ? 1 : 0);
     return true;
 }
 

@@ -59,13 +59,14 @@ public:
     Startup &operator=(const Startup &) = delete;
 
     /// Runs the program to its end and returns the exit code: 0 for a normal end (also a
-    /// chooser closed without a choice and a login given up), 1 when the program could not go on.
+    /// chooser closed without a choice and a login given up), 1 when the program could not go
+    /// on or a fatal error (a failed query cursor, a dashboard that cannot be built) ended it.
     int run();
 
-    /// The shut-down handler `izlaz`, asked by every request to quit: with no run-time error
-    /// recorded and more than one window open it says "Prije izlaska iz aplikacije morate
-    /// zatvoriti sve prozore !" and refuses (false); otherwise it ends the event loop at once,
-    /// so that nothing after the loop runs, and answers true.
+    /// The shut-down handler `izlaz`, asked by every request to quit: with more than one window
+    /// open it says "Prije izlaska iz aplikacije morate zatvoriti sve prozore !" and refuses
+    /// (false), also after a reported run-time error; otherwise, and on the fatal roads, it ends
+    /// the event loop at once, so that nothing after the loop runs, and answers true.
     bool izlaz();
     /// A quit the program issues (the command "izlaz()"): the same as closing the main window.
     bool requestQuit();
@@ -73,15 +74,19 @@ public:
     MainWindow *mainWindow() const { return window_.get(); }
     /// The intake checker while the event loop runs, else nullptr.
     G2bChecker *checker() const { return checker_.get(); }
-    /// Whether a run-time error has been reported since the environment settings were applied.
-    bool errorRecorded() const { return errorRecorded_; }
+    /// Whether a fatal error ends the program (the shut-down rule no longer holds).
+    bool fatalError() const { return fatal_; }
     /// The main window's caption after the login.
     static QString mainCaption(const QString &ime, const QString &prezime);
 
 private:
     int startUp();
     int fail(const QString &message);
-    bool openDatabase();
+    /// The data-source chooser and the database session: offers the list until a row's
+    /// database opens (nullopt). A row that cannot be opened is said and the chooser comes
+    /// again; no choice ends the program with "Nije odabran izvor podataka." (0), an empty
+    /// list with "Popis izvora podataka je prazan (sectordata.xml)." (1): the exit code.
+    std::optional<int> openDataSource(const std::vector<shell::DataSourceRow> &offered);
     bool attachContext();
 
     QString workingFolder_;
@@ -90,8 +95,9 @@ private:
     std::unique_ptr<shell::ShellNoticeSink> sink_;
     base::NoticeSink *previousSink_ = nullptr;
     engine::RuntimeErrorHandler previousErrorHandler_;
+    std::function<void()> previousFatalEnd_;
     std::unique_ptr<G2bChecker> checker_;
-    bool errorRecorded_ = false;
+    bool fatal_ = false;
     bool quitAtOnce_ = false;
 };
 

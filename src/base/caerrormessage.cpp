@@ -24,12 +24,6 @@ FatalEnd &installedEnd()
     return end;
 }
 
-void defaultEnd()
-{
-    if (QCoreApplication::instance()) QCoreApplication::exit(1);
-    std::exit(1);
-}
-
 bool overOdbc(const datacursor &adapter)
 {
     const engine::Connection *conn = adapter.connection();
@@ -54,6 +48,12 @@ void rollBackEverything(engine::Connection *conn)
 } // namespace
 
 FatalEnd setFatalEnd(FatalEnd end) { return std::exchange(installedEnd(), std::move(end)); }
+
+void defaultFatalEnd()
+{
+    if (QCoreApplication::instance()) QCoreApplication::exit(1);
+    std::exit(1);
+}
 
 QString caerrormessageText(const datacursor &adapter)
 {
@@ -83,7 +83,7 @@ void caerrormessage(const datacursor &adapter)
     messageBox(adapter.selectCmd());
     messageBox(details, kStopIcon, title);
     if (const FatalEnd &end = installedEnd()) end();
-    else defaultEnd();
+    else defaultFatalEnd();
 }
 
 } // namespace base

@@ -15,6 +15,8 @@ using FatalEnd = std::function<void()>;
 /// restores the default (the event loop is told to quit and the process exits at once, so no
 /// code runs on after a failed query as if its cursor were there).
 FatalEnd setFatalEnd(FatalEnd end);
+/// The default ending: the event loop is told to quit and the process exits with code 1.
+[[noreturn]] void defaultFatalEnd();
 
 /// The details box of a failed fill: "Objekt :" + the adapter's name + " Alias " + the alias,
 /// then one line each for the error number (1526 over ODBC, else the engine's code or

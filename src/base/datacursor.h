@@ -191,8 +191,8 @@ public:
     const QString &sesGuid() const { return sesGuid_; }
 
     /// Gives the insert in progress a new SesGuid and, on SQL Server with a key field, extends
-    /// `cInsertCmd` by the batch that hands the new identity back through ##tmprecordid; the
-    /// command is written to the SQL log while it is on. No other driver's command is changed.
+    /// `cInsertCmd` by the batch that hands the new identity back through ##tmprecordid. No
+    /// other driver's command is changed.
     void BeforeInsert(QString &cInsertCmd);
     /// After an insert of the current row: the key read-back and, with lautorefresh, the refresh.
     void AfterInsert(bool lResult);

@@ -243,7 +243,6 @@ void datacursor::BeforeInsert(QString &cInsertCmd)
     if (nconectiontype_ != 2) return;
     // The identity batch is SQL Server's text; no other driver receives it.
     if (!ckeyfield_.isEmpty() && dialect() == engine::Dialect::SqlServer) cInsertCmd += sqlServerIdentityBatch(sesGuid_);
-    if (nsqllog() == 1) sqlLogAppend(cInsertCmd);
 }
 
 void datacursor::AfterInsert(bool lResult)

@@ -219,6 +219,14 @@ QString withoutSecrets(const QString &text)
     return out;
 }
 
+/// The statements the SQL log holds: SELECT (also one opened by WITH), INSERT, UPDATE, DELETE.
+bool isLoggedStatement(const QString &sql)
+{
+    static const QRegularExpression kinds(QStringLiteral(R"(^\s*\(?\s*(SELECT|INSERT|UPDATE|DELETE|WITH)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return kinds.match(sql).hasMatch();
+}
+
 } // namespace
 
 QString RemoveChr13(const QString &text, engine::Dialect dialect)
@@ -250,13 +258,11 @@ const QStringList &suiteDatabasePrefixes()
 
 QString removesuitedatabase(const QString &text)
 {
-    const QString out = mapOutsideQuotes(text, [](const QString &s) {
+    return mapOutsideQuotes(text, [](const QString &s) {
         QString r = s;
         for (const QString &prefix : suiteDatabasePrefixes()) r.replace(prefix, QStringLiteral(" "), Qt::CaseInsensitive);
         return r;
     });
-    sqlLogAppend(out);
-    return out;
 }
 
 QString quotefiller(const QString &text, QString *warning)
@@ -413,7 +419,17 @@ QString requerycaText(const SqlClauses &clauses, engine::Dialect dialect)
 
 int nsqllog() { return logSwitch(); }
 
-void setNsqllog(int value) { logSwitch() = value; }
+void setNsqllog(int value)
+{
+    logSwitch() = value;
+    // The log holds what the connection sends, as sent: values stay bound to "?".
+    if (value == 1)
+        engine::setStatementObserver([](const QString &sql) {
+            if (isLoggedStatement(sql)) sqlLogAppend(sql);
+        });
+    else
+        engine::setStatementObserver({});
+}
 
 QString sqlLogPath()
 {

@@ -32,8 +32,7 @@ QString RemoveChr13(const QString &text, engine::Dialect dialect);
 /// The database prefixes of the maker's suite that removesuitedatabase strips.
 const QStringList &suiteDatabasePrefixes();
 
-/// Replaces each suite database prefix ("rivora!", ...) outside quoted literals by one blank,
-/// then writes the text to the SQL log while the log is on.
+/// Replaces each suite database prefix ("rivora!", ...) outside quoted literals by one blank.
 QString removesuitedatabase(const QString &text);
 
 /// Protects the quoted literals of a text for splitting at blanks: their blanks become
@@ -50,10 +49,12 @@ SqlClauses sqlparser(const QString &text, QString *warning = nullptr);
 QString buildSelectText(const SqlClauses &clauses);
 
 /// The SELECT text of the clauses as the adapter runs it: built, adapted to the dialect and
-/// stripped of suite prefixes (and so logged while the SQL log is on).
+/// stripped of suite prefixes.
 QString requerycaText(const SqlClauses &clauses, engine::Dialect dialect);
 
-/// The SQL log switch `nsqllog`: 1 on, anything else off.
+/// The SQL log switch `nsqllog`: 1 on, anything else off. While it is on, every SELECT,
+/// INSERT, UPDATE and DELETE that a connection sends is appended to the log as sent, its
+/// values bound to "?".
 int nsqllog();
 void setNsqllog(int value);
 /// The SQL log file: set for this run, else the setting "SqlLog/path", else SqlLog.txt in the

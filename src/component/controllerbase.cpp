@@ -82,6 +82,10 @@ void ControllerBase::exectask(const QString &taskname, ParamRef taskparams)
     if (!taskparams) taskparams = ParamObject::create();
     const QString name = upperTrim(taskname);
     if (!registertask(name)) return;
+    // The task's run-time errors name the component and the task in their chain of calls.
+    const QObject *self = asObject();
+    const engine::OperationScope operation(QStringLiteral("Komponenta %1: zadatak %2")
+                                               .arg(self ? QString::fromLatin1(self->metaObject()->className()) : QString(), name));
     guard([&] { preparetask(name); });
     guard([&] { taskdispatch(name, taskparams); });
     guard([&] { unregistertask(name); });

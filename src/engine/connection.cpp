@@ -66,6 +66,24 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+StatementObserver &statementObserver()
+{
+    static StatementObserver observer;
+    return observer;
+}
+
+void observe(const QString &sql)
+{
+    if (const StatementObserver &observer = statementObserver()) observer(sql);
+}
+} // namespace
+
+StatementObserver setStatementObserver(StatementObserver observer)
+{
+    return std::exchange(statementObserver(), std::move(observer));
+}
+
 bool Connection::fail(const QString &message, const QString &code)
 {
     lastError_ = redactConnectionText(message);
@@ -171,6 +189,7 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
 {
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    observe(sql);
     if (params.empty()) {
         QSqlQuery q(db_);
         if (!q.exec(sql)) return failQuery(q, QStringLiteral("the statement failed"));
@@ -206,6 +225,7 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
         return std::nullopt;
     }
     if (!ensureCatalogue()) return std::nullopt;
+    observe(sql);
     if (engine_ == EngineKind::Native && sqliteread::available(db_)) {
         // Large results are read straight from SQLite, without Qt's per-cell value cache.
         sqliteread::Outcome out = sqliteread::query(db_, sql, params, nulls, catalogue_);

@@ -32,6 +32,12 @@ Dialect dialectOfConnectionText(const QString &connectionText);
 /// the only form in which a connection text may be logged or shown.
 QString redactConnectionText(const QString &connectionText);
 
+/// Sees the text of every statement the program sends through a connection's exec() and
+/// query(), just before it goes, values bound to `?` left out (the SQL log).
+using StatementObserver = std::function<void(const QString &sql)>;
+/// Installs the statement observer of every connection (empty: none); returns the previous one.
+StatementObserver setStatementObserver(StatementObserver observer);
+
 /// The columns and rows a query returned, in legacy types: C(n) values padded to n.
 struct ResultSet {
     std::vector<FieldDef> fields;

@@ -11,6 +11,7 @@
 
 #include "engine/connection.h"
 #include "engine/cursor.h"
+#include "engine/runtimeerror.h"
 #include "engine/saveunit.h"
 #include "shell/scripts.h"
 #include "shell/tableaccess.h"
@@ -73,6 +74,8 @@ bool xfrmsetdatastd::runScript(const QString &point)
     const QStringList names = props_.names();
     for (const QString &name : names)
         if (!props_.object(name)) caller.set(name, props_.value(name));
+    // The script's errors name the window and its task in their chain of calls.
+    const engine::OperationScope task(QStringLiteral("Prozor \"%1\": zadatak %2").arg(caption(), props_.text(QStringLiteral("ccurenttaskname"))));
     const bool ok = shell::Runscript(id, caller, session_);
     for (const auto &[key, entry] : caller)
         if (!props_.object(entry.name) && !(props_.value(entry.name) == entry.value)) props_.setValue(entry.name, entry.value);
@@ -155,7 +158,7 @@ void xfrmsetdatastd::reportWriteError(const QString &what, const QString &detail
 {
     lastError_ = detail;
     // The formset's own reasons are the user's words already; the engine's are told briefly.
-    reportError(what.arg(detail == kCycle ? detail : userWriteError(detail)));
+    reportError(detail == kCycle ? what.arg(detail) : userWriteReport(what, detail));
 }
 
 // --- revert ----------------------------------------------------------------------------------------

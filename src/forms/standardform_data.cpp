@@ -74,7 +74,7 @@ bool StandardForm::datasave(const QString &aliases)
     QString error;
     if (!writeAliases(connection(), buffered, &error)) {
         lastError_ = error;
-        reportError(QStringLiteral("Podaci nisu spremljeni: %1").arg(userWriteError(error)));
+        reportError(userWriteReport(QStringLiteral("Podaci nisu spremljeni: %1"), error));
         return false;
     }
     if (view_) view_->resetControls();
@@ -101,7 +101,7 @@ bool StandardForm::datadelete(const QString &aliases, const QString &condition)
         test = engine::Expression::parse(condition, &error);
         if (!test) {
             lastError_ = error;
-            reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(userWriteError(error)));
+            reportError(userWriteReport(QStringLiteral("Brisanje nije izvedeno: %1"), error));
             return false;
         }
     }
@@ -127,7 +127,7 @@ bool StandardForm::datadelete(const QString &aliases, const QString &condition)
     if (!ok) {
         restorer.restore();
         lastError_ = error;
-        reportError(QStringLiteral("Brisanje nije izvedeno: %1").arg(userWriteError(error)));
+        reportError(userWriteReport(QStringLiteral("Brisanje nije izvedeno: %1"), error));
         return false;
     }
     if (view_) view_->resetControls();

@@ -31,4 +31,14 @@ QString userWriteError(const QString &detail)
     return QStringLiteral("promjene nije bilo moguće zapisati.");
 }
 
+QString userWriteReport(const QString &what, const QString &detail)
+{
+    const QString text = what.arg(userWriteError(detail));
+    const QString lower = detail.toLower();
+    const bool conflict = lower.contains(QLatin1String("changed or deleted by another user"))
+                          || lower.contains(QLatin1String("is no longer in the table"));
+    if (conflict || detail.trimmed().isEmpty()) return text;
+    return text + QStringLiteral("\n\nDetalj: ") + detail.trimmed();
+}
+
 } // namespace forms

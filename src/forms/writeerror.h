@@ -11,4 +11,10 @@ namespace forms {
 /// The full text stays with the caller for the log and the support desk.
 QString userWriteError(const QString &detail);
 
+/// The whole message of a refused write: `what` with its "%1" taken by userWriteError(detail),
+/// and below it the refusal's own text (the database's, where it gave one) as the line
+/// "Detalj: ...", so the user can say exactly what happened. A row another workstation changed
+/// is told without it: that sentence says all there is.
+QString userWriteReport(const QString &what, const QString &detail);
+
 } // namespace forms

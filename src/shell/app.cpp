@@ -22,8 +22,6 @@ QString loginUser()
     return QString();
 }
 
-QString right(long long n, int width) { return QString::number(n).rightJustified(width); }
-
 } // namespace
 
 // --- app ----------------------------------------------------------------------------------
@@ -70,50 +68,39 @@ void env::applyTo(engine::DataSession &session) { session.settings() = programSe
 
 void env::dosets()
 {
-    engine::setRuntimeErrorHandler([](const QString &message) { olib().usererror(errorReportFromMessage(message)); });
+    engine::setRuntimeErrorHandler([](const engine::RuntimeError &error) { olib().usererror(error); });
     applyTo(engine::DataSession::defaultSession());
 }
 
 // --- lib ----------------------------------------------------------------------------------
 
-QString usererrorText(const ErrorReport &e)
-{
-    return QStringList{QStringLiteral("This system needs improvement"),
-                       QStringLiteral(" in line ") + right(e.line, 10),
-                       QStringLiteral(" of ") + e.program,
-                       QStringLiteral(" that said ") + e.statement,
-                       QStringLiteral(" because ") + e.message,
-                       QStringLiteral(" and the secret code is ") + right(e.number, 10)}
-        .join(QLatin1Char('\r'));
-}
-
-QString callStackText(const ErrorReport &e)
-{
-    QString out;
-    int level = 0;
-    for (const ErrorReport::Level &l : e.callStack) {
-        ++level;
-        out += right(level, 3) + QStringLiteral("=>");
-        const QStringList items{QString::number(level), l.program,           l.module,
-                                l.sourceFile,           QString::number(l.line), l.sourceLine};
-        for (int i = 0; i < items.size(); ++i)
-            out += QStringLiteral("   =>") + QString::number(i + 1) + QLatin1Char(' ') + items[i] + QLatin1Char('\r');
-    }
-    return out;
-}
-
-ErrorReport errorReportFromMessage(const QString &message)
+QString usererrorText(const engine::RuntimeError &e)
 {
     static const QRegularExpression numbered(QStringLiteral(R"(^\s*(\d{1,9})\s*:)"));
-    ErrorReport e;
-    e.message = message;
-    if (const auto m = numbered.match(message); m.hasMatch()) e.number = m.captured(1).toInt();
-    return e;
+    int number = e.number;
+    if (number == 0)
+        if (const auto m = numbered.match(e.message); m.hasMatch()) number = m.captured(1).toInt();
+    const QString operation = !e.operation.isEmpty() ? e.operation : e.chain.isEmpty() ? QString() : e.chain.last();
+
+    QStringList lines{QStringLiteral("Dogodila se greška u radu programa. Program radi dalje."), QString()};
+    auto add = [&lines](const QString &caption, const QString &value) {
+        if (!value.trimmed().isEmpty()) lines << caption.leftJustified(14) + value;
+    };
+    add(QStringLiteral("Operacija:"), operation);
+    add(QStringLiteral("Objekt:"), e.object);
+    add(QStringLiteral("Redak:"), e.line > 0 ? QString::number(e.line) : QString());
+    add(QStringLiteral("Poruka:"), e.message);
+    add(QStringLiteral("Detalj:"), e.detail);
+    add(QStringLiteral("Broj greške:"), number != 0 ? QString::number(number) : QString());
+    lines << QStringLiteral("Tijek poziva:");
+    if (e.chain.isEmpty()) lines << QStringLiteral("  (nije poznat)");
+    for (int i = 0; i < e.chain.size(); ++i) lines << QStringLiteral("  %1. %2").arg(i + 1).arg(e.chain[i]);
+    return lines.join(QLatin1Char('\n'));
 }
 
-bool lib::usererror(const ErrorReport &error)
+bool lib::usererror(const engine::RuntimeError &error)
 {
-    const QString text = usererrorText(error) + QLatin1Char('\r') + callStackText(error);
+    const QString text = usererrorText(error);
     if (presenter_) presenter_(text);
     else ErrorReportWindow::showReport(text);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/datasession.h"
+#include "engine/runtimeerror.h"
 
 #include <QPointer>
 #include <QString>
@@ -91,45 +92,21 @@ public:
     void dosets();
 };
 
-/// One run-time error as its report shows it.
-struct ErrorReport {
-    /// One level of the call stack, outermost first.
-    struct Level {
-        QString program;    ///< program file
-        QString module;     ///< module or object name
-        QString sourceFile; ///< source file name
-        int line = 0;
-        QString sourceLine; ///< the text of that line
-    };
-    int line = 0;          ///< line of the failing statement
-    QString program;       ///< the routine through which the failure was reached
-    QString statement;     ///< the text of the failing statement
-    QString message;
-    int number = 0;        ///< error number
-    std::vector<Level> callStack;
-};
-
-/// The report text: six lines joined by carriage returns ("This system needs improvement",
-/// " in line " + line, " of " + program, " that said " + statement, " because " + message,
-/// " and the secret code is " + number; line and number right-aligned in 10 characters).
-QString usererrorText(const ErrorReport &error);
-/// The call-stack text: per level its number right-aligned in 3 characters and "=>", then its
-/// six items, each "   =>", the item number, a blank, the value and a carriage return.
-QString callStackText(const ErrorReport &error);
-/// The report of a run-time error message of the engine: the message, and the number it
-/// begins with ("9000: ..."), if any.
-ErrorReport errorReportFromMessage(const QString &message);
+/// The report text of a run-time error, with Croatian captions: a first line saying that the
+/// program goes on, then "Operacija:" (the failing operation, else the innermost one of the
+/// chain), "Objekt:", "Redak:", "Poruka:", "Detalj:", "Broj greške:" (each only when known) and
+/// "Tijek poziva:" with the chain of operations, outermost first, one numbered line each.
+QString usererrorText(const engine::RuntimeError &error);
 
 /// The run-time error reporter (`olib`).
 class lib {
 public:
-    /// Shows a report text (the report text, a carriage return and the call-stack text) and
-    /// returns when the user closed it.
+    /// Shows a report text and returns when the user closed it.
     using Presenter = std::function<void(const QString &text)>;
 
     /// Shows the report of a run-time error and returns true: execution goes on with the
     /// statement after the failing one.
-    bool usererror(const ErrorReport &error);
+    bool usererror(const engine::RuntimeError &error);
     /// Replaces the way the report is shown (the default is the modal report window); an empty
     /// presenter restores the default.
     void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }

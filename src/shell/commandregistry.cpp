@@ -3,6 +3,8 @@
 #include "base/notices.h"
 #include "commandtext.h"
 
+#include "engine/runtimeerror.h"
+
 #include <exception>
 
 namespace shell {
@@ -36,6 +38,8 @@ bool CommandRegistry::run(const QString &commandText) const
         base::messageBox(QStringLiteral("Nepoznata naredba \"%1\".").arg(call.name));
         return false;
     }
+    // Every run-time error of the command names it in its chain of calls.
+    const engine::OperationScope operation(QStringLiteral("Naredba %1").arg(commandText.trimmed()));
     try {
         return (*it)(call.args);
     } catch (const std::exception &e) {

@@ -62,8 +62,10 @@ QWidget *openWindow(const QString &module, const QString &className, const QStri
 {
     QWidget *window = ClassRegistry::createWidget(module, className);
     if (!window) {
-        engine::reportRuntimeError(
-            QStringLiteral("%1 \"%2\" ne postoji (modul \"%3\").").arg(what, className, module));
+        engine::RuntimeError e(QStringLiteral("%1 \"%2\" ne postoji (modul \"%3\").").arg(what, className, module));
+        e.operation = QStringLiteral("Otvaranje prozora");
+        e.object = QStringLiteral("klasa \"%1\" modula \"%2\"").arg(className, module);
+        engine::reportRuntimeError(e);
         return nullptr;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,27 +116,26 @@ QObject *doCompFactory(const QString &componentId, const QString &factoryClass,
 {
     const QString className = factoryClass.trimmed();
     const QString moduleName = module.trimmed();
+    // A failure names the component and the factory that was to make it.
+    auto refuse = [&](const QString &message) {
+        engine::RuntimeError e(message);
+        e.operation = QStringLiteral("Izrada komponente");
+        e.object = QStringLiteral("komponenta \"%1\", tvornica \"%2\" modula \"%3\"").arg(componentId, className, moduleName);
+        engine::reportRuntimeError(e);
+        return nullptr;
+    };
     std::unique_ptr<QObject> object(ClassRegistry::createObject(moduleName, className));
-    if (!object) {
-        engine::reportRuntimeError(QStringLiteral("Komponenta \"%1\" nije dostupna: klasa \"%2\" "
-                                                  "modula \"%3\" ne postoji.")
-                                       .arg(componentId, className, moduleName));
-        return nullptr;
-    }
+    if (!object)
+        return refuse(QStringLiteral("Komponenta \"%1\" nije dostupna: klasa \"%2\" modula \"%3\" ne postoji.")
+                          .arg(componentId, className, moduleName));
     auto *factory = qobject_cast<ComponentFactory *>(object.get());
-    if (!factory) {
-        engine::reportRuntimeError(
-            QStringLiteral("Klasa \"%1\" modula \"%2\" nije tvornica komponenti.").arg(className, moduleName));
-        return nullptr;
-    }
+    if (!factory)
+        return refuse(QStringLiteral("Klasa \"%1\" modula \"%2\" nije tvornica komponenti.").arg(className, moduleName));
     factory->setParameters(parameters);
     QObject *component = factory->create(componentId);
-    if (!component) {
-        engine::reportRuntimeError(QStringLiteral("Tvornica \"%1\" modula \"%2\" ne izrađuje "
-                                                  "komponentu \"%3\".")
-                                       .arg(className, moduleName, componentId));
-        return nullptr;
-    }
+    if (!component)
+        return refuse(QStringLiteral("Tvornica \"%1\" modula \"%2\" ne izrađuje komponentu \"%3\".")
+                          .arg(className, moduleName, componentId));
     // The factory goes; what it made stays with the caller.
     if (component == factory)
         return object.release();

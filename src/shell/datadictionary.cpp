@@ -75,7 +75,9 @@ std::optional<DataDictionary> runDictionary()
 {
     const std::shared_ptr<db> session = oapp().db;
     if (!session || !session->connected) {
-        engine::reportRuntimeError(QStringLiteral("The field dictionary cannot be read: no database session is connected."));
+        engine::RuntimeError e(QStringLiteral("Rječnik podataka nije moguće pročitati: veza s bazom podataka nije otvorena."));
+        e.operation = QStringLiteral("Čitanje rječnika podataka");
+        engine::reportRuntimeError(e);
         return std::nullopt;
     }
     return DataDictionary(session->connection(), session->session());

@@ -9,6 +9,8 @@
 
 #include <QJSEngine>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace shell {
@@ -32,16 +34,23 @@ const char *const kRunner = R"((function (fn, caller) {
 const QString kPrologue = QStringLiteral("(function (caller) {\n");
 constexpr int kPrologueLines = 1;
 
+/// A script's failure as the error report shows it: the script, its line and the message.
+engine::RuntimeError scriptError(const QString &id, const QString &message, const QString &detail, int line = 0)
+{
+    engine::RuntimeError e(message);
+    e.operation = QStringLiteral("Izvođenje spremljene skripte");
+    e.object = QStringLiteral("skripta \"%1\"").arg(id);
+    e.detail = detail;
+    e.line = line;
+    return e;
+}
+
 void reportScriptError(const QString &id, const QJSValue &error)
 {
-    QString where;
-    if (error.isError()) {
-        const int line = error.property(QStringLiteral("lineNumber")).toInt() - kPrologueLines;
-        if (line > 0)
-            where = QStringLiteral(" (redak %1)").arg(line);
-    }
-    engine::reportRuntimeError(
-        QStringLiteral("Greška u skripti \"%1\"%2: %3").arg(id, where, error.toString()));
+    int line = 0;
+    if (error.isError()) line = std::max(0, error.property(QStringLiteral("lineNumber")).toInt() - kPrologueLines);
+    const QString where = line > 0 ? QStringLiteral(" (redak %1)").arg(line) : QString();
+    engine::reportRuntimeError(scriptError(id, QStringLiteral("Greška u skripti \"%1\"%2").arg(id, where), error.toString(), line));
 }
 
 bool run(const QString &id, QObject *object, engine::PropertyBag *bag, engine::DataSession &session)
@@ -49,11 +58,11 @@ bool run(const QString &id, QObject *object, engine::PropertyBag *bag, engine::D
     ScriptSource *source = installedSource();
     if (!source)
         return true;
+    const engine::OperationScope operation(QStringLiteral("Skripta \"%1\"").arg(id));
     QString readError;
     const std::optional<QString> code = source->find(id, &readError);
     if (!readError.isEmpty()) {
-        engine::reportRuntimeError(
-            QStringLiteral("Skripta \"%1\" nije pročitana: %2").arg(id, readError));
+        engine::reportRuntimeError(scriptError(id, QStringLiteral("Skripta \"%1\" nije pročitana").arg(id), readError));
         return false;
     }
     if (!code || code->trimmed().isEmpty())

@@ -71,10 +71,22 @@ std::shared_ptr<AliasUse> registerUse(DataSession &session, Cursor &cursor, std:
     return use;
 }
 
-bool refuse(const QString &message)
+bool refuse(const engine::RuntimeError &error)
 {
-    engine::reportRuntimeError(message);
+    engine::reportRuntimeError(error);
     return false;
+}
+
+/// The failure of opening a table: a Croatian sentence naming the table and the alias, with
+/// the reason (the database's own text where the database gave one) as its detail.
+engine::RuntimeError openFailure(const QString &reference, const QString &alias, const QString &why)
+{
+    engine::RuntimeError e(alias.isEmpty() ? QStringLiteral("Tablicu \"%1\" nije moguće otvoriti").arg(reference)
+                                           : QStringLiteral("Tablicu \"%1\" nije moguće otvoriti kao \"%2\"").arg(reference, alias));
+    e.operation = QStringLiteral("Otvaranje tablice");
+    e.object = QStringLiteral("tablica \"%1\"").arg(reference);
+    e.detail = why;
+    return e;
 }
 
 /// The table a reference names: the text after "!" (up to a further "!"), or the whole text.
@@ -102,7 +114,7 @@ std::optional<std::vector<engine::FieldDef>> columnsOf(Connection &conn, const Q
         return std::nullopt;
     }
     if (!*exists) {
-        why = QStringLiteral("the table does not exist");
+        why = QStringLiteral("tablica ne postoji u bazi podataka");
         return std::nullopt;
     }
     const auto probe = conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
@@ -118,11 +130,11 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
 {
     const QString table = tableOfReference(reference);
     auto failed = [&](const QString &why) {
-        refuse(QStringLiteral("Table \"%1\" cannot be opened as %2: %3").arg(reference.trimmed(), alias, why));
+        refuse(openFailure(reference.trimmed(), alias, why));
         return std::shared_ptr<AliasUse>();
     };
-    if (!isIdentifier(table)) return failed(QStringLiteral("not a table name"));
-    if (!conn.isOpen()) return failed(QStringLiteral("no database connection is open"));
+    if (!isIdentifier(table)) return failed(QStringLiteral("naziv tablice nije ispravan"));
+    if (!conn.isOpen()) return failed(QStringLiteral("veza s bazom podataka nije otvorena"));
     QString why;
     const auto columns = columnsOf(conn, table, why);
     if (!columns) return failed(why);
@@ -133,7 +145,7 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
     if (!rows) return failed(conn.lastError());
 
     Cursor *cursor = session.create(alias, std::move(rows->fields));
-    if (!cursor) return failed(QStringLiteral("the alias is empty"));
+    if (!cursor) return failed(QStringLiteral("alias nije zadan"));
     if (!cursor->loadRows(std::move(rows->rows), &why)) {
         session.close(alias);
         return failed(why);
@@ -159,13 +171,13 @@ bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalia
 {
     DataSession &session = DataSession::current();
     const QString alias = tcalias.trimmed();
-    if (alias.isEmpty()) return refuse(QStringLiteral("Table \"%1\" cannot be opened: no alias is given").arg(tctable.trimmed()));
+    if (alias.isEmpty()) return refuse(openFailure(tctable.trimmed(), QString(), QStringLiteral("alias nije zadan")));
     std::shared_ptr<AliasUse> use = findUse(session, alias);
     if (Cursor *open = session.cursor(alias)) {
         // Used as it is, whatever it holds; an alias opened by other means starts counting now.
         if (!use) {
             auto counted = std::make_shared<AliasUse>();
-            counted->notWritable = QStringLiteral("it was not opened from a table by DBOpenAlias");
+            counted->notWritable = QStringLiteral("alias nije otvoren iz tablice naredbom DBOpenAlias");
             use = registerUse(session, *open, std::move(counted));
         }
     } else {
@@ -182,8 +194,7 @@ bool DBOpenAlias(const QString &tctable, const QString &tcalias)
 {
     Connection *conn = base::oappset().connection;
     if (!conn || !conn->isOpen())
-        return refuse(QStringLiteral("Table \"%1\" cannot be opened as %2: no database connection is open")
-                          .arg(tctable.trimmed(), tcalias.trimmed()));
+        return refuse(openFailure(tctable.trimmed(), tcalias.trimmed(), QStringLiteral("veza s bazom podataka nije otvorena")));
     return DBOpenAlias(*conn, tctable, tcalias);
 }
 
@@ -210,16 +221,16 @@ bool tableUpdate(const QStringList &aliases, QString *error)
     Connection *conn = nullptr;
     for (const QString &alias : aliases) {
         Cursor *cursor = session.cursor(alias);
-        if (!cursor) return fail(error, QStringLiteral("%1: the alias is not open").arg(alias.trimmed()));
+        if (!cursor) return fail(error, QStringLiteral("%1: alias nije otvoren").arg(alias.trimmed()));
         if (!cursor->hasPendingChanges()) continue;
         const auto use = findUse(session, alias);
         if (!use || !use->target)
-            return fail(error, QStringLiteral("%1: its changes cannot be written: %2")
-                                   .arg(cursor->alias(), use ? use->notWritable : QStringLiteral("it was not opened by DBOpenAlias")));
+            return fail(error, QStringLiteral("%1: promjene se ne mogu zapisati: %2")
+                                   .arg(cursor->alias(), use ? use->notWritable : QStringLiteral("alias nije otvoren naredbom DBOpenAlias")));
         if (!use->conn)
-            return fail(error, QStringLiteral("%1: the connection its rows came from has closed").arg(cursor->alias()));
+            return fail(error, QStringLiteral("%1: veza s bazom podataka iz koje su retci pročitani je zatvorena").arg(cursor->alias()));
         if (conn && conn != use->conn)
-            return fail(error, QStringLiteral("%1: the aliases of one save must share a connection").arg(cursor->alias()));
+            return fail(error, QStringLiteral("%1: tablice jednog spremanja moraju biti u istoj bazi podataka").arg(cursor->alias()));
         conn = use->conn;
         unit.add(*cursor, *use->target);
     }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -159,6 +160,22 @@ public:
 private:
     QString key_;
 };
+
+/// A key pressed and released on `target`, as the keyboard sends it, and the events it causes.
+inline void press(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &up);
+    QApplication::processEvents();
+}
+
+/// Types a text into `target` key by key.
+inline void type(QWidget *target, const QString &text)
+{
+    for (QChar ch : text) press(target, ch.toUpper().unicode(), QString(ch));
+}
 
 /// Acts on the active modal window once it is up (polls for up to ten seconds).
 inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000)

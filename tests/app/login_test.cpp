@@ -9,6 +9,8 @@
 #include "shell/app.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -187,6 +189,25 @@ TEST_F(LoginTest, CancelAndEscEndWithoutAUserOrAMessage)
         EXPECT_TRUE(application.ccurrentuserid.isEmpty());
     }
     EXPECT_TRUE(dialogs.requests.empty());
+}
+
+TEST_F(LoginTest, ThePictureStandsBesideTheBoxesScaledWithItsProportionsKept)
+{
+    shell::app application;
+    LoginWindow window(conn, application);
+    window.show();
+    QApplication::processEvents();
+    QLabel *picture = window.picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->objectName(), "Image1");
+    const QPixmap shown = picture->pixmap();
+    ASSERT_FALSE(shown.isNull()) << "the picture installed with the program was not found";
+    EXPECT_LE(shown.width(), picture->width());
+    EXPECT_LE(shown.height(), picture->height());
+    EXPECT_EQ(shown.width(), shown.height()) << "the square picture stays square";
+    EXPECT_GE(shown.width(), 64);
+    EXPECT_LT(picture->geometry().right(), window.userNameBox()->geometry().left()) << "left of the boxes";
+    EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/login.png")));
 }
 
 TEST(PasswordHash, Argon2idStringsThatOnlyTheirPasswordOpens)

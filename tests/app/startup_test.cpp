@@ -6,6 +6,8 @@
 #include "logincheck.h"
 #include "mainwindow.h"
 
+#include "base/sqltext.h"
+#include "engine/connection.h"
 #include "engine/runtimeerror.h"
 #include "shell/app.h"
 #include "shell/classregistry.h"
@@ -123,7 +125,7 @@ TEST_F(StartupTest, StepsRunInOrderAndTheLastIntakeFollowsTheLoop)
     EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
 }
 
-TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
+TEST_F(StartupTest, NoChoiceIsSaidAndNoLoginEndsTheProgramQuietly)
 {
     const FakeG2bModule module;
     {
@@ -135,8 +137,10 @@ TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
         Startup startup(dir.path(), h);
         EXPECT_EQ(startup.run(), 0);
         EXPECT_EQ(trace(), QStringList({"choose"}));
+        EXPECT_EQ(notices.shown(), QStringList({"box:Nije odabran izvor podataka."}));
     }
     trace().clear();
+    notices.log.clear();
     password.clear(); // the login ends without a user
     {
         Startup startup(dir.path(), hooks());
@@ -149,25 +153,61 @@ TEST_F(StartupTest, NoChoiceOrNoLoginEndsTheProgramQuietly)
     EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
 }
 
-TEST_F(StartupTest, AnEmptyListIsOfferedAndEndsTheProgramQuietly)
+TEST_F(StartupTest, AnEmptyListIsOfferedAndEndsTheProgramWithItsMessage)
 {
     ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Skrivena", "demo.db", 0}}));
     Startup startup(dir.path(), hooks());
-    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(startup.run(), 1);
     EXPECT_TRUE(offered.empty());
     EXPECT_EQ(trace(), QStringList({"choose"}));
-    EXPECT_TRUE(notices.shown().isEmpty());
+    EXPECT_EQ(notices.shown(), QStringList({"box:Popis izvora podataka je prazan (sectordata.xml)."}));
     EXPECT_TRUE(reports.isEmpty());
 }
 
-TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsSaidAndEndsTheProgram)
+TEST_F(StartupTest, ARowThatCannotBeOpenedIsSaidAndTheChooserComesAgain)
 {
-    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"), {{"Nema je", "nema.db", 1}}));
-    Startup startup(dir.path(), hooks());
-    EXPECT_EQ(startup.run(), 1);
-    EXPECT_EQ(trace(), QStringList({"choose"})) << "no login";
+    const FakeG2bModule module;
+    ASSERT_TRUE(shell::writeSectorData(QDir(dir.path()).filePath("sectordata.xml"),
+                                       {{"Nema je", "nema.db", 1}, {"Demo baza", "demo.db", 1}}));
+    StartupHooks h = hooks();
+    // The user takes the missing one, then the demo database.
+    int offers = 0;
+    h.chooseDataSource = [&](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+        trace() << "choose";
+        return std::optional<shell::DataSourceRow>(rows.at(std::size_t(offers++ == 0 ? 0 : 1)));
+    };
+    Startup startup(dir.path(), h);
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(trace().mid(0, 3), QStringList({"choose", "choose", "login"}));
     ASSERT_EQ(notices.shown().size(), 1);
     EXPECT_TRUE(notices.shown()[0].startsWith("box:Baza podataka \"Nema je\" ne postoji")) << notices.shown()[0].toStdString();
+    EXPECT_EQ(shell::oapp().ccurentdatadriver, "demo.db");
+}
+
+TEST_F(StartupTest, AFolderWithoutAListGetsTheSampleRowsAndEachSaysWhyItDoesNotOpen)
+{
+    QTemporaryDir bare;
+    StartupHooks h = hooks();
+    int offers = 0;
+    h.chooseDataSource = [&](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
+        trace() << "choose";
+        offered = rows;
+        // "Baza SQL", then "Baza UBX", then the chooser is closed.
+        if (offers == 2) return std::optional<shell::DataSourceRow>();
+        return std::optional<shell::DataSourceRow>(rows.at(std::size_t(1 - offers++)));
+    };
+    Startup startup(bare.path(), h);
+    EXPECT_EQ(startup.run(), 0);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].opis, "Baza UBX");
+    EXPECT_EQ(offered[1].opis, "Baza SQL");
+    EXPECT_EQ(trace(), QStringList({"choose", "choose", "choose"}));
+    const QStringList shown = notices.shown();
+    ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo: ")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("<<cPWD>>")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("box:Baza podataka \"Baza UBX\" ne postoji: ")) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], "box:Nije odabran izvor podataka.");
 }
 
 TEST_F(StartupTest, AMissingDashboardIsSaidAndEndsTheProgram)
@@ -238,22 +278,31 @@ TEST_F(StartupTest, AFormOpenedByDoFormIsADocumentWindowTheShutdownRuleCounts)
     EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
 }
 
-TEST_F(StartupTest, AfterARuntimeErrorACloseRequestEndsAtOnce)
+TEST_F(StartupTest, TheSqlLogStartsAsTheInstallationSaysAndItsCommandSwitchesIt)
 {
-    DialogLog dialogs;
+    const FakeG2bModule module;
+    QTemporaryDir logs;
+    const ScopedSetting enabled(QStringLiteral("SqlLog/enabled"), true);
+    const ScopedSetting path(QStringLiteral("SqlLog/path"), logs.filePath(QStringLiteral("SqlLog.txt")));
     Startup startup(dir.path(), hooks());
-    bool closed = false;
+    QList<int> states;
+    QString logged;
     loop = [&] {
-        startup.mainWindow()->addDocumentWindow(new QWidget);
-        engine::reportRuntimeError("9001: nešto je puklo");
-        EXPECT_TRUE(startup.errorRecorded());
-        closed = startup.mainWindow()->close();
+        states << base::nsqllog();
+        shell::oapp().db->connection().query(QStringLiteral("SELECT sifra FROM valuta WHERE tekst = ?"),
+                                             {engine::Value::text(QStringLiteral("EUR"))});
+        EXPECT_TRUE(shell::CommandRegistry::instance().run(QStringLiteral("SqlLog()")));
+        states << base::nsqllog();
+        shell::oapp().db->connection().query(QStringLiteral("SELECT imeval FROM valuta"));
+        QFile file(logs.filePath(QStringLiteral("SqlLog.txt")));
+        if (file.open(QIODevice::ReadOnly)) logged = QString::fromUtf8(file.readAll());
     };
     EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(dialogs.requests.empty());
-    ASSERT_EQ(reports.size(), 1) << "the error report was shown";
-    EXPECT_TRUE(reports[0].contains("nešto je puklo"));
+    EXPECT_EQ(states, QList<int>({1, 0}));
+    EXPECT_TRUE(logged.contains(QStringLiteral("SELECT sifra FROM valuta WHERE tekst = ?\r;"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("imeval"))) << "nothing after the switch went off";
+    EXPECT_TRUE(notices.shown().contains(QStringLiteral("msg:SQLlog ima status OFF"))) << notices.shown().join("|").toStdString();
+    EXPECT_EQ(base::nsqllog(), 0) << "the switch does not outlive the run";
 }
 
 /// Sends a key as the keyboard would.

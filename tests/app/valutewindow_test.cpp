@@ -42,20 +42,6 @@ using engine::Value;
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-void press(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &up);
-    QApplication::processEvents();
-}
-
-void type(QWidget *target, const QString &text)
-{
-    for (QChar ch : text) press(target, ch.toUpper().unicode(), QString(ch));
-}
-
 void focus(QWidget *w)
 {
     QApplication::setActiveWindow(w->window());

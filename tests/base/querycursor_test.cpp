@@ -178,7 +178,7 @@ TEST_P(QueryCursorTest, AFailedQueryRollsBackShowsItsTextAndTheErrorAndEndsThePr
     EXPECT_EQ(notices.log.size(), 2);
 }
 
-TEST_P(QueryCursorTest, TheSqlLogHoldsEachAdaptedTextEndedByCarriageReturnAndSemicolon)
+TEST_P(QueryCursorTest, TheSqlLogHoldsEachTextAsSentEndedByCarriageReturnAndSemicolon)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SqlLog.txt"));
@@ -196,7 +196,8 @@ TEST_P(QueryCursorTest, TheSqlLogHoldsEachAdaptedTextEndedByCarriageReturnAndSem
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               QStringLiteral("select sifra from  valuta order by sifra LIMIT 1\r;"
-                             "select naziv from valuta where sifra = ?oreferenca.s\r;"));
+                             "select naziv from valuta where sifra = ?\r;"))
+        << "the value of the reference is bound, never written";
 }
 
 TEST_P(QueryCursorTest, AnUpdatableCursorIsTableBufferedDrawsKeysAndWritesBackOrThroughItsHandler)

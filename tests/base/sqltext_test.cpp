@@ -66,24 +66,23 @@ TEST(RemoveSuiteDatabase, StripsTheSuitePrefixesOnly)
     EXPECT_EQ(base::suiteDatabasePrefixes().size(), 10);
 }
 
-TEST(SqlLog, AppendsEachTextWithCarriageReturnAndSemicolonWhileOn)
+TEST(SqlLog, AppendsEachTextWithCarriageReturnAndSemicolonWhileOnAndHidesPasswords)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sql.log"));
     base::setSqlLogPath(path);
     base::setNsqllog(0);
-    base::removesuitedatabase(QStringLiteral("select 0 from t"));
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(base::sqlLogAppend(QStringLiteral("select 0 from t")));
+    EXPECT_FALSE(QFile::exists(path)) << "off: nothing is written";
 
     base::setNsqllog(1);
-    base::removesuitedatabase(QStringLiteral("select 1 from rivora!t"));
-    base::removesuitedatabase(QStringLiteral("select 2 from t"));
+    EXPECT_TRUE(base::sqlLogAppend(QStringLiteral("select 1 from t")));
     EXPECT_TRUE(base::sqlLogAppend(QStringLiteral("DRIVER=x;UID=u;PWD=tajna; ALTER ROLE u PASSWORD 'tajna2'")));
     base::setNsqllog(0);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
-              QStringLiteral("select 1 from  t\r;select 2 from t\r;DRIVER=x;UID=u;PWD=***; ALTER ROLE u PASSWORD '***'\r;"));
+              QStringLiteral("select 1 from t\r;DRIVER=x;UID=u;PWD=***; ALTER ROLE u PASSWORD '***'\r;"));
 
     base::setSqlLogPath(QString());
     EXPECT_EQ(base::sqlLogPath(), QDir::home().filePath(QStringLiteral("SqlLog.txt")));

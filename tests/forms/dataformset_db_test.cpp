@@ -258,6 +258,26 @@ TEST_P(DataFormsetDbTest, ARowAnotherWorkstationChangedIsToldInCroatianAndNothin
     EXPECT_EQ(stored("dfs_head"), "opet@" + std::to_string(h1));
 }
 
+TEST_P(DataFormsetDbTest, ASaveTheDatabaseRefusesIsToldInCroatianWithTheDatabasesOwnTextBelow)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    run(QStringLiteral("CREATE UNIQUE INDEX dfs_head_opis ON dfs_head (opis)"));
+    open();
+    doc->frmBrowse()->exectask(QStringLiteral("NEW"));
+    ASSERT_TRUE(cur("dfs_head").replace(QStringLiteral("opis"), Value::text(QStringLiteral("prvi"))));
+    doc->frmData()->exectask(QStringLiteral("SAVE"));
+
+    ASSERT_EQ(doc->messages.size(), 1);
+    const QString shown = doc->messages.front();
+    const QString sentence = QStringLiteral("Podaci nisu spremljeni: zapis s istim ključem već postoji.\n\nDetalj: ");
+    EXPECT_TRUE(shown.startsWith(sentence)) << str(shown);
+    const QString databaseText = isSqlite() ? QStringLiteral("UNIQUE constraint failed: dfs_head.opis")
+                                            : QStringLiteral("duplicate key value violates unique constraint");
+    EXPECT_TRUE(shown.mid(sentence.size()).contains(databaseText)) << str(shown);
+    EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1)) << "nothing was written";
+    EXPECT_TRUE(cur("dfs_head").hasPendingChanges()) << "the typing stays for a retry";
+}
+
 DBTEST_ON_BOTH_ENGINES(DataFormsetDbTest);
 
 } // namespace

@@ -5,9 +5,13 @@
 
 #include "testsupport.h"
 
+#include <QClipboard>
 #include <QLayout>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSysInfo>
+
+#include <memory>
 
 namespace {
 
@@ -59,63 +63,70 @@ TEST(Environment, ProgramWideSettingsAreGivenToADataSession)
     EXPECT_EQ(QList<int>({e.nuileft, e.nuitop, e.nuiwidth, e.nuiheight}), QList<int>({0, 0, 0, 0}));
 }
 
-shell::ErrorReport sampleError()
+engine::RuntimeError sampleError()
 {
-    shell::ErrorReport e;
-    e.line = 42;
-    e.program = QStringLiteral("frmpartner.cmdsave.click");
-    e.statement = QStringLiteral("x = 1 / 0");
-    e.message = QStringLiteral("Dijeljenje nulom.");
-    e.number = 1307;
-    e.callStack = {{QStringLiteral("it.prg"), QStringLiteral("it"), QStringLiteral("it.prg"), 12, QStringLiteral("READ EVENTS")},
-                   {QStringLiteral("frmpartner.sct"), QStringLiteral("frmpartner.cmdsave.click"), QStringLiteral("frmpartner.sct"),
-                    42, QStringLiteral("x = 1 / 0")}};
+    engine::RuntimeError e(QStringLiteral("Greška u skripti \"PART;UNOS;BEFORESAVE\" (redak 3)"));
+    e.operation = QStringLiteral("Izvođenje spremljene skripte");
+    e.object = QStringLiteral("skripta \"PART;UNOS;BEFORESAVE\"");
+    e.detail = QStringLiteral("TypeError: Cannot read property 'x' of undefined");
+    e.line = 3;
+    e.chain = {QStringLiteral("Prozor \"Partneri\": zadatak SAVE"), QStringLiteral("Skripta \"PART;UNOS;BEFORESAVE\"")};
     return e;
 }
 
-TEST(ErrorReporter, ReportAndCallStackTexts)
+TEST(ErrorReporter, TheReportSaysWhatFailedWhereWhyAndThroughWhichOperations)
 {
-    const shell::ErrorReport e = sampleError();
-    EXPECT_EQ(shell::usererrorText(e), QStringLiteral("This system needs improvement\r"
-                                                      " in line         42\r"
-                                                      " of frmpartner.cmdsave.click\r"
-                                                      " that said x = 1 / 0\r"
-                                                      " because Dijeljenje nulom.\r"
-                                                      " and the secret code is       1307"));
-    EXPECT_EQ(shell::callStackText(e), QStringLiteral("  1=>   =>1 1\r   =>2 it.prg\r   =>3 it\r   =>4 it.prg\r   =>5 12\r"
-                                                      "   =>6 READ EVENTS\r"
-                                                      "  2=>   =>1 2\r   =>2 frmpartner.sct\r   =>3 frmpartner.cmdsave.click\r"
-                                                      "   =>4 frmpartner.sct\r   =>5 42\r   =>6 x = 1 / 0\r"));
-    EXPECT_EQ(shell::errorReportFromMessage(QStringLiteral("9000: Must Pass a Tag Name")).number, 9000);
-    EXPECT_EQ(shell::errorReportFromMessage(QStringLiteral("no number here")).number, 0);
+    EXPECT_EQ(shell::usererrorText(sampleError()),
+              QStringLiteral("Dogodila se greška u radu programa. Program radi dalje.\n"
+                             "\n"
+                             "Operacija:    Izvođenje spremljene skripte\n"
+                             "Objekt:       skripta \"PART;UNOS;BEFORESAVE\"\n"
+                             "Redak:        3\n"
+                             "Poruka:       Greška u skripti \"PART;UNOS;BEFORESAVE\" (redak 3)\n"
+                             "Detalj:       TypeError: Cannot read property 'x' of undefined\n"
+                             "Tijek poziva:\n"
+                             "  1. Prozor \"Partneri\": zadatak SAVE\n"
+                             "  2. Skripta \"PART;UNOS;BEFORESAVE\""));
+    // A bare message: the innermost operation stands for the failing one, and the number the
+    // message begins with is the error number.
+    engine::RuntimeError bare(QStringLiteral("9000: Must Pass a Tag Name when calling ISTAG()"));
+    bare.chain = {QStringLiteral("Naredba provjera()")};
+    EXPECT_EQ(shell::usererrorText(bare),
+              QStringLiteral("Dogodila se greška u radu programa. Program radi dalje.\n"
+                             "\n"
+                             "Operacija:    Naredba provjera()\n"
+                             "Poruka:       9000: Must Pass a Tag Name when calling ISTAG()\n"
+                             "Broj greške:  9000\n"
+                             "Tijek poziva:\n"
+                             "  1. Naredba provjera()"));
+    EXPECT_TRUE(shell::usererrorText(engine::RuntimeError("x")).endsWith("Tijek poziva:\n  (nije poznat)"));
 }
 
-TEST(ErrorReporter, TheWindowShowsTheReportAndExecutionGoesOn)
+TEST(ErrorReporter, TheWindowShowsTheReportCopiesItAndExecutionGoesOn)
 {
-    const shell::ErrorReport e = sampleError();
-    QString shown;
-    QSize size;
-    QRect box;
-    QRect grownBox;
+    const engine::RuntimeError e = sampleError();
+    QString shown, title, copied;
+    QRect box, grownBox;
     whenShown<shell::ErrorReportWindow>([&](shell::ErrorReportWindow *w) {
         shown = w->textBox()->toPlainText();
-        size = w->size();
+        title = w->windowTitle();
         box = w->textBox()->geometry();
-        w->resize(300, 400);
+        w->resize(w->width() + 100, w->height() + 50);
         w->layout()->activate();
         grownBox = w->textBox()->geometry();
-        w->accept();
+        QApplication::clipboard()->clear();
+        w->copyButton()->click();
+        copied = QApplication::clipboard()->text();
+        w->closeButton()->click();
     });
     EXPECT_TRUE(shell::olib().usererror(e));
-    QString expected = shell::usererrorText(e) + QLatin1Char('\r') + shell::callStackText(e);
-    expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(size, QSize(120, 320));
-    EXPECT_EQ(box, QRect(5, 5, 110, 310));
-    EXPECT_EQ(grownBox, QRect(5, 5, 290, 390));
+    EXPECT_EQ(shown, shell::usererrorText(e));
+    EXPECT_EQ(title, QStringLiteral("Greška u radu programa"));
+    EXPECT_EQ(copied, shown) << "Kopiraj puts the whole report on the clipboard";
+    EXPECT_EQ(grownBox.size(), box.size() + QSize(100, 50)) << "the text box follows the window";
 }
 
-TEST(ErrorReporter, AfterDosetsEngineRuntimeErrorsReachTheReport)
+TEST(ErrorReporter, AfterDosetsEngineRuntimeErrorsReachTheReportWithTheirChain)
 {
     QStringList reports;
     shell::olib().setPresenter([&](const QString &text) { reports << text; });
@@ -123,13 +134,20 @@ TEST(ErrorReporter, AfterDosetsEngineRuntimeErrorsReachTheReport)
     engine::DataSession::defaultSession().settings().exact = engine::Exactness::On;
 
     shell::oenv().dosets();
-    engine::reportRuntimeError(QStringLiteral("9000: Must Pass a Tag Name when calling ISTAG()"));
+    {
+        auto outer = std::make_unique<engine::OperationScope>(QStringLiteral("Naredba ispis()"));
+        const engine::OperationScope inner(QStringLiteral("Prozor \"Valute\": zadatak PRINT"));
+        outer.reset(); // a task may outlive the command that started it
+        engine::reportRuntimeError(QStringLiteral("9000: Must Pass a Tag Name when calling ISTAG()"));
+    }
+    engine::reportRuntimeError(QStringLiteral("bez ičega"));
 
     engine::setRuntimeErrorHandler(previous);
     shell::olib().setPresenter({});
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].contains(QStringLiteral("\r because 9000: Must Pass a Tag Name when calling ISTAG()\r")));
-    EXPECT_TRUE(reports[0].contains(QStringLiteral(" and the secret code is       9000")));
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("\nPoruka:       9000: Must Pass a Tag Name when calling ISTAG()\n")));
+    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("Tijek poziva:\n  1. Prozor \"Valute\": zadatak PRINT"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[1].endsWith(QStringLiteral("(nije poznat)"))) << "scopes that ended leave no trace";
     EXPECT_EQ(engine::DataSession::defaultSession().settings().exact, engine::Exactness::Off);
 }
 

@@ -2,13 +2,16 @@
 
 #include "base/appset.h"
 #include "base/querycursor.h"
+#include "base/sqltext.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/runtimeerror.h"
 #include "engine/saveunit.h"
 #include "shell/tableaccess.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -431,6 +434,85 @@ TEST_P(TableAccessTest, WithoutAConnectionGivenTheRunsOneIsUsed)
     QString error;
     ASSERT_TRUE(shell::tableUpdate(kHead, &error)) << str(error);
     EXPECT_EQ(count(kHead), 1);
+}
+
+TEST_P(TableAccessTest, ATableTheDatabaseWillNotReadIsReportedInCroatianWithTheDatabasesOwnText)
+{
+    // A table the catalogue of the database lists but whose rows it refuses to give.
+    if (isSqlite()) {
+        const auto version = stored(conn, QStringLiteral("PRAGMA schema_version"));
+        ASSERT_FALSE(version.empty());
+        run(QStringLiteral("PRAGMA writable_schema = ON"));
+        run(QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES "
+                           "('table', 'tacc_bad', 'tacc_bad', 0, 'CREATE VIRTUAL TABLE tacc_bad USING nomodule(a)')"));
+        run(QStringLiteral("PRAGMA schema_version = %1").arg(version[0][0].toInteger() + 1));
+        run(QStringLiteral("PRAGMA writable_schema = OFF"));
+    } else {
+        run(QStringLiteral("CREATE TABLE tacc_bad (uq_id INTEGER)"));
+        run(QStringLiteral("REVOKE ALL ON tacc_bad FROM CURRENT_USER"));
+    }
+    DataSession window;
+    SessionGuard g(window);
+    const struct {
+        QString reference, alias, sentence, detail;
+    } cases[] = {
+        {QStringLiteral("data!tacc_bad"), QStringLiteral("tacc_bad"), QStringLiteral("Tablicu \"data!tacc_bad\" nije moguće otvoriti kao \"tacc_bad\": "),
+         isSqlite() ? QStringLiteral("no such module: nomodule") : QStringLiteral("permission denied")},
+        {QStringLiteral("data!nema"), QStringLiteral("nema"), QStringLiteral("Tablicu \"data!nema\" nije moguće otvoriti kao \"nema\": "),
+         QStringLiteral("tablica ne postoji u bazi podataka")},
+        {QStringLiteral("data!x; DROP TABLE tacc_head"), QStringLiteral("x"), QStringLiteral("Tablicu \"data!x; DROP TABLE tacc_head\" nije moguće otvoriti"),
+         QStringLiteral("naziv tablice nije ispravan")},
+    };
+    for (const auto &c : cases) {
+        runtimeErrors.clear();
+        EXPECT_FALSE(shell::DBOpenAlias(conn, c.reference, c.alias));
+        ASSERT_EQ(runtimeErrors.size(), 1) << str(c.reference);
+        EXPECT_TRUE(runtimeErrors[0].startsWith(c.sentence)) << str(runtimeErrors[0]);
+        EXPECT_TRUE(runtimeErrors[0].contains(c.detail)) << str(runtimeErrors[0]);
+        EXPECT_EQ(DataSession::current().cursor(c.alias), nullptr);
+    }
+    EXPECT_EQ(count(kHead), 0) << "the text was never run as SQL";
+}
+
+TEST_P(TableAccessTest, TheSqlLogHoldsTheInsertAndTheUpdateOfASaveWithTheirValuesBound)
+{
+    insertHead(1, QStringLiteral("prvi"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SqlLog.txt"));
+    base::setSqlLogPath(path);
+    DataSession window;
+    SessionGuard g(window);
+    ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!tacc_head"), kHead));
+    Cursor &head = cursorOf(kHead);
+    // One changed and one new row, saved with the log off and then with it on.
+    for (const int on : {0, 1}) {
+        base::setNsqllog(on);
+        ASSERT_TRUE(head.goTo(1));
+        set(kHead, "opis", Value::text(QStringLiteral("promijenjen %1").arg(on)));
+        ASSERT_TRUE(head.append());
+        set(kHead, "opis", Value::text(QStringLiteral("novi %1").arg(on)));
+        QString error;
+        ASSERT_TRUE(shell::tableUpdate(kHead, &error)) << str(error);
+        if (on == 0) {
+            EXPECT_FALSE(QFile::exists(path)) << "nothing is written while the log is off";
+        }
+    }
+    base::setNsqllog(0);
+    base::setSqlLogPath(QString());
+    EXPECT_EQ(count(kHead), 3);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList entries = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r;"), Qt::SkipEmptyParts);
+    QStringList writes;
+    for (const QString &e : entries)
+        if (!e.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) writes << e;
+    ASSERT_EQ(writes.size(), 2) << str(entries.join(QStringLiteral(" | ")));
+    EXPECT_TRUE(writes[0].startsWith(QStringLiteral("UPDATE tacc_head SET opis = ? WHERE uq_id = ?"))) << str(writes[0]);
+    EXPECT_TRUE(writes[1].startsWith(QStringLiteral("INSERT INTO tacc_head ("))) << str(writes[1]);
+    EXPECT_TRUE(writes[1].endsWith(QStringLiteral("VALUES (?, ?, ?, ?, ?)"))) << str(writes[1]);
+    for (const QString &value : {QStringLiteral("promijenjen"), QStringLiteral("novi"), QStringLiteral("prvi")})
+        EXPECT_FALSE(entries.join(QLatin1Char(' ')).contains(value)) << str(value) << " was written into the log";
 }
 
 DBTEST_ON_BOTH_ENGINES(TableAccessTest);
