@@ -305,16 +305,6 @@ TEST_F(StartupTest, TheSqlLogStartsAsTheInstallationSaysAndItsCommandSwitchesIt)
     EXPECT_EQ(base::nsqllog(), 0) << "the switch does not outlive the run";
 }
 
-/// Sends a key as the keyboard would.
-void press(QWidget *target, int key, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent down(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &up);
-    QApplication::processEvents();
-}
-
 // The program's end with a code list open in the work area and typing unsaved in it (the road of
 // an error that ends the program), and after the user closed it by its close box: the database
 // goes before the windows, and nothing the windows hold may point at it afterwards.
