@@ -122,9 +122,11 @@ int Startup::startUp()
     window_ = std::make_unique<MainWindow>();
     window_->setShutdownHandler([this] { return izlaz(); });
     // The forms and panels that commands open are document windows of the main window; a
-    // sub-window whose form is gone goes with it.
+    // sub-window whose form is gone goes with it. The form may go with its sub-window, inside the
+    // sub-window's own destruction: the guard is a plain QObject one, which never casts an object
+    // that is already partly destroyed.
     shell::setDocumentWindowHost([main = window_.get()](QWidget *document) {
-        QPointer<QMdiSubWindow> sub = main->addDocumentWindow(document);
+        QPointer<QObject> sub = main->addDocumentWindow(document);
         QObject::connect(document, &QObject::destroyed, main, [sub] {
             if (sub) sub->deleteLater();
         });
