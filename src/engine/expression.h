@@ -55,6 +55,12 @@ public:
     /// The source text as given to parse().
     const QString &text() const { return text_; }
 
+    /// Whether the expression keeps to the plain condition language of report selections:
+    /// comparisons (= == <> # != < <= > >=) whose operands are fields, alias.field references or
+    /// literals (text, number, .T., .F.), joined by AND, OR, NOT and parentheses; no function, no
+    /// arithmetic. False with `error` naming what lies outside it.
+    bool isPlainCondition(QString *error = nullptr) const;
+
     /// Upper-case aliases of the qualified references ("TECLIST" for TECLIST.UQ_ID), each once.
     QStringList referencedAliases() const;
     /// Upper-case names of the unqualified field references, each once.
