@@ -1,0 +1,100 @@
+#include "preparedreport.h"
+
+#include "papersizes.h"
+#include "printerenv.h"
+#include "reportfolder.h"
+#include "reportrenderer.h"
+#include "reportselection.h"
+
+#include "engine/datasession.h"
+
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+namespace printing {
+
+std::optional<PreparedReport> PreparedReport::prepare(const ReportJob &job, QString *reason)
+{
+    auto fail = [reason](const QString &why) {
+        if (reason) *reason = why;
+        return std::nullopt;
+    };
+    if (job.rptfile.trimmed().isEmpty()) return fail(QStringLiteral("oblik ne navodi datoteku."));
+    const QString path = layoutPath(job.rptfile, job.extension);
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("datoteka %1 ne postoji.").arg(shownPath(path)));
+    QString error;
+    auto layout = loadLayout(path, &error);
+    if (!layout) return fail(QStringLiteral("oblik nije ispravan: %1").arg(error));
+    auto selection = parseSelection(job.forWhile, job.scope, &error);
+    if (!selection) return fail(QStringLiteral("odabir zapisa nije čitljiv: %1").arg(error));
+    PreparedReport r;
+    r.job_ = job;
+    r.layout_ = std::move(*layout);
+    if (job.patchHeader)
+        r.layout_.environment = patchEnvironment(r.layout_.environment, job.overlay, job.printer, job.copies);
+    // The stored set-up blobs would override the text lines; the device is built from the lines.
+    r.layout_.setup.clear();
+    r.layout_.setup2.clear();
+    r.selection_ = std::make_shared<const ReportSelection>(std::move(*selection));
+    return r;
+}
+
+QPageLayout PreparedReport::pageLayout() const
+{
+    QPageSize size(QPageSize::A4);
+    if (const auto paper = environmentValue(layout_.environment, QStringLiteral("PAPERSIZE")))
+        if (const auto id = pageSizeOfLegacyNumber(paper->toInt())) size = QPageSize(*id);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    if (const auto o = environmentValue(layout_.environment, QStringLiteral("ORIENTATION")); o && o->toInt() == 1)
+        orientation = QPageLayout::Landscape;
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+int PreparedReport::copies() const
+{
+    const auto c = environmentValue(layout_.environment, QStringLiteral("COPIES"));
+    return c ? std::max(c->toInt(), 1) : 1;
+}
+
+bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &device, QString *reason, int *pages) const
+{
+    auto fail = [reason](const QString &why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    const engine::Cursor *driving = nullptr;
+    const QString start = job_.startSelect.trimmed();
+    if (!start.isEmpty()) {
+        driving = session.cursor(start);
+        if (!driving) return fail(QStringLiteral("radno područje \"%1\" nije otvoreno.").arg(start));
+    } else {
+        driving = session.selected();
+    }
+    ReportResolver resolver(session, driving);
+    std::vector<int> rows;
+    QString error;
+    if (driving) {
+        auto selected = selectRecords(*driving, *selection_, resolver, &error);
+        if (!selected) return fail(QStringLiteral("odabir zapisa nije čitljiv: %1").arg(error));
+        rows = std::move(*selected);
+    }
+    ReportRenderer renderer(layout_, session, driving, std::move(rows));
+    if (!renderer.check(&error)) return fail(error);
+    const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    if (!renderer.paginate(page, &error)) return fail(error);
+    if (pages) *pages = renderer.pageCount();
+    if (std::max(job_.startPage, 1) > std::min(job_.endPage, renderer.pageCount())) return true; // no page in the range
+    QPainter painter;
+    if (!painter.begin(&device)) return fail(QStringLiteral("pisač ne prima ispis."));
+    const bool ok = renderer.paint(painter, device, job_.startPage, job_.endPage, &error);
+    // A print that failed half-way is not sent: the spooler gets no partial document.
+    if (!ok)
+        if (auto *printer = dynamic_cast<QPrinter *>(&device)) printer->abort();
+    painter.end();
+    if (!ok) return fail(error);
+    return true;
+}
+
+} // namespace printing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace printing {
+
+/// One print of a layout, as the print controller's job and the report engine's settings give
+/// it: the layout file, the printer and copies written into its header, the record selection,
+/// the pages and the cursor the report starts from, print or preview.
+struct ReportJob {
+    QString rptfile;          ///< folder and stem of the layout; an extension is ignored
+    QString extension = QStringLiteral(".rpt"); ///< ".rpt" a report, ".lbl" labels
+    QString printer;          ///< DEVICE: the printer to print on; empty: the current printer
+    int copies = 1;           ///< COPIES: at least 1
+    QString overlay;          ///< KEY=value lines laid over the header first (the report engine's layouts)
+    bool patchHeader = true;  ///< false: the header stays as the caller set it (the printer-choice dialog)
+    QString forWhile;         ///< FOR and WHILE conditions
+    QString scope;            ///< "", ALL, NEXT n, RECORD n, REST
+    int startPage = 1;
+    int endPage = 9999;
+    QString startSelect;      ///< alias of the cursor the report starts from; empty: the selected one
+    bool preview = false;     ///< show in the preview window instead of printing
+    QString formId;           ///< the print form and layout, for messages
+    QString layoutId;
+};
+
+} // namespace printing

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "reportlayout.h"
+#include "reportresolver.h"
+
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace printing {
+
+/// Lays a layout out over the selected records of the driving cursor and paints its pages:
+/// title, page header and footer on every page, group headers and footers where a group's value
+/// changes, one detail band (or label) per record, the summary after the last; running sums in
+/// whole units of the values' last decimal and counts; page n of m through _PAGENO and
+/// _PAGETOTAL. Without records: title, page bands and summary once.
+class ReportRenderer {
+public:
+    /// `rows` are the driving cursor's records to print (empty for a report over no cursor).
+    ReportRenderer(const ReportLayout &layout, const engine::DataSession &session, const engine::Cursor *driving,
+                   std::vector<int> rows);
+
+    /// Evaluates every expression of the layout once (on the first record, else on blanks), so an
+    /// unknown field or a type error is found before anything is printed; the message names the
+    /// file and the item.
+    bool check(QString *error = nullptr);
+
+    /// Lays the pages out for a page of `pageSize` millimetres. False with `error` when a
+    /// group's expression fails.
+    bool paginate(const QSizeF &pageSize, QString *error = nullptr);
+    int pageCount() const { return pageCount_; }
+
+    /// Paints the pages `first` to `last` (of those laid out) onto the painter that is active on
+    /// `device`, one device page each, starting on the device's current page. False with `error`
+    /// when an expression fails; the painter stays active.
+    bool paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error = nullptr);
+
+    /// How many pages `paint` painted.
+    int paintedPages() const { return painted_; }
+
+private:
+    struct Placement {
+        int page;
+        const Band *band;
+        double x;
+        double y;
+        int row;
+        int group;    ///< the group whose header or footer this is, -1 otherwise
+        bool detail;
+        bool header;  ///< a group header
+    };
+    struct Accumulator {
+        const ReportItem *item;
+        int group; ///< reset when this group's header is placed; -1: never
+        qint64 units = 0;
+        int decimals = 0;
+        qint64 count = 0;
+    };
+
+    bool evaluate(const ReportItem &item, engine::Value &out, QString *error);
+    QString itemText(const ReportItem &item, QString *error, bool *ok);
+    void paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok);
+    bool accumulate(int row, QString *error);
+    void resetGroup(int group);
+    Accumulator *accumulatorOf(const ReportItem *item);
+
+    const ReportLayout &layout_;
+    ReportResolver resolver_;
+    const engine::Cursor *driving_;
+    std::vector<int> rows_;
+    std::vector<Placement> placements_;
+    std::vector<Accumulator> accumulators_;
+    int pageCount_ = 0;
+    int painted_ = 0;
+    double dpmX_ = 1.0; ///< device pixels per millimetre
+    double dpmY_ = 1.0;
+};
+
+} // namespace printing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/datasession.h"
+#include "engine/expression.h"
+
+namespace printing {
+
+/// Gives a report's expressions their values: an unqualified name reads the driving cursor's
+/// row being printed ("_PAGENO" and "_PAGETOTAL" the page numbers), `alias.field` another open
+/// cursor's current row, and where no cursor has that alias the firm, the user or the branch
+/// ("company.oib", "user.ime", "ou.mjesto") for letterheads.
+class ReportResolver : public engine::FieldResolver {
+public:
+    /// `driving` may be null (a report over no cursor); the session is the one the report runs in.
+    ReportResolver(const engine::DataSession &session, const engine::Cursor *driving);
+
+    /// The record number whose values unqualified names read (0: the driving cursor's blank row).
+    void setRow(int recno) { row_ = recno; }
+    int row() const { return row_; }
+    void setPages(int page, int total)
+    {
+        page_ = page;
+        total_ = total;
+    }
+
+    std::optional<engine::Value> field(const QString &alias, const QString &name) const override;
+
+    /// The evaluation settings of the session with this resolver.
+    engine::EvalContext context() const { return {this, session_.settings().exact}; }
+
+private:
+    std::optional<engine::Value> drivingField(const QString &name) const;
+
+    const engine::DataSession &session_;
+    const engine::Cursor *driving_;
+    int row_ = 0;
+    int page_ = 1;
+    int total_ = 1;
+};
+
+} // namespace printing
