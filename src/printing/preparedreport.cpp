@@ -32,7 +32,9 @@ std::optional<PreparedReport> PreparedReport::prepare(const ReportJob &job, QStr
     PreparedReport r;
     r.job_ = job;
     r.layout_ = std::move(*layout);
-    if (job.patchHeader)
+    if (!job.environment.isEmpty())
+        r.layout_.environment = job.environment;
+    else
         r.layout_.environment = patchEnvironment(r.layout_.environment, job.overlay, job.printer, job.copies);
     // The stored set-up blobs would override the text lines; the device is built from the lines.
     r.layout_.setup.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace printing {
 
@@ -13,7 +14,7 @@ struct ReportJob {
     QString printer;          ///< DEVICE: the printer to print on; empty: the current printer
     int copies = 1;           ///< COPIES: at least 1
     QString overlay;          ///< KEY=value lines laid over the header first (the report engine's layouts)
-    bool patchHeader = true;  ///< false: the header stays as the caller set it (the printer-choice dialog)
+    QStringList environment;  ///< when not empty, the header's whole printer environment (the printer-choice dialog)
     QString forWhile;         ///< FOR and WHILE conditions
     QString scope;            ///< "", ALL, NEXT n, RECORD n, REST
     int startPage = 1;
