@@ -1,0 +1,277 @@
+#include "printtestsupport.h"
+
+#include "printing/reportrenderer.h"
+
+using namespace printing;
+using engine::Value;
+
+namespace {
+
+// A report of one code per detail line, 10 mm high: 25 lines on an A4 page between a 10 mm page
+// header and a 10 mm page footer with "Strana n od m".
+QByteArray lineReport(const QString &detailExpr = QStringLiteral("sifra"))
+{
+    return QStringLiteral(R"X(<report>
+  <header><environment>PAPERSIZE=9
+ORIENTATION=0</environment></header>
+  <pageheader height="10"><text x="0" y="0" width="100" height="8">Zaglavlje</text></pageheader>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="%1"/></detail>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8"
+     expr="'Strana ' + ALLTRIM(STR(_PAGENO)) + ' od ' + ALLTRIM(STR(_PAGETOTAL))"/></pagefooter>
+</report>)X").arg(detailExpr.toHtmlEscaped()).toUtf8();
+}
+
+QString code(int i) { return QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : guard_(session)
+    {
+        std::vector<std::vector<Value>> rows;
+        for (int i = 1; i <= 60; ++i)
+            rows.push_back({Value::text(code(i)), Value::number(i, 0), Value::number(i == 40 ? 0 : 1, 0)});
+        stavke = printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("sifra C(4), rb N(3,0), djel N(1,0)"),
+                                       rows);
+    }
+
+    // The text of each rendered page; empty with `error` set when the report did not render.
+    std::vector<QString> pages(const ReportJob &job, QString *error = nullptr)
+    {
+        QString reason;
+        auto report = PreparedReport::prepare(job, &reason);
+        if (!report) {
+            if (error) *error = reason;
+            return {};
+        }
+        auto pdf = printtest::renderPdf(*report, session, &reason);
+        if (!pdf) {
+            if (error) *error = reason;
+            return {};
+        }
+        return printtest::pdfPages(*pdf);
+    }
+
+    ReportJob job(const QString &forWhile = QString(), const QString &scope = QString(), int first = 1, int last = 9999)
+    {
+        ReportJob j;
+        j.rptfile = QStringLiteral("linije");
+        j.forWhile = forWhile;
+        j.scope = scope;
+        j.startPage = first;
+        j.endPage = last;
+        j.startSelect = QStringLiteral("stavke");
+        return j;
+    }
+
+    printtest::WorkFolder work;
+    engine::DataSession session;
+    engine::SessionGuard guard_;
+    engine::Cursor *stavke = nullptr;
+};
+
+// Codes (R01…R60) printed on a page, in order.
+QStringList codesOn(const QString &page)
+{
+    QStringList out;
+    for (int i = 1; i <= 60; ++i)
+        if (page.contains(code(i))) out << code(i);
+    return out;
+}
+
+TEST_F(RenderTest, ScopeForWhileAndPagesDecideWhatIsPrinted)
+{
+    work.write(QStringLiteral("linije.rpt"), lineReport());
+    stavke->goTo(51);
+    const struct {
+        const char *forWhile;
+        const char *scope;
+        int first, last;
+        std::vector<int> perPage; ///< codes per printed page
+        int firstCode;            ///< the first code printed
+        const char *firstFooter;
+    } cases[] = {
+        {"", "", 1, 9999, {25, 25, 10}, 1, "Strana 1 od 3"},
+        {"", "ALL", 2, 3, {25, 10}, 26, "Strana 2 od 3"},
+        {"", "ALL", 3, 3, {10}, 51, "Strana 3 od 3"},
+        {"", "ALL", 2, 2, {25}, 26, "Strana 2 od 3"},
+        {"", "NEXT 5", 1, 9999, {5}, 51, "Strana 1 od 1"},
+        {"", "REST", 1, 9999, {10}, 51, "Strana 1 od 1"},
+        {"", "RECORD 7", 1, 9999, {1}, 7, "Strana 1 od 1"},
+        {"FOR rb > 50", "", 1, 9999, {10}, 51, "Strana 1 od 1"},
+        {"FOR rb <= 30 AND NOT rb = 1", "ALL", 1, 9999, {25, 4}, 2, "Strana 1 od 2"},
+        {"WHILE rb < 56", "", 1, 9999, {5}, 51, "Strana 1 od 1"},
+        {"WHILE rb < 30", "ALL", 1, 9999, {25, 4}, 1, "Strana 1 od 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.forWhile) + " / " + c.scope + " / " + std::to_string(c.first) + "-" + std::to_string(c.last));
+        QString error;
+        const std::vector<QString> got = pages(job(c.forWhile, c.scope, c.first, c.last), &error);
+        ASSERT_EQ(got.size(), c.perPage.size()) << error.toStdString();
+        for (std::size_t p = 0; p < got.size(); ++p) EXPECT_EQ(codesOn(got[p]).size(), std::size_t(c.perPage[p])) << p;
+        EXPECT_EQ(codesOn(got.front()).value(0), code(c.firstCode));
+        EXPECT_TRUE(printtest::flat(got.front()).contains(printtest::flat(QString::fromUtf8(c.firstFooter))))
+            << got.front().toStdString();
+        EXPECT_TRUE(got.front().contains(QStringLiteral("Zaglavlje")));
+    }
+    EXPECT_EQ(stavke->recno(), 51) << "printing moves no record pointer";
+}
+
+TEST_F(RenderTest, WithoutRecordsTitlePageBandsAndSummaryPrintOnce)
+{
+    work.write(QStringLiteral("prazno.rpt"), R"X(<report>
+  <title height="10"><text x="0" y="0" width="100" height="8">Naslov</text></title>
+  <pageheader height="10"><text x="0" y="0" width="100" height="8">Zaglavlje</text></pageheader>
+  <group expr="sifra"><groupheader height="10"><text x="0" y="0" width="50" height="8">Grupa</text></groupheader></group>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="sifra"/></detail>
+  <pagefooter height="10"><text x="0" y="0" width="100" height="8">Podnožje</text></pagefooter>
+  <summary height="10"><field x="0" y="0" width="100" height="8" expr="sifra" calc="count"/></summary>
+</report>)X");
+    ReportJob j = job(QStringLiteral("FOR rb > 100"));
+    j.rptfile = QStringLiteral("prazno");
+    const auto got = pages(j);
+    ASSERT_EQ(got.size(), 1u);
+    for (const char *t : {"Naslov", "Zaglavlje", "Podnožje", "0"}) EXPECT_TRUE(got[0].contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(got[0].contains(QStringLiteral("Grupa")));
+
+    // A report over no cursor at all: the same bands once.
+    work.write(QStringLiteral("bez.rpt"), R"X(<report>
+  <title height="10"><text x="0" y="0" width="100" height="8">Naslov</text></title>
+  <detail height="10"><text x="0" y="0" width="100" height="8">Redak</text></detail>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8" expr="'Strana ' + STR(_PAGENO, 1)"/></pagefooter>
+  <summary height="10"><text x="0" y="0" width="100" height="8">Kraj</text></summary>
+</report>)X");
+    session.select(QString());
+    j.rptfile = QStringLiteral("bez");
+    j.startSelect.clear();
+    j.forWhile.clear();
+    QString error;
+    const auto none = pages(j, &error);
+    ASSERT_EQ(none.size(), 1u) << error.toStdString();
+    for (const char *t : {"Naslov", "Strana1", "Kraj"}) EXPECT_TRUE(printtest::flat(none[0]).contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(none[0].contains(QStringLiteral("Redak")));
+}
+
+TEST_F(RenderTest, GroupsSumInWholeUnitsAndCount)
+{
+    auto *roba = printtest::makeCursor(session, QStringLiteral("roba"), QStringLiteral("vrsta C(1), iznos N(10,2)"),
+                                       {{Value::text("A"), Value::number(0.1, 2)},
+                                        {Value::text("A"), Value::number(0.2, 2)},
+                                        {Value::text("A"), Value::number(1234.56, 2)},
+                                        {Value::text("B"), Value::number(2.675, 3)},
+                                        {Value::text("B"), Value::number(-0.005, 3)}});
+    ASSERT_NE(roba, nullptr);
+    work.write(QStringLiteral("grupe.rpt"), R"X(<report>
+  <group expr="vrsta">
+    <groupheader height="8"><field x="0" y="0" width="60" height="6" expr="'Vrsta ' + vrsta"/></groupheader>
+    <groupfooter height="8">
+      <field x="0" y="0" width="60" height="6" expr="'Zbroj ' + vrsta"/>
+      <field x="60" y="0" width="40" height="6" expr="iznos" calc="sum" format="999,999.999"/>
+      <field x="100" y="0" width="20" height="6" expr="vrsta" calc="count"/>
+      <field x="120" y="0" width="40" height="6" expr="iznos" calc="sum" reset="report" format="999,999.999"/>
+    </groupfooter>
+  </group>
+  <detail height="8"><field x="0" y="0" width="60" height="6" expr="iznos" format="999,999.99"/></detail>
+  <summary height="8"><field x="0" y="0" width="60" height="6" expr="iznos" calc="sum" format="999,999.999"/></summary>
+</report>)X");
+    ReportJob j = job();
+    j.rptfile = QStringLiteral("grupe");
+    j.startSelect = QStringLiteral("roba");
+    const auto got = pages(j);
+    ASSERT_EQ(got.size(), 1u);
+    const QString t = printtest::flat(got[0]);
+    EXPECT_TRUE(t.contains(QStringLiteral("VrstaA")) && t.contains(QStringLiteral("VrstaB")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1.234,56"))) << "a detail value in its picture";
+    EXPECT_TRUE(t.contains(QStringLiteral("1.234,860"))) << t.toStdString(); // 0,10 + 0,20 + 1.234,56 exactly
+    EXPECT_TRUE(t.contains(QStringLiteral("2,670"))) << t.toStdString();     // 2,675 - 0,005 in thousandths
+    EXPECT_TRUE(t.contains(QStringLiteral("1.237,530"))) << t.toStdString(); // the report's running sum and summary
+    EXPECT_TRUE(t.contains(QStringLiteral("3")) && t.contains(QStringLiteral("2")));
+}
+
+TEST_F(RenderTest, LetterheadReadsTheFirmAndOtherCursors)
+{
+    printtest::FirmScope firm(QStringLiteral("Ryx Špedicija d.o.o."), QStringLiteral("12345678901"));
+    auto *z = printtest::makeCursor(session, QStringLiteral("zaglavlje"), QStringLiteral("broj C(10), datum D"),
+                                    {{Value::text("P-17"), Value::date(QDate(2024, 3, 5))}});
+    ASSERT_NE(z, nullptr);
+    session.select(QStringLiteral("stavke"));
+    work.write(QStringLiteral("memo.rpt"), R"X(<report>
+  <title height="20">
+    <field x="0" y="0" width="150" height="8" expr="company.naziv + ', OIB ' + company.oib"/>
+    <field x="0" y="10" width="150" height="8" expr="'Broj ' + ALLTRIM(zaglavlje.broj) + ' od ' + DTOC(zaglavlje.datum)"/>
+  </title>
+  <detail height="8"><field x="0" y="0" width="60" height="6" expr="sifra"/></detail>
+</report>)X");
+    ReportJob j = job(QString(), QStringLiteral("RECORD 1"));
+    j.rptfile = QStringLiteral("memo");
+    const auto got = pages(j);
+    ASSERT_EQ(got.size(), 1u);
+    const QString t = printtest::flat(got[0]);
+    EXPECT_TRUE(t.contains(QStringLiteral("RyxŠpedicijad.o.o.,OIB12345678901"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("BrojP-17od05.03.2024"))) << t.toStdString();
+}
+
+TEST_F(RenderTest, LabelsFillTheSheetAcrossThenDown)
+{
+    auto *p = printtest::makeCursor(session, QStringLiteral("partneri"), QStringLiteral("naziv C(20)"), {});
+    for (int i = 1; i <= 25; ++i) {
+        p->append();
+        p->replace(0, Value::text(QStringLiteral("Partner %1").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    work.write(QStringLiteral("nalj.lbl"), R"X(<labels>
+  <page left="0" top="0" right="0" bottom="0"/>
+  <label width="70" height="37" columns="3"><field x="2" y="2" width="60" height="8" expr="naziv"/></label>
+</labels>)X");
+    ReportJob j = job();
+    j.rptfile = QStringLiteral("nalj");
+    j.extension = QStringLiteral(".lbl");
+    j.startSelect = QStringLiteral("partneri");
+    const auto got = pages(j);
+    ASSERT_EQ(got.size(), 2u) << "8 rows of 3 labels fit on A4: 24 on the first sheet";
+    EXPECT_TRUE(printtest::flat(got[0]).contains(QStringLiteral("Partner24")));
+    EXPECT_FALSE(printtest::flat(got[0]).contains(QStringLiteral("Partner25")));
+    EXPECT_TRUE(printtest::flat(got[1]).contains(QStringLiteral("Partner25")));
+}
+
+TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
+{
+    const struct {
+        const char *layout;
+        const char *wantInMessage;
+    } cases[] = {
+        {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"NEPOZNATA(sifra)\"/></detail></report>",
+         "redak 1"},
+        {"<report><detail height=\"5\"><polygon/></detail></report>", "unknown element <polygon>"},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" colour=\"red\">a</text></detail></report>",
+         "no attribute colour"},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" font=\"Arial\">a</text></detail></report>",
+         "unknown font"},
+        {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"nema_polja\"/></detail></report>",
+         "field nema_polja"},
+        {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\" file=\"nema.png\"/></detail></report>",
+         "nema.png"},
+        {"<labels><label width=\"5\" height=\"5\"/></labels>", "a .rpt file holds a <report>"},
+        {"<!DOCTYPE report [<!ENTITY x \"y\">]><report/>", "document type"},
+        {"<report><detail height=\"5\">", "not well-formed"},
+    };
+    for (const auto &c : cases) {
+        work.write(QStringLiteral("los.rpt"), c.layout);
+        ReportJob j = job();
+        j.rptfile = QStringLiteral("los");
+        QString error;
+        EXPECT_TRUE(pages(j, &error).empty()) << c.layout;
+        EXPECT_TRUE(error.contains(QStringLiteral("los.rpt"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.wantInMessage))) << error.toStdString();
+    }
+}
+
+TEST_F(RenderTest, AFieldFailingHalfWayStopsTheRender)
+{
+    work.write(QStringLiteral("dijeli.rpt"), lineReport(QStringLiteral("STR(100 / djel)")));
+    ReportJob j = job();
+    j.rptfile = QStringLiteral("dijeli");
+    QString error;
+    EXPECT_TRUE(pages(j, &error).empty());
+    EXPECT_TRUE(error.contains(QStringLiteral("field STR(100 / djel)"))) << error.toStdString();
+}
+
+} // namespace
