@@ -60,7 +60,8 @@ int PreparedReport::copies() const
     return c ? std::max(c->toInt(), 1) : 1;
 }
 
-bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &device, QString *reason, int *pages) const
+bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &device, QString *reason, int *pages,
+                            bool discardOnFailure) const
 {
     auto fail = [reason](const QString &why) {
         if (reason) *reason = why;
@@ -91,8 +92,7 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
     QPainter painter;
     if (!painter.begin(&device)) return fail(QStringLiteral("pisač ne prima ispis."));
     const bool ok = renderer.paint(painter, device, job_.startPage, job_.endPage, &error);
-    // A print that failed half-way is not sent: the spooler gets no partial document.
-    if (!ok)
+    if (!ok && discardOnFailure)
         if (auto *printer = dynamic_cast<QPrinter *>(&device)) printer->abort();
     painter.end();
     if (!ok) return fail(error);

@@ -36,9 +36,10 @@ public:
     /// Lays the report out over the start cursor of `session` and paints the job's page range
     /// onto `device` (a printer, a preview or a PDF writer). False with the reason when the
     /// start cursor is not open, a condition or a field cannot be evaluated. `pages` gets the
-    /// number of pages laid out.
+    /// number of pages laid out. With `discardOnFailure` a printer's job is aborted when the
+    /// painting fails half-way, so the spooler gets no partial document.
     bool render(engine::DataSession &session, QPagedPaintDevice &device, QString *reason = nullptr,
-                int *pages = nullptr) const;
+                int *pages = nullptr, bool discardOnFailure = false) const;
 
 private:
     PreparedReport() = default;

@@ -64,7 +64,8 @@ bool printOn(const PreparedReport &report, engine::DataSession &session, const Q
     printer.setCopyCount(report.copies());
     printer.setDocName(QFileInfo(report.layout().file).completeBaseName());
     QString reason;
-    if (!report.render(session, printer, &reason)) {
+    // A print that fails half-way is not sent: the spooler gets no partial document.
+    if (!report.render(session, printer, &reason, nullptr, true)) {
         tellNotPrinted(notPrintedMessage(report.job(), reason));
         return false;
     }
