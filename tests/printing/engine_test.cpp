@@ -12,7 +12,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QTimer>
+
+#include <dlfcn.h>
 
 using namespace printing;
 using engine::Value;
@@ -49,6 +52,28 @@ std::vector<forms::ParamRow> managerArray(const QString &form, const QString &pr
     forms::setControlRow(rows, QStringLiteral("cDataEnv"), Value::text(dataenv));
     return rows;
 }
+
+// Points the workstation at a print server that does not exist while it lives, so that no
+// printer is installed (libcups keeps the server it was told per process).
+class NoPrintServer {
+public:
+    NoPrintServer()
+    {
+        handle_ = dlopen("libcups.so.2", RTLD_NOW);
+        if (handle_) set_ = reinterpret_cast<void (*)(const char *)>(dlsym(handle_, "cupsSetServer"));
+        EXPECT_NE(set_, nullptr) << "libcups.so.2 not found";
+        if (set_) set_((QDir::tempPath() + QStringLiteral("/ncts-no-such-print-server.sock")).toUtf8().constData());
+    }
+    ~NoPrintServer()
+    {
+        if (set_) set_(nullptr); // back to CUPS_SERVER
+        if (handle_) dlclose(handle_);
+    }
+
+private:
+    void *handle_ = nullptr;
+    void (*set_)(const char *) = nullptr;
+};
 
 // The window's data session with the print tables' layouts (as the print manager opens them)
 // and the document's lines.
@@ -225,6 +250,28 @@ TEST_F(EngineTest, PreviewShowsTheReportMaximisedAndChangesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
     EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::Files), before) << "no temporary layout is written";
+}
+
+TEST_F(EngineTest, WithoutAnyPrinterNothingIsPrintedButThePreviewWorks)
+{
+    NoPrintServer none;
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty());
+    printtest::Answerer answers;
+    print(managerArray(QStringLiteral("STAVKE"), QStringLiteral("NCTS_A"), 1, QString()));
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0], QStringLiteral("Nije instaliran nijedan pisač."));
+
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w); preview && preview->isVisible()) {
+                shown = true;
+                preview->reject();
+            }
+    });
+    print(managerArray(QStringLiteral("STAVKE"), QString(), 1, QStringLiteral("nEndPage=1"), true));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(answers.asked.size(), 1u);
 }
 
 // The print manager's road over real print tables: the engine opens `obl_obr` itself, lays the
