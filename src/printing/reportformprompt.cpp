@@ -298,6 +298,7 @@ void ReportFormPrompt::run()
         accept();
         return;
     }
+    lastJob_ = job;
     printReport(job, engine::DataSession::current());
     accept();
 }

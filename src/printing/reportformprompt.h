@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportjob.h"
+
 #include "forms/formproperties.h"
 #include "forms/parseparam.h"
 
@@ -36,6 +38,9 @@ public:
     /// Prints with the current choice and closes the dialog ("Radi").
     void run();
 
+    /// The job "Radi" printed last (its header's environment is exactly the four lines).
+    const ReportJob &lastJob() const { return lastJob_; }
+
     /// The paper sizes of a printer that have a legacy number: name and number.
     static std::vector<std::pair<QString, int>> paperSizesOf(const QString &printer);
 
@@ -48,6 +53,7 @@ private:
     void enableControls(bool any);
 
     forms::Properties props_;
+    ReportJob lastJob_;
     bool prepared_ = false;
     QString reportPath_; ///< folder and stem
     QString extension_;  ///< upper case, with the dot; empty: none given
