@@ -145,9 +145,10 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     auto endPage = [&]() {
         if (layout_.pageFooter.present) placements_.push_back({page, &layout_.pageFooter, left, footerTop, 0, -1, false, false});
     };
-    auto place = [&](const Band &b, int row, int group, bool detail, bool header) {
+    // `keep`: the height of what must follow on the same page (a group header keeps its first line).
+    auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0) {
         if (!b.present) return;
-        if (bodyOnPage && y + b.height > footerTop + 1e-9) {
+        if (bodyOnPage && y + b.height + keep > footerTop + 1e-9) {
             endPage();
             ++page;
             startPage();
@@ -177,7 +178,12 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         }
         if (i > 0)
             for (std::size_t g = groups; g-- > changed;) place(layout_.groups[g].footer, rows_[i - 1], int(g), false, false);
-        for (std::size_t g = changed; g < groups; ++g) place(layout_.groups[g].header, rows_[i], int(g), false, true);
+        for (std::size_t g = changed; g < groups; ++g) {
+            double keep = layout_.detail.present ? layout_.detail.height : 0.0;
+            for (std::size_t h = g + 1; h < groups; ++h)
+                if (layout_.groups[h].header.present) keep += layout_.groups[h].header.height;
+            place(layout_.groups[g].header, rows_[i], int(g), false, true, keep);
+        }
         place(layout_.detail, rows_[i], -1, true, false);
         previous = std::move(current);
     }

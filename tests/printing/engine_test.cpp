@@ -226,7 +226,10 @@ TEST_F(EngineTest, PreviewShowsTheReportMaximisedAndChangesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray original = file.readAll();
     file.close();
-    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Files);
+    // A private temporary folder: whatever the print wrote there would show.
+    QTemporaryDir privateTemp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", privateTemp.path().toUtf8());
 
     QString title;
     bool maximised = false;
@@ -249,7 +252,10 @@ TEST_F(EngineTest, PreviewShowsTheReportMaximisedAndChangesNothing)
     EXPECT_EQ(currentPrinter(), QStringLiteral("NCTS_A"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), original);
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::Files), before) << "no temporary layout is written";
+    EXPECT_EQ(QDir::tempPath(), privateTemp.path());
+    EXPECT_TRUE(QDir(privateTemp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty())
+        << "no temporary layout is written";
+    qputenv("TMPDIR", previousTemp);
 }
 
 TEST_F(EngineTest, WithoutAnyPrinterNothingIsPrintedButThePreviewWorks)
