@@ -14,6 +14,7 @@
 #include "base/sqltext.h"
 #include "codelists/codelistwindow.h"
 #include "forms/navigationtoolbar.h"
+#include "printing/printcommands.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
 #include "shell/commandregistry.h"
@@ -146,6 +147,7 @@ int Startup::startUp()
     codelists::registerCodeListWindows();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
+    printing::registerPrintingCommands(commands);
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
     commands.add(QStringLiteral("SqlLog"), [](const std::vector<engine::Value> &) {
         base::SqlLog();

@@ -1,9 +1,14 @@
 #include "printtestsupport.h"
 
+#include "shell/commandregistry.h"
+
 #include "printing/currentprinter.h"
+#include "printing/printcommands.h"
 #include "printing/reportformprompt.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,6 +200,30 @@ TEST_F(PromptTest, NoPrinterLeftOrNoReportKindPrintsNothing)
     QTest::mouseClick(child<QPushButton>(text.get(), "run"), Qt::LeftButton);
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0], QStringLiteral("Cannot print report"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PromptTest, TheMenuOpensTheDialog)
+{
+    QFile dashboard(QStringLiteral(NCTS_SOURCE_DIR "/data/dashboard.xml"));
+    ASSERT_TRUE(dashboard.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dashboard.readAll().contains("command=\"reportformprompt()\""));
+
+    shell::CommandRegistry commands;
+    registerPrintingCommands(commands);
+    const QString file = work.write(QStringLiteral("izbornik.rpt"), layoutWithHeader("DEVICE=NCTS_B"));
+    QString shown;
+    QTimer::singleShot(100, [&] {
+        if (auto *d = qobject_cast<ReportFormPrompt *>(QApplication::activeModalWidget())) {
+            shown = d->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+            d->reject();
+        }
+    });
+    EXPECT_TRUE(commands.run(QStringLiteral("reportformprompt(\"%1\")").arg(file)));
+    EXPECT_EQ(shown, QStringLiteral("NCTS_B"));
 }
 
 } // namespace
