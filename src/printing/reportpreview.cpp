@@ -3,6 +3,8 @@
 #include "currentprinter.h"
 #include "preparedreport.h"
 
+#include "engine/datasession.h"
+
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -22,10 +24,14 @@ bool previewReport(const PreparedReport &report, engine::DataSession &session, c
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Pregled dokumenta"));
     QString failure;
+    // The window repaints while the user looks: the session is asked for again each time.
+    const engine::Watch<engine::DataSession> watched(&session);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
         if (!failure.isEmpty()) return;
         QString why;
-        if (!report.render(session, *target, &why)) {
+        engine::DataSession *live = watched.get();
+        if (!live) why = QStringLiteral("prozor s podacima je zatvoren.");
+        if (!live || !report.render(*live, *target, &why)) {
             failure = why;
             QTimer::singleShot(0, &dialog, &QDialog::reject);
         }

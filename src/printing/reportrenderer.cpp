@@ -59,7 +59,7 @@ int alignFlags(ReportItem::Align a)
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout, const engine::DataSession &session,
                                const engine::Cursor *driving, std::vector<int> rows)
-    : layout_(layout), resolver_(session, driving), driving_(driving), rows_(std::move(rows))
+    : layout_(layout), resolver_(session, driving), rows_(std::move(rows))
 {
     auto add = [this](const Band &b, int group) {
         for (const ReportItem &i : b.items)

@@ -71,7 +71,6 @@ private:
 
     const ReportLayout &layout_;
     ReportResolver resolver_;
-    const engine::Cursor *driving_;
     std::vector<int> rows_;
     std::vector<Placement> placements_;
     std::vector<Accumulator> accumulators_;

@@ -6,17 +6,18 @@
 namespace printing {
 
 ReportResolver::ReportResolver(const engine::DataSession &session, const engine::Cursor *driving)
-    : session_(session), driving_(driving)
+    : session_(&session), driving_(driving)
 {
 }
 
 std::optional<engine::Value> ReportResolver::drivingField(const QString &name) const
 {
-    if (!driving_) return std::nullopt;
-    const int f = driving_->fieldIndex(name);
+    const engine::Cursor *driving = driving_.get();
+    if (!driving) return std::nullopt;
+    const int f = driving->fieldIndex(name);
     if (f < 0) return std::nullopt;
-    if (row_ >= 1 && row_ <= driving_->recordCount()) return driving_->valueAt(row_, f);
-    return driving_->fields()[std::size_t(f)].blank();
+    if (row_ >= 1 && row_ <= driving->recordCount()) return driving->valueAt(row_, f);
+    return driving->fields()[std::size_t(f)].blank();
 }
 
 std::optional<engine::Value> ReportResolver::field(const QString &alias, const QString &name) const
@@ -26,8 +27,10 @@ std::optional<engine::Value> ReportResolver::field(const QString &alias, const Q
         if (name.compare(QLatin1String("_PAGETOTAL"), Qt::CaseInsensitive) == 0) return engine::Value::number(total_, 0);
         return drivingField(name);
     }
-    if (driving_ && alias.compare(driving_->alias(), Qt::CaseInsensitive) == 0) return drivingField(name);
-    if (const engine::Cursor *other = session_.cursor(alias)) return other->value(name);
+    if (const engine::Cursor *driving = driving_.get(); driving && alias.compare(driving->alias(), Qt::CaseInsensitive) == 0)
+        return drivingField(name);
+    if (const engine::DataSession *session = session_.get())
+        if (const engine::Cursor *other = session->cursor(alias)) return other->value(name);
     const shell::RecordObject *object = nullptr;
     const shell::app &a = shell::oapp();
     if (alias.compare(QLatin1String("company"), Qt::CaseInsensitive) == 0)

@@ -26,13 +26,17 @@ public:
     std::optional<engine::Value> field(const QString &alias, const QString &name) const override;
 
     /// The evaluation settings of the session with this resolver.
-    engine::EvalContext context() const { return {this, session_.settings().exact}; }
+    engine::EvalContext context() const
+    {
+        return {this, session_ ? session_->settings().exact : engine::Exactness::Off};
+    }
 
 private:
     std::optional<engine::Value> drivingField(const QString &name) const;
 
-    const engine::DataSession &session_;
-    const engine::Cursor *driving_;
+    // Watched: a session or cursor that ends while a report is shown reads as none.
+    engine::Watch<const engine::DataSession> session_;
+    engine::Watch<const engine::Cursor> driving_;
     int row_ = 0;
     int page_ = 1;
     int total_ = 1;
