@@ -155,9 +155,17 @@ TEST_F(EngineTest, ThePrintFormsSettingsComeOverTheManagersValues)
         EXPECT_EQ(job.endPage, c.end);
         EXPECT_FALSE(engine.isShown()) << "the engine is never shown";
     }
-    GrafReportEngine engine;
-    engine.init(managerArray(QStringLiteral("STAVKE"), QString(), 1, QStringLiteral("novaPostavka=1")));
-    EXPECT_TRUE(engine.properties().has(QStringLiteral("novaPostavka"))) << "a name that is no setting is added";
+    // The print button that creates the engine holds it as its linked object while it lives.
+    forms::StandardForm button;
+    auto rows = managerArray(QStringLiteral("STAVKE"), QString(), 1, QStringLiteral("novaPostavka=1"));
+    forms::setControlRow(rows, QStringLiteral("Caller_ID"), &button);
+    auto engine = std::make_unique<GrafReportEngine>();
+    engine->init(rows);
+    EXPECT_TRUE(engine->properties().has(QStringLiteral("novaPostavka"))) << "a name that is no setting is added";
+    EXPECT_EQ(button.properties().object(QStringLiteral("oLinkedObject")), engine.get());
+    engine->release();
+    engine.reset();
+    EXPECT_EQ(button.properties().object(QStringLiteral("oLinkedObject")), nullptr);
 }
 
 TEST_F(EngineTest, AFormThatPrintsNothingSaysSoOnce)
