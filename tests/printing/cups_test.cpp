@@ -40,10 +40,9 @@ TEST(PrintServer, APdfPrintsEveryPageFittedToThePaper)
     ASSERT_TRUE(printPdfFitted(pdf, QStringLiteral("ncts_a"), &reason)) << reason.toStdString();
     const auto job = printtest::waitForJob(QStringLiteral("NCTS_A"), QStringLiteral("pratnja"));
     ASSERT_TRUE(job);
-    QBuffer buffer(const_cast<QByteArray *>(&job->document));
-    buffer.open(QIODevice::ReadOnly);
+    QBuffer buffer;
     QPdfDocument doc;
-    doc.load(&buffer);
+    printtest::openPdf(job->document, buffer, doc);
     ASSERT_EQ(doc.pageCount(), 3);
     EXPECT_NEAR(doc.pagePointSize(0).width(), 595, 2) << "on the queue's A4 paper";
 

@@ -87,16 +87,22 @@ inline engine::Cursor *makeCursor(engine::DataSession &session, const QString &a
     return c;
 }
 
+/// Opens a PDF held in memory; the buffer must outlive the document's use.
+inline void openPdf(const QByteArray &pdf, QBuffer &buffer, QPdfDocument &doc)
+{
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    doc.load(&buffer);
+    EXPECT_EQ(doc.error(), QPdfDocument::Error::None);
+}
+
 /// The text of each page of a PDF.
 inline std::vector<QString> pdfPages(const QByteArray &pdf)
 {
     std::vector<QString> out;
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    EXPECT_EQ(doc.error(), QPdfDocument::Error::None);
+    openPdf(pdf, buffer, doc);
     for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
     return out;
 }

@@ -171,10 +171,9 @@ TEST_F(PromptTest, RadiWritesTheFourLinesAndPrintsOnTheChosenQueue)
     const auto job = printtest::waitForJob(QStringLiteral("NCTS_C"), QStringLiteral("radi_c"));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->copies(), QStringLiteral("2"));
-    QBuffer buffer(const_cast<QByteArray *>(&job->document));
-    buffer.open(QIODevice::ReadOnly);
+    QBuffer buffer;
     QPdfDocument doc;
-    doc.load(&buffer);
+    printtest::openPdf(job->document, buffer, doc);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_NEAR(doc.pagePointSize(0).width(), 792, 2) << "Letter on its side";
     EXPECT_NEAR(doc.pagePointSize(0).height(), 612, 2);
