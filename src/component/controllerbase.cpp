@@ -1,6 +1,7 @@
 #include "controllerbase.h"
 
 #include "model.h"
+#include "windowhost.h"
 
 #include "engine/datasession.h"
 #include "engine/runtimeerror.h"
@@ -251,13 +252,7 @@ void ControllerBase::sendtask(QObject *component, const QString &taskname, Param
 
 void ControllerBase::showcomponent(QObject *component)
 {
-    auto *w = qobject_cast<QWidget *>(component);
-    if (!w) return;
-    // A window the user minimized comes back as it was before, in front, taking the keys.
-    if (w->isMinimized()) w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (auto *w = qobject_cast<QWidget *>(component)) showcomponentwindow(w);
 }
 
 void ControllerBase::notifyparent(QObject *sender, const QString &note, ParamRef para)
@@ -380,7 +375,10 @@ bool ControllerBase::addform(const QString &alias)
         ok = step([&] { return dataadd(alias); });
         guard([&] { afteradd(alias, ok); });
     }
-    if (ok) setmodes(alias, 2, false);
+    if (ok) {
+        setmodes(alias, 2, false);
+        guard([&] { showrow(); });
+    }
     return ok;
 }
 
@@ -401,6 +399,9 @@ bool ControllerBase::editform(const QString &alias, ParamRef objId)
         const ParamRef id = objidfortask(alias, objId);
         ok = step([&] { return dataedit(alias, *id); });
         guard([&] { afteredit(alias, ok); });
+        // What the read brought is shown, also when it failed: the controls must never show
+        // a row other than the current one, or typing would write into the wrong row.
+        guard([&] { showrow(); });
     }
     if (ok) setmodes(alias, 2, false);
     return ok;
@@ -436,7 +437,10 @@ bool ControllerBase::deleteform(const QString &alias, ParamRef objId)
         ok = step([&] { return datadelete(alias, *id); });
         guard([&] { afterdelete(alias, ok); });
     }
-    if (ok) setmodes(alias, 0, true);
+    if (ok) {
+        setmodes(alias, 0, true);
+        guard([&] { showrow(); });
+    }
     return ok;
 }
 
@@ -472,9 +476,9 @@ bool ControllerBase::moveinchildren(const QString &alias, const QString &directi
 {
     return model_ && model_->moveinchildren(alias, direction);
 }
-engine::Value ControllerBase::getdatasourceprop(const QString &alias, const QString &property)
+DataSourceProp ControllerBase::getdatasourceprop(const QString &alias, const QString &property)
 {
-    return model_ ? model_->getdatasourceprop(alias, property) : engine::Value();
+    return model_ ? model_->getdatasourceprop(alias, property) : DataSourceProp();
 }
 bool ControllerBase::setdatasourceprop(const QString &alias, const QString &property, const engine::Value &value)
 {

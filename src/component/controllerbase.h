@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boundlookup.h"
 #include "frameworkobject.h"
 #include "links.h"
 #include "paramobject.h"
@@ -53,6 +54,9 @@ ParamRef printmanfactoryref();
 /// link, the externals and links, the notes, the data operations wrapped in their hooks and
 /// the thin operations handed to the model.
 ///
+/// Every controller serves the lookups of field controls: it is searched, filtered and read
+/// through its model (`LookupComponent`).
+///
 /// A fault inside a step (a hook or an operation that throws, or a fault raised through the
 /// error hook) is reported once and makes that step, and so the operation, fail; the steps
 /// that end a task (clearing the busy flag, the report) run whatever happened before.
@@ -62,7 +66,8 @@ class ControllerBase : public FrameworkObject,
                        public TreeLinks,
                        public TreeTasks,
                        public TreeData,
-                       public TreeCallback {
+                       public TreeCallback,
+                       public LookupComponent {
 public:
     ~ControllerBase() override;
 
@@ -137,16 +142,16 @@ public:
     bool datasave(const QString &alias);
     bool datarevert(const QString &alias);
     bool datadelete(const QString &alias, const ParamObject &objId);
-    bool finddata(const ParamObject &searchparams);
+    bool finddata(const ParamObject &searchparams) override;
     bool findnextdata(const ParamObject &searchparams);
-    void filterdata(const ParamObject &searchparams);
-    int getdata(const ParamObject &datarequest, ParamObject &result);
+    void filterdata(const ParamObject &searchparams) override;
+    int getdata(const ParamObject &datarequest, ParamObject &result) override;
     bool movefirst(const QString &alias, bool onlyChildren = false) override;
     bool movelast(const QString &alias, bool onlyChildren = false) override;
     bool movenext(const QString &alias, bool onlyChildren = false) override;
     bool moveprev(const QString &alias, bool onlyChildren = false) override;
     bool moveinchildren(const QString &alias, const QString &direction) override;
-    engine::Value getdatasourceprop(const QString &alias, const QString &property) override;
+    DataSourceProp getdatasourceprop(const QString &alias, const QString &property) override;
     bool setdatasourceprop(const QString &alias, const QString &property, const engine::Value &value);
 
     /// The error hook: reports the fault once and fails the step under way.
@@ -181,8 +186,11 @@ protected:
     virtual bool confirmdelete() { return true; }
     /// The member objects the changed status and the notes go down to, in order.
     virtual QList<QObject *> memberobjects();
-    /// Shows a component that an operation handed its task to.
+    /// Shows a component that an operation handed its task to (a window, in the work area).
     virtual void showcomponent(QObject *component);
+    /// Runs after an in-place NEW, EDIT or DELETE made another row current: a window's
+    /// controls drop what they showed and show that row. Nothing here.
+    virtual void showrow() {}
     /// Runs when a finished task has been reported.
     virtual void aftertask(const QString &) {}
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -105,9 +106,10 @@ public:
     /// The alias of the first data source; empty when there is none.
     QString getdefaultalias() const;
     /// A property of a data source: CANNAVIGATE (with the entries that name it as parent),
-    /// UPDATED/LUPDATED, DATAMANMODE/NDATAMANMODE, EMBEDED, SOURCE, ALIAS, FIELDS,
-    /// STARTNUMOFREC, SAVEFILTER, PARENTALIAS, MULTISELECT, COLNAMES/COLUMNNAMES (comma-joined).
-    engine::Value getdatasourceprop(const QString &alias, const QString &name) override;
+    /// UPDATED/LUPDATED, DATAMANMODE/NDATAMANMODE, ADAPTER, EMBEDED, SOURCE, ALIAS, FIELDS,
+    /// STARTNUMOFREC, SAVEFILTER, PARENTALIAS, MULTISELECT; of any open cursor COLUMNS (a
+    /// collection of its columns) and COLNAMES/COLUMNNAMES (the list of their names).
+    DataSourceProp getdatasourceprop(const QString &alias, const QString &name) override;
     /// The columns of any open cursor of the session, in column order.
     std::vector<columninfo> datasourcecolumns(const QString &alias) const;
     /// Sets a property of an existing entry; always true.
@@ -134,8 +136,9 @@ public:
     bool moveprev(const QString &alias, bool onlyChildren = false) override;
     bool moveinchildren(const QString &alias, const QString &direction) override;
     /// Text merge of a server condition: every "<<expression>>" (with the quotes around it,
-    /// when it stands inside a quoted literal) becomes a bound value.
-    Condition textmerge(const QString &text) const;
+    /// when it stands inside a quoted literal) becomes a bound value. Nullopt, with the reason
+    /// in `why`, when an expression cannot be parsed or evaluated.
+    std::optional<Condition> textmerge(const QString &text, QString *why = nullptr) const;
 
     // --- adding, saving, deleting, reverting (model_write.cpp) ----------------------------------
     bool dataadd(const QString &alias);
@@ -194,6 +197,12 @@ protected:
     engine::Connection *connection() const;
 
 private:
+    /// The merged condition of a rule; nullopt when the merge fails, which is reported once
+    /// per condition text in the model's life (a rule fails the same way on every row).
+    std::optional<Condition> mergedrule(const refintrule &rule);
+    /// A slave whose condition could not be merged reads nothing, and so do the slaves below
+    /// it: none of them keeps the rows of another master row.
+    void readnothing(const QString &alias);
     bool readEmbedded(datasourceentry &e);
     bool saveEmbedded(datasourceentry &e);
     bool writeBack(const QString &alias, int mode);
@@ -202,6 +211,7 @@ private:
 
     engine::Watch<engine::DataSession> session_;
     std::vector<datasourceentry> datasources_;
+    QStringList reportedmerges_; ///< condition texts whose failed merge was reported
     bool lupdated_ = false;
 };
 

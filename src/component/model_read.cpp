@@ -88,17 +88,30 @@ std::vector<columninfo> xdestd2::datasourcecolumns(const QString &alias) const
     return out;
 }
 
-engine::Value xdestd2::getdatasourceprop(const QString &alias, const QString &name)
+DataSourceProp xdestd2::getdatasourceprop(const QString &alias, const QString &name)
 {
     const QString key = upperTrim(alias);
     const QString prop = upperTrim(name);
     if (prop == QLatin1String("COLNAMES") || prop == QLatin1String("COLUMNNAMES")) {
         QStringList names;
         for (const columninfo &c : datasourcecolumns(key)) names << c.name;
-        return engine::Value::text(names.join(QLatin1Char(',')));
+        return DataSourceProp::ofNames(names);
+    }
+    if (prop == QLatin1String("COLUMNS")) {
+        ColumnCollection columns;
+        for (const columninfo &c : datasourcecolumns(key)) {
+            ParamRef column = ParamObject::create();
+            column->set(QStringLiteral("name"), engine::Value::text(c.name));
+            column->set(QStringLiteral("type"), engine::Value::text(QString(c.type)));
+            column->set(QStringLiteral("width"), engine::Value::integer(c.width));
+            column->set(QStringLiteral("decimals"), engine::Value::integer(c.decimals));
+            columns.set(c.name, column);
+        }
+        return DataSourceProp::ofColumns(std::move(columns));
     }
     const datasourceentry *e = entry(key);
     if (!e) return engine::Value();
+    if (prop == QLatin1String("ADAPTER")) return DataSourceProp::ofObject(e->adapter);
     if (prop == QLatin1String("CANNAVIGATE")) {
         bool can = e->cannavigate;
         for (const datasourceentry &child : datasources_)
@@ -164,7 +177,7 @@ ParamRef xdestd2::getobjid(const QString &alias) const
     return id;
 }
 
-Condition xdestd2::textmerge(const QString &text) const
+std::optional<Condition> xdestd2::textmerge(const QString &text, QString *failure) const
 {
     Condition out;
     SessionResolver resolver(*session_);
@@ -185,13 +198,45 @@ Condition xdestd2::textmerge(const QString &text) const
         QString why;
         engine::Value v;
         if (auto e = engine::Expression::parse(expression, &why)) v = e->evaluate(ctx, &why);
-        if (!why.isEmpty()) v = engine::Value::text(QString());
+        if (!why.isEmpty()) {
+            // An empty text in its place would select other rows than the rule means.
+            if (failure) *failure = QStringLiteral("<<%1>>: %2").arg(expression, why);
+            return std::nullopt;
+        }
         if (engine::isTextType(v.type())) v = engine::Value::text(engine::rtrim(v.toText()));
         out.sql += QLatin1Char('?');
         out.params.push_back(v);
         pos = close + 2 + (quoted ? 1 : 0);
     }
     return out;
+}
+
+std::optional<Condition> xdestd2::mergedrule(const refintrule &rule)
+{
+    const QString text = rule.SFilterExp.trimmed();
+    QString why;
+    std::optional<Condition> merged = textmerge(text, &why);
+    if (!merged && !reportedmerges_.contains(text)) {
+        reportedmerges_ << text;
+        fault(QStringLiteral("Uvjet podataka %1 ne može se složiti (%2); podaci se ne čitaju.").arg(rule.Slave, why));
+    }
+    return merged;
+}
+
+void xdestd2::readnothing(const QString &alias)
+{
+    datasourceentry *e = entry(alias);
+    if (!e) return;
+    if (e->embeded) {
+        readEmbedded(*e);
+    } else if (e->adapter) {
+        // A condition no row meets keeps a reload from bringing rows back.
+        e->adapter->setfilter(Condition{QStringLiteral("1 = 0"), {}});
+        e->adapter->Nodata = false;
+        e->adapter->requery(true);
+    }
+    for (const refintrule &rule : std::vector<refintrule>(RefIntRules))
+        if (rule.Master == e->alias) readnothing(rule.Slave);
 }
 
 bool xdestd2::dataread(const QString &alias, const ParamObject &objId)
@@ -219,7 +264,12 @@ bool xdestd2::_read(const QString &alias, const Condition &filter, bool mustRead
         const QString r = rule ? rule->SFilterExp.trimmed() : QString();
         Condition condition;
         if (!r.isEmpty()) {
-            condition = textmerge(r);
+            const std::optional<Condition> merged = mergedrule(*rule);
+            if (!merged) {
+                readnothing(e->alias);
+                return false;
+            }
+            condition = *merged;
             if (!filter.isEmpty()) {
                 condition.sql = QStringLiteral("( ") + condition.sql + QStringLiteral(" ) AND ") + filter.sql;
                 condition.params.insert(condition.params.end(), filter.params.begin(), filter.params.end());
@@ -294,8 +344,16 @@ bool xdestd2::_reload(const QString &alias)
     bool ok = true;
     for (const refintrule &rule : std::vector<refintrule>(RefIntRules)) {
         if (rule.Master != e->alias) continue;
-        if (rule.Read) ok = _read(rule.Slave, textmerge(rule.SFilterExp.trimmed()), true) && ok;
-        else movefirst(rule.Slave);
+        if (!rule.Read) {
+            movefirst(rule.Slave);
+            continue;
+        }
+        const std::optional<Condition> merged = mergedrule(rule);
+        if (merged) ok = _read(rule.Slave, *merged, true) && ok;
+        else {
+            readnothing(rule.Slave);
+            ok = false;
+        }
     }
     return ok;
 }

@@ -111,12 +111,15 @@ void xdestd2::filterdata(const ParamObject &sp)
         if (ParamRef id = sp.object(QStringLiteral("ObjId"))) condition = e->adapter->idtofilter(id->values(), QStringLiteral("T"));
     } else if (mode == QLatin1String("EXP")) {
         condition.sql = textOf(sp, "searchexp");
-    } else if ((mode == QLatin1String("FLD") || mode == QLatin1String("PART")) && !field.isEmpty()) {
-        engine::Value v = sp.value(QStringLiteral("searchval"));
-        if (mode == QLatin1String("PART") && engine::isTextType(v.type())) v = engine::Value::text(engine::rtrim(v.toText()));
+    } else if (mode == QLatin1String("FLD") && !field.isEmpty()) {
         engine::PropertyBag values;
-        values.set(field, v);
+        values.set(field, sp.value(QStringLiteral("searchval")));
         condition = e->adapter->objtofilter(values);
+    } else if (mode == QLatin1String("PART") && !field.isEmpty()) {
+        // The rows whose value begins with the typed text, its trailing blanks left out.
+        engine::Value v = sp.value(QStringLiteral("searchval"));
+        if (engine::isTextType(v.type())) v = engine::Value::text(engine::rtrim(v.toText()));
+        condition = e->adapter->parttofilter(field, v);
     }
     e->adapter->setfilter(condition);
 }

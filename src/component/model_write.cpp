@@ -219,7 +219,9 @@ bool xdestd2::_delete(const QString &alias, const Condition &condition)
             const datasourceentry *slave = entry(rule.Slave);
             if (rule.Master != e->alias || !rule.Delete || !slave || slave->embeded) continue;
             c->goTo(recno);
-            ok = _delete(rule.Slave, textmerge(rule.SFilterExp.trimmed()));
+            // A condition that cannot be merged would delete other rows than the master's.
+            const std::optional<Condition> merged = mergedrule(rule);
+            ok = merged && _delete(rule.Slave, *merged);
             if (!ok) break;
         }
         if (!ok) break;

@@ -46,7 +46,7 @@ bool mvcdecorator2::moveinchildren(QObject *decorated, const QString &alias, con
     return treeops::moveinchildren(*this, decorated, alias, direction);
 }
 
-engine::Value mvcdecorator2::getdatasourceprop(QObject *decorated, const QString &alias, const QString &property)
+DataSourceProp mvcdecorator2::getdatasourceprop(QObject *decorated, const QString &alias, const QString &property)
 {
     return treeops::getdatasourceprop(*this, decorated, alias, property);
 }

@@ -27,7 +27,7 @@ public:
     bool movenext(QObject *decorated, const QString &alias, bool onlyChildren = false);
     bool moveprev(QObject *decorated, const QString &alias, bool onlyChildren = false);
     bool moveinchildren(QObject *decorated, const QString &alias, const QString &direction);
-    engine::Value getdatasourceprop(QObject *decorated, const QString &alias, const QString &property);
+    DataSourceProp getdatasourceprop(QObject *decorated, const QString &alias, const QString &property);
     bool chkisunique(QObject *decorated, const ParamObject &searchparams);
 
     /// The decorator's own error hook: the fault is not reported.

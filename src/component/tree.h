@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datasourceprop.h"
 #include "links.h"
 #include "paramobject.h"
 
@@ -72,7 +73,7 @@ public:
     virtual bool moveprev(const QString &alias, bool onlyChildren = false) = 0;
     /// Direction "F", "P", "N" or "L".
     virtual bool moveinchildren(const QString &alias, const QString &direction) = 0;
-    virtual engine::Value getdatasourceprop(const QString &alias, const QString &property) = 0;
+    virtual DataSourceProp getdatasourceprop(const QString &alias, const QString &property) = 0;
 };
 
 /// Answers whether a value is unique in its table.

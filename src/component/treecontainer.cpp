@@ -59,7 +59,7 @@ bool TreeContainer::moveinchildren(const QString &alias, const QString &directio
     return treeops::moveinchildren(*this, asObject(), alias, direction);
 }
 
-engine::Value TreeContainer::getdatasourceprop(const QString &alias, const QString &property)
+DataSourceProp TreeContainer::getdatasourceprop(const QString &alias, const QString &property)
 {
     return treeops::getdatasourceprop(*this, asObject(), alias, property);
 }

@@ -45,7 +45,7 @@ public:
     bool movenext(const QString &alias, bool onlyChildren = false) override;
     bool moveprev(const QString &alias, bool onlyChildren = false) override;
     bool moveinchildren(const QString &alias, const QString &direction) override;
-    engine::Value getdatasourceprop(const QString &alias, const QString &property) override;
+    DataSourceProp getdatasourceprop(const QString &alias, const QString &property) override;
     /// The parent's answer; false when the parent does not answer it.
     bool chkisunique(const ParamObject &searchparams) override;
 

@@ -133,9 +133,9 @@ bool moveinchildren(FrameworkObject &owner, QObject *node, const QString &alias,
     return askDataParent<bool>(owner, node, "moveinchildren", [&](TreeData &p) { return p.moveinchildren(alias, direction); });
 }
 
-engine::Value getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property)
+DataSourceProp getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property)
 {
-    return askDataParent<engine::Value>(owner, node, "getdatasourceprop",
+    return askDataParent<DataSourceProp>(owner, node, "getdatasourceprop",
                                         [&](TreeData &p) { return p.getdatasourceprop(alias, property); });
 }
 

@@ -48,7 +48,7 @@ bool move(FrameworkObject &owner, QObject *node, const char *operation, bool (Tr
 /// The data parent's `moveinchildren`; false when there is no data parent.
 bool moveinchildren(FrameworkObject &owner, QObject *node, const QString &alias, const QString &direction);
 /// The data parent's `getdatasourceprop`; an empty value when there is no data parent.
-engine::Value getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property);
+DataSourceProp getdatasourceprop(FrameworkObject &owner, QObject *node, const QString &alias, const QString &property);
 /// The parent's `chkisunique`; false when the parent has none.
 bool chkisunique(FrameworkObject &owner, QObject *node, const ParamObject &searchparams);
 

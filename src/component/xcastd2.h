@@ -139,6 +139,10 @@ public:
     Condition idtofilter(const engine::PropertyBag &key, const QString &kind = QStringLiteral("T")) const;
     /// The condition field = ? for each member, joined by AND.
     Condition objtofilter(const engine::PropertyBag &values) const;
+    /// The condition that a field begins with a value: for a text, field LIKE ? with the
+    /// value's `%`, `_` and escape characters escaped (letter case counts on every engine);
+    /// for any other value, equality as `objtofilter` gives it.
+    Condition parttofilter(const QString &field, const engine::Value &value) const;
     /// Whether a row of the table satisfies the condition, asked with a one-row query of the
     /// key field. False when the query fails; `ran`, when given, tells whether it ran.
     bool chkifexist(const Condition &condition, bool *ran = nullptr);

@@ -272,6 +272,26 @@ Condition xcastd2::objtofilter(const engine::PropertyBag &values) const
     return out;
 }
 
+Condition xcastd2::parttofilter(const QString &field, const engine::Value &value) const
+{
+    if (!engine::isTextType(value.type())) {
+        engine::PropertyBag values;
+        values.set(field, value);
+        return objtofilter(values);
+    }
+    // The typed text is only the beginning of the value: its wildcard characters are searched
+    // for as they stand.
+    QString pattern;
+    for (QChar c : value.toText()) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_')) pattern += QLatin1Char('!');
+        pattern += c;
+    }
+    Condition out;
+    out.sql = field + QStringLiteral(" LIKE ? ESCAPE '!'");
+    out.params.push_back(engine::Value::text(pattern + QLatin1Char('%')));
+    return out;
+}
+
 bool xcastd2::chkifexist(const Condition &condition, bool *ran)
 {
     if (ran) *ran = false;

@@ -160,6 +160,7 @@ void xfrmstd2::taskdispatch(const QString &taskname, ParamRef &taskparams)
         notifychildren(this, notename::RELOAD_START, nullptr);
         reloadform(a);
         notifychildren(this, notename::RELOAD_DONE, nullptr);
+        refreshform();
     } else if (t == QLatin1String("EXPORT")) {
         exportform(a, taskparams);
     } else if (t == QLatin1String("PRINT")) {
@@ -170,16 +171,22 @@ void xfrmstd2::taskdispatch(const QString &taskname, ParamRef &taskparams)
         returnresult();
     } else if (t == QLatin1String("MOVEFIRST")) {
         movefirst(a);
+        refreshform();
     } else if (t == QLatin1String("MOVEPREV")) {
         moveprev(a);
+        refreshform();
     } else if (t == QLatin1String("MOVENEXT")) {
         movenext(a);
+        refreshform();
     } else if (t == QLatin1String("MOVELAST")) {
         movelast(a);
+        refreshform();
     } else if (t == QLatin1String("FINDFIRST")) {
         finddata(*taskparams);
+        refreshform();
     } else if (t == QLatin1String("FINDNEXT")) {
         findnextdata(*taskparams);
+        refreshform();
     } else if (t == QLatin1String("FILTER")) {
         filterdata(*taskparams);
     }
@@ -256,6 +263,14 @@ bool xfrmstd2::confirmdelete()
 {
     const int answer = shell::messagebox2(QStringLiteral("Želite obrisati podatak ?"), 4 + 32 + 256, QStringLiteral("Brisanje"));
     return answer == shell::MbYes;
+}
+
+void xfrmstd2::showrow()
+{
+    for (QObject *member : memberobjects())
+        if (member != model())
+            if (auto *s = treeAs<TreeStatus>(member)) guard([&] { s->setupdatedstatus(false, this); });
+    refreshform();
 }
 
 // --- reports of the externals ------------------------------------------------------------------

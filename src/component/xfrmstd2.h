@@ -108,6 +108,9 @@ protected:
     void tellrefusedsave(const QString &alias);
 
     bool validatecontrols() override { return chkstatus(QStringLiteral("valueisvalid"), this); }
+    /// The controls drop the state of the row they showed (their changed marks and colours;
+    /// the window keeps its own) and the window is refreshed, so they show the current row.
+    void showrow() override;
     void preparetask(const QString &taskname) override;
     bool isinteractive() const override { return true; }
     bool confirmdelete() override;

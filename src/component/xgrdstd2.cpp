@@ -503,7 +503,7 @@ bool xgrdstd2::moveinchildren(const QString &alias, const QString &direction)
     return treeops::moveinchildren(*this, this, alias, direction);
 }
 
-engine::Value xgrdstd2::getdatasourceprop(const QString &alias, const QString &property)
+DataSourceProp xgrdstd2::getdatasourceprop(const QString &alias, const QString &property)
 {
     return treeops::getdatasourceprop(*this, this, alias, property);
 }

@@ -154,7 +154,7 @@ public:
     bool movenext(const QString &alias, bool onlyChildren = false) override;
     bool moveprev(const QString &alias, bool onlyChildren = false) override;
     bool moveinchildren(const QString &alias, const QString &direction) override;
-    engine::Value getdatasourceprop(const QString &alias, const QString &property) override;
+    DataSourceProp getdatasourceprop(const QString &alias, const QString &property) override;
     bool chkisunique(const ParamObject &searchparams) override;
 
     bool setTextColor(const QColor &color) override;

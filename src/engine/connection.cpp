@@ -124,6 +124,14 @@ bool Connection::openNative(const QString &path)
         close();
         return false;
     }
+    // LIKE compares letter case as PostgreSQL's does, so a prefix search finds the same rows
+    // on both engines (SQLite's own LIKE folds the ASCII letters only).
+    if (!q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"))) {
+        failQuery(q, QStringLiteral("the comparison of letter case could not be set"));
+        q = QSqlQuery();
+        close();
+        return false;
+    }
     return true;
 }
 

@@ -39,15 +39,6 @@ DocumentWindowHost &documentHost()
     return host;
 }
 
-/// Shows `window` through the document host, or as a window of its own when there is none.
-void showDocumentWindow(QWidget *window)
-{
-    if (documentHost())
-        documentHost()(window);
-    else
-        window->show();
-}
-
 void closeLinked(const HeldForm &held)
 {
     if (held.linked && held.form) {
@@ -149,6 +140,18 @@ DocumentWindowHost setDocumentWindowHost(DocumentWindowHost host)
     return std::exchange(documentHost(), std::move(host));
 }
 
+bool hasDocumentWindowHost() { return bool(documentHost()); }
+
+void showDocumentWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (documentHost())
+        documentHost()(window);
+    else
+        window->show();
+}
+
 QWidget *doForm(const QString &formName, const QString &holderName, bool linked)
 {
     QWidget *form = openForm(formName, holderName, linked);
@@ -241,7 +244,19 @@ void registerLaunchCommands(CommandRegistry &commands, std::function<Dashboard *
             badArguments(QStringLiteral("doCompFactory"));
             return false;
         }
-        return doCompFactory(names->at(0), names->at(1), names->at(2)) != nullptr;
+        QObject *component = doCompFactory(names->at(0), names->at(1), names->at(2));
+        if (!component)
+            return false;
+        // What the command opens is the user's: a window shows in the work area and ends when
+        // it is closed; a component without a window has nothing to show and goes again.
+        if (auto *window = qobject_cast<QWidget *>(component)) {
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            showDocumentWindow(window);
+        } else {
+            component->deleteLater();
+        }
+        return true;
     });
     commands.add(QStringLiteral("doDashboardPanel"), [dashboard](const std::vector<Value> &args) {
         const auto names = textArguments(args, 2, 2);

@@ -63,6 +63,10 @@ using DocumentWindowHost = std::function<void(QWidget *window)>;
 /// Installs the host of the document windows and returns the one it replaces; without a host
 /// (an empty function) they open as windows of their own.
 DocumentWindowHost setDocumentWindowHost(DocumentWindowHost host);
+/// Whether a document host is installed (the main window runs).
+bool hasDocumentWindowHost();
+/// Shows a window through the document host, or as a window of its own when there is none.
+void showDocumentWindow(QWidget *window);
 
 /// Opens (shows) the form `formName`; without a name nothing opens. With `holderName` the form
 /// is held under that name (replacing the form held there) and returned; `linked` makes it
@@ -89,7 +93,8 @@ QString dbgetlookupfld(const QString &lookup, const QString &searchField,
                        const engine::Value &searchValue, const QString &returnField);
 
 /// Registers the launch procedures for command texts: doForm(form[, holder[, linked]]),
-/// doCompFactory(component, class, module), doDashboardPanel(module, class) (the panel is a new
+/// doCompFactory(component, class, module) (a component with a window is shown as a document
+/// window; one without is let go again), doDashboardPanel(module, class) (the panel is a new
 /// window of that class, handed to the dashboard that `dashboard` gives) and
 /// dbgetlookupfld(lookup, field, value, return field). A command answers whether it opened or
 /// found something; wrong arguments show a message and answer false.

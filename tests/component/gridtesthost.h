@@ -87,7 +87,7 @@ public:
     bool movenext(const QString &alias, bool onlyChildren) override { return record("movenext", alias, onlyChildren); }
     bool moveprev(const QString &alias, bool onlyChildren) override { return record("moveprev", alias, onlyChildren); }
     bool moveinchildren(const QString &alias, const QString &) override { return record("moveinchildren", alias, true); }
-    engine::Value getdatasourceprop(const QString &alias, const QString &property) override
+    component::DataSourceProp getdatasourceprop(const QString &alias, const QString &property) override
     {
         return model.getdatasourceprop(alias, property);
     }

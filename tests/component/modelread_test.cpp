@@ -131,7 +131,9 @@ TEST_P(ModelRead, MergedValuesAreBoundNotPasted)
     build();
     ASSERT_TRUE(read(1001));
     cur(HEAD).replace(QStringLiteral("naziv"), Value::text(QStringLiteral("O'Brien; DROP")));
-    const component::Condition c = model->textmerge(QStringLiteral("mhead.naziv = '<<CA__MHEAD.NAZIV>>' AND mhead.uq_id = <<CA__MHEAD.UQ_ID>>"));
+    const auto merged = model->textmerge(QStringLiteral("mhead.naziv = '<<CA__MHEAD.NAZIV>>' AND mhead.uq_id = <<CA__MHEAD.UQ_ID>>"));
+    ASSERT_TRUE(merged);
+    const component::Condition &c = *merged;
     EXPECT_EQ(c.sql, QStringLiteral("mhead.naziv = ? AND mhead.uq_id = ?"));
     ASSERT_EQ(c.params.size(), 2u);
     EXPECT_EQ(c.params[0].toText(), QStringLiteral("O'Brien; DROP"));

@@ -49,7 +49,7 @@ public:
     bool movenext(const QString &alias, bool) override { return record("movenext", alias); }
     bool moveprev(const QString &alias, bool) override { return record("moveprev", alias); }
     bool moveinchildren(const QString &alias, const QString &) override { return record("moveinchildren", alias); }
-    engine::Value getdatasourceprop(const QString &alias, const QString &property) override
+    component::DataSourceProp getdatasourceprop(const QString &alias, const QString &property) override
     {
         record("getdatasourceprop", alias);
         return engine::Value::text(property);
