@@ -3,6 +3,7 @@
 #include "appcmdbars.h"
 #include "appcontrollers.h"
 #include "appviews.h"
+#include "componentlookupwindow.h"
 #include "controllerbase.h"
 #include "xcntstd2.h"
 
@@ -364,6 +365,7 @@ void registerAppClasses()
     registerGridClasses();
     registerViewClasses();
     registerCommandBarClasses();
+    registercomponentlookups();
     using shell::ClassRegistry;
     for (const QString &module : {QString(), QStringLiteral("appclass")}) {
         ClassRegistry::addWidget(module, QStringLiteral("browsercontroler"), [](QWidget *p) { return new browsercontroler(p); });

@@ -1,6 +1,7 @@
 #include "boundcontrol.h"
 
 #include "boundlookup.h"
+#include "formlookuplink.h"
 #include "treeops.h"
 
 #include "engine/cursor.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QWidget>
+
+#include <memory>
 
 namespace component {
 
@@ -203,6 +206,14 @@ QObject *BoundControl::createComponent(const engine::PropertyBag &config, const 
         return component;
     }
 
+    // A first-generation lookup window serves the control as it serves a data-entry box.
+    if (!formset.contains(QLatin1Char('.')) && forms::hasLookupWindow(formset)) {
+        auto link = std::make_unique<formlookuplink>(this, QStringLiteral("lookup") + kind, formset, lookupparams);
+        if (link->open()) return link.release();
+        fault(QStringLiteral("Pretraživanje \"%1\": prozor \"%2\" se ne može otvoriti.")
+                  .arg(config.value(QStringLiteral("lookup_id")).toText().trimmed(), formset));
+        return nullptr;
+    }
     // A window or a class of a library, made at once and given the lookup parameters; when it
     // cannot be made the lookup has no component and nothing waits for one.
     QString module = QString::fromLatin1(shell::kFormModule);
@@ -269,6 +280,11 @@ void BoundControl::takelookupselection(const ParamRef &report, const std::functi
     if (!component) return;
     if (const auto v = lookupselection(component, *report)) take(*v);
     lookupcalls::hide(component);
+    // The typing goes on where it was: in this control, its window in front again.
+    if (auto *w = qobject_cast<QWidget *>(self())) {
+        w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool BoundControl::lookupkey(const QKeyEvent &event)

@@ -2,6 +2,7 @@
 
 #include "frameworkobject.h"
 #include "tree.h"
+#include "windowhost.h"
 
 #include "shell/componentlaunch.h"
 
@@ -55,12 +56,14 @@ int getdata(QObject *component, const ParamObject &datarequest, ParamObject &res
 
 void show(QObject *component)
 {
-    if (auto *w = qobject_cast<QWidget *>(component)) w->show();
+    if (auto *s = dynamic_cast<ShownLookup *>(component)) s->showlookup();
+    else if (auto *w = qobject_cast<QWidget *>(component)) showcomponentwindow(w);
 }
 
 void hide(QObject *component)
 {
-    if (auto *w = qobject_cast<QWidget *>(component)) w->hide();
+    if (auto *s = dynamic_cast<ShownLookup *>(component)) s->hidelookup();
+    else if (auto *w = qobject_cast<QWidget *>(component)) hidecomponentwindow(w);
 }
 
 } // namespace component::lookupcalls

@@ -24,6 +24,15 @@ public:
     virtual int getdata(const ParamObject &datarequest, ParamObject &result) = 0;
 };
 
+/// A lookup component that is shown and hidden in a way of its own (a first-generation window
+/// serving a field control); any other window is shown and hidden as a component window.
+class ShownLookup {
+public:
+    virtual ~ShownLookup() = default;
+    virtual void showlookup() = 0;
+    virtual void hidelookup() = 0;
+};
+
 // The calls a field control makes on a lookup component. A component that offers them through
 // `LookupComponent` is asked directly; one that offers the shell's data-controller operations
 // is asked through those; one that offers neither does nothing and finds nothing.
@@ -34,9 +43,10 @@ void exectask(QObject *component, const QString &taskname);
 void filterdata(QObject *component, const ParamObject &searchparams);
 bool finddata(QObject *component, const ParamObject &searchparams);
 int getdata(QObject *component, const ParamObject &datarequest, ParamObject &result);
-/// Shows a component that is a window; nothing for one that is not.
+/// Shows a component that is a window, in the work area, in front and active; nothing for one
+/// that is not.
 void show(QObject *component);
-/// Hides a component that is a window (`Visible` false).
+/// Hides a component that is a window (`Visible` false), its place in the work area with it.
 void hide(QObject *component);
 
 } // namespace lookupcalls

@@ -440,8 +440,7 @@ bool DataEntryBox::calllookup(const QString &)
         }
         s.select(previous);
     }
-    // A row that names no window (a component's lookup) gives this box no lookup.
-    if (!found || formsetName.isEmpty()) return true;
+    if (!found) return true;
 
     std::vector<ParamRow> rows = controlArray(20);
     setControlRow(rows, QStringLiteral("Caller_ID"), this);
@@ -455,7 +454,7 @@ bool DataEntryBox::calllookup(const QString &)
     setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("LOOKUP")));
     setLcanproclookup(true);
 
-    openLookupWindow(formsetName, rows);
+    openBoxLookup(id, formsetName, rows); // a window, or the component a row names instead
     LookupWindow *window = lookupWindow(); // registered while it started, or not at all
     if (!window) return true;
     Properties *props = propertiesOf(olookupobject());

@@ -58,4 +58,25 @@ QObject *openLookupWindow(const QString &formsetName, const std::vector<ParamRow
     return (*it)(ctrlArray);
 }
 
+bool hasLookupWindow(const QString &formsetName)
+{
+    return !formsetName.trimmed().isEmpty() && openers().contains(key(formsetName));
+}
+
+namespace {
+ComponentLookupOpener &componentOpener()
+{
+    static ComponentLookupOpener opener;
+    return opener;
+}
+} // namespace
+
+void setComponentLookupOpener(ComponentLookupOpener opener) { componentOpener() = std::move(opener); }
+
+QObject *openBoxLookup(const QString &lookupId, const QString &formsetName, const std::vector<ParamRow> &ctrlArray)
+{
+    if (!formsetName.trimmed().isEmpty()) return openLookupWindow(formsetName, ctrlArray);
+    return componentOpener() ? componentOpener()(lookupId, ctrlArray) : nullptr;
+}
+
 } // namespace forms

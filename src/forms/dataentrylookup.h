@@ -77,5 +77,17 @@ void registerLookupWindow(const QString &formsetName, LookupWindowOpener opener)
 /// Opens the registered window of that name; null when the name is empty or no window of that
 /// name is registered (a fault of the configuration, reported once per name).
 QObject *openLookupWindow(const QString &formsetName, const std::vector<ParamRow> &ctrlArray);
+/// Whether a window of that name is registered.
+bool hasLookupWindow(const QString &formsetName);
+
+/// Opens the lookup of a `lookup` row that names a component instead of a window, hidden, with
+/// the box's control array; the lookup puts itself into its caller's slot as a window does.
+/// Null when the row names no component or it cannot be made.
+using ComponentLookupOpener = std::function<QObject *(const QString &lookupId, const std::vector<ParamRow> &ctrlArray)>;
+/// Installs the opener of component lookups (the component framework does); empty removes it.
+void setComponentLookupOpener(ComponentLookupOpener opener);
+/// The lookup of a `lookup` row for a data-entry box: the window it names, else (a row naming
+/// no window) the component it names through the installed opener; null when neither opens.
+QObject *openBoxLookup(const QString &lookupId, const QString &formsetName, const std::vector<ParamRow> &ctrlArray);
 
 } // namespace forms
