@@ -13,6 +13,7 @@
 #include "base/querylog.h"
 #include "base/sqltext.h"
 #include "codelists/codelistwindow.h"
+#include "codelists/valutacomponent.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
 #include "engine/datasession.h"
@@ -145,6 +146,7 @@ int Startup::startUp()
     // The classes the dashboard docks, and the procedures the command texts may call.
     forms::registerNavigationToolbar();
     codelists::registerCodeListWindows();
+    codelists::registerComponentCodeLists();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

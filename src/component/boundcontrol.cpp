@@ -240,7 +240,8 @@ void BoundControl::calllookup(const QString &)
 {
     QObject *component = getlookup(QStringLiteral("view"));
     if (!component) return;
-    const ParamRef sp = searchparams(QStringLiteral("FLD"), linkText(kLookupView, QStringLiteral("retfld")), value());
+    const QString field = linkText(kLookupView, QStringLiteral("retfld"));
+    const ParamRef sp = searchparams(QStringLiteral("FLD"), field, lookupcalls::searchvalue(component, field, value()));
     lookupcalls::exectask(component, QStringLiteral("RELOAD"));
     if (!lookupcalls::finddata(component, *sp)) lookupcalls::exectask(component, QStringLiteral("MOVEFIRST"));
     lookupcalls::show(component);
@@ -347,7 +348,8 @@ void BoundControl::completevalue()
 
 bool BoundControl::searchData(QObject *component, const QString &mode, const Value &v)
 {
-    const ParamRef sp = searchparams(mode, linkText(kLookupData, QStringLiteral("retfld")), v);
+    const QString field = linkText(kLookupData, QStringLiteral("retfld"));
+    const ParamRef sp = searchparams(mode, field, mode == QLatin1String("FLD") ? lookupcalls::searchvalue(component, field, v) : v);
     lookupcalls::filterdata(component, *sp);
     lookupcalls::exectask(component, QStringLiteral("RELOAD"));
     return lookupcalls::finddata(component, *sp);
@@ -574,7 +576,7 @@ bool OlderBoundControl::procdataentry()
         // Read after getlookup: the template applied on first use counts.
         const QString field = linkText(kLookupData, QStringLiteral("retfld"));
         const Value retmode = lookuplink(kLookupData)->value(QStringLiteral("retmode"));
-        ParamRef sp = searchparams(QStringLiteral("FLD"), field, v);
+        ParamRef sp = searchparams(QStringLiteral("FLD"), field, lookupcalls::searchvalue(component, field, v));
         if (component) {
             lookupcalls::filterdata(component, *sp);
             lookupcalls::exectask(component, QStringLiteral("RELOAD"));

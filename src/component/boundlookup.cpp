@@ -1,6 +1,8 @@
 #include "boundlookup.h"
 
+#include "controllerbase.h"
 #include "frameworkobject.h"
+#include "model.h"
 #include "tree.h"
 #include "windowhost.h"
 
@@ -52,6 +54,19 @@ int getdata(QObject *component, const ParamObject &datarequest, ParamObject &res
         return count;
     }
     return 0;
+}
+
+engine::Value searchvalue(QObject *component, const QString &field, const engine::Value &value)
+{
+    auto *controller = dynamic_cast<ControllerBase *>(component);
+    if (!controller || !controller->model() || !value.isText() || field.trimmed().isEmpty()) return value;
+    const DataSourceProp columns = controller->getdatasourceprop(controller->model()->getdefaultalias(), QStringLiteral("COLUMNS"));
+    const ParamRef *column = columns.columns() ? columns.columns()->find(field.trimmed()) : nullptr;
+    if (!column || (*column)->value(QStringLiteral("type")).toText() != QLatin1String("C")) return value;
+    const int width = int((*column)->value(QStringLiteral("width")).toNumber());
+    const QString text = engine::rtrim(value.toText());
+    // A text longer than the column is no value of it: it stays as it is and is not found.
+    return text.size() > width ? value : engine::Value::text(text.leftJustified(width, QLatin1Char(' ')));
 }
 
 void show(QObject *component)

@@ -43,6 +43,11 @@ void exectask(QObject *component, const QString &taskname);
 void filterdata(QObject *component, const ParamObject &searchparams);
 bool finddata(QObject *component, const ParamObject &searchparams);
 int getdata(QObject *component, const ParamObject &datarequest, ParamObject &result);
+/// The value an exact search (FLD) of the component looks for: a text without its trailing
+/// blanks, padded to the width of the component's text column of that name, as the rows hold
+/// it (a box's own field may be wider or narrower); any other value, or a component whose
+/// column is unknown, unchanged.
+engine::Value searchvalue(QObject *component, const QString &field, const engine::Value &value);
 /// Shows a component that is a window, in the work area, in front and active; nothing for one
 /// that is not.
 void show(QObject *component);

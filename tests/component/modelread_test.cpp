@@ -140,6 +140,68 @@ TEST_P(ModelRead, MergedValuesAreBoundNotPasted)
     EXPECT_EQ(c.params[1].toNumber(), 1001);
 }
 
+TEST_P(ModelRead, AMergeRuleWithATypoIsReportedOnceAndItsSlaveReadsNothing)
+{
+    seed();
+    build();
+    ASSERT_TRUE(read(1001));
+    ASSERT_EQ(cur(ITEM).visibleCount(), 2);
+    model->RefIntRules[2].SFilterExp = QStringLiteral(" mitem.pcguid = '<<CA__MHEAD.CGUIDD>>' ");
+    reported.clear();
+    // Every road that reads the slave: a read, a reload, a move; the items of the header
+    // read before are gone too, and so are the documents of those items.
+    EXPECT_FALSE(read(1002));
+    EXPECT_EQ(cur(ITEM).visibleCount(), 0);
+    EXPECT_EQ(cur(DOCS).visibleCount(), 10);
+    EXPECT_EQ(text(DOCS, "doctype"), QString());
+    EXPECT_FALSE(model->datareload(HEAD));
+    EXPECT_EQ(cur(ITEM).visibleCount(), 0);
+    model->filterdata(component::ParamObject());
+    model->datareload(HEAD);
+    model->movenext(HEAD);
+    EXPECT_EQ(cur(ITEM).visibleCount(), 0);
+    ASSERT_EQ(reported.size(), 1) << reported.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("CA__MHEAD.CGUIDD"))) << reported[0].toStdString();
+    // A delete whose cascade cannot find the items deletes nothing.
+    EXPECT_FALSE(model->datadelete(HEAD, *objid({{"UQ_ID", Value::integer(1001)}})));
+    EXPECT_EQ(rows(QStringLiteral("SELECT uq_id FROM mhead")).size(), 2u);
+    EXPECT_EQ(rows(QStringLiteral("SELECT uq_id FROM mitem")).size(), 3u);
+}
+
+TEST_P(ModelRead, DataSourcePropertiesGiveColumnsNamesAndTheAdapter)
+{
+    seed();
+    build();
+    ASSERT_TRUE(read(1001));
+    const component::DataSourceProp columns = model->getdatasourceprop(QStringLiteral(" ca__mhead "), QStringLiteral("columns"));
+    ASSERT_NE(columns.columns(), nullptr);
+    QStringList described;
+    for (int i = 0; i < columns.columns()->size(); ++i) {
+        const component::ParamRef c = columns.columns()->at(i);
+        EXPECT_EQ(columns.columns()->keyAt(i), c->value(QStringLiteral("name")).toText());
+        described << QStringLiteral("%1 %2(%3,%4)")
+                         .arg(c->value(QStringLiteral("name")).toText(), c->value(QStringLiteral("type")).toText())
+                         .arg(c->value(QStringLiteral("width")).toNumber())
+                         .arg(c->value(QStringLiteral("decimals")).toNumber());
+    }
+    EXPECT_EQ(described, QStringList({QStringLiteral("UQ_ID I(4,0)"), QStringLiteral("CGUID C(32,0)"), QStringLiteral("BROJ C(10,0)"),
+                                      QStringLiteral("NAZIV C(30,0)"), QStringLiteral("RUTE M(4,0)")}));
+    ASSERT_NE(columns.columns()->find(QStringLiteral("naziv")), nullptr) << "keyed by the column name";
+    // An embedded list is an open cursor too, and has no adapter.
+    for (const char *name : {"COLNAMES", "COLUMNNAMES"}) {
+        const component::DataSourceProp names = model->getdatasourceprop(RUTE, QString::fromLatin1(name));
+        ASSERT_NE(names.names(), nullptr) << name;
+        EXPECT_EQ(*names.names(), QStringList({QStringLiteral("ZEMLJA")}));
+    }
+    EXPECT_EQ(model->getdatasourceprop(HEAD, QStringLiteral("ADAPTER")).object(), model->entry(HEAD)->adapter);
+    EXPECT_EQ(model->getdatasourceprop(RUTE, QStringLiteral("ADAPTER")).object(), nullptr);
+    // A value answer reads as its value; a cursor that is not open has no columns.
+    EXPECT_EQ(model->getdatasourceprop(HEAD, QStringLiteral("DATAMANMODE")).toNumber(), 0);
+    const component::DataSourceProp none = model->getdatasourceprop(QStringLiteral("CA__NOSUCH"), QStringLiteral("COLUMNS"));
+    ASSERT_NE(none.columns(), nullptr);
+    EXPECT_TRUE(none.columns()->isEmpty());
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(ModelRead);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "modeltestsupport.h"
 
+#include <algorithm>
+
 using namespace comptest;
 using engine::Value;
 
@@ -81,16 +83,36 @@ TEST_P(ModelSearch, FindnextdataStepsOnAndBack)
 
 TEST_P(ModelSearch, FilterdataSetsTheNextReloadsCondition)
 {
-    model->filterdata(search("FLD", "broj", t("HR22")));
-    ASSERT_TRUE(model->datareload(HEAD));
-    ASSERT_EQ(cur(HEAD).visibleCount(), 1);
-    EXPECT_EQ(num(HEAD, "uq_id"), 1002);
-    model->filterdata(search("PART", "naziv", t("Prvi   ")));
-    ASSERT_TRUE(model->datareload(HEAD));
-    EXPECT_EQ(num(HEAD, "uq_id"), 1001);
-    model->filterdata(search("NONE"));
-    ASSERT_TRUE(model->datareload(HEAD));
-    EXPECT_EQ(cur(HEAD).visibleCount(), 2);
+    // The rows the next reload brings, by their keys; the same on both engines.
+    struct Case {
+        const char *name;
+        component::ParamObject params;
+        std::vector<int> keys;
+    } cases[] = {
+        {"fld", search("FLD", "broj", t("HR22")), {1002}},
+        {"fld is the whole value", search("FLD", "broj", t("HR2")), {}},
+        {"part is a prefix", search("PART", "broj", t("HR")), {1001, 1002}},
+        {"part of the longer one", search("PART", "broj", t("HR2")), {1002}},
+        {"part ignores trailing blanks", search("PART", "naziv", t("Pr   ")), {1001}},
+        {"part counts letter case", search("PART", "naziv", t("pr")), {}},
+        {"a percent sign is no wildcard", search("PART", "naziv", t("P%")), {}},
+        {"an underscore is no wildcard", search("PART", "naziv", t("_rvi")), {}},
+        {"the escape character is a character", search("PART", "naziv", t("P!")), {}},
+        {"a quote is a character", search("PART", "naziv", t("Pr'")), {}},
+        {"part of a number is equality", search("PART", "uq_id", Value::integer(1001)), {1001}},
+        {"a mode not listed: every row", search("NONE"), {1001, 1002}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        model->filterdata(k.params);
+        ASSERT_TRUE(model->datareload(HEAD));
+        std::vector<int> keys;
+        for (int r : cur(HEAD).visibleRows())
+            keys.push_back(int(cur(HEAD).valueAt(r, cur(HEAD).fieldIndex(QStringLiteral("uq_id"))).toNumber()));
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, k.keys);
+    }
+    EXPECT_TRUE(notices.log.isEmpty()) << notices.log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(ModelSearch, GetdataGivesAFieldARowOrTheCursor)
