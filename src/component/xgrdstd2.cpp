@@ -396,6 +396,29 @@ void xgrdstd2::followRecordPointer()
     following_ = false;
 }
 
+QModelIndex xgrdstd2::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !isColumnHidden(current.column())) return QTableView::moveCursor(action, modifiers);
+    int column = -1;
+    for (int v = 0; v < model_->columnCount() && column < 0; ++v)
+        if (!isColumnHidden(horizontalHeader()->logicalIndex(v))) column = horizontalHeader()->logicalIndex(v);
+    if (column < 0) return current;
+    const int last = model_->rowCount() - 1;
+    const int page = qMax(1, viewport()->height() / qMax(1, rowHeight(current.row())));
+    int row = current.row();
+    switch (action) {
+    case MoveDown: row = qMin(row + 1, last); break;
+    case MoveUp: row = qMax(row - 1, 0); break;
+    case MovePageDown: row = qMin(row + page, last); break;
+    case MovePageUp: row = qMax(row - page, 0); break;
+    case MoveHome: row = modifiers & Qt::ControlModifier ? 0 : row; break;
+    case MoveEnd: row = modifiers & Qt::ControlModifier ? last : row; break;
+    default: break;
+    }
+    return model_->index(row, column);
+}
+
 bool xgrdstd2::moveActiveCell(const QModelIndex &to)
 {
     const QModelIndex from = currentIndex();

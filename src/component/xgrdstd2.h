@@ -182,6 +182,9 @@ public:
 
 protected:
     const QMetaObject *frameworkBase() const override { return &QTableView::staticMetaObject; }
+    /// The keyboard's moves; from an active cell in a hidden column (where a new grid's first
+    /// column may stand) they go from the first shown column, so that the first key moves.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class GridSelectionModel;

@@ -59,7 +59,8 @@ public:
     component::xchkstd2 *aktivan = nullptr;
 };
 
-void click(QWidget *target)
+/// A click near the left edge, where a check box has its box.
+void clickAtLeft(QWidget *target)
 {
     const QPointF at(10, target->height() / 2.0);
     const QPointF global = target->mapToGlobal(at);
@@ -236,14 +237,14 @@ TEST_P(TypistFieldControls, ACheckBoxToggledBySpaceOrClickIsSavedAndADiscardRest
     EXPECT_FALSE(stored("aktivan").toBool()) << log().toStdString();
     EXPECT_FALSE(changed());
 
-    click(chk);
+    clickAtLeft(chk);
     EXPECT_TRUE(chk->isChecked());
     EXPECT_TRUE(changed()) << "a click is an edit";
     save(chk);
     EXPECT_TRUE(stored("aktivan").toBool()) << log().toStdString();
 
     // Unticked again and the window left with "Odbaci promjene": the stored value stays.
-    click(chk);
+    clickAtLeft(chk);
     ASSERT_FALSE(chk->isChecked());
     answer = 2;
     questions.clear();

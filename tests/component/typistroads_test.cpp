@@ -8,7 +8,6 @@
 #include "component/xgrdstd2.h"
 
 #include <QAbstractButton>
-#include <QMouseEvent>
 #include <QPointer>
 
 using namespace apptest;
@@ -47,47 +46,6 @@ private:
         return box;
     }
 };
-
-/// A mouse click as the user's mouse gives it: press (which moves the focus) and release.
-void click(QWidget *target)
-{
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-/// Types into a box as a typist does: enters it, selects what stands there, types over it.
-void typeInto(component::xtxtstd2 *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    key(box, Qt::Key_Delete);
-    type(box, text);
-}
-
-/// A key where the user's keyboard sends it in a window: its focused control, else the window.
-void keyAt(QWidget &window, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QWidget *focus = window.focusWidget();
-    key(focus ? focus : &window, k, mods);
-}
-
-/// Clicks the first visible cell of a grid row (0-based) with the mouse.
-void clickRow(component::xgrdstd2 &grid, int row)
-{
-    QModelIndex at;
-    for (int col = 0; col < grid.model()->columnCount() && !at.isValid(); ++col)
-        if (!grid.isColumnHidden(col)) at = grid.model()->index(row, col);
-    const QRect r = grid.visualRect(at);
-    const QPointF p = r.center();
-    QMouseEvent press(QEvent::MouseButtonPress, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, grid.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &release);
-}
 
 } // namespace
 
