@@ -37,6 +37,14 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window)
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) action->setShortcuts(keys);
         }
     sub->show();
+    // The place the area chose may leave part of the window outside it (a window opened while
+    // another stands at the right): the window comes in as far as the area allows.
+    const QRect room = mdi_->viewport()->rect();
+    QRect placed = sub->geometry();
+    if (placed.right() > room.right()) placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
+    placed.moveTopLeft(QPoint(qMax(placed.left(), 0), qMax(placed.top(), 0)));
+    sub->move(placed.topLeft());
     return sub;
 }
 

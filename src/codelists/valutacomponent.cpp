@@ -51,7 +51,7 @@ valutaeditorview::valutaeditorview(QWidget *parent) : component::editorview(pare
     sifra = field(sifraBlock, QStringLiteral("sifra"), boxes - 8, 28, 3);
     caption(sifraBlock, QStringLiteral("3-s"), labels, 60);
     tekst = field(sifraBlock, QStringLiteral("tekst"), boxes - 8, 60, 3);
-    sifraBlock->setGeometry(8, 8, 300, 96);
+    sifraBlock->setGeometry(8, 8, tekst->geometry().right() + 16, 96);
 
     caption(this, QStringLiteral("Naziv"), labels + 8, 116);
     imeval = field(this, QStringLiteral("imeval"), boxes, 116, 25);

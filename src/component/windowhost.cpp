@@ -21,7 +21,8 @@ QMdiSubWindow *subwindowOf(QWidget *window)
 void showcomponentwindow(QWidget *window)
 {
     if (!window) return;
-    if (window->isWindow() && shell::hasDocumentWindowHost()) {
+    // A modal window (a dialog) stays a window of its own, above the others.
+    if (window->isWindow() && window->windowModality() == Qt::NonModal && shell::hasDocumentWindowHost()) {
         // A window the factory made stands alone until it is first shown; the work area
         // takes it then, in the state and size the factory gave it.
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

@@ -1,6 +1,5 @@
-#include "startup.h"
+#include "startuptestsupport.h"
 
-#include "apptestsupport.h"
 #include "buildinfo.h"
 #include "g2bintake.h"
 #include "logincheck.h"
@@ -31,56 +30,6 @@
 using namespace ncts;
 
 namespace {
-
-/// A start-up on a copy of the demo installation with the interactive steps replaced: the
-/// chooser takes the first row, the login uses the demo password, and `loop` stands for the
-/// event loop. Every step appends to `trace`, as does the fake customs exchange.
-class StartupTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(demoInstallation().password.isEmpty());
-        ASSERT_TRUE(copyDemoInto(dir.path()));
-        trace().clear();
-        shell::olib().setPresenter([this](const QString &text) { reports << text; });
-    }
-    void TearDown() override { shell::olib().setPresenter({}); }
-
-    StartupHooks hooks()
-    {
-        StartupHooks h;
-        h.notices = &notices;
-        h.chooseDataSource = [this](const std::vector<shell::DataSourceRow> &rows, QWidget *) {
-            trace() << "choose";
-            offered = rows;
-            return rows.empty() ? std::nullopt : std::optional<shell::DataSourceRow>(rows.front());
-        };
-        h.login = [this](engine::Connection &conn, shell::app &app, QWidget *) {
-            trace() << "login";
-            idBeforeLogin = app.ccurrentuserid;
-            workstation = app.clocalmachineid;
-            datapath = app.config.g2b.datapath;
-            if (!password.isEmpty()) LoginAttempts(conn, app).validatepassword(QStringLiteral("demo"), password);
-        };
-        h.eventLoop = [this] {
-            trace() << "loop";
-            if (loop) loop();
-            return 0;
-        };
-        h.locateDashboard = [] { return QString(); };
-        return h;
-    }
-
-    QStringList &trace() { return intakeTrace(); }
-
-    QTemporaryDir dir;
-    NoticeLog notices;
-    QStringList reports;
-    QString password = demoInstallation().password;
-    std::function<void()> loop;
-    std::vector<shell::DataSourceRow> offered;
-    QString idBeforeLogin, workstation, datapath;
-};
 
 TEST_F(StartupTest, StepsRunInOrderAndTheLastIntakeFollowsTheLoop)
 {
