@@ -73,7 +73,8 @@ public:
     PropertyBag current;
 };
 
-/// Makes "data" (a controller, owned at first by the factory) and nothing else.
+/// Makes "data" (a controller, owned at first by the factory), "window" (a component with a
+/// window) and nothing else.
 class TestFactory : public ComponentFactory {
     Q_OBJECT
 public:
@@ -86,6 +87,11 @@ public:
     QObject *create(const QString &id) override
     {
         lastParameters = parameters;
+        if (id == "window") {
+            auto *w = new QWidget;
+            w->setObjectName("componentwindow");
+            return w;
+        }
         if (id != "data")
             return nullptr;
         auto *c = new TestController(this);
@@ -294,6 +300,33 @@ TEST_F(LaunchTest, AnInstalledHostTakesTheFormsAndPanelsInsteadOfShowingThem)
     EXPECT_EQ(newWindows(), QList<QWidget *>({&frame})) << "nothing opened as a window of its own";
     EXPECT_FALSE(previous) << "no host before";
     EXPECT_TRUE(setDocumentWindowHost(previous)) << "the test's host was the one in place";
+}
+
+TEST_F(LaunchTest, TheCommandShowsAComponentWindowInTheHostAndLetsAnyOtherComponentGo)
+{
+    QWidget frame;
+    QList<QWidget *> hosted;
+    const DocumentWindowHost previous = setDocumentWindowHost([&](QWidget *w) {
+        hosted << w;
+        w->setParent(&frame);
+        w->show();
+    });
+    ASSERT_TRUE(commands.run("doCompFactory('window', 'factory', 'testmod')"));
+    ASSERT_EQ(hosted.size(), 1);
+    QPointer<QWidget> window = hosted.front();
+    EXPECT_EQ(window->objectName(), "componentwindow");
+    EXPECT_FALSE(window->isHidden()) << "shown";
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose)) << "it ends when the user closes it";
+    window->close();
+    flushDeletes();
+    EXPECT_TRUE(window.isNull());
+    // A component without a window has nothing to show: it is made and let go.
+    EXPECT_TRUE(commands.run("doCompFactory('data', 'factory', 'testmod')"));
+    flushDeletes();
+    EXPECT_EQ(TestController::alive, 0);
+    EXPECT_EQ(hosted.size(), 1);
+    setDocumentWindowHost(previous);
+    EXPECT_TRUE(errors.messages.isEmpty());
 }
 
 /// The run's lookup cache read from a database whose table `lookup` names the test factory
