@@ -193,6 +193,24 @@ protected:
         return std::unique_ptr<T>(typed);
     }
 
+    /// The viewer of a library's factory, shown.
+    template <class Factory = osobefactory> std::unique_ptr<browser> openViewerOf()
+    {
+        Factory f;
+        auto viewer = std::unique_ptr<browser>(dynamic_cast<browser *>(f.create(QStringLiteral("viewer"))));
+        if (viewer) {
+            viewer->show();
+            QApplication::processEvents();
+        }
+        return viewer;
+    }
+    /// The editor a viewer holds under a key ("new" or "edit").
+    static component::editorcontroler *editorOf(browser &viewer, const QString &key)
+    {
+        const auto *entry = viewer.linkedobjects().find(key);
+        return entry ? dynamic_cast<component::editorcontroler *>(entry->object.data()) : nullptr;
+    }
+
     /// The cursor of the component in the controller's own data session.
     static engine::Cursor *cursorOf(component::ControllerBase &c, const QString &alias = ALIAS)
     {

@@ -82,20 +82,6 @@ protected:
         AppComponentTest::TearDown();
     }
 
-    std::unique_ptr<browser> openViewer()
-    {
-        auto viewer = build<browser>(QStringLiteral("viewer"));
-        if (viewer) {
-            viewer->show();
-            QApplication::processEvents();
-        }
-        return viewer;
-    }
-    static component::editorcontroler *editorOf(browser &viewer, const QString &key)
-    {
-        const auto *entry = viewer.linkedobjects().find(key);
-        return entry ? dynamic_cast<component::editorcontroler *>(entry->object.data()) : nullptr;
-    }
     static component::xtxtstd2 *nameBox(component::editorcontroler *editor)
     {
         auto *view = editor ? dynamic_cast<osobeeditorview *>(editor->view()) : nullptr;
@@ -142,7 +128,7 @@ protected:
 
 TEST_P(RealRoads, TheEditorShowsTheRowItEditsAndTypingGoesIntoThatRow)
 {
-    auto viewer = openViewer();
+    auto viewer = openViewerOf();
     ASSERT_TRUE(viewer) << log().toStdString();
     component::xgrdstd2 *grid = viewer->grid1();
     ASSERT_TRUE(grid);

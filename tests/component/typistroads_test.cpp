@@ -58,22 +58,7 @@ protected:
         component::registertablecomponent<unosfactory, unoseditorview>(kTypistModule);
     }
 
-    std::unique_ptr<browser> openViewer()
-    {
-        unosfactory f;
-        auto viewer = std::unique_ptr<browser>(dynamic_cast<browser *>(f.create(QStringLiteral("viewer"))));
-        if (viewer) {
-            viewer->show();
-            QApplication::processEvents();
-        }
-        return viewer;
-    }
-    /// The editor the viewer holds under a key ("new" or "edit").
-    static component::editorcontroler *editorOf(browser &viewer, const QString &key)
-    {
-        const auto *entry = viewer.linkedobjects().find(key);
-        return entry ? dynamic_cast<component::editorcontroler *>(entry->object.data()) : nullptr;
-    }
+    std::unique_ptr<browser> openViewer() { return openViewerOf<unosfactory>(); }
     static unoseditorview *viewOf(component::editorcontroler *editor)
     {
         return editor ? dynamic_cast<unoseditorview *>(editor->view()) : nullptr;
