@@ -177,6 +177,15 @@ inline void type(QWidget *target, const QString &text)
     for (QChar ch : text) press(target, ch.toUpper().unicode(), QString(ch));
 }
 
+/// The user puts the keyboard into a control: its window becomes the active one.
+inline void focusOn(QWidget *w)
+{
+    QApplication::processEvents();
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::MouseFocusReason);
+}
+
 /// Acts on the active modal window once it is up (polls for up to ten seconds).
 inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000)
 {

@@ -5,7 +5,6 @@
 // currency row for the fields that depend on it.
 
 #include "apptestsupport.h"
-#include "typing.h"
 
 #include "base/appset.h"
 #include "codelists/codelistwindow.h"
@@ -32,7 +31,6 @@
 
 #include <memory>
 
-using namespace typing;
 
 namespace {
 
@@ -203,7 +201,7 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheComponentsBrowserArrivesInAFirstGen
     // "eu" and Tab: completed by the component's rows, the record of the euro for the rules;
     // the component looked unseen.
     focusOn(box);
-    typeText(box, QStringLiteral("eu"));
+    type(box, QStringLiteral("eu"));
     press(box, Qt::Key_Tab);
     EXPECT_EQ(str(box->text()), "EUR");
     EXPECT_EQ(box->textColour(), QColor(0, 0, 0));
@@ -214,7 +212,7 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheComponentsBrowserArrivesInAFirstGen
     // "XX" and Tab: no currency begins so: refused.
     focusOn(box);
     box->selectAll();
-    typeText(box, QStringLiteral("XX"));
+    type(box, QStringLiteral("XX"));
     press(box, Qt::Key_Tab);
     EXPECT_EQ(box->textColour(), QColor(255, 0, 0));
 
@@ -222,7 +220,7 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheComponentsBrowserArrivesInAFirstGen
     // the next currency, whole.
     focusOn(box);
     box->selectAll();
-    typeText(box, QStringLiteral("EUR"));
+    type(box, QStringLiteral("EUR"));
     press(box, Qt::Key_Tab);
     focusOn(box);
     press(box, Qt::Key_F5);
@@ -298,15 +296,15 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheFirstGenerationListArrivesInACompon
     EXPECT_TRUE(editor->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/bridge-editor.png")));
 
     // A typed code is checked in the list, hidden: one that is no currency is refused.
-    typing::focusOn(view->cid);
+    focusOn(view->cid);
     view->cid->selectAll();
-    typeText(view->cid, QStringLiteral("XYZ"));
-    press(view->cid, Qt::Key_S, Qt::ControlModifier);
+    type(view->cid, QStringLiteral("XYZ"));
+    press(view->cid, Qt::Key_S, QString(), Qt::ControlModifier);
     EXPECT_FALSE(view->cid->valueisvalid);
     EXPECT_TRUE(stored(QStringLiteral("SELECT cid_val FROM tecajtest")).empty()) << "a refused value is not saved";
     view->cid->selectAll();
-    typeText(view->cid, QStringLiteral("USD"));
-    press(view->cid, Qt::Key_S, Qt::ControlModifier);
+    type(view->cid, QStringLiteral("USD"));
+    press(view->cid, Qt::Key_S, QString(), Qt::ControlModifier);
     const auto rows = stored(QStringLiteral("SELECT cid_val, nid_val FROM tecajtest"));
     ASSERT_EQ(rows.size(), 1u) << str(reported.join('\n'));
     EXPECT_EQ(str(rows[0][0].toText().trimmed()), "USD");

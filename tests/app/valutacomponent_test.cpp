@@ -6,7 +6,6 @@
 #include "startuptestsupport.h"
 
 #include "mainwindow.h"
-#include "typing.h"
 
 #include "codelists/valutacomponent.h"
 #include "component/appcontrollers.h"
@@ -25,7 +24,6 @@
 #include <QToolButton>
 
 using namespace ncts;
-using namespace typing;
 
 namespace {
 
@@ -88,7 +86,7 @@ TEST_F(ValutaComponentTest, TheMenuAndTheSideBarOpenTheBrowserAndItsEditorInTheW
         QApplication::setActiveWindow(&window);
         grid->setFocus();
         press(grid, Qt::Key_Down);
-        press(grid, Qt::Key_I, Qt::ControlModifier);
+        press(grid, Qt::Key_I, QString(), Qt::ControlModifier);
         auto editors = documents<component::editorcontroler>(window);
         ASSERT_EQ(editors.size(), 1) << reports.join("\n").toStdString();
         component::editorcontroler *editor = editors.front();
@@ -108,7 +106,7 @@ TEST_F(ValutaComponentTest, TheMenuAndTheSideBarOpenTheBrowserAndItsEditorInTheW
         // ends the program while the editor holds it.
         view->imeval->setFocus();
         press(view->imeval, Qt::Key_End);
-        typeText(view->imeval, QStringLiteral(" (CZ)"));
+        type(view->imeval, QStringLiteral(" (CZ)"));
         EXPECT_EQ(editor->windowTitle(), "* Valute");
         QAction *quit = menuLine(window, QStringLiteral("Datoteka"), QStringLiteral("Izlaz"));
         ASSERT_TRUE(quit);
