@@ -6,6 +6,7 @@
 #include "g2bintake.h"
 #include "loginwindow.h"
 #include "mainwindow.h"
+#include "odbcaccessdialog.h"
 #include "sectorwindow.h"
 
 #include "base/caerrormessage.h"
@@ -56,7 +57,7 @@ std::unique_ptr<shell::ConnectionScriptSource> &runScripts()
 Startup::Startup(QString workingFolder, StartupHooks hooks)
     : workingFolder_(std::move(workingFolder)), hooks_(std::move(hooks))
 {
-    if (!hooks_.chooseDataSource) hooks_.chooseDataSource = &SectorWindow::choose;
+    if (!hooks_.chooseDataSource) hooks_.chooseDataSource = &chooseWithOdbcAccess;
     if (!hooks_.login) hooks_.login = &LoginWindow::login;
     if (!hooks_.eventLoop) hooks_.eventLoop = [] { return QApplication::exec(); };
     if (!hooks_.locateDashboard)
