@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "buildinfo.h"
+#include "configcheck.h"
 #include "dashboardprogram.h"
 #include "g2bconfig.h"
 #include "g2bintake.h"
@@ -158,7 +159,9 @@ int Startup::startUp()
     base::setNsqllog(QSettings().value(QStringLiteral("SqlLog/enabled"), false).toBool() ? 1 : 0);
 
     // The customs G2B client's settings, the workstation, the data source and the database.
-    oapp.config.g2b = readG2bConfig(G2bSettings::fromSettings());
+    const G2bSettings g2bSettings = G2bSettings::fromSettings();
+    oapp.config.g2b = readG2bConfig(g2bSettings);
+    reportUnreadableConfiguration(QSettings().fileName(), g2bSettings.configFile, oapp.config.g2b.datapath);
     oapp.readini();
     oapp.ccurrentsectorid.clear();
 
