@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <memory>
+
 namespace shell {
 
 namespace {
@@ -149,11 +151,15 @@ bool db::connectNative()
 bool db::connectOdbc()
 {
     OdbcCredentials credentials;
-    QSettings settings(QStringLiteral("Ryx"), QCoreApplication::applicationName());
+    // The installation's settings serve the chosen data source; credentials the caller gave
+    // bypass them.
+    std::unique_ptr<QSettings> installation;
     if (credentials_) {
         credentials = *credentials_;
     } else {
         QString why;
+        installation = std::make_unique<QSettings>(QStringLiteral("Ryx"), QCoreApplication::applicationName());
+        QSettings &settings = *installation;
         // A password written in clear into the settings is sealed before it is used.
         if (!sealClearOdbcPassword(settings, &why))
             return refuse(base::withDetail(QStringLiteral("Lozinku za bazu podataka \"%1\" nije moguće zaštićeno spremiti.")
@@ -170,8 +176,9 @@ bool db::connectOdbc()
         const QString why = withoutPassword(conn_.lastError(), credentials.password);
         return refuse(base::withDetail(QStringLiteral("Spajanje na bazu podataka \"%1\" nije uspjelo.").arg(caption), why));
     }
-    if (const QString notice = clearPasswordNotice(settings, caption, dataSource_); !notice.isEmpty())
-        base::messageBox(notice, kInformationIcon, QStringLiteral("NCTS"));
+    if (installation)
+        if (const QString notice = clearPasswordNotice(*installation, caption, dataSource_); !notice.isEmpty())
+            base::messageBox(notice, kInformationIcon, QStringLiteral("NCTS"));
     datasource = shown;
     driver = shown;
     connectionstring = shown;
