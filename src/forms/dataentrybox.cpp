@@ -234,6 +234,7 @@ void DataEntryBox::showStored(const Value &v)
 {
     showValue(v);
     unwritten_ = false;
+    refusal_.clear();
 }
 
 bool DataEntryBox::writeControlSource()

@@ -102,12 +102,18 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 QString GridCellDelegate::refusalOf(QWidget *editor) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line || qobject_cast<MaskEdit *>(editor)) return QString();
+    if (!line) return QString();
     const QPersistentModelIndex index = cells_.value(editor);
     xclmnstd *column = index.isValid() ? grid_->columnOf(index.column()) : nullptr;
     const engine::FieldDef *def = column ? fieldOf(*column) : nullptr;
     if (!def) return QString();
-    const QString why = base::entryRefusal(*def, line->text(), base::typedValue(*def, line->text()));
+    std::optional<engine::Value> typed;
+    if (auto *masked = qobject_cast<MaskEdit *>(editor)) {
+        if (masked->hasValidValue()) typed = masked->value();
+    } else {
+        typed = base::typedValue(*def, line->text());
+    }
+    const QString why = base::entryRefusal(*def, line->text(), typed);
     // The cell shows its state: red while refused, as the data-entry boxes do.
     QPalette p = line->palette();
     p.setColor(QPalette::Text, why.isEmpty() ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));

@@ -35,9 +35,9 @@ public:
     /// The default cell editor: a line edit limited to the field's width for text fields.
     static QWidget *lineEditFor(QWidget *parent, xclmnstd &column);
 
-    /// Why the text a plain line-edit cell holds cannot be written into its field (a number too
-    /// wide, a date that does not exist); empty when it can, or for an editor that writes its
-    /// value itself. The editor turns red and keeps the text while it is refused.
+    /// Why the text a line-edit cell holds cannot be written into its field (a number too wide,
+    /// a date that does not exist); empty when it can, or for an editor of another kind. The
+    /// editor turns red and keeps the text while it is refused.
     QString refusalOf(QWidget *editor) const;
     /// Whether an open cell holds typing that cannot be written.
     bool holdsRefusedEdit() const;
