@@ -14,6 +14,7 @@
 #include "base/notices.h"
 #include "base/querylog.h"
 #include "base/sqltext.h"
+#include "base/usermessage.h"
 #include "codelists/codelistwindow.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
@@ -167,13 +168,14 @@ int Startup::startUp()
 
     QString error;
     const auto offered = shell::offeredDataSources(workingFolder_, &error);
-    if (!offered) return fail(QStringLiteral("Popis izvora podataka nije čitljiv: ") + error);
+    if (!offered) return fail(base::withDetail(QStringLiteral("Popis izvora podataka nije čitljiv."), error));
     if (const std::optional<int> end = openDataSource(*offered)) return *end;
     engine::Connection &conn = oapp.db->connection();
 
     // The caches of the run and the stored scripts.
     auto lookup = std::make_shared<shell::dbLookup>();
-    if (!lookup->loadData(conn)) return fail(QStringLiteral("Konfiguracija pretraživanja nije čitljiva: ") + lookup->lastError());
+    if (!lookup->loadData(conn))
+        return fail(base::withDetail(QStringLiteral("Konfiguracija pretraživanja nije čitljiva."), lookup->lastError()));
     oapp.singletone.dblookup = lookup;
     shell::setLookupCache(lookup.get());
     auto tariff = std::make_shared<shell::dbLocTables>(workingFolder_);

@@ -431,6 +431,17 @@ TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
     auto *cell = qobject_cast<QLineEdit *>(editors.front());
     ASSERT_TRUE(cell);
     EXPECT_EQ(str(cell->text().trimmed()), "1234567890123,45");
+    EXPECT_EQ(cell->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // Mended in the open cell, the same Ctrl+W stores it.
+    cell->selectAll();
+    typeText(cell, QStringLiteral("12,5"));
+    doc->messages.clear();
+    press(cell, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    const auto after = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(after && after->rows.size() == 1);
+    EXPECT_EQ(str(after->rows.front().front().toText()), "        /     12,50/\r");
 }
 
 DBTEST_ON_BOTH_ENGINES(DataFormsetKeysTest);
