@@ -224,7 +224,8 @@ TEST_F(StartupTest, AFolderWithoutAListGetsTheSampleRowsAndEachSaysWhyItDoesNotO
     EXPECT_EQ(trace(), QStringList({"choose", "choose", "choose"}));
     const QStringList shown = notices.shown();
     ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
-    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo: ")) << shown[0].toStdString();
+    // The Croatian text first, the driver's own words on a line of their own.
+    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo.\nDetalji: ")) << shown[0].toStdString();
     EXPECT_FALSE(shown[0].contains("<<cPWD>>")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("box:Baza podataka \"Baza UBX\" ne postoji: ")) << shown[1].toStdString();
     EXPECT_EQ(shown[2], "box:Nije odabran izvor podataka.");

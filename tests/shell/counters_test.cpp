@@ -113,9 +113,11 @@ TEST_P(CounterTest, FailedDrawIsAnErrorAndLeavesTheCallersTransaction)
     EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN")));
 }
 
-TEST_P(CounterTest, AWriteLockHeldElsewhereIsWaitedForUpToTheLimitThenTold)
+// A server waits for its own row locks; the busy write lock is a native database's.
+class NativeCounterTest : public CounterTest {};
+
+TEST_P(NativeCounterTest, AWriteLockHeldElsewhereIsWaitedForUpToTheLimitThenTold)
 {
-    if (!isSqlite()) GTEST_SKIP() << "a server's row lock is waited for by the server itself";
     EXPECT_EQ(draw(QStringLiteral("LRN")), 1);
     const QString path = conn.nativePath();
 
@@ -236,5 +238,6 @@ TEST_P(CounterTest, LrnIsRefusedWhenTheFirmsDataOrTheCounterDoNotFit)
 }
 
 DBTEST_ON_BOTH_ENGINES(CounterTest);
+INSTANTIATE_TEST_SUITE_P(Engines, NativeCounterTest, ::testing::Values(std::string("sqlite")), dbtest::engineCaseName);
 
 } // namespace
