@@ -1,5 +1,6 @@
 #include "entryrefusal.h"
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QRegularExpression>
 #include <QVariant>
@@ -78,6 +79,14 @@ std::optional<engine::Value> typedValue(const engine::FieldDef &field, const QSt
     case Type::Memo: return Value::memo(text);
     default: return Value::text(text);
     }
+}
+
+bool endsCellEdit(const QEvent &event)
+{
+    if (event.type() == QEvent::FocusOut) return true;
+    if (event.type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent &>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
 QString refusalAmong(const QObject *root)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QEvent;
 class QObject;
 
 namespace base {
@@ -27,6 +28,10 @@ QString entryRefusal(const engine::FieldDef &field, const QString &typed, const 
 /// dd.mm.yyyy, logicals T/F/D/N/Y; an empty text is the field's blank. Nullopt when it reads as
 /// no value of the field ("12x", "30.02.2024").
 std::optional<engine::Value> typedValue(const engine::FieldDef &field, const QString &text);
+
+/// Whether an event would end a cell's edit and write it (a key press of Enter or Tab, or the
+/// editor losing the focus): a cell whose typing cannot be written lets none of them through.
+bool endsCellEdit(const QEvent &event);
 
 /// The first refusal a box at or below `root` holds (depth first), empty when none does.
 QString refusalAmong(const QObject *root);

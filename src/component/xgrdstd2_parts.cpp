@@ -9,7 +9,6 @@
 #include "engine/cursor.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -258,14 +257,9 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
     // Keys and focus of the cell control count as those of the editor, its column; a plain
     // cell whose typing cannot be written neither commits nor closes until it is mended.
     if (xclmnstd2 *c = columnOfControl(object)) {
-        auto *control = qobject_cast<QWidget *>(object);
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (commits && !refusalOf(control).isEmpty()) return true;
-        } else if (event->type() == QEvent::FocusOut && !refusalOf(control).isEmpty()) {
-            return false;
-        }
+        // A key is used up; the focus leaves without the edit being written.
+        if (base::endsCellEdit(*event) && !refusalOf(qobject_cast<QWidget *>(object)).isEmpty())
+            return event->type() == QEvent::KeyPress;
         return QStyledItemDelegate::eventFilter(c, event);
     }
     return QStyledItemDelegate::eventFilter(object, event);

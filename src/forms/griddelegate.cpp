@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace forms {
@@ -174,15 +173,8 @@ bool GridCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
     // A plain cell whose typing cannot be written neither commits nor closes: it stays open,
     // red, with the typing, and Enter or Tab there does nothing until it is mended.
-    if (auto *editor = qobject_cast<QWidget *>(object); editor && cells_.contains(editor)) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (commits && !refusalOf(editor).isEmpty()) return true;
-        } else if (event->type() == QEvent::FocusOut && !refusalOf(editor).isEmpty()) {
-            return false;
-        }
-    }
+    if (auto *editor = qobject_cast<QWidget *>(object); editor && cells_.contains(editor))
+        if (base::endsCellEdit(*event) && !refusalOf(editor).isEmpty()) return event->type() == QEvent::KeyPress;
     // A data-entry cell that hands the focus to another window (the lookup list it opened with
     // F5, a message) stays open, so that the record chosen there comes back into the cell.
     if (event->type() == QEvent::FocusOut) {
