@@ -1,5 +1,7 @@
 #include "g2bconfig.h"
 
+#include "configcheck.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -145,7 +147,8 @@ QString g2bDocumentsFolder(const QString &configFile, const QString &defaultFold
 {
     QString folder = defaultFolder;
     QFile file(configFile);
-    if (file.open(QIODevice::ReadOnly)) {
+    // A file that is no text names no folder: the default holds (the start-up says so).
+    if (!propertiesFileProblem(configFile) && file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         // The client writes the file in ISO 8859-1; a file edited by hand may be UTF-8.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

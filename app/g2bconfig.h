@@ -33,7 +33,7 @@ struct G2bSettings {
 std::optional<QString> propertiesValue(const QString &text, const QString &key);
 
 /// The G2B documents folder: the `config.b2g.documents.dir` of the client's configuration file,
-/// else `defaultFolder`; always ending in a folder separator.
+/// else `defaultFolder` (also for a file that is no text); always ending in a folder separator.
 QString g2bDocumentsFolder(const QString &configFile, const QString &defaultFolder);
 
 /// `oapp.config.g2b` for these settings.

@@ -1,5 +1,6 @@
 #include "loginwindow.h"
 
+#include "base/usermessage.h"
 #include "shell/messagebox2.h"
 
 #include <QGridLayout>
@@ -90,7 +91,7 @@ bool LoginWindow::validatepassword()
         cancel();
         return false;
     case LoginAttempts::Outcome::Failed:
-        shell::messagebox2(QStringLiteral("Korisnici se ne mogu pročitati: ") + attempts_.lastError(), kStopIcon,
+        shell::messagebox2(base::withDetail(QStringLiteral("Korisnici se ne mogu pročitati."), attempts_.lastError()), kStopIcon,
                            QStringLiteral("Prijava"));
         cancel();
         return false;

@@ -1,5 +1,7 @@
 #include "sectorwindow.h"
 
+#include "odbcaccessdialog.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,6 +35,7 @@ SectorWindow::SectorWindow(std::vector<shell::DataSourceRow> rows, QWidget *main
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
+    addOdbcAccessButton(this, buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addLayout(buttons);

@@ -1,17 +1,20 @@
 #include "startup.h"
 
 #include "buildinfo.h"
+#include "configcheck.h"
 #include "dashboardprogram.h"
 #include "g2bconfig.h"
 #include "g2bintake.h"
 #include "loginwindow.h"
 #include "mainwindow.h"
+#include "odbcaccessdialog.h"
 #include "sectorwindow.h"
 
 #include "base/caerrormessage.h"
 #include "base/notices.h"
 #include "base/querylog.h"
 #include "base/sqltext.h"
+#include "base/usermessage.h"
 #include "codelists/codelistwindow.h"
 #include "codelists/valutacomponent.h"
 #include "forms/navigationtoolbar.h"
@@ -57,7 +60,7 @@ std::unique_ptr<shell::ConnectionScriptSource> &runScripts()
 Startup::Startup(QString workingFolder, StartupHooks hooks)
     : workingFolder_(std::move(workingFolder)), hooks_(std::move(hooks))
 {
-    if (!hooks_.chooseDataSource) hooks_.chooseDataSource = &SectorWindow::choose;
+    if (!hooks_.chooseDataSource) hooks_.chooseDataSource = &chooseWithOdbcAccess;
     if (!hooks_.login) hooks_.login = &LoginWindow::login;
     if (!hooks_.eventLoop) hooks_.eventLoop = [] { return QApplication::exec(); };
     if (!hooks_.locateDashboard)
@@ -159,19 +162,22 @@ int Startup::startUp()
     base::setNsqllog(QSettings().value(QStringLiteral("SqlLog/enabled"), false).toBool() ? 1 : 0);
 
     // The customs G2B client's settings, the workstation, the data source and the database.
-    oapp.config.g2b = readG2bConfig(G2bSettings::fromSettings());
+    const G2bSettings g2bSettings = G2bSettings::fromSettings();
+    oapp.config.g2b = readG2bConfig(g2bSettings);
+    reportUnreadableConfiguration(QSettings().fileName(), g2bSettings.configFile, oapp.config.g2b.datapath);
     oapp.readini();
     oapp.ccurrentsectorid.clear();
 
     QString error;
     const auto offered = shell::offeredDataSources(workingFolder_, &error);
-    if (!offered) return fail(QStringLiteral("Popis izvora podataka nije čitljiv: ") + error);
+    if (!offered) return fail(base::withDetail(QStringLiteral("Popis izvora podataka nije čitljiv."), error));
     if (const std::optional<int> end = openDataSource(*offered)) return *end;
     engine::Connection &conn = oapp.db->connection();
 
     // The caches of the run and the stored scripts.
     auto lookup = std::make_shared<shell::dbLookup>();
-    if (!lookup->loadData(conn)) return fail(QStringLiteral("Konfiguracija pretraživanja nije čitljiva: ") + lookup->lastError());
+    if (!lookup->loadData(conn))
+        return fail(base::withDetail(QStringLiteral("Konfiguracija pretraživanja nije čitljiva."), lookup->lastError()));
     oapp.singletone.dblookup = lookup;
     shell::setLookupCache(lookup.get());
     auto tariff = std::make_shared<shell::dbLocTables>(workingFolder_);

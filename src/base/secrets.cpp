@@ -44,8 +44,20 @@ struct Key {
     ~Key() { sodium_memzero(bytes, sizeof bytes); }
 };
 
+/// A key others may read is no secret: refused, with how to mend its mode.
+bool keyModeIsPrivate(const QString &path, QString *error)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true; // the open below says why
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+    return fail(error, QStringLiteral("Datoteka ključa %1 dostupna je i drugim korisnicima (prava %2), pa se ključ ne "
+                                      "koristi. Ograničite je na vlasnika naredbom: chmod 600 \"%1\"")
+                           .arg(path, QString::number(st.st_mode & 0777, 8).rightJustified(4, QLatin1Char('0'))));
+}
+
 bool readKey(const QString &path, Key &key, QString *error)
 {
+    if (!keyModeIsPrivate(path, error)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("the key file %1 cannot be read: %2").arg(path, file.errorString()));

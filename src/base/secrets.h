@@ -9,7 +9,8 @@ namespace base {
 // Secrets that must be turned back into clear text (the ODBC password, the guarantee access
 // code) are stored sealed: libsodium's crypto_secretbox under a key kept in an installation
 // file readable by its owner only. A sealed value is "sealed:" followed by the base64 of the
-// nonce and the ciphertext; any other value is taken to be stored in clear.
+// nonce and the ciphertext; any other value is taken to be stored in clear. A key file that its
+// group or others may read or write is refused, with a message saying how to mend its mode.
 
 /// The key file: set for this run, else "secret.key" in the application's configuration folder.
 QString secretKeyPath();

@@ -1,6 +1,7 @@
 #include "trazifilter.h"
 
 #include "notices.h"
+#include "usermessage.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -12,12 +13,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace base {
 
 namespace {
+
+/// Type bits of the warning box: the exclamation icon, one button.
+constexpr int kWarningIcon = 48;
 
 const QStringList kOperators = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">"),
                                 QStringLiteral(">="), QStringLiteral("<"),  QStringLiteral("<=")};
@@ -33,27 +38,41 @@ QString textLiteral(const QString &text)
     return QLatin1Char('(') + parts.join(QStringLiteral("+CHR(34)+")) + QLatin1Char(')');
 }
 
-/// The literal of `value` for a field of `type`; empty when the value is not of that kind.
-QString literalFor(engine::Type type, const QString &value)
+/// A number typed as the office types it: decimal comma, points only as thousands points
+/// between groups of three digits ("1.234,5"); nullopt for anything else ("12x", "12.5").
+std::optional<double> typedNumber(const QString &value)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[-+]?(\d{1,3}(\.\d{3})+|\d+)?(,\d+)?$)"));
+    if (!re.match(value).hasMatch() || !value.contains(QRegularExpression(QStringLiteral("\\d")))) return std::nullopt;
+    bool ok = false;
+    const double n = QString(value).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? std::optional<double>(n) : std::nullopt;
+}
+
+/// The literal of `value` for a field of `type`; empty with `why` set when the value is not of
+/// that kind.
+QString literalFor(engine::Type type, const QString &value, QString &why)
 {
     using engine::Type;
     switch (type) {
     case Type::Numeric:
     case Type::Integer:
     case Type::Currency: {
-        bool ok = false;
-        const double n = QString(value).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? QString::number(n, 'g', 17) : QString();
+        const auto n = typedNumber(value);
+        if (!n) why = QStringLiteral("\"%1\" nije broj (decimalni zarez, npr. 1.234,56)").arg(value);
+        return n ? QString::number(*n, 'g', 17) : QString();
     }
     case Type::Date:
     case Type::DateTime: {
         const QDate d = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));
+        if (!d.isValid()) why = QStringLiteral("\"%1\" nije datum (dd.mm.gggg)").arg(value);
         return d.isValid() ? d.toString(QStringLiteral("{^yyyy-MM-dd}")) : QString();
     }
     case Type::Logical: {
         const QString v = value.toUpper().remove(QLatin1Char('.'));
         if (v == QLatin1String("T") || v == QLatin1String("D")) return QStringLiteral(".T.");
         if (v == QLatin1String("F") || v == QLatin1String("N")) return QStringLiteral(".F.");
+        why = QStringLiteral("\"%1\" nije logička vrijednost (T ili F)").arg(value);
         return {};
     }
     default: return textLiteral(value);
@@ -62,17 +81,33 @@ QString literalFor(engine::Type type, const QString &value)
 
 } // namespace
 
-QString filterCondition(const engine::Cursor &cursor, const QList<FilterTerm> &terms, bool joinOr)
+std::optional<QString> filterCondition(const engine::Cursor &cursor, const QList<FilterTerm> &terms, bool joinOr,
+                                       QString *refusal, int *refusedTerm)
 {
     QStringList parts;
-    for (const FilterTerm &t : terms) {
+    for (int i = 0; i < int(terms.size()); ++i) {
+        const FilterTerm &t = terms[i];
         const QString value = t.value.trimmed();
+        if (value.isEmpty()) continue;
         const int f = cursor.fieldIndex(t.field);
-        if (value.isEmpty() || f < 0 || !kOperators.contains(t.op)) continue;
-        const engine::FieldDef &def = cursor.fields()[std::size_t(f)];
-        const QString literal = literalFor(def.type, value);
-        if (literal.isEmpty()) continue;
-        parts << def.name + QLatin1Char(' ') + t.op + QLatin1Char(' ') + literal;
+        QString why;
+        QString literal;
+        if (f < 0) {
+            why = QStringLiteral("polje ne postoji");
+        } else if (!kOperators.contains(t.op)) {
+            why = QStringLiteral("operator \"%1\" nije poznat").arg(t.op);
+        } else {
+            literal = literalFor(cursor.fields()[std::size_t(f)].type, value, why);
+        }
+        if (literal.isEmpty()) {
+            if (refusal)
+                *refusal = QStringLiteral("Filter nije postavljen: uvjet za polje %1 nije ispravan, %2. "
+                                          "Ispravite vrijednost ili je obrišite.")
+                               .arg(t.field.toUpper(), why);
+            if (refusedTerm) *refusedTerm = i;
+            return std::nullopt;
+        }
+        parts << cursor.fields()[std::size_t(f)].name + QLatin1Char(' ') + t.op + QLatin1Char(' ') + literal;
     }
     return parts.join(joinOr ? QStringLiteral(" .OR. ") : QStringLiteral(" .AND. "));
 }
@@ -133,20 +168,33 @@ bool filter::setTerm(const QString &field, const QString &value, const QString &
     return false;
 }
 
-void filter::applyFilter()
+bool filter::applyFilter()
 {
     engine::Cursor *c = engine::DataSession::current().selected();
     if (c) {
-        const QString condition = filterCondition(*c, terms(), or_->isChecked());
-        if (!condition.isEmpty() && c->setFilter(condition)) {
-            showMessage(QStringLiteral("Filter je postavljen"));
-        } else {
+        QString refusal;
+        int refused = -1;
+        const auto condition = filterCondition(*c, terms(), or_->isChecked(), &refusal, &refused);
+        if (!condition) {
+            messageBox(refusal, kWarningIcon, QStringLiteral("Filter"));
+            if (refused >= 0 && refused < int(lines_.size())) lines_[refused].value->setFocus();
+            return false;
+        }
+        if (condition->isEmpty()) {
             c->setFilter(std::nullopt);
             showMessage(QStringLiteral("Filter je resetiran"));
+        } else {
+            QString error;
+            if (!c->setFilter(*condition, &error)) {
+                messageBox(withDetail(QStringLiteral("Filter nije postavljen."), error), kWarningIcon, QStringLiteral("Filter"));
+                return false;
+            }
+            showMessage(QStringLiteral("Filter je postavljen"));
         }
         c->goTop();
     }
     accept();
+    return true;
 }
 
 } // namespace base

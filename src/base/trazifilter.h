@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -22,9 +24,13 @@ struct FilterTerm {
 };
 
 /// The filter condition over `cursor` of the terms with a value, joined by .AND. or .OR.;
-/// values are written as literals of their field's type (numbers with the decimal comma,
-/// dates dd.mm.yyyy, logicals .T./.F. or D/N). Empty when no term has a value.
-QString filterCondition(const engine::Cursor &cursor, const QList<FilterTerm> &terms, bool joinOr);
+/// values are written as literals of their field's type (numbers with the decimal comma and
+/// thousands points between groups of three digits, dates dd.mm.yyyy, logicals .T./.F. or
+/// D/N). Empty when no term has a value. Nullopt when a term's value cannot be read as its
+/// field's type: no term is left out unseen; `refusal` then says which term and why, in
+/// Croatian, and `refusedTerm` gives its index.
+std::optional<QString> filterCondition(const engine::Cursor &cursor, const QList<FilterTerm> &terms, bool joinOr,
+                                       QString *refusal = nullptr, int *refusedTerm = nullptr);
 
 /// The filter dialog of the base grid: one line per field of the selected work area with an
 /// operator and a value; "Filter" sets or clears the work area's
@@ -40,7 +46,9 @@ public:
     bool setTerm(const QString &field, const QString &value, const QString &op = QStringLiteral("="));
     QRadioButton *orButton() const { return or_; }
     /// What "Filter" does: the work area's filter from the lines, the notice, the first row, close.
-    void applyFilter();
+    /// A line whose value cannot be read is named in a warning, gets the focus, and the dialog
+    /// stays open with the work area's filter as it was; false then.
+    bool applyFilter();
 
 private:
     struct Line {

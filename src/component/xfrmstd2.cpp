@@ -4,6 +4,7 @@
 #include "xcastd2.h"
 #include "xpgfstd2.h"
 
+#include "base/entryrefusal.h"
 #include "base/filedialog.h"
 #include "base/notices.h"
 #include "engine/array.h"
@@ -245,7 +246,12 @@ bool xfrmstd2::confirmexit()
 
 void xfrmstd2::tellrefusedsave(const QString &alias)
 {
-    // A control that refused shows it in red itself; here the database refused the write.
+    // A control whose typing cannot be written into its field says why; one refused by its
+    // rules or lookup shows it in red itself; otherwise the database refused the write.
+    if (const QString why = base::refusalAmong(this); !why.isEmpty()) {
+        shell::messagebox2(QStringLiteral("Podaci nisu spremljeni: ") + why, 48, QStringLiteral("Spremanje"));
+        return;
+    }
     const datasourceentry *e = model() ? model()->entry(alias) : nullptr;
     if (!e || !e->adapter || e->adapter->lastError().isEmpty()) return;
     const QString reason = e->adapter->lastError();

@@ -5,6 +5,7 @@
 #include "boundcontrol.h"
 
 #include "base/cursormodel.h"
+#include "base/entryrefusal.h"
 #include "engine/cursor.h"
 
 #include <QCheckBox>
@@ -226,19 +227,41 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
 }
 
+QString GridDelegate::refusalOf(QWidget *control) const
+{
+    auto *line = qobject_cast<QLineEdit *>(control);
+    if (!line || isBoundControl(control)) return QString();
+    engine::Cursor *cur = grid_->cursor();
+    const int field = grid_->cursorModel()->fieldAt(grid_->currentIndex().column());
+    if (!cur || field < 0) return QString();
+    const engine::FieldDef &def = cur->fields()[std::size_t(field)];
+    const QString why = base::entryRefusal(def, line->text(), base::typedValue(def, line->text()));
+    statecolour::setTextPalette(*line, statecolour::toColor(why.isEmpty() ? statecolour::Black : statecolour::Red));
+    line->setProperty(base::kValueRefusalProperty, why);
+    line->setProperty("valueisvalid", why.isEmpty());
+    return why;
+}
+
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *c = qobject_cast<xclmnstd2 *>(editor);
     QWidget *ctrl = c ? c->control() : nullptr;
     if (!ctrl || isBoundControl(ctrl)) return;
+    if (!refusalOf(ctrl).isEmpty()) return; // the typing stays in the open cell, red
     if (auto *line = qobject_cast<QLineEdit *>(ctrl)) model->setData(index, line->text(), Qt::EditRole);
     else if (auto *edit = qobject_cast<QPlainTextEdit *>(ctrl)) model->setData(index, edit->toPlainText(), Qt::EditRole);
 }
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    // Keys and focus of the cell control count as those of the editor, its column.
-    if (xclmnstd2 *c = columnOfControl(object)) return QStyledItemDelegate::eventFilter(c, event);
+    // Keys and focus of the cell control count as those of the editor, its column; a plain
+    // cell whose typing cannot be written neither commits nor closes until it is mended.
+    if (xclmnstd2 *c = columnOfControl(object)) {
+        // A key is used up; the focus leaves without the edit being written.
+        if (base::endsCellEdit(*event) && !refusalOf(qobject_cast<QWidget *>(object)).isEmpty())
+            return event->type() == QEvent::KeyPress;
+        return QStyledItemDelegate::eventFilter(c, event);
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -64,6 +64,12 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    /// Why the text a plain line-edit cell control holds cannot be written into the current
+    /// cell's field; empty when it can (and for bound and other controls). While it is refused
+    /// the control is red, keeps its text and is invalid ("valueisvalid" false), so the
+    /// window's save refuses and tells the reason.
+    QString refusalOf(QWidget *control) const;
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 

@@ -3,7 +3,9 @@
 #include "boundlookup.h"
 #include "treeops.h"
 
+#include "base/entryrefusal.h"
 #include "base/rbinputbox.h"
+#include "base/widthvalidator.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -72,8 +74,16 @@ void xtxtstd2::applyfieldshape(const engine::FieldDef &field)
         setInputMask(mask.isEmpty() ? QString() : base::qtInputMask(mask, QString()));
         appliedMask_ = mask;
     }
-    // A longer text would be cut to the field's width when written; the box takes no more.
-    setMaxLength(text && mask.isEmpty() && field.width > 0 ? field.width : 32767);
+    // A longer text would be cut to the field's width when written; the box takes no more
+    // characters than the field counts.
+    if (text && mask.isEmpty() && field.width > 0) {
+        base::limitToCharacters(*this, field.width);
+    } else {
+        setMaxLength(32767);
+        if (validator() && validator() != numberValidator_ && validator()->parent() == this
+            && dynamic_cast<const base::CharacterWidthValidator *>(validator()))
+            setValidator(nullptr);
+    }
     if (engine::isNumericType(field.type)) {
         // Digits, a sign, the decimal comma and thousands points: a letter is refused as typed
         // rather than stored as zero.
@@ -91,12 +101,20 @@ bool xtxtstd2::setTextColor(const QColor &color)
     return true;
 }
 
+QString xtxtstd2::refusalOf(const QString &typed, const engine::FieldDef &field) const
+{
+    return base::entryRefusal(field, typed,
+                              textreadsasvalue(typed, field) ? std::optional<Value>(valueOfText(typed, field)) : std::nullopt);
+}
+
 bool xtxtstd2::procdataentry()
 {
     dataconvert();
-    // A number or a date that does not read as one would be stored blank or cut short: it is
-    // invalid, and the rules and lookups are not asked about the blank it would give.
-    const bool readable = textreadsasvalue(typedText(), valueField());
+    // A number or a date that does not read as one would be stored blank or cut short, and a
+    // number too wide for its field would not be stored at all: it is invalid, and the rules
+    // and lookups are not asked about the value it would give.
+    refusal_ = refusalOf(typedText(), valueField());
+    const bool readable = refusal_.isEmpty();
     if (readable && rules.AutoComplete && !value().isEmpty()) procautocomplete();
     const bool valid = readable && judgevalue();
     valueisvalid = valid;
@@ -160,9 +178,9 @@ bool xtxtstd2::Valid()
 
 void xtxtstd2::Refresh()
 {
-    // A pending text the field cannot hold (an impossible date) stays for the user to mend;
-    // the field holds its blank meanwhile.
-    if (!(lupdated_ && !textreadsasvalue(typedText(), valueField()))) readsource();
+    // A pending text the field cannot hold (an impossible date, a number too wide) stays for
+    // the user to mend; the field holds what it held meanwhile.
+    if (!(lupdated_ && !refusalOf(typedText(), valueField()).isEmpty())) readsource();
     refreshstatus();
 }
 

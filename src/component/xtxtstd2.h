@@ -22,6 +22,8 @@ class xtxtstd2 : public QLineEdit, public BoundControl {
     Q_PROPERTY(bool lupdated READ lupdated WRITE setLupdated)
     Q_PROPERTY(bool valueisvalid MEMBER valueisvalid)
     Q_PROPERTY(bool validationisdone MEMBER validationisdone)
+    /// Why the typed value cannot be written into the bound field, while it is invalid for it.
+    Q_PROPERTY(QString valuerefusal READ valuerefusal)
 public:
     explicit xtxtstd2(QWidget *parent = nullptr);
     ~xtxtstd2() override;
@@ -31,6 +33,9 @@ public:
     bool validationisdone = true; ///< false from an edit until the next validation
 
     bool procdataentry() override;
+    /// Why the value typed cannot be written into its field (a number too wide, a date that
+    /// does not exist), in Croatian, while the control is invalid for it; empty otherwise.
+    QString valuerefusal() const { return valueisvalid ? QString() : refusal_; }
     /// Completes the value from the data lookup: kept when it exists as typed, else the first
     /// record in lookup order whose return field starts with it.
     void procautocomplete();
@@ -71,7 +76,10 @@ private:
     /// The typed text: with a mask, every place at its position (a blank place as a blank) and
     /// the literals between them, or nothing when no place was typed.
     QString typedText() const;
+    /// Why the typed text cannot be written into `field`; empty when it can.
+    QString refusalOf(const QString &typed, const engine::FieldDef &field) const;
     QString appliedMask_; ///< the `InputMask` the box was last shaped by
+    QString refusal_;     ///< why the last validated value cannot be written
     QValidator *numberValidator_ = nullptr;
 };
 

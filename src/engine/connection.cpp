@@ -197,6 +197,7 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
 {
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
     observe(sql);
     if (params.empty()) {
         QSqlQuery q(db_);
@@ -230,6 +231,10 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
 {
     if (!isOpen()) {
         fail(QStringLiteral("the database is not open"));
+        return std::nullopt;
+    }
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
+        fail(refused);
         return std::nullopt;
     }
     if (!ensureCatalogue()) return std::nullopt;

@@ -119,6 +119,9 @@ public:
     QString lastError() const { return lastError_; }
     /// The last failure's native code (SQLSTATE over ODBC, the SQLite result code), if any.
     QString lastErrorCode() const { return lastErrorCode_; }
+    /// Whether the last failure was SQLite's answer that another connection holds the lock it
+    /// needed (busy or locked, also after the busy timeout ran out): worth trying again.
+    bool lastFailureWasBusy() const;
 
     // --- work tied to the end of a transaction (connection_tx.cpp) -------------------------
     /// Runs `work` once the outermost transaction has committed, or at once outside a

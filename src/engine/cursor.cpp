@@ -2,6 +2,7 @@
 
 #include "cursor_p.h"
 #include "datasession.h"
+#include "textwidth.h"
 
 #include <cmath>
 #include <iterator>
@@ -41,7 +42,7 @@ bool alreadyFitted(const FieldDef &f, const Value &v)
     if (v.type() != f.type) return false;
     if (v.isNull()) return true;
     switch (f.type) {
-    case Type::Character: return v.toText().size() == f.width;
+    case Type::Character: return v.toText().size() == f.width && textWidth(v.toText()) == f.width;
     case Type::Memo:
     case Type::Date:
     case Type::DateTime:

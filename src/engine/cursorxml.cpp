@@ -1,5 +1,7 @@
 #include "cursorxml.h"
 
+#include "textwidth.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -39,9 +41,7 @@ QString valueXmlText(const FieldDef &f, const Value &v)
 {
     switch (f.type) {
     case Type::Character: {
-        QString s = v.toText();
-        if (s.size() < f.width) s += QString(f.width - s.size(), QLatin1Char(' '));
-        return s;
+        return padToWidth(v.toText(), f.width);
     }
     case Type::Memo: return v.toText();
     case Type::Numeric: return numberText(v.toNumber(), f.decimals, QLatin1Char('.'));

@@ -1,5 +1,7 @@
 #include "fielddef.h"
 
+#include "textwidth.h"
+
 #include <QRegularExpression>
 
 namespace engine {
@@ -95,10 +97,7 @@ std::optional<Value> fitToField(const FieldDef &field, const Value &v, QString *
     switch (field.type) {
     case Type::Character: {
         if (!v.isText()) return fail(QStringLiteral("data type mismatch for field %1").arg(field.name));
-        QString s = v.toText();
-        if (s.size() > field.width) s.truncate(field.width);
-        else if (s.size() < field.width) s += QString(field.width - s.size(), QLatin1Char(' '));
-        return Value::text(s);
+        return Value::text(fitToWidth(v.toText(), field.width));
     }
     case Type::Memo:
         if (!v.isText()) return fail(QStringLiteral("data type mismatch for field %1").arg(field.name));

@@ -34,7 +34,7 @@ std::optional<std::vector<FieldDef>> parseFieldList(const QString &text, QString
 /// Index of a field by name, ignoring case; -1 when missing.
 int fieldIndex(const std::vector<FieldDef> &fields, const QString &name);
 
-/// Fits a value to a field for storing: texts cut to the width (C) and padded with blanks,
+/// Fits a value to a field for storing: texts cut to the width (C, in characters) and padded with blanks,
 /// numbers rounded half away from zero to the field's decimals (decision: one rounding
 /// point, the store). Returns nullopt and sets `error` when a number does not fit N(w,d)
 /// or the value's kind does not match the field.

@@ -2,6 +2,7 @@
 
 #include "cursorxml.h"
 #include "textprocs.h"
+#include "textwidth.h"
 
 namespace engine {
 
@@ -60,9 +61,7 @@ QString delimitedText(const FieldDef &f, const Value &v)
 {
     switch (f.type) {
     case Type::Character: {
-        QString s = v.toText();
-        if (s.size() < f.width) s += QString(f.width - s.size(), QLatin1Char(' '));
-        return escapeText(s);
+        return escapeText(padToWidth(v.toText(), f.width));
     }
     case Type::Memo: return escapeText(v.toText());
     case Type::Numeric: return numberText(v.toNumber(), f.decimals, QLatin1Char(',')).rightJustified(f.width);

@@ -1,5 +1,7 @@
 #include "odbcread.h"
 
+#include "textwidth.h"
+
 #include <QSqlDriver>
 
 #include <sql.h>
@@ -203,8 +205,7 @@ Value knownValue(Row &row, SQLUSMALLINT column, const FieldDef &def, const Known
     case Type::Character: {
         QString s;
         if (!row.text(column, s, def.width)) return k.nullValue;
-        if (s.size() < def.width) s.resize(def.width, QLatin1Char(' '));
-        return Value::text(s);
+        return Value::text(padToWidth(s, def.width));
     }
     case Type::Memo: {
         QString s;

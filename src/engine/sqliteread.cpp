@@ -1,6 +1,7 @@
 #include "sqliteread.h"
 
 #include "sqlvalues.h"
+#include "textwidth.h"
 
 #include <QSqlDriver>
 
@@ -112,9 +113,7 @@ Value paddedText(sqlite3_stmt *st, int column, int width)
     bool ascii = true;
     for (int i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
     if (!ascii) {
-        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), n);
-        if (s.size() < width) s.resize(width, QLatin1Char(' '));
-        return Value::text(s);
+        return Value::text(padToWidth(QString::fromUtf8(reinterpret_cast<const char *>(p), n), width));
     }
     QString s(std::max(n, width), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(s.data());

@@ -1,5 +1,7 @@
 #include "sqlvalues.h"
 
+#include "textwidth.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,6 +87,18 @@ bool logicalFromText(const QString &s)
     const QString t = s.trimmed().toUpper();
     return t == QLatin1String("1") || t == QLatin1String("T") || t == QLatin1String("TRUE") || t == QLatin1String("Y")
            || t == QLatin1String(".T.");
+}
+
+QString nulRefusal(const QString &sql, const std::vector<Value> &params)
+{
+    const QChar nul(0);
+    if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value &v = params[i];
+        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.toText().contains(nul))
+            return QStringLiteral("text value %1 holds a NUL character; such texts are not stored").arg(i + 1);
+    }
+    return QString();
 }
 
 QVariant toBound(const Value &v, Dialect dialect)
@@ -186,9 +200,8 @@ void ResultReader::addRow(const std::vector<QVariant> &cells)
             c.raw.push_back(v);
         } else if (c.def.type == Type::Character && !v.isNull()) {
             QString s = v.toString();
-            c.longestText = std::max(c.longestText, int(s.size()));
-            if (s.size() < c.def.width) s = s.leftJustified(c.def.width);
-            row[i] = Value::text(s);
+            c.longestText = std::max(c.longestText, int(textWidth(s)));
+            row[i] = Value::text(padToWidth(s, c.def.width));
         } else {
             row[i] = convert(v, c.def);
         }
@@ -205,7 +218,7 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
             cells[i] = QVariant();
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
             // Padded to the width, a text is longer than it only when the value itself is.
-            const qsizetype n = values[i].toText().size();
+            const qsizetype n = textWidth(values[i].toText());
             if (n > c.longestText) c.longestText = int(n);
         }
     }
@@ -218,9 +231,7 @@ Value ResultReader::convert(const QVariant &v, const FieldDef &def) const
     const int id = v.metaType().id();
     switch (def.type) {
     case Type::Character: {
-        QString s = v.toString();
-        if (s.size() < def.width) s = s.leftJustified(def.width);
-        return Value::text(s);
+        return Value::text(padToWidth(v.toString(), def.width));
     }
     case Type::Memo: return Value::memo(v.toString());
     case Type::Numeric: return Value::number(v.toDouble(), def.decimals);
@@ -259,7 +270,7 @@ FieldDef ResultReader::typeComputed(const Column &c) const
         case Kind::Text: {
             text = true;
             const QString s = v.toString();
-            longest = std::max(longest, int(s.size()));
+            longest = std::max(longest, int(textWidth(s)));
             if (isoDates && (s.size() != 10 || !parseIsoDate(s).isValid())) isoDates = false;
             if (isoDateTimes && (s.size() < 16 || !parseIsoDateTime(s).isValid())) isoDateTimes = false;
             break;
@@ -340,7 +351,7 @@ void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector
             // A column read under another column's name (an alias) must not lose text: widen it.
             c.def.width = c.longestText;
             for (auto &row : rows_)
-                if (!row[i].isNull()) row[i] = Value::text(row[i].toText().leftJustified(c.def.width));
+                if (!row[i].isNull()) row[i] = Value::text(padToWidth(row[i].toText(), c.def.width));
         }
     }
     fields.clear();

@@ -17,6 +17,11 @@ namespace engine::sqlvalues {
 /// logicals 0/1, dates and date-times as ISO texts on SQLite and as QDate/QDateTime elsewhere.
 QVariant toBound(const Value &v, Dialect dialect);
 
+/// Why a statement may not reach the database: a NUL character in its text or in a text
+/// parameter (PostgreSQL would end the text there, SQLite would keep it, so neither stores it);
+/// empty when it may. The same words on every engine.
+QString nulRefusal(const QString &sql, const std::vector<Value> &params);
+
 /// A date from "yyyy-mm-dd" (and the date part of a longer ISO text); invalid otherwise.
 QDate parseIsoDate(QStringView s);
 /// A date-time from "yyyy-mm-dd[ T]hh:mm[:ss[.fff]]" or a bare ISO date; invalid otherwise.

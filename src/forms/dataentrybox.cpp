@@ -8,6 +8,7 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/inistring.h"
+#include "base/entryrefusal.h"
 #include "engine/runtimeerror.h"
 #include "shell/datadictionary.h"
 #include "shell/tableaccess.h"
@@ -233,27 +234,44 @@ void DataEntryBox::showStored(const Value &v)
 {
     showValue(v);
     unwritten_ = false;
+    refusal_.clear();
 }
 
 bool DataEntryBox::writeControlSource()
 {
     const QString alias = boundAlias();
-    if (alias.isEmpty() || !hasValidValue()) return true;
+    if (alias.isEmpty()) return true;
+    engine::Cursor *c = alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0 ? nullptr : session().cursor(alias);
+    const int field = c ? c->fieldIndex(boundField()) : -1;
+    engine::FieldDef def;
+    def.name = boundField();
+    def.type = valueType();
+    def.width = valueWidth();
+    if (field >= 0) def = c->fields()[std::size_t(field)];
+    if (!hasValidValue()) {
+        // Typing that reads as no value of the field (a date that does not exist) stays
+        // pending and red; the field keeps what it held.
+        unwritten_ = true;
+        refusal_ = base::entryRefusal(def, text(), std::nullopt);
+        return false;
+    }
     unwritten_ = false;
+    refusal_.clear();
     const Value v = value();
-    if (alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0) {
-        if (StandardForm *f = form()) f->properties().setValue(boundField(), v);
+    if (!c) {
+        if (StandardForm *f = form(); f && alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0)
+            f->properties().setValue(boundField(), v);
         return true;
     }
-    engine::Cursor *c = session().cursor(alias);
-    const int field = c ? c->fieldIndex(boundField()) : -1;
     if (field < 0 || c->value(field) == v) return true;
     QString error;
     if (!c->replace(field, v, &error)) {
-        // The typed value is not in the field (no current row, a value out of range): it stays
+        // The typed value is not in the field (no current row, a number too wide): it stays
         // pending, and the box does not count as accepted, so a save cannot pass over it.
         unwritten_ = true;
-        engine::reportRuntimeError(QStringLiteral("%1: %2").arg(controlSource_, error));
+        refusal_ = base::entryRefusal(def, text(), v);
+        // A value that fits but has no row to go into is the program's fault, not the typing's.
+        if (refusal_.isEmpty()) engine::reportRuntimeError(QStringLiteral("%1: %2").arg(controlSource_, error));
         return false;
     }
     return true;
@@ -348,6 +366,7 @@ bool DataEntryBox::procdataentry()
     // field first, or the save would write the value from before the typing. A value only
     // shown is not written: it may be another row's, shown before the list moved.
     if (unwritten_ && !writeControlSource()) {
+        lupdated_ = true;
         setTextColour(kRed);
         return false;
     }

@@ -35,6 +35,8 @@ class DataEntryBox : public MaskEdit, public PropertyOwner, public LookupCaller 
     Q_OBJECT
     /// The change mark, as the form's reset after a save clears it.
     Q_PROPERTY(bool lUpdated READ lupdated WRITE setLupdatedMark)
+    /// Why the typed value cannot be written into the field; empty while it can.
+    Q_PROPERTY(QString valuerefusal READ valuerefusal)
 public:
     explicit DataEntryBox(QWidget *parent = nullptr);
     ~DataEntryBox() override;
@@ -76,6 +78,10 @@ public:
 
     // --- state --------------------------------------------------------------------------------
     bool lupdated() const { return lupdated_; }
+    /// Why the value typed last cannot be written into the bound field (a number too wide, a
+    /// date that does not exist), in Croatian; empty while it can. The box is red meanwhile
+    /// and keeps the typing.
+    QString valuerefusal() const { return refusal_; }
     /// Whether the box accepts a record from its lookup window (set when it opens the window
     /// and whenever it gets the focus); kept as the named property "lCanProcLookUp".
     bool lcanproclookup() const override;
@@ -168,6 +174,7 @@ private:
     bool unwritten_ = false;
     bool initialised_ = false;
     int validating_ = 0;
+    QString refusal_;
 };
 
 } // namespace forms

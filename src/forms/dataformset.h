@@ -291,6 +291,8 @@ private:
     void showMember(StandardForm *form, bool visible);
     void afterEntryDone(StandardForm &entryForm);
     void reportWriteError(const QString &what, const QString &detail);
+    /// After a save refused by its boxes: tells why, when a box holds typing it cannot write.
+    void tellRefusedEntry();
     void exitAsking(StandardForm &listForm);
     bool runScript(const QString &point);
 

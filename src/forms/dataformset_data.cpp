@@ -9,6 +9,7 @@
 #include "formview.h"
 #include "writeerror.h"
 
+#include "base/entryrefusal.h"
 #include "engine/connection.h"
 #include "engine/cursor.h"
 #include "engine/runtimeerror.h"
@@ -90,7 +91,10 @@ bool xfrmsetdatastd::saveform(const std::optional<QString> &aliases)
     bool ok = runScript(QStringLiteral("BEFORESAVE"));
     for (const QString &alias : list)
         if (ok && !beforesave(alias)) ok = false;
-    if (ok) ok = procdataentry();
+    if (ok && !procdataentry()) {
+        ok = false;
+        tellRefusedEntry();
+    }
     if (ok) ok = datasave(aliases ? *aliases : list.join(QLatin1Char('\n')));
     if (ok) {
         resetMembers();
@@ -152,6 +156,19 @@ bool xfrmsetdatastd::datasave(const QString &aliases)
     }
     if (!ok) reportWriteError(QStringLiteral("Podaci nisu spremljeni: %1"), error);
     return ok;
+}
+
+void xfrmsetdatastd::tellRefusedEntry()
+{
+    // A box refused for a lookup says nothing (it is red); one whose typing cannot be written
+    // into its field says why.
+    for (StandardForm *form : members()) {
+        auto *window = dynamic_cast<QObject *>(form->view());
+        const QString why = base::refusalAmong(window ? window : static_cast<QObject *>(form));
+        if (why.isEmpty()) continue;
+        reportError(QStringLiteral("Podaci nisu spremljeni: ") + why);
+        return;
+    }
 }
 
 void xfrmsetdatastd::reportWriteError(const QString &what, const QString &detail)

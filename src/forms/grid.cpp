@@ -347,6 +347,8 @@ void xgrdstd::noteCellEdit(int recno, int modelColumn, bool refused)
         refusedCells_.erase({recno, modelColumn});
 }
 
+bool xgrdstd::hasRefusedCells() const { return !refusedCells_.empty() || delegate_->holdsRefusedEdit(); }
+
 bool xgrdstd::isRefusedCell(int recno, int modelColumn) const { return refusedCells_.count({recno, modelColumn}) > 0; }
 
 void xgrdstd::setRefusedCellsMark(bool refused)
@@ -357,8 +359,11 @@ void xgrdstd::setRefusedCellsMark(bool refused)
 bool xgrdstd::procdataentry()
 {
     engine::Cursor *c = cursor();
-    if (!c || refusedCells_.empty()) return true;
     const QList<QWidget *> open = delegate_->openEditors();
+    // An open plain cell with typing that cannot be written refuses the save; it keeps its text.
+    for (QWidget *editor : open)
+        if (!delegate_->refusalOf(editor).isEmpty()) return false;
+    if (!c || refusedCells_.empty()) return true;
     const int remembered = c->eof() ? 0 : c->recno();
     bool ok = true;
     const std::set<std::pair<int, int>> cells = refusedCells_;

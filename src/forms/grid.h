@@ -187,7 +187,8 @@ public:
     /// (refused, or not yet checked), so that the form's check before a save sees it.
     void noteCellEdit(int recno, int modelColumn, bool refused);
     bool isRefusedCell(int recno, int modelColumn) const;
-    bool hasRefusedCells() const { return !refusedCells_.empty(); }
+    /// Whether a cell was left refused, or an open cell holds typing that cannot be written.
+    bool hasRefusedCells() const;
     /// Clears the cells left refused (with false: the form's reset after a save or revert).
     void setRefusedCellsMark(bool refused);
     /// The check before a save: each cell left refused is checked again by its column's cell

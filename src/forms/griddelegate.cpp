@@ -5,6 +5,8 @@
 #include "standardformwidget.h"
 
 #include "base/cursormodel.h"
+#include "base/entryrefusal.h"
+#include "base/widthvalidator.h"
 #include "engine/cursor.h"
 
 #include <QApplication>
@@ -48,7 +50,7 @@ QWidget *GridCellDelegate::lineEditFor(QWidget *parent, xclmnstd &column)
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
     if (const engine::FieldDef *def = fieldOf(column)) {
-        if (def->type == engine::Type::Character) edit->setMaxLength(def->width);
+        if (def->type == engine::Type::Character) base::limitToCharacters(*edit, def->width);
         if (engine::isNumericType(def->type)) edit->setAlignment(Qt::AlignRight);
     }
     return edit;
@@ -76,6 +78,7 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     if (editor) {
         editors_.removeIf([](const QPointer<QWidget> &e) { return e.isNull(); });
         editors_ << editor;
+        cells_.insert(editor, QPersistentModelIndex(index));
     }
     return editor;
 }
@@ -95,9 +98,50 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) edit->selectAll();
 }
 
+QString GridCellDelegate::refusalOf(QWidget *editor) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line) return QString();
+    const QPersistentModelIndex index = cells_.value(editor);
+    xclmnstd *column = index.isValid() ? grid_->columnOf(index.column()) : nullptr;
+    const engine::FieldDef *def = column ? fieldOf(*column) : nullptr;
+    if (!def) return QString();
+    std::optional<engine::Value> typed;
+    if (auto *masked = qobject_cast<MaskEdit *>(editor)) {
+        if (masked->hasValidValue()) typed = masked->value();
+    } else {
+        typed = base::typedValue(*def, line->text());
+    }
+    const QString why = base::entryRefusal(*def, line->text(), typed);
+    // The cell shows its state: red while refused, as the data-entry boxes do.
+    QPalette p = line->palette();
+    p.setColor(QPalette::Text, why.isEmpty() ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));
+    line->setPalette(p);
+    line->setProperty(base::kValueRefusalProperty, why);
+    return why;
+}
+
+bool GridCellDelegate::holdsRefusedEdit() const
+{
+    for (QWidget *editor : openEditors())
+        if (!editor->property(base::kValueRefusalProperty).toString().isEmpty()) return true;
+    return false;
+}
+
 void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *cursorModel = qobject_cast<base::CursorModel *>(model);
+    if (!refusalOf(editor).isEmpty()) return; // the typing stays in the open cell, red
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && cursorModel && !qobject_cast<MaskEdit *>(editor)) {
+        const int field = cursorModel->fieldAt(index.column());
+        engine::Cursor *c = grid_->cursor();
+        if (c && field >= 0) {
+            if (const auto v = base::typedValue(c->fields()[std::size_t(field)], line->text())) {
+                cursorModel->setValue(index, *v);
+                return;
+            }
+        }
+    }
     if (auto *masked = qobject_cast<MaskEdit *>(editor); masked && cursorModel) {
         // The value as the mask reads it: grouped numbers, dates and literals of the mask.
         cursorModel->setValue(index, masked->value());
@@ -110,6 +154,7 @@ void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
 {
     // A closed editor is no longer open, even before its deferred deletion.
     editors_.removeIf([editor](const QPointer<QWidget> &e) { return e.isNull() || e == editor; });
+    cells_.remove(editor);
     if (xclmnstd *column = grid_->columnOf(index.column()); column && column->keptEditor() == editor) {
         // The kept control stays for the column's next edit; a value it still holds as changed
         // (refused) stays with the cell, where the form's check before a save finds it.
@@ -126,6 +171,10 @@ void GridCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
 
 bool GridCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A plain cell whose typing cannot be written neither commits nor closes: it stays open,
+    // red, with the typing, and Enter or Tab there does nothing until it is mended.
+    if (auto *editor = qobject_cast<QWidget *>(object); editor && cells_.contains(editor))
+        if (base::endsCellEdit(*event) && !refusalOf(editor).isEmpty()) return event->type() == QEvent::KeyPress;
     // A data-entry cell that hands the focus to another window (the lookup list it opened with
     // F5, a message) stays open, so that the record chosen there comes back into the cell.
     if (event->type() == QEvent::FocusOut) {

@@ -2,7 +2,9 @@
 
 #include "grid.h"
 
+#include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -33,6 +35,13 @@ public:
     /// The default cell editor: a line edit limited to the field's width for text fields.
     static QWidget *lineEditFor(QWidget *parent, xclmnstd &column);
 
+    /// Why the text a line-edit cell holds cannot be written into its field (a number too wide,
+    /// a date that does not exist); empty when it can, or for an editor of another kind. The
+    /// editor turns red and keeps the text while it is refused.
+    QString refusalOf(QWidget *editor) const;
+    /// Whether an open cell holds typing that cannot be written.
+    bool holdsRefusedEdit() const;
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -40,6 +49,7 @@ private:
     xgrdstd *grid_;
     CellEditorFactory default_;
     mutable QList<QPointer<QWidget>> editors_;
+    mutable QHash<QWidget *, QPersistentModelIndex> cells_; ///< the cell of each open editor
 };
 
 /// Cell controls that are data-entry text boxes: each box is made by `make` (a window's own box

@@ -132,7 +132,8 @@ void xgrdstdmemo::storeOpenEdit()
 {
     for (QWidget *editor : cellDelegate()->openEditors()) {
         commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // A cell whose typing cannot be written stays open with it, red.
+        if (cellDelegate()->refusalOf(editor).isEmpty()) closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "maskedit.h"
 
+#include "base/widthvalidator.h"
+#include "engine/textwidth.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -14,6 +17,9 @@ using engine::Type;
 using engine::Value;
 
 namespace {
+
+/// The most digits a number box shaped by its field alone takes before the decimal comma.
+constexpr int kTypedDigits = 18;
 
 const QString kDatePattern = QStringLiteral("99.99.9999");
 
@@ -83,10 +89,12 @@ EntryMask::EntryMask(const QString &mask, Type type, int width, int decimals, co
             }
         } else if (type == Type::Integer) {
             intDigits_ = 11;
+            fieldShaped_ = true;
         } else {
             decimals_ = type == Type::Currency ? 4 : std::max(decimals, 0);
             const int w = type == Type::Currency ? 20 : width_;
             intDigits_ = w > 0 ? std::max(w - decimals_ - (decimals_ > 0 ? 1 : 0), 1) : 15;
+            fieldShaped_ = true;
         }
         if (type == Type::Integer) decimals_ = 0;
         return;
@@ -152,7 +160,10 @@ bool EntryMask::acceptsNumberText(const QString &text) const
     QString sign, digits, decimals;
     bool comma = false;
     if (!splitNumberText(text, &sign, &digits, &decimals, &comma)) return false;
-    if (sign.size() + digits.size() > intDigits_) return false;
+    // A mask's places take no more digits than they have; a box shaped by its field alone
+    // takes what is typed, and a number too wide for the field is refused when it is written,
+    // rather than losing the keys typed beyond the width.
+    if (sign.size() + digits.size() > (fieldShaped_ ? kTypedDigits : intDigits_)) return false;
     if (comma && decimals_ == 0) return false;
     return decimals.size() <= decimals_;
 }
@@ -160,7 +171,12 @@ bool EntryMask::acceptsNumberText(const QString &text) const
 QString EntryMask::padded(const QString &text) const
 {
     if (width_ <= 0) return text;
-    return text.left(width_).leftJustified(width_, QLatin1Char(' '));
+    return engine::fitToWidth(text, width_);
+}
+
+bool EntryMask::showsWhole(const Value &value) const
+{
+    return kind_ != Kind::Number || !displayText(value).startsWith(QLatin1Char('*'));
 }
 
 QString EntryMask::displayText(const Value &value) const
@@ -318,7 +334,8 @@ void MaskEdit::rebuild()
     delete validator();
     switch (mask_.kind()) {
     case EntryMask::Kind::Plain:
-        setMaxLength(width_ > 0 && type_ != Type::Memo ? width_ : 32767);
+        if (width_ > 0 && type_ != Type::Memo) base::limitToCharacters(*this, width_);
+        else setMaxLength(32767);
         setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         break;
     case EntryMask::Kind::Number:
@@ -475,8 +492,13 @@ void MaskEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason) return;
     const std::optional<Value> v = mask_.valueOf(text());
-    if (!v) QApplication::beep(); // a date that does not exist goes back to the last value
-    shown_ = v ? *v : shown_;
+    if (!v || !mask_.showsWhole(*v)) {
+        // A date that does not exist, a number wider than the box shows: the typing stays as
+        // it is for the user to mend; the box that writes it says why it is refused.
+        QApplication::beep();
+        return;
+    }
+    shown_ = *v;
     setText(mask_.displayText(shown_));
     if (mask_.length() > 0) setCursorPosition(0);
 }

@@ -60,6 +60,9 @@ public:
     /// The text shown while the user edits: numbers without thousands groups, prefix and suffix
     /// (a zero as an empty text); the display text for every other kind.
     QString editText(const engine::Value &value) const;
+    /// Whether the display text shows the value whole (not a number wider than its places, shown
+    /// as stars).
+    bool showsWhole(const engine::Value &value) const;
     /// The value of a shown or edited text; nullopt when the text is no value of this mask (a
     /// date that does not exist, a number wider than its places). Texts are padded to the
     /// field's width; a masked text whose places are all blank is blank.
@@ -82,6 +85,7 @@ private:
     int intDigits_ = 0;
     int decimals_ = 0;
     bool grouping_ = false;
+    bool fieldShaped_ = false; ///< a number box without places of its own: its field gives its width
     QString prefix_;
     QString suffix_;
 };

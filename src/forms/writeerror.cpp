@@ -23,6 +23,7 @@ QString userWriteError(const QString &detail)
         {{"foreign key constraint"}, "zapis je povezan s drugim podacima."},
         {{"check constraint"}, "podatak nije u dopuštenim granicama."},
         {{"numeric overflow", "numeric field overflow", "out of range for type"}, "broj je prevelik za svoje polje."},
+        {{"holds a nul character"}, "tekst sadrži nedopušteni znak NUL."},
     };
     const QString text = detail.toLower();
     for (const Kind &kind : kinds)

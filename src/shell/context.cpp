@@ -1,5 +1,6 @@
 #include "context.h"
 
+#include "base/usermessage.h"
 #include "engine/cursorxml.h"
 #include "engine/inistring.h"
 
@@ -96,7 +97,7 @@ bool Company::loadData(engine::Connection &conn)
     QString why;
     const auto prefix = lrnPrefixFromNctsData(result.rows.front()[std::size_t(memo)].toText(), &why);
     if (!prefix) {
-        lastError_ = QStringLiteral("NCTS postavke tvrtke (nctsdata) nisu čitljive: ") + why;
+        lastError_ = base::withDetail(QStringLiteral("NCTS postavke tvrtke (nctsdata) nisu čitljive."), why);
         return false;
     }
     ncts.LRNPref = *prefix;

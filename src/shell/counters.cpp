@@ -1,8 +1,29 @@
 #include "counters.h"
 
+#include "base/usermessage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QThread>
+
+#include <algorithm>
+
 namespace shell {
 
 namespace {
+
+constexpr int kDefaultLockWaitSeconds = 30;
+/// The first pause between two tries and the longest one; each pause doubles the last.
+constexpr int kFirstPauseMs = 2;
+constexpr int kLongestPauseMs = 200;
+
+int &lockWaitOverride()
+{
+    static int ms = 0;
+    return ms;
+}
 
 using engine::Dialect;
 using engine::Value;
@@ -75,7 +96,49 @@ std::optional<qint64> draw(engine::Connection &conn, const QString &name, QStrin
     return **raised;
 }
 
+/// The outcome of one try of a draw.
+struct Attempt {
+    std::optional<qint64> value;
+    QString reason; ///< why it failed
+    bool busy = false; ///< it failed because another connection held the lock
+};
+
+/// One try: a transaction of its own, or a savepoint inside the caller's. A failed try undoes
+/// only itself; a successful one commits or joins the caller's work.
+Attempt attempt(engine::Connection &conn, const QString &name)
+{
+    Attempt a;
+    const int depth = conn.transactionDepth();
+    auto abandon = [&](const QString &reason) {
+        a.busy = conn.lastFailureWasBusy();
+        a.reason = reason;
+        while (conn.transactionDepth() > depth && conn.rollback()) {}
+        return a;
+    };
+    if (!conn.begin()) return abandon(conn.lastError());
+    QString reason;
+    const auto value = draw(conn, name, reason);
+    if (!value) return abandon(reason);
+    if (!conn.commit()) return abandon(conn.lastError());
+    a.value = value;
+    return a;
+}
+
 } // namespace
+
+int counterLockWaitMs()
+{
+    if (lockWaitOverride() > 0) return lockWaitOverride();
+    int seconds = kDefaultLockWaitSeconds;
+    if (!QCoreApplication::organizationName().isEmpty()) {
+        bool ok = false;
+        const int configured = QSettings().value(QStringLiteral("Counters/lockWaitSeconds")).toInt(&ok);
+        if (ok && configured > 0) seconds = configured;
+    }
+    return seconds * 1000;
+}
+
+void setCounterLockWaitMs(int ms) { lockWaitOverride() = ms; }
 
 std::optional<qint64> dbCounterGetNextValue(engine::Connection &conn, const QString &tccounterid, QString *error)
 {
@@ -89,20 +152,34 @@ std::optional<qint64> dbCounterGetNextValue(engine::Connection &conn, const QStr
         fail(error, QStringLiteral("%1: naziv je dulji od %2 znakova.").arg(what).arg(kCounterIdWidth));
         return std::nullopt;
     }
-    // A transaction of its own, or a savepoint inside the caller's: a failed draw undoes only
-    // itself, a successful one commits or joins the caller's work.
-    const int depth = conn.transactionDepth();
-    auto abandon = [&](const QString &reason) {
-        while (conn.transactionDepth() > depth && conn.rollback()) {}
-        fail(error, what + QStringLiteral(": ") + reason);
+    QElapsedTimer waited; // the wait counts from the first try, SQLite's own busy wait included
+    waited.start();
+    Attempt a = attempt(conn, name);
+    // Inside the caller's transaction the lock is the caller's already; a busy native database
+    // outside one is asked again, with growing pauses, until the wait is used up.
+    if (!a.value && a.busy && conn.transactionDepth() == 0) {
+        const int limit = counterLockWaitMs();
+        int pause = kFirstPauseMs;
+        while (!a.value && a.busy && waited.elapsed() < limit) {
+            // A little jitter keeps workstations that wait together from asking in step.
+            QThread::msleep(ulong(pause + int(QRandomGenerator::global()->bounded(pause + 1))));
+            pause = std::min(pause * 2, kLongestPauseMs);
+            a = attempt(conn, name);
+        }
+        if (!a.value && a.busy) {
+            fail(error, base::withDetail(QStringLiteral("%1: baza podataka je zauzeta (u nju upravo piše drugi program) "
+                                                        "i nakon %2 s čekanja. Pokušajte ponovo.")
+                                             .arg(what)
+                                             .arg(std::max(1, (limit + 500) / 1000)),
+                                         a.reason));
+            return std::nullopt;
+        }
+    }
+    if (!a.value) {
+        fail(error, base::withDetail(what + QLatin1Char('.'), a.reason));
         return std::nullopt;
-    };
-    if (!conn.begin()) return abandon(conn.lastError());
-    QString reason;
-    const auto value = draw(conn, name, reason);
-    if (!value) return abandon(reason);
-    if (!conn.commit()) return abandon(conn.lastError());
-    return value;
+    }
+    return a.value;
 }
 
 } // namespace shell

@@ -1,19 +1,27 @@
 #include "db.h"
 
+#include "odbcsecret.h"
+
 #include "base/appset.h"
+#include "base/notices.h"
 #include "base/secrets.h"
 #include "base/sqltext.h"
+#include "base/usermessage.h"
 #include "engine/schema.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <memory>
+
 namespace shell {
 
 namespace {
 
 const QString kUserPlaceholder = QStringLiteral("<<cUID>>");
+/// Type bits of a notice box: the information icon, one button.
+constexpr int kInformationIcon = 64;
 const QString kPasswordPlaceholder = QStringLiteral("<<cPWD>>");
 
 /// A value as one item of an ODBC connection text.
@@ -59,12 +67,7 @@ bool storeOdbcCredentials(QSettings &settings, const OdbcCredentials &credential
     if (!sealed) return false;
     settings.setValue(QStringLiteral("ODBC/user"), credentials.user);
     settings.setValue(QStringLiteral("ODBC/password"), *sealed);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        if (error) *error = QStringLiteral("the installation settings cannot be written");
-        return false;
-    }
-    return true;
+    return syncSettingsPrivately(settings, error);
 }
 
 QString mergeOdbcCredentials(const QString &dataSource, const OdbcCredentials &credentials)
@@ -140,7 +143,7 @@ bool db::connectNative()
     if (dbcname.isEmpty() || !QFileInfo(path).isFile())
         return refuse(QStringLiteral("Baza podataka \"%1\" ne postoji: %2").arg(caption, path));
     if (!conn_.openNative(path))
-        return refuse(QStringLiteral("Bazu podataka \"%1\" nije moguće otvoriti: %2").arg(caption, conn_.lastError()));
+        return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće otvoriti.").arg(caption), conn_.lastError()));
     datasourcetype = kNative;
     return true;
 }
@@ -148,21 +151,34 @@ bool db::connectNative()
 bool db::connectOdbc()
 {
     OdbcCredentials credentials;
+    // The installation's settings serve the chosen data source; credentials the caller gave
+    // bypass them.
+    std::unique_ptr<QSettings> installation;
     if (credentials_) {
         credentials = *credentials_;
     } else {
-        QSettings settings(QStringLiteral("Ryx"), QCoreApplication::applicationName());
         QString why;
+        installation = std::make_unique<QSettings>(QStringLiteral("Ryx"), QCoreApplication::applicationName());
+        QSettings &settings = *installation;
+        // A password written in clear into the settings is sealed before it is used.
+        if (!sealClearOdbcPassword(settings, &why))
+            return refuse(base::withDetail(QStringLiteral("Lozinku za bazu podataka \"%1\" nije moguće zaštićeno spremiti.")
+                                               .arg(caption),
+                                           why));
         const auto stored = readOdbcCredentials(settings, &why);
-        if (!stored) return refuse(QStringLiteral("Pristupni podaci za bazu podataka \"%1\" nisu čitljivi: %2").arg(caption, why));
+        if (!stored)
+            return refuse(base::withDetail(QStringLiteral("Pristupni podaci za bazu podataka \"%1\" nisu čitljivi.").arg(caption), why));
         credentials = *stored;
     }
     const QString text = mergeOdbcCredentials(dataSource_, credentials);
     const QString shown = ::engine::redactConnectionText(text);
     if (!conn_.openOdbc(text)) {
         const QString why = withoutPassword(conn_.lastError(), credentials.password);
-        return refuse(QStringLiteral("Spajanje na bazu podataka \"%1\" nije uspjelo: %2").arg(caption, why));
+        return refuse(base::withDetail(QStringLiteral("Spajanje na bazu podataka \"%1\" nije uspjelo.").arg(caption), why));
     }
+    if (installation)
+        if (const QString notice = clearPasswordNotice(*installation, caption, dataSource_); !notice.isEmpty())
+            base::messageBox(notice, kInformationIcon, QStringLiteral("NCTS"));
     datasource = shown;
     driver = shown;
     connectionstring = shown;
@@ -180,14 +196,14 @@ bool db::prepareDatabase()
         ::engine::Schema schema;
         QString why;
         if (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why))
-            return refuse(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti: %2").arg(caption, why));
+            return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti.").arg(caption), why));
     }
     // The dictionary's columns, without rows; the field-property readers fill the cursor.
     const QString sql = base::removesuitedatabase(
         base::RemoveChr13(QStringLiteral("select * from datadictionary where 0=1"), dialect));
     const auto dictionary = conn_.query(sql);
     if (!dictionary)
-        return refuse(QStringLiteral("Rječnik podataka baze \"%1\" nije čitljiv: %2").arg(caption, conn_.lastError()));
+        return refuse(base::withDetail(QStringLiteral("Rječnik podataka baze \"%1\" nije čitljiv.").arg(caption), conn_.lastError()));
     session_.create(QStringLiteral("ca__datadictionary"), dictionary->fields);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "tarifflocal.h"
 
 #include "base/notices.h"
+#include "base/usermessage.h"
 #include "engine/schema.h"
 
 #include <QFile>
@@ -20,7 +21,7 @@ QString dbLocTables::tariffPath() const { return QDir(folder_).filePath(QStringL
 
 bool dbLocTables::fail(const QString &message)
 {
-    lastError_ = QStringLiteral("Lokalna kopija carinske tarife nije napravljena: ") + message;
+    lastError_ = base::withDetail(QStringLiteral("Lokalna kopija carinske tarife nije napravljena."), message);
     return false;
 }
 

@@ -74,6 +74,26 @@ TEST_F(StartupTest, StepsRunInOrderAndTheLastIntakeFollowsTheLoop)
     EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
 }
 
+TEST_F(StartupTest, AG2bConfigurationThatIsNoTextIsToldOnceAndTheDefaultFolderServes)
+{
+    const FakeG2bModule module;
+    const QString config = QDir(dir.path()).filePath(QStringLiteral("config.properties"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("config.b2g.documents.dir=/srv/drugo\n\x00\x00PK\x03\x04", 42));
+    file.close();
+    const ScopedSetting documents(QStringLiteral("G2B/configFile"), config);
+    const ScopedSetting folder(QStringLiteral("G2B/documentsFolder"), QStringLiteral("/srv/g2b"));
+    Startup startup(dir.path(), hooks());
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_EQ(datapath, "/srv/g2b/");
+    EXPECT_EQ(notices.shown(), QStringList{QStringLiteral("box:Konfiguracijska datoteka G2B klijenta nije čitljiva (%1, redak 2): "
+                                                          "redak sadrži kontrolni znak 00, datoteka nije tekst. Koristi se zadana "
+                                                          "mapa G2B dokumenata /srv/g2b/.")
+                                               .arg(config)});
+    EXPECT_EQ(trace().count(QStringLiteral("loop")), 1) << "the start goes on";
+}
+
 TEST_F(StartupTest, NoChoiceIsSaidAndNoLoginEndsTheProgramQuietly)
 {
     const FakeG2bModule module;
@@ -153,7 +173,8 @@ TEST_F(StartupTest, AFolderWithoutAListGetsTheSampleRowsAndEachSaysWhyItDoesNotO
     EXPECT_EQ(trace(), QStringList({"choose", "choose", "choose"}));
     const QStringList shown = notices.shown();
     ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
-    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo: ")) << shown[0].toStdString();
+    // The Croatian text first, the driver's own words on a line of their own.
+    EXPECT_TRUE(shown[0].startsWith("box:Spajanje na bazu podataka \"Baza SQL\" nije uspjelo.\nDetalji: ")) << shown[0].toStdString();
     EXPECT_FALSE(shown[0].contains("<<cPWD>>")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("box:Baza podataka \"Baza UBX\" ne postoji: ")) << shown[1].toStdString();
     EXPECT_EQ(shown[2], "box:Nije odabran izvor podataka.");

@@ -48,6 +48,25 @@ TEST_F(SecretsTest, ClearValueIsReadAsItStands)
     EXPECT_FALSE(QFile::exists(keyPath())) << "reading a clear value needs no key";
 }
 
+TEST_F(SecretsTest, AKeyFileOthersMayReadIsRefusedWithHowToMendIt)
+{
+    const auto sealed = base::sealSecret(QStringLiteral("tajna"));
+    ASSERT_TRUE(sealed);
+    for (const mode_t mode : {0644, 0640, 0604, 0660, 0602}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(keyPath()).constData(), mode), 0);
+        QString error;
+        EXPECT_FALSE(base::openSecret(*sealed, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("dostupna je i drugim korisnicima"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("chmod 600 \"") + keyPath() + QStringLiteral("\""))) << error.toStdString();
+        error.clear();
+        EXPECT_FALSE(base::sealSecret(QStringLiteral("nova"), &error)) << "nor is anything sealed under it";
+        EXPECT_FALSE(error.isEmpty());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(keyPath()).constData(), 0600), 0);
+    EXPECT_EQ(base::openSecret(*sealed), QStringLiteral("tajna")) << "mended, the key serves again";
+}
+
 TEST_F(SecretsTest, ForeignOrDamagedSealedValueDoesNotOpen)
 {
     const auto sealed = base::sealSecret(QStringLiteral("tajna"));

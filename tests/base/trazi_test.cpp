@@ -6,8 +6,10 @@
 #include "base/trazifilter.h"
 #include "base/ubxgrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -158,14 +160,16 @@ TEST_P(TraziFilterTest, FilterCombinesTheFilledLinesOfTheSelectedWorkArea)
         {{{QStringLiteral("naziv"), QStringLiteral("="), QStringLiteral("Fr")}}, false, 1},
     };
     for (const Case &k : cases) {
-        const QString condition = base::filterCondition(*c, k.terms, k.joinOr);
-        SCOPED_TRACE(condition.toStdString());
+        const auto condition = base::filterCondition(*c, k.terms, k.joinOr);
+        ASSERT_TRUE(condition);
+        SCOPED_TRACE(condition->toStdString());
         QString error;
-        ASSERT_TRUE(c->setFilter(condition, &error)) << error.toStdString();
+        ASSERT_TRUE(c->setFilter(*condition, &error)) << error.toStdString();
         EXPECT_EQ(c->visibleCount(), k.rows);
     }
-    EXPECT_EQ(base::filterCondition(*c, {{QStringLiteral("tecaj"), QStringLiteral("="), QStringLiteral("x")}}, false),
-              QString());
+    EXPECT_EQ(base::filterCondition(*c, {{QStringLiteral("tecaj"), QStringLiteral(">"), QStringLiteral("1.234,5")}}, false),
+              QStringLiteral("tecaj > 1234.5"));
+    EXPECT_EQ(base::filterCondition(*c, {{QStringLiteral("tecaj"), QStringLiteral(">"), QString()}}, false), QString());
 
     c->setFilter(std::nullopt);
     c->goBottom();
@@ -180,6 +184,48 @@ TEST_P(TraziFilterTest, FilterCombinesTheFilledLinesOfTheSelectedWorkArea)
     EXPECT_EQ(c->visibleCount(), 3);
     EXPECT_EQ(c->recno(), 1);
     EXPECT_EQ(notices.log, (QStringList{QStringLiteral("show:Filter je postavljen"), QStringLiteral("show:Filter je resetiran")}));
+}
+
+TEST_P(TraziFilterTest, ATermThatCannotBeReadIsNamedAndTheDialogStaysOpen)
+{
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra, naziv, tecaj, datum, aktivan FROM valuta"),
+                              QStringLiteral("lista")),
+              3);
+    engine::Cursor *c = session.cursor(QStringLiteral("lista"));
+    ASSERT_TRUE(c->setFilter(QStringLiteral("tecaj > 7")));
+    ASSERT_EQ(c->visibleCount(), 2);
+    const struct {
+        const char *field;
+        const char *op;
+        const char *value;
+        const char *says;
+    } refused[] = {
+        {"datum", "=", "30.02.2024", "uvjet za polje DATUM nije ispravan, \"30.02.2024\" nije datum"},
+        {"tecaj", ">", "12x", "uvjet za polje TECAJ nije ispravan, \"12x\" nije broj"},
+        {"tecaj", "=", "12.5", "uvjet za polje TECAJ nije ispravan, \"12.5\" nije broj"},
+        {"aktivan", "=", "da", "uvjet za polje AKTIVAN nije ispravan, \"da\" nije logička vrijednost"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.value);
+        base::filter dialog;
+        dialog.show();
+        // A readable term beside it changes nothing: the whole filter waits for the mended term.
+        ASSERT_TRUE(dialog.setTerm(QStringLiteral("sifra"), QStringLiteral("USD")));
+        ASSERT_TRUE(dialog.setTerm(QString::fromUtf8(r.field), QString::fromUtf8(r.value), QString::fromUtf8(r.op)));
+        notices.log.clear();
+        auto *apply = dialog.findChild<QPushButton *>();
+        ASSERT_TRUE(apply);
+        apply->click();
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(dialog.result(), 0);
+        ASSERT_EQ(notices.log.size(), 1);
+        EXPECT_TRUE(notices.log[0].startsWith(QStringLiteral("box[Filter|48]:Filter nije postavljen: ")))
+            << notices.log[0].toStdString();
+        EXPECT_TRUE(notices.log[0].contains(QString::fromUtf8(r.says))) << notices.log[0].toStdString();
+        EXPECT_EQ(c->visibleCount(), 2) << "the work area keeps the filter it had";
+        auto *focused = qobject_cast<QLineEdit *>(dialog.focusWidget());
+        EXPECT_TRUE(focused && focused->text() == QString::fromUtf8(r.value)) << "the term to mend has the focus";
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(TraziFilterTest);

@@ -163,6 +163,16 @@ TEST(FieldCells, TextBoxTakesNoMoreThanItsFieldHolds)
     type(sifra, QStringLiteral("ABCDEFG"));
     EXPECT_EQ(sifra->text(), QStringLiteral("ABCDE"));
     EXPECT_EQ(c->value(QStringLiteral("sifra"))->toText(), QStringLiteral("ABCDE"));
+    // Characters, not UTF-16 units: five emoji fill C(5), a sixth is refused, none is split.
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    sifra->selectAll();
+    for (const QString &ch : {grin, grin, QStringLiteral("č"), QStringLiteral("ž"), grin, grin}) {
+        // One key event per character, as a keyboard sends an emoji.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        QApplication::sendEvent(sifra, &press);
+    }
+    EXPECT_EQ(sifra->text(), grin + grin + QStringLiteral("čž") + grin);
+    EXPECT_EQ(c->value(QStringLiteral("sifra"))->toText(), grin + grin + QStringLiteral("čž") + grin);
 
     // The input mask places typed characters and keeps its literals in the value.
     xtxtstd2 *tarifa = make("tarifa", QStringLiteral("9999.99.99"));

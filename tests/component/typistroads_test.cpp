@@ -313,5 +313,59 @@ TEST_P(TypistRoads, DateTypedDayMonthYearIsStoredAndAnImpossibleDateIsRefused)
     }
 }
 
+TEST_P(TypistRoads, ANumberTooWideOrAnImpossibleDateIsRefusedRedAndTheSaveSaysWhy)
+{
+    auto viewer = openViewer();
+    ASSERT_TRUE(viewer);
+    const int key0 = currentKey(*viewer);
+    std::unique_ptr<component::editorcontroler> owner = openEditor(*viewer, Qt::Key_I);
+    component::editorcontroler *editor = owner.get();
+    ASSERT_TRUE(editor);
+    unoseditorview *view = viewOf(editor);
+    typeInto(view->iznos, QStringLiteral("1,00"));
+    typeInto(view->rodjen, QStringLiteral("07.03.1975"));
+    key(view->rodjen, Qt::Key_S, Qt::ControlModifier);
+    auto storedRow = [&] {
+        const auto r = rows(QStringLiteral("SELECT iznos, rodjen FROM osobe WHERE uq_id = ?"), {engine::Value::integer(key0)});
+        return r.size() == 1 ? QString::number(r[0][0].toNumber(), 'f', 2) + QLatin1Char(' ') + engine::dateText(r[0][1].toDate())
+                             : QStringLiteral("<none>");
+    };
+    ASSERT_EQ(storedRow(), QStringLiteral("1.00 07.03.1975")) << log().toStdString();
+    const struct {
+        component::xtxtstd2 *box;
+        const char *typed;
+        const char *says;
+    } refused[] = {
+        {view->iznos, "1234567890123,45", "broj 1234567890123,45 ne stane u polje IZNOS"}, // N(12,2): nine digits
+        {view->iznos, "1.000.000.000", "ne stane u polje IZNOS"},
+        {view->rodjen, "30.02.2024", "\"30.02.2024\" nije postojeći datum"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        typeInto(r.box, QString::fromUtf8(r.typed));
+        questions.clear();
+        key(r.box, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(storedRow(), QStringLiteral("1.00 07.03.1975")) << "the database is unchanged";
+        EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("* "))) << "the save is refused";
+        EXPECT_FALSE(r.box->valueisvalid);
+        EXPECT_EQ(r.box->ForeColor, component::statecolour::Red);
+        EXPECT_EQ(r.box->text(), QString::fromUtf8(r.typed)) << "what was typed stays";
+        ASSERT_EQ(questions.size(), 1) << log().toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Podaci nisu spremljeni: "))) << questions[0].toStdString();
+        EXPECT_TRUE(questions[0].contains(QString::fromUtf8(r.says))) << questions[0].toStdString();
+        // Leaving the box keeps the typing to be mended.
+        view->prezime->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(r.box->text(), QString::fromUtf8(r.typed));
+        typeInto(r.box, QStringLiteral(""));
+    }
+    typeInto(view->iznos, QStringLiteral("999.999.999,99"));
+    typeInto(view->rodjen, QStringLiteral("29.02.2024"));
+    questions.clear();
+    key(view->rodjen, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(questions.isEmpty()) << log().toStdString();
+    EXPECT_EQ(storedRow(), QStringLiteral("999999999.99 29.02.2024")) << "the widest number that fits is stored";
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(TypistRoads);
 

@@ -255,7 +255,6 @@ TEST_F(GridTest, EditableCellsStoreTheTypedTextByTheFieldsType)
         {0, "Vijci M8", Value::text(QStringLiteral("Vijci M8"))},
         {1, "12,5", Value::number(12.5, 2)},
         {2, "15.04.2024", Value::date(QDate(2024, 4, 15))},
-        {2, "nije datum", Value::date(QDate(2024, 4, 15))}, // refused: the date stays
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -270,6 +269,44 @@ TEST_F(GridTest, EditableCellsStoreTheTypedTextByTheFieldsType)
         EXPECT_FALSE(editor->isVisible());
         EXPECT_EQ(items->valueAt(1, c.column), c.stored) << items->valueAt(1, c.column).debugString().toStdString();
     }
+
+    // Typing the field cannot take keeps the cell open and red with it; the value stays.
+    const struct {
+        int column;
+        const char *typed;
+        const char *says;
+    } refused[] = {
+        {2, "nije datum", "\"nije datum\" nije postojeći datum"},
+        {2, "30.02.2024", "\"30.02.2024\" nije postojeći datum"},
+        {1, "123456789,5", "ne stane u polje KOLICINA"},
+        {1, "12x", "\"12x\" nije broj"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        const Value before = items->valueAt(1, r.column);
+        ASSERT_TRUE(grid->activateCell(0, r.column));
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(grid->column(r.column + 1)->control());
+        ASSERT_TRUE(editor);
+        editor->setText(QString::fromUtf8(r.typed));
+        comptest::pressKey(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(editor->isVisible()) << "the cell stays open";
+        EXPECT_EQ(editor->text(), QString::fromUtf8(r.typed));
+        EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(255, 0, 0));
+        EXPECT_FALSE(editor->property("valueisvalid").toBool());
+        EXPECT_TRUE(editor->property("valuerefusal").toString().contains(QString::fromUtf8(r.says)))
+            << editor->property("valuerefusal").toString().toStdString();
+        EXPECT_EQ(items->valueAt(1, r.column), before) << "the field keeps its value";
+        // Mended, Enter takes it.
+        editor->setText(r.column == 1 ? QStringLiteral("7,5") : QStringLiteral("16.04.2024"));
+        comptest::pressKey(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(editor->property("valueisvalid").toBool());
+    }
+    EXPECT_EQ(items->valueAt(1, 1), Value::number(7.5, 2));
+    EXPECT_EQ(items->valueAt(1, 2), Value::date(QDate(2024, 4, 16)));
 }
 
 // --- the row-change rule ----------------------------------------------------------------------

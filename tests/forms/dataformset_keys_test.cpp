@@ -354,6 +354,96 @@ TEST_P(DataFormsetKeysTest, ACellStillBeingTypedInIsSavedByCtrlW)
     EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 0);
 }
 
+TEST_P(DataFormsetKeysTest, ANumberTooWideOrAnImpossibleDateIsRefusedRedWithTheTypingKept)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(kol, QStringLiteral("5"));
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(stored("dfs_line"), "L1:5@" + std::to_string(h1));
+    const struct {
+        forms::DataEntryBox *box;
+        const char *typed;
+        const char *says;
+        const char *mended;
+    } refused[] = {
+        {kol, "1234567890123,45", "ne stane u polje KOL", "5"},
+        {kol, "12345678", "ne stane u polje KOL", "5"},
+        {datum, "30.02.2024", "nije postojeći datum", "01.03.2024"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.typed);
+        forms::DataEntryBox *box = r.box;
+        doc->messages.clear();
+        writes.clear();
+        typeInto(box, QString::fromUtf8(r.typed));
+        press(box, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(writes.isEmpty()) << str(writes.join(QLatin1Char(' ')));
+        EXPECT_EQ(stored("dfs_line"), "L1:5@" + std::to_string(h1)) << "the database is unchanged";
+        EXPECT_EQ(str(box->text().trimmed()), r.typed) << "what was typed stays";
+        EXPECT_EQ(box->textColour(), QColor(255, 0, 0));
+        EXPECT_TRUE(box->lupdated());
+        ASSERT_EQ(doc->messages.size(), 1) << str(doc->messages);
+        EXPECT_TRUE(doc->messages[0].startsWith(QStringLiteral("Podaci nisu spremljeni: "))) << str(doc->messages);
+        EXPECT_TRUE(doc->messages[0].contains(QString::fromUtf8(r.says))) << str(doc->messages);
+        // Leaving the box and coming back keeps the typing for the user to mend.
+        opis->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(str(box->text().trimmed()), r.typed);
+        typeInto(box, QString::fromUtf8(r.mended));
+        EXPECT_EQ(str(box->text().trimmed()), r.mended);
+    }
+    doc->messages.clear();
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    EXPECT_EQ(prop("NDATAMANMODE").toInteger(), 0) << "mended, the save goes through";
+    const auto rs = conn.query(QStringLiteral("SELECT datum FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(rs && rs->rows.size() == 1);
+    EXPECT_EQ(rs->rows.front().front().toDate(), QDate(2024, 3, 1));
+}
+
+TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    open(true);
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    QApplication::setActiveWindow(&window("frmData"));
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Down);
+    grid->setCurrentIndex(grid->cursorModel()->index(0, 1));
+    pressKey(grid, Qt::Key_1, QStringLiteral("1"));
+    QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    typeText(editors.front(), QStringLiteral("234567890123,45"));
+    press(editors.front(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    const auto rs = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+    EXPECT_EQ(str(engine::rtrim(rs->rows.front().front().toText())), "") << "nothing stored";
+    ASSERT_EQ(doc->messages.size(), 1) << str(doc->messages);
+    EXPECT_TRUE(doc->messages[0].contains(QStringLiteral("ne stane u polje IZNOS"))) << str(doc->messages);
+    editors = grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1) << "the cell stays open with the typing";
+    auto *cell = qobject_cast<QLineEdit *>(editors.front());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(str(cell->text().trimmed()), "1234567890123,45");
+    EXPECT_EQ(cell->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // Mended in the open cell, the same Ctrl+W stores it.
+    cell->selectAll();
+    typeText(cell, QStringLiteral("12,5"));
+    doc->messages.clear();
+    press(cell, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    const auto after = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(after && after->rows.size() == 1);
+    EXPECT_EQ(str(after->rows.front().front().toText()), "        /     12,50/\r");
+}
+
 DBTEST_ON_BOTH_ENGINES(DataFormsetKeysTest);
 
 } // namespace

@@ -171,4 +171,34 @@ TEST(MaskEdit, ANumberBoxTakesThePointAsDecimalCommaAndShowsGroupsWhenLeft)
     EXPECT_DOUBLE_EQ(edit->value().toNumber(), 12345.57);
 }
 
+TEST(MaskEdit, ATextBoxCountsCharactersAndANumberBoxOfItsFieldKeepsEveryDigitTyped)
+{
+    QWidget window;
+    auto *code = new forms::MaskEdit(&window);
+    auto *amount = new forms::MaskEdit(&window);
+    code->setValueType(Type::Character, 3);
+    amount->setValueType(Type::Numeric, 10, 2);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    code->setFocus();
+    for (int i = 0; i < 4; ++i) { // one key event per character, as a keyboard sends an emoji
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, grin);
+        QApplication::sendEvent(code, &press);
+    }
+    EXPECT_EQ(code->text(), grin + grin + grin) << "three characters fit C(3), the fourth is refused";
+    EXPECT_EQ(code->value().toText(), grin + grin + grin);
+
+    // Without a mask of its own the box keeps what is typed beyond the field's width: the field
+    // refuses it when it is written, rather than the box dropping keys unseen.
+    amount->setFocus();
+    typeText(amount, QStringLiteral("123456789,5"));
+    EXPECT_EQ(str(amount->text()), "123456789,5");
+    code->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(str(amount->text()), "123456789,5") << "left, it still shows what was typed, not stars";
+    EXPECT_DOUBLE_EQ(amount->value().toNumber(), 123456789.5);
+}
+
 } // namespace

@@ -3,9 +3,13 @@
 #include "shell/counters.h"
 #include "shell/lrn.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -109,9 +113,52 @@ TEST_P(CounterTest, FailedDrawIsAnErrorAndLeavesTheCallersTransaction)
     EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN")));
 }
 
-TEST_P(CounterTest, EightProcessesNeverDrawTheSameNumber)
+// A server waits for its own row locks; the busy write lock is a native database's.
+class NativeCounterTest : public CounterTest {};
+
+TEST_P(NativeCounterTest, AWriteLockHeldElsewhereIsWaitedForUpToTheLimitThenTold)
 {
-    constexpr int kProcesses = 8, kDraws = 200;
+    EXPECT_EQ(draw(QStringLiteral("LRN")), 1);
+    const QString path = conn.nativePath();
+
+    // Another process holds the write lock a little longer than SQLite's own busy wait: the draw
+    // tries again and gets its number once the lock is free.
+    std::promise<void> locked;
+    std::thread holder([&path, &locked] {
+        engine::Connection other;
+        const bool ok = other.openNative(path) && other.begin();
+        locked.set_value();
+        if (!ok) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5600));
+        other.commit();
+    });
+    locked.get_future().wait();
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(draw(QStringLiteral("LRN")), 2);
+    EXPECT_GE(waited.elapsed(), 5000) << "the draw waited for the lock";
+    holder.join();
+
+    // Held beyond the limit, the draw fails with a Croatian reason first and the counter stays.
+    engine::Connection other;
+    ASSERT_TRUE(other.openNative(path));
+    ASSERT_TRUE(other.begin());
+    shell::setCounterLockWaitMs(1000);
+    QString error;
+    EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN"), &error));
+    shell::setCounterLockWaitMs(0);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Brojač \"LRN\" nije moguće uvećati: baza podataka je zauzeta")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("\nDetalji: "))) << "the driver's words come second";
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    ASSERT_TRUE(other.rollback());
+    EXPECT_EQ(stored(QStringLiteral("LRN")), 2);
+    EXPECT_EQ(draw(QStringLiteral("LRN")), 3);
+}
+
+TEST_P(CounterTest, EightProcessesDrawEveryNumberOnceAndNoneFails)
+{
+    constexpr int kProcesses = 8, kDraws = 1000;
     const QString where = isSqlite() ? conn.nativePath() : currentSchema();
     ASSERT_FALSE(where.isEmpty());
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -124,7 +171,8 @@ TEST_P(CounterTest, EightProcessesNeverDrawTheSameNumber)
     }
     std::multiset<qint64> numbers;
     for (auto &p : workers) {
-        ASSERT_TRUE(p->waitForFinished(120000)) << "a drawing process did not finish";
+        // A bound against a hung process only; how long the draws take is not part of the test.
+        ASSERT_TRUE(p->waitForFinished(900000)) << "a drawing process did not finish";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
@@ -190,5 +238,6 @@ TEST_P(CounterTest, LrnIsRefusedWhenTheFirmsDataOrTheCounterDoNotFit)
 }
 
 DBTEST_ON_BOTH_ENGINES(CounterTest);
+INSTANTIATE_TEST_SUITE_P(Engines, NativeCounterTest, ::testing::Values(std::string("sqlite")), dbtest::engineCaseName);
 
 } // namespace

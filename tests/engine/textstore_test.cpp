@@ -1,0 +1,133 @@
+// What a text field stores on each engine: widths count characters, so a character outside the
+// basic plane is never split and n characters fit C(n); a text with a NUL character is refused
+// with the same error on both engines.
+
+#include "dbtestsupport.h"
+
+#include "engine/cursor.h"
+#include "engine/schema.h"
+#include "engine/textwidth.h"
+#include "engine/writeback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using engine::Value;
+
+namespace {
+
+const char *kSchema = R"(
+TABLE oznake
+uq_id I NOT NULL
+kod C(3)
+opis M
+KEY uq_id
+)";
+
+QString utf8Hex(const QString &s) { return QString::fromLatin1(s.toUtf8().toHex()).toUpper(); }
+
+class TextStoreTest : public dbtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        dbtest::EngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kSchema), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    }
+
+    /// The bytes the database holds for a row's code, in upper-case hexadecimal.
+    QString storedBytes(qint64 key)
+    {
+        const QString sql = isSqlite() ? QStringLiteral("SELECT hex(CAST(kod AS BLOB)) AS h FROM oznake WHERE uq_id = ?")
+                                       : QStringLiteral("SELECT upper(encode(convert_to(kod, 'UTF8'), 'hex')) AS h FROM oznake WHERE uq_id = ?");
+        const auto rs = conn.query(sql, {Value::integer(key)});
+        EXPECT_TRUE(rs && rs->rows.size() == 1) << conn.lastError().toStdString();
+        return rs && !rs->rows.empty() ? engine::rtrim(rs->rows[0][0].toText()) : QString();
+    }
+};
+
+TEST_P(TextStoreTest, WidthsCountCharactersAndACutNeverSplitsOne)
+{
+    const auto rs = conn.query(QStringLiteral("SELECT * FROM oznake ORDER BY uq_id"));
+    ASSERT_TRUE(rs);
+    engine::Cursor cursor(QStringLiteral("oznake"), rs->fields);
+    ASSERT_TRUE(cursor.setBufferMode(engine::BufferMode::Table));
+    QString error;
+    const auto target = engine::UpdateTarget::forTable(conn, cursor, QStringLiteral("oznake"), QStringLiteral("uq_id"), &error);
+    ASSERT_TRUE(target) << error.toStdString();
+
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two UTF-16 units
+    const QString acute = QString::fromUtf8("e\xCC\x81");        // e and a combining acute: two characters
+    const struct Case {
+        QString given;
+        QString stored; // what C(3) holds, without its padding
+    } cases[] = {
+        {QStringLiteral("ab") + grin, QStringLiteral("ab") + grin},
+        {grin + grin + grin, grin + grin + grin},                 // three characters fit C(3)
+        {grin + grin + grin + grin, grin + grin + grin},          // the program's own long text is cut
+        {QStringLiteral("abc") + grin, QStringLiteral("abc")},    // no half character at the end
+        {acute + QStringLiteral("x"), acute + QStringLiteral("x")},
+        {acute + acute, acute + QStringLiteral("e")},             // the cut counts code points
+        {QString::fromUtf8("čćž"), QString::fromUtf8("čćž")},
+        {QString::fromUtf8("Đš"), QString::fromUtf8("Đš")},
+    };
+    qint64 key = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(cursor.append());
+        ASSERT_TRUE(cursor.replace(QStringLiteral("uq_id"), Value::integer(++key)));
+        ASSERT_TRUE(cursor.replace(QStringLiteral("kod"), Value::text(c.given), &error)) << error.toStdString();
+        EXPECT_EQ(engine::textWidth(cursor.value(QStringLiteral("kod"))->toText()), 3);
+    }
+    ASSERT_TRUE(engine::writeCursor(conn, cursor, *target, &error)) << error.toStdString();
+
+    const auto back = conn.query(QStringLiteral("SELECT uq_id, kod FROM oznake ORDER BY uq_id"));
+    ASSERT_TRUE(back) << conn.lastError().toStdString();
+    ASSERT_EQ(back->rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.given.toStdString());
+        EXPECT_EQ(storedBytes(qint64(i) + 1), utf8Hex(c.stored));
+        // Read back padded to three characters, and equal to what was stored.
+        EXPECT_EQ(back->rows[i][1].toText(), engine::padToWidth(c.stored, 3));
+        const auto found = conn.query(QStringLiteral("SELECT uq_id FROM oznake WHERE kod = ?"), {Value::text(c.stored)});
+        ASSERT_TRUE(found) << conn.lastError().toStdString();
+        const auto same = std::count_if(std::begin(cases), std::end(cases), [&c](const Case &o) { return o.stored == c.stored; });
+        EXPECT_EQ(found->rows.size(), std::size_t(same));
+    }
+}
+
+TEST_P(TextStoreTest, ATextWithANulCharacterIsRefusedAlikeOnBothEngines)
+{
+    const QString nul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    const QString insert = QStringLiteral("INSERT INTO oznake (uq_id, kod, opis) VALUES (?, ?, ?)");
+    const struct {
+        std::vector<Value> params;
+        const char *says;
+    } refused[] = {
+        {{Value::integer(1), Value::text(nul), Value::memo(QStringLiteral("x"))}, "text value 2 holds a NUL character"},
+        {{Value::integer(2), Value::text(QStringLiteral("ab")), Value::memo(nul)}, "text value 3 holds a NUL character"},
+    };
+    for (const auto &r : refused) {
+        EXPECT_FALSE(conn.exec(insert, r.params));
+        EXPECT_TRUE(conn.lastError().startsWith(QString::fromUtf8(r.says))) << conn.lastError().toStdString();
+    }
+    // A query with such a value is refused the same way rather than answering for "ab".
+    ASSERT_TRUE(conn.exec(insert, {Value::integer(3), Value::text(QStringLiteral("ab")), Value::memo(QStringLiteral("x"))}));
+    EXPECT_FALSE(conn.query(QStringLiteral("SELECT uq_id FROM oznake WHERE kod = ?"), {Value::text(nul)}));
+    EXPECT_TRUE(conn.lastError().startsWith(QStringLiteral("text value 1 holds a NUL character"))) << conn.lastError().toStdString();
+    EXPECT_FALSE(conn.exec(QStringLiteral("UPDATE oznake SET kod = 'a") + QChar(0) + QStringLiteral("' WHERE uq_id = 3")));
+    EXPECT_TRUE(conn.lastError().contains(QStringLiteral("NUL character")));
+
+    const auto rows = conn.query(QStringLiteral("SELECT uq_id, kod FROM oznake"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rows.size(), 1u) << "nothing of the refused statements was stored";
+    EXPECT_EQ(rows->rows[0][1].toText(), QStringLiteral("ab "));
+}
+
+DBTEST_ON_BOTH_ENGINES(TextStoreTest);
+
+} // namespace
