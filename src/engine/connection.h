@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -42,6 +43,14 @@ StatementObserver setStatementObserver(StatementObserver observer);
 struct ResultSet {
     std::vector<FieldDef> fields;
     std::vector<std::vector<Value>> rows;
+};
+
+/// An index of a table as the database holds it: its name, its fields in key order, whether
+/// its keys are unique.
+struct TableIndex {
+    QString name;
+    QStringList fields; ///< lower case
+    bool unique = false;
 };
 
 /// How a NULL read from the database arrives: as the blank of its column's type (the rule of the
@@ -112,7 +121,13 @@ public:
     /// Whether the database has a table of this name (in the current schema on PostgreSQL),
     /// asked without touching the table; nullopt when the question itself failed.
     std::optional<bool> tableExists(const QString &table);
-    /// Forgets the cached column catalogue; the next query reads it again (after a migration).
+    /// The indexes the database holds for a table (by name, any letter case), its primary key
+    /// left out, in index-name order; indexes over expressions are left out as well. Read from
+    /// the database's own catalogue once per table and kept until reloadCatalogue; empty for a
+    /// driver whose catalogue the layer does not read; nullopt when the question failed.
+    std::optional<std::vector<TableIndex>> tableIndexes(const QString &table);
+    /// Forgets the cached column catalogue and indexes; the next query reads them again (after
+    /// a migration).
     void reloadCatalogue();
 
     /// The last failure's message (the driver's text where there is one).
@@ -173,6 +188,7 @@ private:
 
     bool catalogueLoaded_ = false;
     std::map<QString, std::vector<FieldDef>> catalogue_; ///< key: lower-case table name
+    std::map<QString, std::vector<TableIndex>> indexes_; ///< key: lower-case table name
 
     std::map<QString, KeyBlock> keyBlocks_; ///< key: "table.keyfield" in lower case
     bool keysPending_ = false; ///< a block was reserved inside a transaction not yet committed

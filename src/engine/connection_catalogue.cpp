@@ -112,6 +112,7 @@ void Connection::reloadCatalogue()
 {
     catalogueLoaded_ = false;
     catalogue_.clear();
+    indexes_.clear();
 }
 
 } // namespace engine

@@ -32,6 +32,9 @@ struct AliasUse {
     engine::Watch<Connection> conn;             ///< the connection the rows came from
     std::optional<engine::UpdateTarget> target; ///< empty: the changes cannot be written
     QString notWritable;                        ///< why, when `target` is empty
+    QString table;                              ///< the table the rows came from
+    std::map<QString, QStringList> tagFields;   ///< the schema's tags (upper-case name) and their fields
+    bool complete = true;                       ///< the cursor holds every row of the table
 };
 
 using RegistryKey = std::pair<const DataSession *, QString>; // session, upper-case alias
@@ -125,8 +128,78 @@ std::optional<std::vector<engine::FieldDef>> columnsOf(Connection &conn, const Q
     return probe->fields;
 }
 
-/// Reads a whole table into a new write-back cursor under `alias` of `session`.
-std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, const QString &alias, DataSession &session)
+/// The index tag of a schema index: named by its field (its fields joined by "_"), keyed on
+/// the field itself, or for several fields on their texts joined; empty for an index that no
+/// key expression can follow (a memo field).
+std::pair<QString, QString> tagOfIndex(const engine::TableIndex &index, const std::vector<engine::FieldDef> &fields)
+{
+    QStringList parts;
+    for (const QString &name : index.fields) {
+        const int f = engine::fieldIndex(fields, name);
+        if (f < 0) return {};
+        const engine::FieldDef &def = fields[std::size_t(f)];
+        if (def.type == engine::Type::Memo) return {};
+        if (index.fields.size() == 1) {
+            parts << name;
+        } else if (engine::isTextType(def.type)) {
+            parts << name;
+        } else if (engine::isNumericType(def.type)) {
+            parts << QStringLiteral("STR(%1, %2, %3)").arg(name).arg(std::max(def.width, 20)).arg(def.decimals);
+        } else if (def.type == engine::Type::Date || def.type == engine::Type::DateTime) {
+            parts << QStringLiteral("DTOS(%1)").arg(name);
+        } else if (def.type == engine::Type::Logical) {
+            parts << QStringLiteral("IIF(%1, \"T\", \"F\")").arg(name);
+        } else {
+            return {};
+        }
+    }
+    return {index.fields.join(QLatin1Char('_')), parts.join(QLatin1Char('+'))};
+}
+
+/// Gives a table's cursor the index tags of the table's schema; the cursor stays in record order.
+void addSchemaTags(Connection &conn, Cursor &cursor, AliasUse &use)
+{
+    const auto indexes = conn.tableIndexes(use.table);
+    if (!indexes) return; // a catalogue that cannot be asked gives no tags; the rows are there
+    for (const engine::TableIndex &index : *indexes) {
+        const auto [name, key] = tagOfIndex(index, cursor.fields());
+        if (name.isEmpty() || !cursor.addTag(name, key)) continue;
+        use.tagFields[name.toUpper()] = index.fields;
+    }
+    cursor.setOrder(QString());
+}
+
+/// The SELECT of a table's rows that meet `where`, in the order of the cursor's tag when that is
+/// a tag of the schema (texts in code order, as the cursor orders them), else in stored order.
+QString selectRows(const Connection &conn, const Cursor &cursor, const AliasUse &use, const QString &where, int limit, int offset)
+{
+    QStringList order;
+    const auto tag = use.tagFields.find(cursor.order().trimmed().toUpper());
+    const bool keyed = cursor.fieldIndex(kKeyField) >= 0;
+    if (tag != use.tagFields.end()) {
+        for (const QString &f : tag->second) {
+            const int index = cursor.fieldIndex(f);
+            const bool text = index >= 0 && engine::isTextType(cursor.fields()[std::size_t(index)].type);
+            order << (text && conn.dialect() == engine::Dialect::PostgreSQL ? f + QStringLiteral(" COLLATE \"C\"") : f);
+        }
+    }
+    if (keyed) order << kKeyField;
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(use.table);
+    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (limit > 0) {
+        if (conn.dialect() == engine::Dialect::SqlServer)
+            sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(limit);
+        else
+            sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(offset);
+    }
+    return sql;
+}
+
+/// Reads a table into a new write-back cursor under `alias` of `session`: every row, or none
+/// for a cursor that takes its rows when asked.
+std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, const QString &alias, DataSession &session,
+                                    TableRows read)
 {
     const QString table = tableOfReference(reference);
     auto failed = [&](const QString &why) {
@@ -139,8 +212,10 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
     const auto columns = columnsOf(conn, table, why);
     if (!columns) return failed(why);
     const bool keyed = engine::fieldIndex(*columns, kKeyField) >= 0;
-    // Stored order is ascending key.
-    const QString sql = QStringLiteral("SELECT * FROM %1").arg(table) + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
+    // Stored order is ascending key; a cursor that takes its rows when asked reads none now.
+    const QString sql = read == TableRows::None ? QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)
+                                                : QStringLiteral("SELECT * FROM %1").arg(table)
+                                                      + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
     auto rows = conn.query(sql);
     if (!rows) return failed(conn.lastError());
 
@@ -154,8 +229,11 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
 
     auto use = std::make_shared<AliasUse>();
     use->conn = &conn;
+    use->table = table;
+    use->complete = read == TableRows::All;
     use->target = engine::UpdateTarget::forTable(conn, *cursor, table, kKeyField, &use->notWritable);
     if (use->target) engine::installKeySource(conn, *cursor, *use->target);
+    addSchemaTags(conn, *cursor, *use);
     return registerUse(session, *cursor, std::move(use));
 }
 
@@ -167,7 +245,9 @@ bool fail(QString *error, const QString &message)
 
 } // namespace
 
-bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalias)
+bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalias) { return DBOpenAlias(conn, tctable, tcalias, TableRows::All); }
+
+bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalias, TableRows rows)
 {
     DataSession &session = DataSession::current();
     const QString alias = tcalias.trimmed();
@@ -181,7 +261,7 @@ bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalia
             use = registerUse(session, *open, std::move(counted));
         }
     } else {
-        use = openTable(conn, tctable, alias, session);
+        use = openTable(conn, tctable, alias, session, rows);
         if (!use) return false;
     }
     ++use->opencount;
@@ -190,12 +270,12 @@ bool DBOpenAlias(Connection &conn, const QString &tctable, const QString &tcalia
     return true;
 }
 
-bool DBOpenAlias(const QString &tctable, const QString &tcalias)
+bool DBOpenAlias(const QString &tctable, const QString &tcalias, TableRows rows)
 {
     Connection *conn = base::oappset().connection;
     if (!conn || !conn->isOpen())
         return refuse(openFailure(tctable.trimmed(), tcalias.trimmed(), QStringLiteral("veza s bazom podataka nije otvorena")));
-    return DBOpenAlias(*conn, tctable, tcalias);
+    return DBOpenAlias(*conn, tctable, tcalias, rows);
 }
 
 bool DBCloseAlias(const QString &tcalias)
@@ -260,6 +340,84 @@ int tableRevert(const QString &tcalias)
                 break;
             }
     return reverted;
+}
+
+bool tableIsComplete(const QString &tcalias)
+{
+    const auto use = findUse(DataSession::current(), tcalias);
+    return !use || use->complete;
+}
+
+bool tableRequery(const QString &tcalias, QString *error)
+{
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    const auto use = findUse(session, tcalias);
+    if (!cursor || !use || !use->conn || use->table.isEmpty())
+        return fail(error, QStringLiteral("%1: the alias was not opened from a table by DBOpenAlias").arg(tcalias.trimmed()));
+    if (cursor->hasPendingChanges())
+        return fail(error, QStringLiteral("%1: the alias holds changes not yet saved").arg(cursor->alias()));
+    const int keyField = cursor->fieldIndex(kKeyField);
+    const engine::Value current = keyField >= 0 && !cursor->eof() ? cursor->value(keyField) : engine::Value();
+    auto rows = use->conn->query(QStringLiteral("SELECT * FROM %1").arg(use->table)
+                                 + (keyField >= 0 ? QStringLiteral(" ORDER BY ") + kKeyField : QString()));
+    if (!rows) return fail(error, use->conn->lastError());
+    cursor->zap();
+    QString why;
+    if (!cursor->loadRows(std::move(rows->rows), &why)) {
+        use->complete = false; // what the cursor holds is not the table
+        return fail(error, why);
+    }
+    use->complete = true;
+    // The pointer stays on the row it was on, when that row is still there.
+    if (keyField >= 0 && !current.isNull())
+        for (int recno : cursor->visibleRows())
+            if (cursor->valueAt(recno, keyField) == current) {
+                cursor->goTo(recno);
+                break;
+            }
+    return true;
+}
+
+int tableFetch(const QString &tcalias, const QString &where, const std::vector<engine::Value> &params, Cursor &into,
+               int limit, int offset, QString *error)
+{
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    const auto use = findUse(session, tcalias);
+    if (!cursor || !use || !use->conn || use->table.isEmpty()) {
+        fail(error, QStringLiteral("%1: the alias was not opened from a table by DBOpenAlias").arg(tcalias.trimmed()));
+        return -1;
+    }
+    auto rows = use->conn->query(selectRows(*use->conn, *cursor, *use, where, limit, offset), params);
+    if (!rows) {
+        fail(error, use->conn->lastError());
+        return -1;
+    }
+    const int count = int(rows->rows.size());
+    into.zap();
+    QString why;
+    if (!into.loadRows(std::move(rows->rows), &why)) {
+        fail(error, why);
+        return -1;
+    }
+    return count;
+}
+
+bool tableTakeRow(const QString &tcalias, const Cursor &from, int recno)
+{
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    const int keyField = cursor ? cursor->fieldIndex(kKeyField) : -1;
+    const int fromKey = from.fieldIndex(kKeyField);
+    if (keyField < 0 || fromKey < 0 || from.fieldCount() != cursor->fieldCount()) return false;
+    const engine::Value key = from.valueAt(recno, fromKey);
+    for (int r = 1; r <= cursor->recordCount(); ++r)
+        if (cursor->valueAt(r, keyField) == key) return cursor->goTo(r);
+    std::vector<engine::Value> row;
+    for (int f = 0; f < from.fieldCount(); ++f) row.push_back(from.valueAt(recno, f));
+    if (!cursor->loadRows({std::move(row)})) return false;
+    return cursor->goTo(cursor->recordCount());
 }
 
 } // namespace shell

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "engine/value.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace engine {
 class Connection;
-}
+class Cursor;
+} // namespace engine
 
 namespace shell {
 
@@ -16,6 +21,11 @@ namespace shell {
 // cursor on both engines: its saves reach the database through `tableUpdate`, checked for
 // conflicts, and succeed only when the database committed them.
 //
+// The cursor carries the index tags of the table's schema (as the database's catalogue lists
+// its indexes): a tag over one field is named and keyed by that field, a tag over several is
+// named by the fields joined with "_" and keyed on their texts joined; the cursor starts in
+// record order.
+//
 // Uses are counted per data session and alias (letter case ignored): a close closes the alias
 // only when the last use of it in that session lets it go. The count ends with the cursor, so a
 // session that ends takes its counts with it.
@@ -25,8 +35,12 @@ namespace shell {
 /// as it is, whatever it holds); counts one more use, selects the alias and clears its order.
 /// False, with a run-time error reported and nothing counted, when the table cannot be opened.
 bool DBOpenAlias(engine::Connection &conn, const QString &tctable, const QString &tcalias);
+/// Which rows DBOpenAlias reads: every row of the table, or none (a cursor that takes its rows
+/// when asked: `tableRequery` reads them all, `tableFetch` reads those a condition names).
+enum class TableRows { All, None };
+bool DBOpenAlias(engine::Connection &conn, const QString &tctable, const QString &tcalias, TableRows rows);
 /// DBOpenAlias over the run's connection.
-bool DBOpenAlias(const QString &tctable, const QString &tcalias);
+bool DBOpenAlias(const QString &tctable, const QString &tcalias, TableRows rows = TableRows::All);
 
 /// Takes one use of the alias away in the current data session and closes it when none is left;
 /// an alias open there that DBOpenAlias never counted stays open. False when the alias is not
@@ -50,5 +64,27 @@ bool tableUpdate(const QStringList &aliases, QString *error = nullptr);
 /// returns the number of rows reverted; -1 when the alias is not open there. The stored rows it
 /// reverts are read again from the table when the alias was opened by DBOpenAlias.
 int tableRevert(const QString &tcalias);
+
+/// Whether an alias of the current data session holds every row of its table (opened reading
+/// them all, or read again since); true for an alias that DBOpenAlias did not open.
+bool tableIsComplete(const QString &tcalias);
+
+/// Reads the rows of an alias opened by DBOpenAlias again, as the table holds them now: order,
+/// filter and tags stay, the pointer stays on its row (by key) when it is still there. Refused
+/// (false with `error`) while the alias holds changes not yet saved.
+bool tableRequery(const QString &tcalias, QString *error = nullptr);
+
+/// Reads the rows of the alias's table that meet `where` (SQL over the table's columns with `?`
+/// for each of `params`) into `into`, a cursor of the alias's columns whose rows it replaces: in
+/// the alias's current order when that is a tag of the schema (texts in code order), else in
+/// stored order; at most `limit` rows from `offset` on (`limit` 0: all). The alias itself is
+/// not touched. Returns the number of rows read; -1 with `error` when the alias was not opened
+/// by DBOpenAlias or the query failed.
+int tableFetch(const QString &tcalias, const QString &where, const std::vector<engine::Value> &params, engine::Cursor &into,
+               int limit = 0, int offset = 0, QString *error = nullptr);
+
+/// Makes a row read by `tableFetch` the current row of the alias: the alias's row of the same key
+/// when it holds one, else the row taken in as read (not pending). False without a key field.
+bool tableTakeRow(const QString &tcalias, const engine::Cursor &from, int recno);
 
 } // namespace shell
