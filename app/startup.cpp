@@ -15,7 +15,7 @@
 #include "base/querylog.h"
 #include "base/sqltext.h"
 #include "base/usermessage.h"
-#include "codelists/codelistwindow.h"
+#include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"

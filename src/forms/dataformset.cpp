@@ -13,6 +13,7 @@
 #include "engine/cursor.h"
 #include "shell/app.h"
 #include "shell/messagebox2.h"
+#include "shell/tableaccess.h"
 
 namespace forms {
 
@@ -346,6 +347,11 @@ bool xfrmsetdatastd::setstartmode()
         showMember(list, true);
     }
     visible_ = true;
+    // A main table opened to take its rows when asked is read once the window is shown.
+    if (const QString main = engine::alltrim(cdatasource()); !main.isEmpty() && session_.cursor(main)) {
+        engine::SessionGuard guard(session_);
+        if (!shell::tableIsComplete(main)) rereadMain();
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/lifetime.h"
 
+#include "dataentrylookup.h"
 #include "formproperties.h"
 #include "formsetlink.h"
 #include "parseparam.h"
@@ -22,7 +23,8 @@
 
 namespace engine {
 class Connection;
-}
+class Cursor;
+} // namespace engine
 
 namespace forms {
 
@@ -67,7 +69,10 @@ using DataSourceRow = std::array<engine::Value, 6>;
 /// own data session; the table list with navigation locks, the cascade rules between parent
 /// and child tables, the scripted transactional save, revert, add, delete, print, search and
 /// the task guard that lets one task run at a time. Windows come from DataFormsetWindows.
-class xfrmsetdatastd : public QObject, public PropertyOwner, public SearchHost {
+/// Opened by a data-entry box it serves as the box's lookup window: its checks read the rows
+/// that answer them from the table (one keyed query, not the table), its list is read afresh
+/// whenever it is shown for the box.
+class xfrmsetdatastd : public QObject, public PropertyOwner, public SearchHost, public LookupWindow {
     Q_OBJECT
 public:
     explicit xfrmsetdatastd(QObject *parent = nullptr);
@@ -198,6 +203,26 @@ public:
     /// Hands the current row to the caller that waits for a lookup result.
     virtual void returnresult();
 
+    // --- what the box that holds the window asks of it (dataformset_lookup.cpp) -------------
+    /// Shows the forms by the start mode, the main table read afresh when it holds nothing
+    /// unsaved; a list left past its last row by a failed search stands on its first row again,
+    /// so that Enter never hands back a row that is none.
+    bool lookupSetStartMode() override;
+    bool lookupRefresh() override { return refreshform(); }
+    /// The search of the box's check ("FLD"/"PART" on a field of the main table): the rows that
+    /// can answer it are read from the table at this moment, in the list's order and under its
+    /// filter, and the first that matches is the answer; a list that holds the whole table
+    /// stands on it. Other searches, and a main alias that is no table, search the list.
+    bool lookupFind() override;
+    void lookupMoveFirst() override;
+    /// The answer of the last check, else the list's current row, by "RetMode".
+    int lookupGetData(engine::Array &result) override;
+    void showLookup() override;
+    void releaseLookup() override { release(); }
+    /// Reads the main table again when it was opened by DBOpenAlias and holds nothing unsaved;
+    /// false when it was not read.
+    bool rereadMain();
+
     // --- data operations -------------------------------------------------------------------
     bool saveform(const std::optional<QString> &aliases = std::nullopt);
     /// Writes the listed aliases and their U children in one transaction: all or nothing.
@@ -259,8 +284,13 @@ public:
 signals:
     /// The window ended (task EXIT, a hand-over with "EXIT", the caller's end).
     void released();
+    /// The window is to be shown and raised (the list shown again for its caller).
+    void showRequested();
 
 protected:
+    /// The list stands on the row a lookup found or moved to: the forms show it. By default each
+    /// member form is refreshed.
+    virtual void lookupRowShown();
     /// Tells the user why a write failed (the program's message box).
     virtual void reportError(const QString &text);
     /// A short notice in the one-line message window; `wait` holds it until a key or click.
@@ -283,6 +313,7 @@ private:
     void move(const std::optional<QString> &alias, int how, int depth);
     void moveChildren(const QString &alias, int depth);
     bool search(const QString &alias, bool fromCurrent);
+    std::optional<bool> findByKey(const QString &alias, engine::Cursor &list);
     bool addOne(const QString &alias);
     bool writeAliases(const QString &aliases, int depth, QString *error);
     bool deleteRows(const QString &aliases, const QString &condition, int depth, QString *error);
@@ -305,6 +336,9 @@ private:
     QPointer<StandardForm> activeForm_;
     std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> *deleteSnapshots_ = nullptr;
     QString lastError_;
+    /// The rows read for the last check of a box, and whether its current row is the answer.
+    std::unique_ptr<engine::Cursor> answer_;
+    bool answered_ = false;
     bool loaded_ = false;
     bool printOpening_ = false; ///< the print task runs while the print manager is being opened
     bool visible_ = false;

@@ -4,6 +4,7 @@
 #include "dataformset.h"
 
 #include "dataentrylookup.h"
+#include "searchtest.h"
 
 #include "engine/cursor.h"
 #include "engine/expression.h"
@@ -17,13 +18,7 @@ namespace forms {
 
 using engine::Value;
 
-namespace {
-
-using RowTest = std::function<bool(int recno)>;
-
-/// The test a search applies to each row of `c`, by the formset's search settings; none when
-/// the mode is unknown, the field is missing or the condition cannot be read.
-std::optional<RowTest> rowTest(const engine::Cursor &c, const Properties &props)
+std::optional<RowTest> searchRowTest(const engine::Cursor &c, const Properties &props)
 {
     const QString mode = engine::alltrim(props.text(QStringLiteral("searchmode"))).toUpper();
     if (mode == QLatin1String("EXP")) {
@@ -62,6 +57,30 @@ std::optional<RowTest> rowTest(const engine::Cursor &c, const Properties &props)
         return (stored.isText() ? stored.toText() : engine::valueText(stored)).startsWith(text);
     });
 }
+
+int fillLookupResult(const QString &retmode, const engine::Cursor *c, engine::Array &result)
+{
+    const QString mode = engine::alltrim(retmode);
+    if (mode.startsWith(QLatin1String("FLD:"))) {
+        const QString field = engine::alltrim(mode.mid(4));
+        const int index = c ? c->fieldIndex(field) : -1;
+        if (index >= 0) {
+            result = engine::Array::twoDim(2, 1);
+            result.at(0, 0) = Value::text(field);
+            result.at(1, 0) = c->value(index);
+        }
+        return 0;
+    }
+    if (mode != QLatin1String("RC") || !c || c->fieldCount() == 0) return 0;
+    result = engine::Array::twoDim(2, c->fieldCount());
+    for (int f = 0; f < c->fieldCount(); ++f) {
+        result.at(0, f) = Value::text(c->fields()[std::size_t(f)].name.toUpper());
+        result.at(1, f) = c->value(f);
+    }
+    return 1;
+}
+
+namespace {
 
 /// A named flag or number of another object: its named properties, else its Qt properties.
 Value objectValue(QObject *object, const char *name)
@@ -112,7 +131,7 @@ bool xfrmsetdatastd::search(const QString &alias, bool fromCurrent)
     engine::Cursor *c = alias.isEmpty() ? nullptr : session_.cursor(alias);
     if (!c) return false;
     engine::SessionGuard guard(session_, alias);
-    const std::optional<RowTest> test = rowTest(*c, props_);
+    const std::optional<RowTest> test = searchRowTest(*c, props_);
     if (!test) return false;
     const std::vector<int> rows = c->visibleRows();
     std::size_t start = 0;
@@ -146,7 +165,7 @@ bool xfrmsetdatastd::findnextdata(const std::optional<QString> &alias)
     const QString a = aliasOrMain(alias);
     bool found = false;
     engine::Cursor *c = a.isEmpty() ? nullptr : session_.cursor(a);
-    if (c && rowTest(*c, props_)) {
+    if (c && searchRowTest(*c, props_)) {
         movenext(a);
         found = search(a, true);
         if (!found) moveprev(a);
@@ -157,25 +176,7 @@ bool xfrmsetdatastd::findnextdata(const std::optional<QString> &alias)
 
 int xfrmsetdatastd::getdata(const Value &, engine::Array &result)
 {
-    const QString mode = engine::alltrim(props_.text(QStringLiteral("retmode")));
-    engine::Cursor *c = session_.cursor(engine::alltrim(cdatasource()));
-    if (mode.startsWith(QLatin1String("FLD:"))) {
-        const QString field = engine::alltrim(mode.mid(4));
-        const int index = c ? c->fieldIndex(field) : -1;
-        if (index >= 0) {
-            result = engine::Array::twoDim(2, 1);
-            result.at(0, 0) = Value::text(field);
-            result.at(1, 0) = c->value(index);
-        }
-        return 0;
-    }
-    if (mode != QLatin1String("RC") || !c || c->fieldCount() == 0) return 0;
-    result = engine::Array::twoDim(2, c->fieldCount());
-    for (int f = 0; f < c->fieldCount(); ++f) {
-        result.at(0, f) = Value::text(c->fields()[std::size_t(f)].name.toUpper());
-        result.at(1, f) = c->value(f);
-    }
-    return 1;
+    return fillLookupResult(props_.text(QStringLiteral("retmode")), session_.cursor(engine::alltrim(cdatasource())), result);
 }
 
 void xfrmsetdatastd::returnresult()

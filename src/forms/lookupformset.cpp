@@ -35,33 +35,4 @@ void xfrmsetdatalookup::browseRowColChanged()
     if (StandardForm *entry = frmData()) entry->refreshform();
 }
 
-bool xfrmsetdatalookup::lookupSetStartMode()
-{
-    const bool ok = setstartmode();
-    if (engine::Cursor *c = session().cursor(engine::alltrim(cdatasource())); c && c->eof()) lookupMoveFirst();
-    if (isVisible()) emit showRequested();
-    return ok;
-}
-
-bool xfrmsetdatalookup::lookupFind()
-{
-    const bool found = finddata();
-    if (found) browseRowColChanged();
-    return found;
-}
-
-void xfrmsetdatalookup::lookupMoveFirst()
-{
-    movefirst();
-    browseRowColChanged();
-}
-
-int xfrmsetdatalookup::lookupGetData(engine::Array &result) { return getdata(Value::text(QString()), result); }
-
-void xfrmsetdatalookup::showLookup()
-{
-    if (!isVisible()) setstartmode();
-    emit showRequested();
-}
-
 } // namespace forms

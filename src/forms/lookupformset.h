@@ -14,7 +14,7 @@ class xgrdstd;
 /// maintains its table; opened by a data-entry box with a control array it serves that box as
 /// its lookup window: it opens on the box's value, hands the chosen row back on Enter, or checks
 /// values hidden. Runs without a window; LookupFormsetWindow shows it.
-class xfrmsetdatalookup : public xfrmsetdatastd, public LookupWindow {
+class xfrmsetdatalookup : public xfrmsetdatastd {
     Q_OBJECT
 public:
     explicit xfrmsetdatalookup(QObject *parent = nullptr);
@@ -29,20 +29,9 @@ public:
     /// A row or column change of the list grid: the entry form shows the list's current row.
     void browseRowColChanged();
 
-    // --- what the box that holds the window asks of it --------------------------------------
-    /// Shows the forms by the start mode; a list left past its last row by a failed search
-    /// stands on its first row again, so that Enter never hands back a row that is none.
-    bool lookupSetStartMode() override;
-    bool lookupRefresh() override { return refreshform(); }
-    bool lookupFind() override;
-    void lookupMoveFirst() override;
-    int lookupGetData(engine::Array &result) override;
-    void showLookup() override;
-    void releaseLookup() override { release(); }
-
-signals:
-    /// The window is to be shown and raised (the list shown again for its caller).
-    void showRequested();
+protected:
+    /// The entry form shows the row the list stands on.
+    void lookupRowShown() override { browseRowColChanged(); }
 
 private:
     QPointer<xgrdstd> grid_;

@@ -7,7 +7,7 @@
 #include "apptestsupport.h"
 
 #include "base/appset.h"
-#include "codelists/codelistwindow.h"
+#include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
 #include "component/appcontrollers.h"
 #include "component/appfactory.h"

@@ -6,7 +6,7 @@
 
 #include "base/appset.h"
 #include "engine/runtimeerror.h"
-#include "codelists/codelistwindow.h"
+#include "codelists/codelists.h"
 #include "engine/array.h"
 #include "engine/connection.h"
 #include "forms/dataentrybox.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "forms/lookupformset.h"
-#include "forms/lookupformsetwindow.h"
-#include "forms/parseparam.h"
+#include "lookupformset.h"
+#include "lookupformsetwindow.h"
+#include "parseparam.h"
 
 #include <QString>
 
 #include <vector>
 
-namespace codelists {
+namespace forms {
 
 /// A first-generation code list of one table: the window's name (as menus and `lookup` rows
 /// name it), its table, its caption and the fields of its entry form.
@@ -16,12 +16,14 @@ struct CodeListDefinition {
     QString name;
     QString table;
     QString caption;
-    std::vector<forms::EntryField> fields;
+    std::vector<EntryField> fields;
 };
 
 /// The formset of a code list of one table: its load opens the table through DBOpenAlias
-/// under the table's name and selects it; its unload releases it.
-class CodeListFormset : public forms::xfrmsetdatalookup {
+/// under the table's name, without reading its rows, and selects it; the rows are read when
+/// the window is shown (a hidden window that serves a box's checks reads only the rows that
+/// answer them); its unload releases the table.
+class CodeListFormset : public xfrmsetdatalookup {
     Q_OBJECT
 public:
     explicit CodeListFormset(CodeListDefinition definition, QObject *parent = nullptr);
@@ -37,17 +39,10 @@ private:
 /// caller's control array: its lookup, registered with the caller before this returns). The
 /// window is not shown: a maintenance window is shown by whoever opened it, a lookup when its
 /// caller asks. Null when the table cannot be opened.
-forms::LookupFormsetWindow *openCodeList(const CodeListDefinition &definition,
-                                         const std::vector<forms::ParamRow> &ctrlArray = {});
+LookupFormsetWindow *openCodeList(const CodeListDefinition &definition, const std::vector<ParamRow> &ctrlArray = {});
 
 /// Registers a code list as a window that `doForm` opens by its name and as the lookup window
 /// that `lookup` rows name by it.
 void registerCodeList(const CodeListDefinition &definition);
 
-/// The code list of currencies (`valute` over table `valuta`).
-const CodeListDefinition &valuteDefinition();
-
-/// Registers every first-generation code-list window of the program.
-void registerCodeListWindows();
-
-} // namespace codelists
+} // namespace forms

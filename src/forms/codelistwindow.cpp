@@ -1,0 +1,51 @@
+#include "codelistwindow.h"
+
+#include "dataentrylookup.h"
+#include "shell/classregistry.h"
+#include "shell/componentlaunch.h"
+#include "shell/tableaccess.h"
+
+namespace forms {
+
+CodeListFormset::CodeListFormset(CodeListDefinition definition, QObject *parent)
+    : xfrmsetdatalookup(parent), definition_(std::move(definition))
+{
+    setCaption(definition_.caption);
+}
+
+bool CodeListFormset::load()
+{
+    return shell::DBOpenAlias(QStringLiteral("data!") + definition_.table, definition_.table, shell::TableRows::None);
+}
+
+void CodeListFormset::unload() { shell::DBCloseAlias(definition_.table); }
+
+LookupFormsetWindow *openCodeList(const CodeListDefinition &definition, const std::vector<ParamRow> &ctrlArray)
+{
+    auto *formset = new CodeListFormset(definition);
+    if (!formset->Load()) {
+        delete formset;
+        return nullptr;
+    }
+    auto *window = new LookupFormsetWindow(formset, definition.table, definition.fields);
+    window->setObjectName(definition.name);
+    window->setWindowTitle(definition.caption);
+    formset->start(ctrlArray);
+    return window;
+}
+
+void registerCodeList(const CodeListDefinition &definition)
+{
+    shell::ClassRegistry::addWidget(QString::fromLatin1(shell::kFormModule), definition.name,
+                                    [definition](QWidget *parent) -> QWidget * {
+                                        LookupFormsetWindow *window = openCodeList(definition);
+                                        if (window && parent) window->setParent(parent);
+                                        return window;
+                                    });
+    registerLookupWindow(definition.name, [definition](const std::vector<ParamRow> &ctrlArray) -> QObject * {
+        LookupFormsetWindow *window = openCodeList(definition, ctrlArray);
+        return window ? &window->formset() : nullptr;
+    });
+}
+
+} // namespace forms

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "formproperties.h"
+
+#include "engine/array.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace engine {
+class Cursor;
+}
+
+namespace forms {
+
+/// Whether a row (by record number) of the searched cursor matches a search.
+using RowTest = std::function<bool(int recno)>;
+
+/// The test a data formset's search applies to each row of `c`, by the search settings in
+/// `props` ("searchmode" "EXP", "FLD" or "PART", "searchfld", "searchval", "searchexp"); none
+/// when the mode is unknown, the field is missing or the condition cannot be read.
+std::optional<RowTest> searchRowTest(const engine::Cursor &c, const Properties &props);
+
+/// Fills a lookup result array from the current row of `c` by `retmode` ("RC": every field;
+/// "FLD:" and a name: that field) and returns its count; other modes leave `result` alone.
+int fillLookupResult(const QString &retmode, const engine::Cursor *c, engine::Array &result);
+
+} // namespace forms
