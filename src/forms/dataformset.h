@@ -38,6 +38,8 @@ public:
     enum class Role { List, Entry, Other };
     DataFormsetForm(xfrmsetdatastd &formset, Role role);
     Role role() const { return role_; }
+    /// The formset the form is a member of.
+    xfrmsetdatastd &owner() const { return owner_; }
 
     using StandardForm::exectask;
     bool exectask(const engine::Value &taskName) override;

@@ -12,8 +12,8 @@ class StandardFormWidget;
 class xfrmsetdatastd;
 
 /// The windows of a data formset: one standard form window per member form (each window then
-/// owns its form's logic, and the formset owns the windows) and the keys of the list and entry
-/// forms, which these windows see before the standard form's own keys.
+/// owns its form's logic, and the formset owns the windows). The keys of the list and entry
+/// forms reach them by the rule of WindowKeys.
 class DataFormsetWindows : public QObject {
     Q_OBJECT
 public:
@@ -23,11 +23,7 @@ public:
     /// The window of a member form (case ignored); null when there is none or it is gone.
     StandardFormWidget *window(const QString &memberName) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    xfrmsetdatastd &formset_;
     std::vector<QPointer<StandardFormWidget>> windows_;
 };
 

@@ -1,6 +1,7 @@
 #include "managedtoolbar.h"
 
 #include "standardformwidget.h"
+#include "windowkeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +42,10 @@ StandardForm *ManagedToolbar::activeForm() const
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus->window() == main && !area->isAncestorOf(focus) && !isAncestorOf(focus))
         return nullptr;
+    // The window's form that holds the focus, or held it last: a standard form, a member of a
+    // data formset, or one of the forms a window holds side by side.
     QMdiSubWindow *sub = area->activeSubWindow() ? area->activeSubWindow() : area->currentSubWindow();
-    auto *formWidget = sub ? qobject_cast<StandardFormWidget *>(sub->widget()) : nullptr;
+    StandardFormWidget *formWidget = sub ? WindowKeys::formWindowIn(sub) : nullptr;
     return formWidget ? &formWidget->form() : nullptr;
 }
 

@@ -21,9 +21,11 @@ public:
     /// Disables every control of the toolbar.
     void setdisabled();
 
-    /// The standard form of the main window's active MDI sub-window; null when no window is
-    /// open, when the user is working outside the MDI area (the side navigator) or when the
-    /// active window is no standard form.
+    /// The form of the main window's active MDI sub-window that holds the focus (or held it
+    /// last; else the window's visible form): a standard form, a data formset's member, or a
+    /// form of a window that holds several side by side. Null when no window is open, when the
+    /// user is working outside the MDI area (the side navigator) or when the active window
+    /// holds no standard form.
     StandardForm *activeForm() const;
 };
 

@@ -1,8 +1,10 @@
 #include "standardformwidget.h"
 
+#include "dataformset.h"
 #include "formkeys.h"
 #include "memberops.h"
 #include "stdcontrols.h"
+#include "windowkeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,12 +30,12 @@ StandardFormWidget::StandardFormWidget(StandardForm *logic, QWidget *parent)
 {
     logic_->setParent(this);
     logic_->setView(this);
-    qApp->installEventFilter(this);
+    if (parentWidget()) parentWidget()->installEventFilter(this);
+    WindowKeys::install();
 }
 
 StandardFormWidget::~StandardFormWidget()
 {
-    qApp->removeEventFilter(this);
     logic_->destroy();
     logic_->setView(nullptr);
 }
@@ -133,15 +135,47 @@ bool StandardFormWidget::handleKey(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+QString StandardFormWidget::formsetTask(const QKeyEvent &key, QWidget *target) const
+{
+    const auto *member = qobject_cast<const DataFormsetForm *>(logic_);
+    if (!member) return QString();
+    bool gridFocused = false;
+    for (QWidget *part = target; part && part != this; part = part->parentWidget())
+        if (part->objectName().compare(QLatin1String("browsegrid"), Qt::CaseInsensitive) == 0) gridFocused = true;
+    return member->owner().keytask(*logic_, key.key(), key.modifiers(), gridFocused);
+}
+
+bool StandardFormWidget::takesKey(const QKeyEvent &key, QWidget *target) const
+{
+    if (!formsetTask(key, target).isEmpty()) return true;
+    switch (formKeyAction(key.key(), key.modifiers())) {
+    case FormKey::Inherited: return false;
+    case FormKey::Escape: return target && target->objectName().toUpper() == QLatin1String("SEARCHBOX");
+    default: return true;
+    }
+}
+
+bool StandardFormWidget::runKey(const QKeyEvent &key, QWidget *target)
+{
+    const QString task = formsetTask(key, target);
+    if (!task.isEmpty()) {
+        logic_->exectask(task);
+        return true;
+    }
+    return handleKey(key.key(), key.modifiers());
+}
+
+bool StandardFormWidget::event(QEvent *event)
+{
+    // The window follows the moves of the sub-window it sits in.
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) parentWidget()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
 bool StandardFormWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (target && (target == this || isAncestorOf(target))) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (handleKey(key->key(), key->modifiers())) return true;
-        }
-    } else if (event->type() == QEvent::Move && watched == parentWidget() && frame() != this) {
+    if (event->type() == QEvent::Move && watched == parentWidget() && frame() != this) {
         const QPoint kept = StandardForm::keepInsideUsableArea(frame()->pos());
         if (kept != frame()->pos()) frame()->move(kept);
     }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace forms {
 
 /// The window of a standard form: a plain widget, meant to be put in an MDI sub-window, that
@@ -28,13 +30,22 @@ public:
     void closeWindow() override;
     QObject *activeControl() const override;
 
+    /// Whether a key pressed in `target` (the window or one of its controls) is the form's: a key
+    /// of its formset's list or entry form, or one of the standard form's.
+    bool takesKey(const QKeyEvent &key, QWidget *target) const;
+    /// Runs the form's meaning of such a key (WindowKeys brings it); false when it is none.
+    bool runKey(const QKeyEvent &key, QWidget *target);
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    /// Runs the form's meaning of a key; true when the key is the form's.
+    /// The task the formset gives the key on this member form; empty when none.
+    QString formsetTask(const QKeyEvent &key, QWidget *target) const;
+    /// Runs the standard form's meaning of a key; true when the key is the form's.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     QWidget *frame();
 
