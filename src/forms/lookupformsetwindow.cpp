@@ -1,5 +1,6 @@
 #include "lookupformsetwindow.h"
 
+#include "boundcontrols.h"
 #include "dataentrybox.h"
 #include "dataformsetwindow.h"
 #include "grid.h"
@@ -13,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -37,10 +39,27 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     for (const QString &name : {kList, kEntry}) {
         StandardFormWidget *window = windows_->window(name);
         if (!window) continue;
-        window->setParent(this);
+        // Each form under a strip with its own caption (" - pregled", " - unos/izmjena", and
+        // "* " while it holds changes); the strip goes with its form.
+        auto *pane = new QWidget(this);
+        auto *column = new QVBoxLayout(pane);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *title = new QLabel(window->windowTitle(), pane);
+        title->setObjectName(QStringLiteral("caption"));
+        title->setMargin(4);
+        title->setAutoFillBackground(true);
+        title->setBackgroundRole(QPalette::Mid);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        column->addWidget(title);
+        window->setParent(pane);
+        column->addWidget(window, 1);
         window->hide();
+        pane->hide();
         window->installEventFilter(this);
-        layout->addWidget(window, name == kList ? 3 : 2);
+        layout->addWidget(pane, name == kList ? 3 : 2);
     }
     if (StandardFormWidget *list = memberWindow(kList)) buildList(*list, alias);
     if (StandardFormWidget *entry = memberWindow(kEntry)) buildEntry(*entry, alias, fields);
@@ -70,16 +89,15 @@ StandardFormWidget *LookupFormsetWindow::memberWindow(const QString &name) const
     return windows_ ? windows_->window(name) : nullptr;
 }
 
-DataEntryBox *LookupFormsetWindow::entryBox(const QString &field) const
+QWidget *LookupFormsetWindow::entryControl(const QString &field) const
 {
-    for (const QPointer<DataEntryBox> &box : boxes_) {
-        if (!box) continue;
-        const QString source = box->controlSource();
-        if (source.mid(source.lastIndexOf(QLatin1Char('.')) + 1).compare(field.trimmed(), Qt::CaseInsensitive) == 0)
-            return box;
-    }
+    const QString name = QStringLiteral("txt") + field.trimmed();
+    for (const QPointer<QWidget> &control : controls_)
+        if (control && control->objectName().compare(name, Qt::CaseInsensitive) == 0) return control;
     return nullptr;
 }
+
+DataEntryBox *LookupFormsetWindow::entryBox(const QString &field) const { return qobject_cast<DataEntryBox *>(entryControl(field)); }
 
 void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &alias)
 {
@@ -94,16 +112,22 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
     // Vertical lines between the columns only.
     grid->setShowGrid(false);
     grid->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid palette(mid); }"));
+    grid_ = grid;
+    fitColumns();
+    formset_->setBrowseGrid(grid);
+}
+
+void LookupFormsetWindow::fitColumns()
+{
+    if (!grid_) return;
     // The widths counted from the field widths are those of a narrower font: a column that
     // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
-    grid->ensurePolished();
-    for (int i = 0; i < grid->model()->columnCount(); ++i) {
-        const int needed = std::max(grid->horizontalHeader()->sectionSizeHint(i),
-                                    static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(i));
-        if (xclmnstd *column = grid->columnOf(i); column && grid->columnWidth(i) < needed) column->setWidth(needed);
+    grid_->ensurePolished();
+    for (int i = 0; i < grid_->model()->columnCount(); ++i) {
+        const int needed = std::max(grid_->horizontalHeader()->sectionSizeHint(i),
+                                    static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i));
+        if (xclmnstd *column = grid_->columnOf(i); column && grid_->columnWidth(i) < needed) column->setWidth(needed);
     }
-    grid_ = grid;
-    formset_->setBrowseGrid(grid);
 }
 
 void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &alias,
@@ -114,20 +138,59 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
     for (const EntryField &f : fields) {
         auto *label = new StdLabel(&window);
         label->setText(f.caption);
-        auto *box = new DataEntryBox(&window);
-        box->setObjectName(QStringLiteral("txt") + f.field);
-        box->setControlSource(alias + QLatin1Char('.') + f.field);
-        int width = f.width;
-        if (width <= 0 && table) {
-            const int index = table->fieldIndex(f.field);
-            if (index >= 0) width = table->fields()[std::size_t(index)].width;
+        const int index = table ? table->fieldIndex(f.field) : -1;
+        const engine::FieldDef *def = index >= 0 ? &table->fields()[std::size_t(index)] : nullptr;
+        EntryField::Kind kind = f.kind;
+        if (kind == EntryField::Kind::ByType)
+            kind = def && def->type == engine::Type::Logical ? EntryField::Kind::CheckBox
+                 : def && def->type == engine::Type::Memo    ? EntryField::Kind::EditBox
+                                                             : EntryField::Kind::Box;
+        const QString source = alias + QLatin1Char('.') + f.field;
+        QWidget *control = nullptr;
+        switch (kind) {
+        case EntryField::Kind::EditBox: {
+            auto *edit = new BoundEditBox(&window);
+            edit->setControlSource(source);
+            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
+            layout->addRow(label, edit);
+            edit->init();
+            control = edit;
+            break;
         }
-        if (width > 0)
-            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W')))
-                               + 12);
-        layout->addRow(label, box);
-        box->init();
-        boxes_.emplace_back(box);
+        case EntryField::Kind::CheckBox: {
+            auto *check = new BoundCheckBox(&window);
+            check->setText(QString());
+            check->setControlSource(source);
+            layout->addRow(label, check);
+            check->init();
+            control = check;
+            break;
+        }
+        case EntryField::Kind::List: {
+            auto *list = new BoundComboBox(&window);
+            list->setItems(f.items);
+            list->setControlSource(source);
+            layout->addRow(label, list);
+            list->init();
+            control = list;
+            break;
+        }
+        case EntryField::Kind::ByType:
+        case EntryField::Kind::Box: {
+            auto *box = new DataEntryBox(&window);
+            box->setControlSource(source);
+            int width = f.width;
+            if (width <= 0 && def) width = def->width;
+            if (width > 0)
+                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W'))) + 12);
+            layout->addRow(label, box);
+            box->init();
+            control = box;
+            break;
+        }
+        }
+        control->setObjectName(QStringLiteral("txt") + f.field);
+        controls_.emplace_back(control);
     }
 }
 
@@ -140,6 +203,11 @@ QWidget *LookupFormsetWindow::frame()
 void LookupFormsetWindow::showForFormset()
 {
     if (released_) return;
+    // The rows are read when the window is first shown: the columns fit them then.
+    if (!fitted_ && grid_ && grid_->model()->rowCount() > 0) {
+        fitted_ = true;
+        fitColumns();
+    }
     followCaption();
     if (frame() != this) show();
     frame()->show();
@@ -170,15 +238,21 @@ void LookupFormsetWindow::followCaption()
 
 bool LookupFormsetWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *member = qobject_cast<QWidget *>(watched);
+    QWidget *pane = member ? member->parentWidget() : nullptr;
+    auto *title = pane ? pane->findChild<QLabel *>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly) : nullptr;
     if (event->type() == QEvent::WindowTitleChange) {
-        // A member form marks its changes in its own caption, which the combined window does
-        // not show; the window's caption carries the mark instead.
+        // A member form's caption shows on its strip; the window's caption carries the mark of
+        // changes as well.
+        if (title) title->setText(member->windowTitle());
         followCaption();
     } else if (event->type() == QEvent::HideToParent) {
+        if (title) pane->hide();
         followMembers();
-    } else if (event->type() == QEvent::ShowToParent && watched == memberWindow(kList) && grid_) {
+    } else if (event->type() == QEvent::ShowToParent) {
+        if (title) pane->show();
         // The list form's show puts the focus on its grid, so that its keys reach the grid.
-        grid_->setFocus();
+        if (watched == memberWindow(kList) && grid_) grid_->setFocus();
     }
     return QWidget::eventFilter(watched, event);
 }

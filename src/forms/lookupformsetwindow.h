@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/value.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -14,12 +17,17 @@ class StandardFormWidget;
 class xfrmsetdatalookup;
 class xgrdstd;
 
-/// One field of a code list's entry form: its caption, the table field and the width of its
-/// box in characters (0: the field's width).
+/// One field of a code list's entry form: its caption, the table field, the width of its box
+/// in characters (0: the field's width) and the control that edits it: by the field's type (a
+/// check box for a logical field, an edit box for a memo, else a data-entry box), or a
+/// drop-down list of `items` (the code stored, the text shown).
 struct EntryField {
+    enum class Kind { ByType, Box, EditBox, CheckBox, List };
     QString caption;
     QString field;
     int width = 0;
+    Kind kind = Kind::ByType;
+    std::vector<std::pair<engine::Value, QString>> items;
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the
@@ -42,6 +50,8 @@ public:
     StandardFormWidget *memberWindow(const QString &name) const;
     /// The entry box bound to a field (letter case ignored); null when there is none.
     DataEntryBox *entryBox(const QString &field) const;
+    /// The control of the entry form bound to a field, of whatever kind; null when there is none.
+    QWidget *entryControl(const QString &field) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +59,8 @@ protected:
 
 private:
     void buildList(StandardFormWidget &window, const QString &alias);
+    /// Widens the list's columns that would cut their header or their values.
+    void fitColumns();
     void buildEntry(StandardFormWidget &window, const QString &alias, const std::vector<EntryField> &fields);
     void showForFormset();
     void followMembers();
@@ -61,8 +73,9 @@ private:
     QPointer<xfrmsetdatalookup> formset_;
     DataFormsetWindows *windows_ = nullptr;
     QPointer<xgrdstd> grid_;
-    std::vector<QPointer<DataEntryBox>> boxes_;
+    std::vector<QPointer<QWidget>> controls_; ///< the entry form's controls, named "txt" + field
     bool released_ = false;
+    bool fitted_ = false;
 };
 
 } // namespace forms
