@@ -21,8 +21,16 @@ MainWindow::MainWindow(QWidget *parent)
     resize(1024, 700);
 }
 
-QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window)
+QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
 {
+    if (auto *placed = qobject_cast<QMdiSubWindow *>(window->parentWidget()); placed && placed->mdiArea() == mdi_) {
+        if (show) {
+            window->show();
+            placed->show();
+            mdi_->setActiveSubWindow(placed);
+        }
+        return placed;
+    }
     // A document window that gave itself a size keeps it inside its frame; the sub-window
     // would otherwise shrink it to its size hint.
     const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
@@ -36,6 +44,10 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window)
             QList<QKeySequence> keys = action->shortcuts();
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) action->setShortcuts(keys);
         }
+    if (!show) {
+        sub->hide();
+        return sub;
+    }
     sub->show();
     // The place the area chose may leave part of the window outside it (a window opened while
     // another stands at the right): the window comes in as far as the area allows.

@@ -21,8 +21,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
 
     QMdiArea *mdiArea() const { return mdi_; }
-    /// Shows a document window as a sub-window of the MDI area.
-    QMdiSubWindow *addDocumentWindow(QWidget *window);
+    /// Makes a document window a sub-window of the MDI area and shows it (`show` false: hidden,
+    /// until the window shows itself). A window that is a sub-window of the area already keeps
+    /// its sub-window.
+    QMdiSubWindow *addDocumentWindow(QWidget *window, bool show = true);
     /// The windows open in the main window as the shut-down rule counts them: the sub-windows
     /// of the MDI area and the docked navigators (side bars) that are not hidden.
     int openWindowCount() const;

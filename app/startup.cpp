@@ -84,6 +84,7 @@ Startup::~Startup()
     sink_.reset();
     base::setNoticeSink(previousSink_);
     shell::setDocumentWindowHost({});
+    shell::setWorkArea({});
     window_.reset();
     if (running == this) running = nullptr;
 }
@@ -130,12 +131,18 @@ int Startup::startUp()
     // sub-window whose form is gone goes with it. The form may go with its sub-window, inside the
     // sub-window's own destruction: the guard is a plain QObject one, which never casts an object
     // that is already partly destroyed.
-    shell::setDocumentWindowHost([main = window_.get()](QWidget *document) {
-        QPointer<QObject> sub = main->addDocumentWindow(document);
+    const auto place = [main = window_.get()](QWidget *document, bool show) -> QWidget * {
+        QMdiSubWindow *frame = main->addDocumentWindow(document, show);
+        QPointer<QObject> sub = frame;
         QObject::connect(document, &QObject::destroyed, main, [sub] {
             if (sub) sub->deleteLater();
         });
-    });
+        return frame;
+    };
+    shell::setDocumentWindowHost([place](QWidget *document) { place(document, true); });
+    // The windows of the document and code-list formsets wait hidden in the work area until
+    // their formset shows them.
+    shell::setWorkArea([place](QWidget *document) { return place(document, false); });
     // Only the shut-down handler ends the program, not the closing of a dialog.
     QApplication::setQuitOnLastWindowClosed(false);
     if (hooks_.notices) {

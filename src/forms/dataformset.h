@@ -227,8 +227,18 @@ public:
 
     // --- data operations -------------------------------------------------------------------
     bool saveform(const std::optional<QString> &aliases = std::nullopt);
-    /// Writes the listed aliases and their U children in one transaction: all or nothing.
+    /// Writes the listed aliases and their U children in one transaction: all or nothing; the
+    /// aliases joined to the save follow in the same transaction.
     bool datasave(const QString &aliases);
+    /// Joins another alias of the formset (the document's header beside its lines) to the save
+    /// in progress, for the formset's hooks that run inside it (`beforesave`, the validation):
+    /// its pending rows are written in the save's transaction after the save's own aliases (with
+    /// their U children that the save did not write already), checked as every write is (a row
+    /// another user changed since it was read fails the whole save) and rolled back with it.
+    /// Join before changing the alias: should the save fail, the alias returns to the state it
+    /// had when it joined, so that a retried save starts from the same values. Joins end with
+    /// the save. False when no save runs or the alias is not open in the formset's session.
+    bool joinSave(const QString &alias);
     bool revertform(const std::optional<QString> &aliases = std::nullopt);
     /// Discards the pending changes of the listed aliases and of their R children.
     bool datarevert(const QString &aliases);
@@ -338,6 +348,11 @@ private:
     QPointer<StandardForm> activeForm_;
     std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> *deleteSnapshots_ = nullptr;
     QString lastError_;
+    /// The aliases joined to the save in progress, with their state when they joined; the
+    /// cursors the running save wrote already.
+    std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> joined_;
+    std::vector<const engine::Cursor *> *written_ = nullptr;
+    void endJoins(bool restore);
     /// The rows read for the last check of a box, and whether its current row is the answer.
     std::unique_ptr<engine::Cursor> answer_;
     bool answered_ = false;

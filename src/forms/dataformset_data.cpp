@@ -19,6 +19,9 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <utility>
+
 namespace forms {
 
 using engine::Value;
@@ -83,10 +86,29 @@ bool xfrmsetdatastd::runScript(const QString &point)
     return ok;
 }
 
+bool xfrmsetdatastd::joinSave(const QString &alias)
+{
+    if (ccurenttaskname() != QLatin1String("SAVE")) return false;
+    engine::Cursor *c = session_.cursor(engine::alltrim(alias));
+    if (!c) return false;
+    for (const auto &entry : joined_)
+        if (entry.first == c) return true;
+    joined_.emplace_back(c, c->snapshot());
+    return true;
+}
+
+void xfrmsetdatastd::endJoins(bool restore)
+{
+    if (restore)
+        for (auto &[cursor, snapshot] : joined_) cursor->restore(snapshot);
+    joined_.clear();
+}
+
 bool xfrmsetdatastd::saveform(const std::optional<QString> &aliases)
 {
     const QStringList list = wrapperAliasList(aliases, cdatasource());
     if (!beginTask(QStringLiteral("SAVE"))) return false;
+    joined_.clear();
     engine::SessionGuard guard(session_);
     bool ok = runScript(QStringLiteral("BEFORESAVE"));
     for (const QString &alias : list)
@@ -105,8 +127,11 @@ bool xfrmsetdatastd::saveform(const std::optional<QString> &aliases)
             if (after && !aftersave(alias)) after = false;
         if (!after) notice(QStringLiteral("Podaci su spremljeni, ali korak nakon spremanja nije uspio."), false);
     } else {
+        // What the hooks changed in the aliases they joined goes with the save that failed.
+        endJoins(true);
         for (const QString &alias : list) aftersavefail(alias);
     }
+    endJoins(false);
     endTask();
     return ok;
 }
@@ -120,6 +145,11 @@ bool xfrmsetdatastd::writeAliases(const QString &aliases, int depth, QString *er
     for (const QString &alias : dataAliasItems(aliases)) {
         engine::Cursor *c = alias.isEmpty() ? nullptr : session_.cursor(alias);
         if (!c || c->bufferMode() == engine::BufferMode::None) continue;
+        // A cursor the save wrote already is not written twice (a joined header's lines).
+        if (written_) {
+            if (std::find(written_->begin(), written_->end(), c) != written_->end()) continue;
+            written_->push_back(c);
+        }
         if (shell::DBAliasOpenCount(alias) > 0) {
             if (!shell::tableUpdate(alias, error)) return false;
         } else if (c->hasPendingChanges()) {
@@ -144,16 +174,26 @@ bool xfrmsetdatastd::datasave(const QString &aliases)
     engine::SessionGuard guard(session_);
     QString error;
     bool ok = false;
+    std::vector<const engine::Cursor *> written;
+    std::vector<const engine::Cursor *> *outer = std::exchange(written_, &written);
+    // The aliases joined to the save are written after its own, in its transaction.
+    const auto writeAll = [&] {
+        if (!writeAliases(aliases, 0, &error)) return false;
+        for (const auto &entry : std::vector(joined_))
+            if (!writeAliases(entry.first->alias(), 0, &error)) return false;
+        return true;
+    };
     if (engine::Connection *conn = connection()) {
         engine::SaveScope scope(*conn);
         if (!scope.isOpen())
             error = scope.error();
         else
-            ok = writeAliases(aliases, 0, &error) && scope.commit(&error);
+            ok = writeAll() && scope.commit(&error);
         // Leaving the scope uncommitted rolls back and restores every cursor it wrote.
     } else {
-        ok = writeAliases(aliases, 0, &error);
+        ok = writeAll();
     }
+    written_ = outer;
     if (!ok) reportWriteError(QStringLiteral("Podaci nisu spremljeni: %1"), error);
     return ok;
 }

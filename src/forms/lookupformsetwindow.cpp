@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -212,7 +213,10 @@ void LookupFormsetWindow::showForFormset()
     if (frame() != this) show();
     frame()->show();
     frame()->raise();
-    frame()->activateWindow();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        frame()->activateWindow();
     if (StandardFormWidget *list = memberWindow(kList); list && !list->isHidden() && grid_) grid_->setFocus();
 }
 

@@ -315,8 +315,11 @@ void StandardForm::destroy()
     if (destroyed_) return;
     destroyed_ = true;
     releaselinkedobject();
+    // The caller's slot is emptied only while it still holds this form: a later window of the
+    // same mode may have taken it since.
     const QString slot = linkSlot(cLinkMode());
-    if (Properties *caller = propertiesOf(callerId()); caller && !slot.isEmpty()) caller->setObject(slot, nullptr);
+    if (Properties *caller = propertiesOf(callerId()); caller && !slot.isEmpty() && caller->object(slot) == this)
+        caller->setObject(slot, nullptr);
 }
 
 void StandardForm::release()

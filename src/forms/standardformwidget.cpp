@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 
@@ -52,6 +53,9 @@ void StandardFormWidget::showWindow(bool visible)
 {
     if (frame() != this) setVisible(visible);
     frame()->setVisible(visible);
+    // A form shown in a sub-window of the work area becomes the active document window.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame()); visible && sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
     // Showing a form makes it the active one. A form placed beside others inside one window (a
     // code list's list and entry form) has no window of its own to activate, so it takes the
     // focus itself: Ctrl+N or Ctrl+I on the list lets the user type into the entry form at once.

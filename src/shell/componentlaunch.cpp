@@ -39,6 +39,12 @@ DocumentWindowHost &documentHost()
     return host;
 }
 
+WorkArea &workArea()
+{
+    static WorkArea area;
+    return area;
+}
+
 void closeLinked(const HeldForm &held)
 {
     if (held.linked && held.form) {
@@ -150,6 +156,15 @@ void showDocumentWindow(QWidget *window)
         documentHost()(window);
     else
         window->show();
+}
+
+WorkArea setWorkArea(WorkArea area) { return std::exchange(workArea(), std::move(area)); }
+
+QWidget *placeInWorkArea(QWidget *window)
+{
+    if (!window || !workArea()) return window;
+    QWidget *frame = workArea()(window);
+    return frame ? frame : window;
 }
 
 QWidget *doForm(const QString &formName, const QString &holderName, bool linked)

@@ -68,6 +68,17 @@ bool hasDocumentWindowHost();
 /// Shows a window through the document host, or as a window of its own when there is none.
 void showDocumentWindow(QWidget *window);
 
+/// Places a window in the work area of the main window without showing it (the main window
+/// makes it one of its document sub-windows, hidden until the window shows itself) and returns
+/// the frame it got there.
+using WorkArea = std::function<QWidget *(QWidget *window)>;
+/// Installs the work area and returns the one it replaces; without one (an empty function)
+/// windows stay windows of their own.
+WorkArea setWorkArea(WorkArea area);
+/// Places `window` in the work area; returns its frame there, or the window itself when there
+/// is no work area.
+QWidget *placeInWorkArea(QWidget *window);
+
 /// Opens (shows) the form `formName`; without a name nothing opens. With `holderName` the form
 /// is held under that name (replacing the form held there) and returned; `linked` makes it
 /// live only as long as it is held. Without a holder name the result is nullptr. A name that
