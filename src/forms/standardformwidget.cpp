@@ -163,6 +163,10 @@ bool StandardFormWidget::runKey(const QKeyEvent &key, QWidget *target)
 {
     const QString task = formsetTask(key, target);
     if (!task.isEmpty()) {
+        // As the toolbar's save does: what is typed in the control that has the focus is taken
+        // (written and checked) before the save, so that the save's hooks see it.
+        if (task == QLatin1String("SAVE"))
+            if (QObject *control = activeControl()) callOperation(control, "Valid");
         logic_->exectask(task);
         return true;
     }

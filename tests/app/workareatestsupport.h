@@ -1,0 +1,164 @@
+#pragma once
+// The main window as the program wires it, over a fresh database of the application's schema on
+// each engine: the work area and the document host installed, the navigation toolbar docked,
+// the code lists registered, the currency lookup configured, a few currencies stored, and a
+// second workstation's connection onto the same database. Keys go in as the window system
+// sends them (Qt Test), so that shortcuts see them too.
+
+#include "apptestsupport.h"
+#include "hosteddocument.h"
+#include "mainwindow.h"
+
+#include "../shell/schematestsupport.h"
+
+#include "base/appset.h"
+#include "codelists/codelists.h"
+#include "forms/navigationtoolbar.h"
+#include "shell/commandregistry.h"
+#include "shell/componentlaunch.h"
+#include "shell/datadictionary.h"
+#include "shell/dialoganswerer.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+class WorkAreaTest : public AppSchemaTest {
+protected:
+    void SetUp() override
+    {
+        AppSchemaTest::SetUp();
+        if (HasFatalFailure()) return;
+        addTestTables(QString::fromUtf8(hosted::kTables));
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(db_->open(other)) << db_->error().toStdString();
+        base::appset().connection = &conn;
+        dictionary_ = std::make_unique<shell::DataDictionary>(conn, dictionarySession_);
+        previousDictionary_ = shell::setDataDictionary(dictionary_.get());
+        previousAnswerer_ = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
+            messages << r.message;
+            return answer;
+        });
+        main = std::make_unique<ncts::MainWindow>();
+        const auto place = [this](QWidget *window, bool show) -> QWidget * {
+            QPointer<QMdiSubWindow> sub = main->addDocumentWindow(window, show);
+            QObject::connect(window, &QObject::destroyed, main.get(), [sub] {
+                if (sub) sub->deleteLater();
+            });
+            return sub;
+        };
+        previousHost_ = shell::setDocumentWindowHost([place](QWidget *w) { place(w, true); });
+        previousArea_ = shell::setWorkArea([place](QWidget *w) { return place(w, false); });
+        toolbar = new forms::NavigationToolbar(main.get());
+        main->addToolBar(toolbar);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        codelists::registerCodeListWindows();
+        shell::registerLaunchCommands(commands);
+
+        run(QStringLiteral("INSERT INTO lookup (uq_id, lookup_id, formsetname) VALUES (?, 'VALUTA', 'valute')"),
+            {engine::Value::integer(*conn.nextKey(QStringLiteral("lookup"), QStringLiteral("uq_id")))});
+        run(QStringLiteral("INSERT INTO looktmpl (uq_id, lookup_id, templatename, templatedata) VALUES (?, 'VALUTA', 'CVALUTA', ?)"),
+            {engine::Value::integer(*conn.nextKey(QStringLiteral("looktmpl"), QStringLiteral("uq_id"))),
+             engine::Value::memo(QStringLiteral("RetMode=RC"))});
+        for (auto [sifra, tekst, imeval] : {std::tuple{"191", "HRK", "Hrvatska kuna"}, std::tuple{"978", "EUR", "Euro"},
+                                            std::tuple{"840", "USD", "Američki dolar"}, std::tuple{"036", "AUD", "Australski dolar"}})
+            currency(conn, sifra, tekst, imeval);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::setWorkArea(previousArea_);
+        shell::setDocumentWindowHost(previousHost_);
+        shell::setDialogAnswerer(previousAnswerer_);
+        shell::setDataDictionary(previousDictionary_);
+        base::appset().connection = nullptr;
+        other.close();
+        AppSchemaTest::TearDown();
+    }
+
+    /// A currency stored by a workstation.
+    void currency(engine::Connection &c, const char *sifra, const char *tekst, const char *imeval)
+    {
+        const auto key = c.nextKey(QStringLiteral("valuta"), QStringLiteral("uq_id"));
+        ASSERT_TRUE(key) << c.lastError().toStdString();
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, tekst, imeval, kozn) VALUES (?, ?, ?, ?, ?)"),
+                           {engine::Value::integer(*key), engine::Value::text(QString::fromUtf8(sifra)),
+                            engine::Value::text(QString::fromUtf8(tekst)), engine::Value::text(QString::fromUtf8(imeval)),
+                            engine::Value::text(QString::fromUtf8(tekst))}))
+            << c.lastError().toStdString();
+    }
+    /// The first column of a query's rows, trimmed, joined by blanks.
+    std::string column(const QString &sql)
+    {
+        const auto rows = conn.query(sql);
+        EXPECT_TRUE(rows) << conn.lastError().toStdString();
+        QStringList out;
+        if (rows)
+            for (const auto &row : rows->rows) out << engine::rtrim(engine::valueText(row.front()));
+        return out.join(QLatin1Char(' ')).toStdString();
+    }
+
+    /// Gives a control the focus, as a click would.
+    static void focus(QWidget *w)
+    {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    static void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(w, k, mods);
+        QApplication::processEvents();
+    }
+    /// Types a text into the control that has the focus, key by key (also letters beyond ASCII).
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar ch : text) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(w, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    }
+    /// Types over the whole text of a box.
+    static void retype(QWidget *w, const QString &text)
+    {
+        focus(w);
+        if (auto *line = qobject_cast<QLineEdit *>(w)) line->selectAll();
+        type(w, text);
+    }
+    /// The control that has the focus.
+    static QWidget *focused() { return QApplication::focusWidget(); }
+
+    /// The sub-windows of the work area that are shown, by title.
+    QStringList shownDocuments() const
+    {
+        QStringList titles;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (!sub->isHidden()) titles << sub->windowTitle();
+        return titles;
+    }
+
+    engine::Connection other;
+    std::unique_ptr<ncts::MainWindow> main;
+    forms::NavigationToolbar *toolbar = nullptr;
+    shell::CommandRegistry commands;
+    QStringList messages; ///< the texts of the message boxes shown
+    int answer = 6;
+
+private:
+    engine::DataSession dictionarySession_;
+    std::unique_ptr<shell::DataDictionary> dictionary_;
+    shell::DataDictionary *previousDictionary_ = nullptr;
+    shell::DialogAnswerer previousAnswerer_;
+    shell::DocumentWindowHost previousHost_;
+    shell::WorkArea previousArea_;
+};
