@@ -1,6 +1,7 @@
 #include "startuptestsupport.h"
 
 #include "buildinfo.h"
+#include "hosteddocument.h"
 #include "g2bintake.h"
 #include "logincheck.h"
 #include "mainwindow.h"
@@ -21,11 +22,15 @@
 #include "forms/lookupformset.h"
 #include "forms/lookupformsetwindow.h"
 
+#include "engine/schema.h"
+
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <QTest>
 
 using namespace ncts;
 
@@ -246,6 +251,68 @@ TEST_F(StartupTest, AFormOpenedByDoFormIsADocumentWindowTheShutdownRuleCounts)
     EXPECT_TRUE(quitRefused);
     EXPECT_TRUE(quitAfterRelease);
     EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+}
+
+TEST_F(StartupTest, CtrlQIsRefusedWhileADocumentFromTheHostHoldsChangesAndQuitsOnceItIsClosed)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs;
+    hosted::HeaderControls header;
+    forms::registerDocument(QStringLiteral("wdokument"), [] { return new hosted::Document; }, hosted::builder(&header));
+    Startup startup(dir.path(), hooks());
+    QStringList afterRefusal;
+    bool windowStayed = false, quit = false;
+    loop = [&] {
+        // The document's tables in the run's database, and one header.
+        engine::Connection &conn = shell::oapp().db->connection();
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(QStringLiteral(NCTS_DATA_DIR "/schema"), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, QString::fromUtf8(hosted::kTables), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO wdoc_head (uq_id, opis) VALUES (?, 'prvi')"),
+                              {engine::Value::integer(*conn.nextKey(QStringLiteral("wdoc_head"), QStringLiteral("uq_id")))}));
+
+        MainWindow *window = startup.mainWindow();
+        ASSERT_TRUE(shell::CommandRegistry::instance().run(R"(doForm("wdokument"))"));
+        QApplication::setActiveWindow(window);
+        // Keys go in through the main window as the window system delivers them, so that its
+        // menu's shortcut (Ctrl+Q "Izlaz") sees them.
+        QWindow *screen = window->windowHandle();
+        forms::xgrdstd *list = nullptr;
+        for (forms::xgrdstd *grid : window->mdiArea()->findChildren<forms::xgrdstd *>())
+            if (grid->recordSource() == QLatin1String("wdoc_head")) list = grid;
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(screen, Qt::Key_I, Qt::ControlModifier);
+        header.opis->setFocus();
+        header.opis->selectAll();
+        for (char c : std::string("drugi")) QTest::keyClick(screen, c);
+
+        // Ctrl+Q with the typing unsaved: refused, everything stays as it is.
+        QTest::keyClick(screen, Qt::Key_Q, Qt::ControlModifier);
+        QApplication::processEvents();
+        windowStayed = window->isVisible();
+        for (QMdiSubWindow *sub : window->mdiArea()->subWindowList())
+            if (sub->isVisible()) afterRefusal << sub->windowTitle();
+        afterRefusal.sort();
+        afterRefusal << header.opis->text().trimmed();
+
+        // Esc reverts, Esc on the list closes the document; then Ctrl+Q ends the program.
+        QTest::keyClick(screen, Qt::Key_Escape);
+        list->setFocus();
+        QTest::keyClick(screen, Qt::Key_Escape);
+        for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(screen, Qt::Key_Q, Qt::ControlModifier);
+        quit = !window->isVisible();
+    };
+    EXPECT_EQ(startup.run(), 0);
+    shell::ClassRegistry::remove(QString::fromLatin1(shell::kFormModule), QStringLiteral("wdokument"));
+    forms::registerLookupWindow(QStringLiteral("wdokument"), {});
+    EXPECT_TRUE(windowStayed);
+    EXPECT_EQ(afterRefusal, (QStringList{"* Dokument - unos/izmjena", "Dokument - pregled", "Stavke - pregled", "drugi"}));
+    EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+    EXPECT_TRUE(quit) << "with the document closed Ctrl+Q ends the program";
 }
 
 TEST_F(StartupTest, TheSqlLogStartsAsTheInstallationSaysAndItsCommandSwitchesIt)

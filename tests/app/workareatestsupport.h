@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -112,19 +113,24 @@ protected:
         w->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     }
+    /// Presses a key in `w` (given the focus first when it has not) as the window system
+    /// delivers it: through its window, to the focused control, shortcuts looked at first.
     static void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QTest::keyClick(w, k, mods);
+        if (QApplication::focusWidget() != w && !w->isWindow()) focus(w);
+        QTest::keyClick(w->window()->windowHandle(), k, mods);
         QApplication::processEvents();
     }
-    /// Types a text into the control that has the focus, key by key (also letters beyond ASCII).
+    /// Types a text into `w`, key by key (also letters beyond ASCII).
     static void type(QWidget *w, const QString &text)
     {
+        if (QApplication::focusWidget() != w) focus(w);
+        QWindow *window = w->window()->windowHandle();
         for (QChar ch : text) {
             if (ch.unicode() < 128)
-                QTest::keyClick(w, ch.toLatin1());
+                QTest::keyClick(window, ch.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, window, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
         }
         QApplication::processEvents();
     }

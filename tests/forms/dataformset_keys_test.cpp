@@ -444,6 +444,35 @@ TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
     EXPECT_EQ(str(after->rows.front().front().toText()), "        /     12,50/\r");
 }
 
+TEST_P(DataFormsetKeysTest, EscInACellEditorEndsTheCellAloneAndTheNextEscRevertsTheForm)
+{
+    put("dfs_head", 0, "prvi");
+    open(true);
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(opis, QStringLiteral("novi"));
+    QApplication::setActiveWindow(&window("frmData"));
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Down); // the first row
+    grid->setCurrentIndex(grid->cursorModel()->index(0, 0));
+    pressKey(grid, Qt::Key_A, QStringLiteral("A"));
+    ASSERT_EQ(grid->cellDelegate()->openEditors().size(), 1);
+    QWidget *editor = grid->cellDelegate()->openEditors().front();
+    typeText(editor, QStringLiteral("9"));
+
+    press(editor, Qt::Key_Escape);
+    EXPECT_TRUE(grid->cellDelegate()->openEditors().isEmpty()) << "Esc ended the cell's editing";
+    EXPECT_EQ(str(engine::rtrim(doc->session().cursor(QStringLiteral("dfs_stavke"))->valueAt(1, 0).toText())), "")
+        << "the cell keeps what it held";
+    EXPECT_TRUE(window("frmData").form().lupdated()) << "the form was not reverted";
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "novi");
+
+    press(grid, Qt::Key_Escape);
+    EXPECT_FALSE(window("frmData").form().lupdated());
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "prvi");
+    EXPECT_TRUE(writes.isEmpty());
+}
+
 DBTEST_ON_BOTH_ENGINES(DataFormsetKeysTest);
 
 } // namespace

@@ -323,6 +323,23 @@ TEST(StandardFormStart, StartProtocolAppliesParametersShowsAndRegistersWithTheCa
     }
 }
 
+TEST(StandardFormStart, AFormThatEndsEmptiesItsCallersSlotOnlyWhileTheSlotHoldsIt)
+{
+    RecordingForm caller;
+    std::vector<ParamRow> rows = forms::controlArray();
+    forms::setControlRow(rows, QStringLiteral("Caller_ID"), &caller);
+    forms::setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("LINKED")));
+    auto first = std::make_unique<RecordingForm>();
+    first->init(rows);
+    auto second = std::make_unique<RecordingForm>();
+    second->init(rows);
+    ASSERT_EQ(caller.properties().object(QStringLiteral("oLinkedObject")), second.get()) << "the later window took the slot";
+    first->release();
+    EXPECT_EQ(caller.properties().object(QStringLiteral("oLinkedObject")), second.get()) << "the first one's end leaves it alone";
+    second->release();
+    EXPECT_EQ(caller.properties().object(QStringLiteral("oLinkedObject")), nullptr);
+}
+
 TEST(StandardFormStart, ReleasingTheCallerEndsItsLinkedWindowsAndAMemberStartsQuietly)
 {
     RecordingForm caller;
