@@ -356,6 +356,7 @@ private:
     /// The rows read for the last check of a box, and whether its current row is the answer.
     std::unique_ptr<engine::Cursor> answer_;
     bool answered_ = false;
+    engine::Value answerKey_; ///< the key of the row the last check found (null: none)
     bool loaded_ = false;
     bool printOpening_ = false; ///< the print task runs while the print manager is being opened
     bool visible_ = false;

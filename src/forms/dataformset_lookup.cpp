@@ -76,11 +76,20 @@ bool xfrmsetdatastd::rereadMain()
     if (!c || c->hasPendingChanges()) return false;
     engine::SessionGuard guard(session_);
     if (shell::DBAliasOpenCount(alias) <= 0) return false;
+    const bool first = !shell::tableIsComplete(alias);
     QString error;
     if (!shell::tableRequery(alias, &error)) {
         engine::reportRuntimeError(QStringLiteral("%1: %2").arg(alias, error));
         return false;
     }
+    // Read for the first time, the list stands on the row its last check found.
+    const int key = c->fieldIndex(QStringLiteral("uq_id"));
+    if (first && key >= 0 && !answerKey_.isNull())
+        for (int recno : c->visibleRows())
+            if (c->valueAt(recno, key) == answerKey_) {
+                c->goTo(recno);
+                break;
+            }
     for (StandardForm *form : members()) form->refreshform();
     return true;
 }
@@ -140,10 +149,12 @@ std::optional<bool> xfrmsetdatastd::findByKey(const QString &alias, engine::Curs
 
     // The rows read go into a cursor of the list's columns, under the list's filter and order,
     // so that the search's own test picks the row the list would show first.
-    answer_ = std::make_unique<engine::Cursor>(list.alias(), list.fields());
-    answer_->setFilter(list.filter());
-    if (const QString order = list.order(); !order.isEmpty() && answer_->addTag(order, list.tagExpression(order)))
-        answer_->setOrder(order);
+    const QString order = list.order();
+    if (!answer_ || answer_->alias() != list.alias() || answer_->filter() != list.filter() || answer_->order() != order) {
+        answer_ = std::make_unique<engine::Cursor>(list.alias(), list.fields());
+        answer_->setFilter(list.filter());
+        if (!order.isEmpty() && answer_->addTag(order, list.tagExpression(order))) answer_->setOrder(order);
+    }
     const std::optional<RowTest> test = searchRowTest(*answer_, props_);
     if (!test) return std::nullopt;
     for (int offset = 0;; offset += kChunk) {
@@ -158,9 +169,11 @@ std::optional<bool> xfrmsetdatastd::findByKey(const QString &alias, engine::Curs
             if (!(*test)(recno)) continue;
             answer_->goTo(recno);
             answered_ = true;
-            // The list stands on the row found, taken in when the list does not hold it (a
-            // hidden list holds only the rows its checks found, until it is shown and read).
-            if (shell::tableTakeRow(alias, *answer_, recno)) lookupRowShown();
+            // The list stands on the row found, taking in a row newer than it; a list not read
+            // yet (hidden, serving checks) is left as it is, to stand on the row once it is read.
+            const int key = answer_->fieldIndex(QStringLiteral("uq_id"));
+            answerKey_ = key >= 0 ? answer_->valueAt(recno, key) : Value();
+            if (shell::tableIsComplete(alias) && shell::tableTakeRow(alias, *answer_, recno) && isVisible()) lookupRowShown();
             return true;
         }
         if (!query->chunked || read < kChunk) return false;

@@ -390,14 +390,16 @@ TEST_F(ValuteWindowTest, F5InACellWhoseLookupStartsHiddenOpensTheListHidden)
     forms::LookupFormsetWindow *list = openLists().front();
     EXPECT_TRUE(list->isHidden()) << "the first F5 of a cell opens the hidden lookup only";
     EXPECT_EQ(cell->olookupobject(), &list->formset());
-    EXPECT_EQ(list->browsegrid()->currentIndex().row(), 0) << "standing on HRK all the same";
+    EXPECT_EQ(list->browsegrid()->model()->rowCount(), 0) << "the hidden list has read no row of the table";
 
-    // The next F5 finds the window it holds and brings up its list.
+    // The next F5 finds the window it holds and brings up its list, read now, on HRK.
     focus(cell);
     press(cell, Qt::Key_F5);
     ASSERT_EQ(openLists().size(), 1) << "no second window";
     EXPECT_FALSE(list->isHidden());
     EXPECT_TRUE(list->memberWindow("frmData")->isHidden()) << "browse mode: the list alone";
+    EXPECT_EQ(list->browsegrid()->model()->rowCount(), 10);
+    EXPECT_EQ(list->browsegrid()->currentIndex().row(), 0) << "standing on HRK";
 }
 
 /// A currency box on a form of its own.

@@ -142,8 +142,8 @@ TEST_P(WorkAreaCurrencyTest, ACurrencyAnotherWorkstationAddsAfterTheFirstCheckIs
     auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(box->olookupobject());
     ASSERT_NE(lookup, nullptr);
     EXPECT_FALSE(lookup->isVisible());
-    EXPECT_EQ(lookup->session().cursor(QStringLiteral("valuta"))->recordCount(), 1)
-        << "the hidden list read the row that answered, not the table";
+    EXPECT_EQ(lookup->session().cursor(QStringLiteral("valuta"))->recordCount(), 0)
+        << "the hidden list has read none of the table: one row answered the check";
     EXPECT_EQ(shownDocuments(), QStringList{"* Dokument s valutom"}) << "the hidden list waits in the work area unseen";
 
     // Another workstation adds the franc and renames the euro.
