@@ -159,6 +159,27 @@ void keyedQuery(benchmark::State &state, const std::string &engine)
     }
 }
 
+/// The program's run over a benchmark's connection: the run's connection and its field
+/// dictionary, as the boxes and code lists read them.
+class ProgramRun {
+public:
+    explicit ProgramRun(engine::Connection &conn) : dictionary_(conn, session_)
+    {
+        base::appset().connection = &conn;
+        previous_ = shell::setDataDictionary(&dictionary_);
+    }
+    ~ProgramRun()
+    {
+        shell::setDataDictionary(previous_);
+        base::appset().connection = nullptr;
+    }
+
+private:
+    engine::DataSession session_;
+    shell::DataDictionary dictionary_;
+    shell::DataDictionary *previous_ = nullptr;
+};
+
 void lookupCheck(benchmark::State &state, const std::string &engine)
 {
     engine::Connection conn;
@@ -167,21 +188,14 @@ void lookupCheck(benchmark::State &state, const std::string &engine)
         state.SkipWithError(qPrintable(error));
         return;
     }
-    base::appset().connection = &conn;
-    engine::DataSession dictionarySession;
-    shell::DataDictionary dictionary(conn, dictionarySession);
-    shell::DataDictionary *previous = shell::setDataDictionary(&dictionary);
-    {
-        BoxWindow w;
-        if (!w.check(code(0))) state.SkipWithError("the first code was refused");
-        int pass = 0;
-        for (auto _ : state)
-            if (!w.check(code(++pass))) state.SkipWithError("a stored code was refused");
-        state.counters["list_rows"] = w.listRows();
-        if (w.listRows() > kHandful || w.listRows() < 0) state.SkipWithError("the lookup read the table");
-    }
-    shell::setDataDictionary(previous);
-    base::appset().connection = nullptr;
+    const ProgramRun run(conn);
+    BoxWindow w;
+    if (!w.check(code(0))) state.SkipWithError("the first code was refused");
+    int pass = 0;
+    for (auto _ : state)
+        if (!w.check(code(++pass))) state.SkipWithError("a stored code was refused");
+    state.counters["list_rows"] = w.listRows();
+    if (w.listRows() > kHandful || w.listRows() < 0) state.SkipWithError("the lookup read the table");
 }
 
 void firstCheck(benchmark::State &state, const std::string &engine)
@@ -192,10 +206,7 @@ void firstCheck(benchmark::State &state, const std::string &engine)
         state.SkipWithError(qPrintable(error));
         return;
     }
-    base::appset().connection = &conn;
-    engine::DataSession dictionarySession;
-    shell::DataDictionary dictionary(conn, dictionarySession);
-    shell::DataDictionary *previous = shell::setDataDictionary(&dictionary);
+    const ProgramRun run(conn);
     int pass = 0, most = 0;
     for (auto _ : state) {
         // A window opened with the box, its first check opening the hidden code list, then closed.
@@ -205,8 +216,6 @@ void firstCheck(benchmark::State &state, const std::string &engine)
     }
     state.counters["list_rows"] = most;
     if (most > kHandful) state.SkipWithError("opening the code list read the table");
-    shell::setDataDictionary(previous);
-    base::appset().connection = nullptr;
 }
 
 /// Console output plus, per engine, the ratios of the checks to the keyed query.

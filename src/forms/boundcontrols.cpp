@@ -9,12 +9,6 @@ using engine::Value;
 
 namespace {
 
-/// Another window taking the focus (a message, a list shown by F5) is no leaving of the control.
-bool leaves(const QFocusEvent *event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
-
 bool flag(const Value &v)
 {
     if (v.isLogical()) return v.toBool();
@@ -35,7 +29,7 @@ bool sameCode(const Value &a, const Value &b)
 
 // --- edit box -----------------------------------------------------------------------------------
 
-BoundEditBox::BoundEditBox(QWidget *parent) : StdEditBox(parent)
+BoundEditBox::BoundEditBox(QWidget *parent) : BoundFieldControl(parent)
 {
     // Tab goes on to the next field; Enter breaks the line.
     setTabChangesFocus(true);
@@ -48,16 +42,10 @@ BoundEditBox::BoundEditBox(QWidget *parent) : StdEditBox(parent)
 
 void BoundEditBox::init(const std::optional<QString> &iniString)
 {
-    if (initialised_) return;
-    initialised_ = true;
-    const engine::Array pairs = binding_.settings(iniString, comment_);
-    for (int row = 0; row < pairs.rows(); ++row) {
-        const QString name = pairs.at(row, 0).toText();
-        if (!binding_.applySetting(name, pairs.at(row, 1), lcanbeempty)
-            && name.trimmed().compare(QLatin1String("readonly"), Qt::CaseInsensitive) == 0)
-            setReadOnly(flag(pairs.at(row, 1)));
-    }
-    refresh();
+    const bool first = configure(iniString, [this](const QString &name, const Value &value) {
+        if (name.trimmed().compare(QLatin1String("readonly"), Qt::CaseInsensitive) == 0) setReadOnly(flag(value));
+    });
+    if (first) refresh();
 }
 
 Value BoundEditBox::value() const
@@ -101,7 +89,7 @@ bool BoundEditBox::procdataentry()
         binding_.validated(false);
         return false;
     }
-    return binding_.check(value(), lcanbeempty, [this](engine::Array &r) { return datavalid(r) && updateruledobjects(r); });
+    return check(value());
 }
 
 void BoundEditBox::Valid()
@@ -110,26 +98,16 @@ void BoundEditBox::Valid()
     if (lupdated()) procdataentry();
 }
 
-void BoundEditBox::focusOutEvent(QFocusEvent *event)
-{
-    StdEditBox::focusOutEvent(event);
-    if (leaves(event)) Valid();
-}
-
 // --- check box ----------------------------------------------------------------------------------
 
-BoundCheckBox::BoundCheckBox(QWidget *parent) : StdCheckBox(parent)
+BoundCheckBox::BoundCheckBox(QWidget *parent) : BoundFieldControl(parent)
 {
     connect(this, &QCheckBox::clicked, this, &BoundCheckBox::userToggled);
 }
 
 void BoundCheckBox::init(const std::optional<QString> &iniString)
 {
-    if (initialised_) return;
-    initialised_ = true;
-    const engine::Array pairs = binding_.settings(iniString, comment_);
-    for (int row = 0; row < pairs.rows(); ++row) binding_.applySetting(pairs.at(row, 0).toText(), pairs.at(row, 1), lcanbeempty);
-    refresh();
+    if (configure(iniString)) refresh();
 }
 
 void BoundCheckBox::refresh()
@@ -151,25 +129,14 @@ void BoundCheckBox::setValue(const Value &v)
     procdataentry();
 }
 
-bool BoundCheckBox::procdataentry()
-{
-    return binding_.check(value(), lcanbeempty, [this](engine::Array &r) { return datavalid(r) && updateruledobjects(r); });
-}
-
 void BoundCheckBox::Valid()
 {
     if (lupdated()) procdataentry();
 }
 
-void BoundCheckBox::focusOutEvent(QFocusEvent *event)
-{
-    StdCheckBox::focusOutEvent(event);
-    if (leaves(event)) Valid();
-}
-
 // --- drop-down list -----------------------------------------------------------------------------
 
-BoundComboBox::BoundComboBox(QWidget *parent) : StdComboBox(parent)
+BoundComboBox::BoundComboBox(QWidget *parent) : BoundFieldControl(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, &BoundComboBox::userChose);
@@ -189,11 +156,7 @@ void BoundComboBox::setItems(const std::vector<std::pair<Value, QString>> &items
 
 void BoundComboBox::init(const std::optional<QString> &iniString)
 {
-    if (initialised_) return;
-    initialised_ = true;
-    const engine::Array pairs = binding_.settings(iniString, comment_);
-    for (int row = 0; row < pairs.rows(); ++row) binding_.applySetting(pairs.at(row, 0).toText(), pairs.at(row, 1), lcanbeempty);
-    refresh();
+    if (configure(iniString)) refresh();
 }
 
 int BoundComboBox::indexOf(const Value &code) const
@@ -237,20 +200,9 @@ void BoundComboBox::setValue(const Value &v)
     procdataentry();
 }
 
-bool BoundComboBox::procdataentry()
-{
-    return binding_.check(value(), lcanbeempty, [this](engine::Array &r) { return datavalid(r) && updateruledobjects(r); });
-}
-
 void BoundComboBox::Valid()
 {
     if (lupdated()) procdataentry();
-}
-
-void BoundComboBox::focusOutEvent(QFocusEvent *event)
-{
-    StdComboBox::focusOutEvent(event);
-    if (leaves(event)) Valid();
 }
 
 } // namespace forms

@@ -116,7 +116,12 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
 
 void WindowKeys::focusChanged(QWidget *now)
 {
-    if (StandardFormWidget *form = now ? formWindowOf(now) : nullptr) lastForm_[frameOf(form)] = form;
+    StandardFormWidget *form = now ? formWindowOf(now) : nullptr;
+    if (!form) return;
+    QObject *frame = frameOf(form);
+    if (!lastForm_.contains(frame))
+        connect(frame, &QObject::destroyed, this, [this, frame] { lastForm_.remove(frame); });
+    lastForm_[frame] = form;
 }
 
 StandardFormWidget *WindowKeys::formWindowIn(QWidget *frame)
