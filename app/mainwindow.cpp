@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 
 namespace ncts {
 
@@ -36,6 +37,11 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
     const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A sub-window whose window is gone goes with it. (Watched as a plain object: the window may
+    // go while the sub-window itself is being destroyed.)
+    connect(window, &QObject::destroyed, this, [frame = QPointer<QObject>(sub)] {
+        if (frame) frame->deleteLater();
+    });
     if (wanted.isValid()) sub->resize(sub->sizeHint() + wanted.expandedTo(window->sizeHint()) - window->sizeHint());
     // The keys of the document windows come first: Ctrl+W saves an entry form, so the
     // sub-window's close entry keeps only its other keys (Ctrl+F4).

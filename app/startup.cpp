@@ -35,7 +35,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QSettings>
 
 namespace ncts {
@@ -127,22 +126,11 @@ int Startup::startUp()
     shell::env::applyTo(engine::DataSession::defaultSession());
     window_ = std::make_unique<MainWindow>();
     window_->setShutdownHandler([this] { return izlaz(); });
-    // The forms and panels that commands open are document windows of the main window; a
-    // sub-window whose form is gone goes with it. The form may go with its sub-window, inside the
-    // sub-window's own destruction: the guard is a plain QObject one, which never casts an object
-    // that is already partly destroyed.
-    const auto place = [main = window_.get()](QWidget *document, bool show) -> QWidget * {
-        QMdiSubWindow *frame = main->addDocumentWindow(document, show);
-        QPointer<QObject> sub = frame;
-        QObject::connect(document, &QObject::destroyed, main, [sub] {
-            if (sub) sub->deleteLater();
-        });
-        return frame;
-    };
-    shell::setDocumentWindowHost([place](QWidget *document) { place(document, true); });
+    // The forms and panels that commands open are document windows of the main window.
+    shell::setDocumentWindowHost([main = window_.get()](QWidget *document) { main->addDocumentWindow(document); });
     // The windows of the document and code-list formsets wait hidden in the work area until
     // their formset shows them.
-    shell::setWorkArea([place](QWidget *document) { return place(document, false); });
+    shell::setWorkArea([main = window_.get()](QWidget *document) -> QWidget * { return main->addDocumentWindow(document, false); });
     // Only the shut-down handler ends the program, not the closing of a dialog.
     QApplication::setQuitOnLastWindowClosed(false);
     if (hooks_.notices) {

@@ -46,15 +46,9 @@ protected:
             return answer;
         });
         main = std::make_unique<ncts::MainWindow>();
-        const auto place = [this](QWidget *window, bool show) -> QWidget * {
-            QPointer<QMdiSubWindow> sub = main->addDocumentWindow(window, show);
-            QObject::connect(window, &QObject::destroyed, main.get(), [sub] {
-                if (sub) sub->deleteLater();
-            });
-            return sub;
-        };
-        previousHost_ = shell::setDocumentWindowHost([place](QWidget *w) { place(w, true); });
-        previousArea_ = shell::setWorkArea([place](QWidget *w) { return place(w, false); });
+        // Hosted as the program hosts its windows.
+        previousHost_ = shell::setDocumentWindowHost([this](QWidget *w) { main->addDocumentWindow(w); });
+        previousArea_ = shell::setWorkArea([this](QWidget *w) -> QWidget * { return main->addDocumentWindow(w, false); });
         toolbar = new forms::NavigationToolbar(main.get());
         main->addToolBar(toolbar);
         main->show();
