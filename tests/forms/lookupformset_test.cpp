@@ -9,6 +9,7 @@
 #include "engine/nadtext.h"
 #include "engine/textprocs.h"
 #include "forms/dataformset.h"
+#include "forms/boundcontrols.h"
 #include "forms/dataformsetwindow.h"
 #include "forms/grid.h"
 #include "forms/lookupformset.h"
@@ -40,6 +41,14 @@ cid_val C(3)
 nid_val C(3)
 valnad M
 KEY uq_id
+
+TABLE frm_kod
+uq_id I NOT NULL
+sifra C(3)
+aktivan L
+opis M
+vrsta C(1)
+KEY uq_id
 )";
 
 /// The currency code list as the tests open it: table `valuta` of the test database.
@@ -48,6 +57,17 @@ public:
     explicit TestCurrencies(engine::Connection &conn) : conn_(conn) { setCaption(QStringLiteral("Valute")); }
     bool load() override { return shell::DBOpenAlias(conn_, QStringLiteral("data!valuta"), QStringLiteral("valuta")); }
     void unload() override { shell::DBCloseAlias(QStringLiteral("valuta")); }
+
+private:
+    engine::Connection &conn_;
+};
+
+/// A code list over `frm_kod`, whose fields call for every kind of entry control.
+class TestKinds : public forms::xfrmsetdatalookup {
+public:
+    explicit TestKinds(engine::Connection &conn) : conn_(conn) { setCaption(QStringLiteral("Vrste")); }
+    bool load() override { return shell::DBOpenAlias(conn_, QStringLiteral("data!frm_kod"), QStringLiteral("frm_kod")); }
+    void unload() override { shell::DBCloseAlias(QStringLiteral("frm_kod")); }
 
 private:
     engine::Connection &conn_;
@@ -216,6 +236,59 @@ TEST_P(LookupFormsetTest, AnEntryEditedBesideTheListIsSavedAndEscRevertsTheNextO
     EXPECT_EQ(str(name->text()), "Kuna");
     rows = conn.query(QStringLiteral("SELECT imeval FROM valuta WHERE uq_id = 1"));
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna");
+}
+
+TEST_P(LookupFormsetTest, TheEntryFormBuildsTheControlEachFieldCallsForAndTheySaveByKeys)
+{
+    NoticeRecorder notices;
+    run(QStringLiteral("INSERT INTO frm_kod (uq_id, sifra, aktivan, opis, vrsta) VALUES (1, 'A01', ?, 'stara', 'R')"),
+        {Value::logical(false)});
+    using Kind = forms::EntryField::Kind;
+    const std::vector<forms::EntryField> fields = {
+        {QStringLiteral("Sifra:"), QStringLiteral("sifra"), 3},
+        {QStringLiteral("Aktivan:"), QStringLiteral("aktivan")},
+        {QStringLiteral("Opis:"), QStringLiteral("opis")},
+        {QStringLiteral("Vrsta:"), QStringLiteral("vrsta"), 0, Kind::List,
+         {{Value::text(QStringLiteral("R")), QStringLiteral("Račun")}, {Value::text(QStringLiteral("P")), QStringLiteral("Ponuda")}}},
+    };
+    auto *formset = new TestKinds(conn);
+    ASSERT_TRUE(formset->Load());
+    windows.emplace_back(new forms::LookupFormsetWindow(formset, QStringLiteral("frm_kod"), fields));
+    formset->start({});
+    forms::LookupFormsetWindow *window = lastWindow();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+
+    // By the field's type: a data-entry box for text, a check box for a logical field, an
+    // edit box for a memo; the list where the field asks for one, showing the stored code's text.
+    EXPECT_NE(window->entryBox("sifra"), nullptr);
+    auto *active = qobject_cast<forms::BoundCheckBox *>(window->entryControl("aktivan"));
+    auto *notes = qobject_cast<forms::BoundEditBox *>(window->entryControl("opis"));
+    auto *kind = qobject_cast<forms::BoundComboBox *>(window->entryControl("vrsta"));
+    ASSERT_TRUE(active && notes && kind);
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(str(notes->toPlainText()), "stara");
+    EXPECT_EQ(str(kind->currentText()), "Račun");
+
+    // A change in each marks the entry form; Ctrl+W where the list stands saves all three.
+    active->setFocus();
+    pressKey(active, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_TRUE(active->isChecked());
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    typeText(notes, QStringLiteral(" i nova"));
+    kind->setFocus();
+    pressKey(kind, Qt::Key_Down);
+    EXPECT_EQ(str(kind->currentText()), "Ponuda");
+    EXPECT_TRUE(window->memberWindow("frmData")->form().lupdated());
+    pressKey(kind, Qt::Key_W, QString(), Qt::ControlModifier);
+    EXPECT_FALSE(window->memberWindow("frmData")->form().lupdated()) << str(notices.log.join("|"));
+    auto rows = conn.query(QStringLiteral("SELECT aktivan, opis, vrsta FROM frm_kod WHERE uq_id = 1"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1);
+    EXPECT_EQ(str(engine::valueText(rows->rows[0][0])), ".T.");
+    EXPECT_EQ(str(engine::rtrim(engine::valueText(rows->rows[0][1]))), "stara i nova");
+    EXPECT_EQ(str(engine::rtrim(engine::valueText(rows->rows[0][2]))), "P") << "the code is stored, the text shown";
 }
 
 TEST_P(LookupFormsetTest, ABoxChecksHiddenCompletesAndRefusesByTheCodeList)
