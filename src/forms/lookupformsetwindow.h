@@ -27,7 +27,7 @@ struct EntryField {
     QString field;
     int width = 0;
     Kind kind = Kind::ByType;
-    std::vector<std::pair<engine::Value, QString>> items;
+    std::vector<std::pair<engine::Value, QString>> items{};
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the
