@@ -19,6 +19,7 @@
 #include "codelists/valutacomponent.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
+#include "printing/printroads.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
 #include "shell/commandregistry.h"
@@ -148,6 +149,7 @@ int Startup::startUp()
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);
+    printing::registerPrintRoads();
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
     commands.add(QStringLiteral("SqlLog"), [](const std::vector<engine::Value> &) {
         base::SqlLog();

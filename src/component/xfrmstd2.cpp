@@ -340,8 +340,8 @@ bool xfrmstd2::chkstatus(const QString &name, QObject *object)
 
 bool xfrmstd2::printform(const QString &alias, ParamRef taskparams)
 {
-    // The print chooser is opened only when its library is there; until then printing runs
-    // in place, which says that it is not available yet.
+    // The print chooser is opened only when its library is there; otherwise printing runs in
+    // place, which says that it is not implemented.
     bool chooserThere = false;
     if (const ParamRef *def = externals().find(externalkey::PRINTMAN); def && *def)
         if (const ParamRef f = (*def)->object(QStringLiteral("factory")))
@@ -370,7 +370,8 @@ bool xfrmstd2::printform(const QString &alias, ParamRef taskparams)
 
 bool xfrmstd2::dataprint(const QString &, ParamRef)
 {
-    shell::messagebox2(QStringLiteral("Ispis još nije dostupan."), 64, caption());
+    // A component without the print chooser prints nothing in place, as its F2 says.
+    showBriefly(QStringLiteral("Ispis nije implementiran"));
     return false;
 }
 

@@ -85,7 +85,7 @@ public:
 
 protected:
     virtual bool beforeprint(const QString &) { return true; }
-    /// The in-place print; until printing is available it tells the user so and fails.
+    /// The in-place print: shows "Ispis nije implementiran" for a second and fails.
     virtual bool dataprint(const QString &alias, ParamRef taskparams);
     virtual void afterprint(const QString &, bool) {}
     virtual bool beforerefresh() { return true; }

@@ -46,7 +46,7 @@ GrafReportEngine::GrafReportEngine(QObject *parent) : StandardForm(parent)
 {
     forms::Properties &p = properties();
     for (const char *name : {"cID_Obr", "cID_Obl", "cID_Prn", "cDataEnv", "cForWhile", "cScope", "cStartSelect",
-                             "cReportName", "cReportPath"})
+                             "cReportName", "cReportPath", "cCaption"})
         p.setValue(QLatin1String(name), Value::text(QString()));
     p.setValue(QStringLiteral("nBrPrim"), Value::number(1, 0));
     p.setValue(QStringLiteral("lPreviewDoc"), Value::logical(false));
@@ -83,6 +83,7 @@ ReportJob GrafReportEngine::jobFor(const QString &rptfile, const QString &overla
     job.formId = p.text(QStringLiteral("cID_Obr")).trimmed();
     job.layoutId = p.text(QStringLiteral("cID_Obl")).trimmed();
     if (job.layoutId.isEmpty()) job.layoutId = QStringLiteral("ETALON1");
+    job.caption = p.text(QStringLiteral("cCaption"));
     return job;
 }
 

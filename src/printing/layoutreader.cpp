@@ -91,10 +91,14 @@ public:
                 layout.pageFooter = band(c);
             else if (!layout.labels && name == QLatin1String("summary"))
                 layout.summary = band(c);
+            else if (!layout.labels && name == QLatin1String("columns"))
+                columns(c, layout);
             else
                 fail(c, QStringLiteral("unknown element <%1>").arg(name));
         }
         if (layout.labels && !layout.detail.present) fail(root, QStringLiteral("a label sheet needs a <label>"));
+        if (layout.columns.present && layout.detail.present)
+            fail(root, QStringLiteral("a report with <columns> has no <detail>: the columns are its lines"));
         return layout;
     }
 
@@ -212,6 +216,20 @@ private:
         if (s.width <= 0 || s.height <= 0 || s.columns < 1)
             fail(n, QStringLiteral("a label needs a positive width and height and at least one column"));
         layout.detail = items(n, s.height, false);
+    }
+
+    void columns(xmlNode *n, ReportLayout &layout) const
+    {
+        const auto a = attributes(n, {QStringLiteral("height"), QStringLiteral("header-height"), QStringLiteral("font"),
+                                      QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic")});
+        noChildren(n);
+        ColumnList &c = layout.columns;
+        c.present = true;
+        c.sourceLine = xmlGetLineNo(n);
+        c.rowHeight = number(n, a, QStringLiteral("height"), 5);
+        c.headerHeight = number(n, a, QStringLiteral("header-height"), 6);
+        c.font = font(n, a);
+        if (c.rowHeight <= 0 || c.headerHeight < 0) fail(n, QStringLiteral("<columns> needs a positive height"));
     }
 
     Band band(xmlNode *n, bool inGroup = false) const

@@ -2,11 +2,13 @@
 
 #include "papersizes.h"
 #include "printerenv.h"
+#include "reportcolumns.h"
 #include "reportfolder.h"
 #include "reportrenderer.h"
 #include "reportselection.h"
 
 #include "engine/datasession.h"
+#include "shell/datadictionary.h"
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>
@@ -54,6 +56,20 @@ QPageLayout PreparedReport::pageLayout() const
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+void PreparedReport::layOutColumns(engine::DataSession &session)
+{
+    if (!layout_.columns.present) return;
+    const QString start = job_.startSelect.trimmed();
+    const engine::Cursor *driving = start.isEmpty() ? session.selected() : session.cursor(start);
+    if (!driving) return;
+    engine::SessionGuard inSession(session);
+    const QString alias = driving->alias();
+    printing::layOutColumns(layout_, *driving, [&alias](const QString &field) {
+        const engine::Value v = shell::DBGetFldProp(alias + QLatin1Char('.') + field, QStringLiteral("CAPTION"));
+        return v.isText() ? v.toText().trimmed() : QString();
+    });
+}
+
 int PreparedReport::copies() const
 {
     const auto c = environmentValue(layout_.environment, QStringLiteral("COPIES"));
@@ -76,6 +92,7 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
         driving = session.selected();
     }
     ReportResolver resolver(session, driving);
+    resolver.setCaption(job_.caption);
     std::vector<int> rows;
     QString error;
     if (driving) {
@@ -83,7 +100,7 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
         if (!selected) return fail(QStringLiteral("odabir zapisa nije čitljiv: %1").arg(error));
         rows = std::move(*selected);
     }
-    ReportRenderer renderer(layout_, session, driving, std::move(rows));
+    ReportRenderer renderer(layout_, session, driving, std::move(rows), job_.caption);
     if (!renderer.check(&error)) return fail(error);
     const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
     if (!renderer.paginate(page, &error)) return fail(error);

@@ -33,6 +33,11 @@ public:
     /// The header's COPIES, at least 1.
     int copies() const;
 
+    /// Lays a column list (`<columns>`) out over the start cursor of `session` (the selected one
+    /// when the job names none), headed by the data dictionary's captions; may turn the page to
+    /// landscape. Nothing for a layout without one or a session without that cursor.
+    void layOutColumns(engine::DataSession &session);
+
     /// Lays the report out over the start cursor of `session` and paints the job's page range
     /// onto `device` (a printer, a preview or a PDF writer). False with the reason when the
     /// start cursor is not open, a condition or a field cannot be evaluated. `pages` gets the

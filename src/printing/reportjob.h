@@ -23,6 +23,7 @@ struct ReportJob {
     bool preview = false;     ///< show in the preview window instead of printing
     QString formId;           ///< the print form and layout, for messages
     QString layoutId;
+    QString caption;          ///< the calling window's caption, `_CAPTION` in a layout
 };
 
 } // namespace printing

@@ -74,6 +74,18 @@ struct LabelSpec {
     double rowGap = 0.0;
 };
 
+/// A list of the driving cursor's fields (`<columns>`): laid out when the report is printed, one
+/// column per field (the key fields and memo fields left out) headed by its dictionary caption
+/// under the page header's items, one line per record as the detail band; the page turns to
+/// landscape when the columns are wider than a portrait page.
+struct ColumnList {
+    bool present = false;
+    double rowHeight = 5.0;    ///< mm, the detail line
+    double headerHeight = 6.0; ///< mm, the column captions
+    FontSpec font;
+    int sourceLine = 0;
+};
+
 /// A layout as loaded: the header with its printer environment and stored set-up blobs, the
 /// page margins and the bands.
 struct ReportLayout {
@@ -90,6 +102,7 @@ struct ReportLayout {
     Band pageFooter;
     Band summary;
     LabelSpec label;
+    ColumnList columns;
 
     /// Every item of every band, for checks that look at all of them.
     std::vector<const ReportItem *> allItems() const;

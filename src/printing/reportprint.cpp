@@ -35,27 +35,6 @@ private:
     QString previous_;
 };
 
-// The printer the job prints on, asking when the one it names is not installed; nullopt when
-// nothing is to be printed (the user said "Ne", or there is no printer at all).
-std::optional<QPrinterInfo> choosePrinter(const ReportJob &job)
-{
-    const QStringList installed = installedPrinters();
-    if (installed.isEmpty()) {
-        tellNotPrinted(QStringLiteral("Nije instaliran nijedan pisač."));
-        return std::nullopt;
-    }
-    QString current = currentPrinter();
-    if (!installedPrinter(current)) current = installed.front();
-    const QString wanted = job.printer.trimmed();
-    if (wanted.isEmpty()) return installedPrinter(current);
-    if (auto info = installedPrinter(wanted)) return info;
-    const int answer = shell::messagebox2(
-        QStringLiteral("Pisač \"%1\" nije instaliran. Ispisati na pisaču \"%2\"?").arg(wanted, current), kQuestionYesNo,
-        QStringLiteral("Ispis"));
-    if (answer != shell::MbYes) return std::nullopt;
-    return installedPrinter(current);
-}
-
 bool printOn(const PreparedReport &report, engine::DataSession &session, const QPrinterInfo &info)
 {
     QPrinter printer(info, QPrinter::HighResolution);
@@ -85,10 +64,29 @@ QString notPrintedMessage(const ReportJob &job, const QString &reason)
 
 void tellNotPrinted(const QString &message) { shell::messagebox2(message, kExclamation, QStringLiteral("Ispis")); }
 
+std::optional<QPrinterInfo> choosePrinter(const QString &printer)
+{
+    const QStringList installed = installedPrinters();
+    if (installed.isEmpty()) {
+        tellNotPrinted(QStringLiteral("Nije instaliran nijedan pisač."));
+        return std::nullopt;
+    }
+    QString current = currentPrinter();
+    if (!installedPrinter(current)) current = installed.front();
+    const QString wanted = printer.trimmed();
+    if (wanted.isEmpty()) return installedPrinter(current);
+    if (auto info = installedPrinter(wanted)) return info;
+    const int answer = shell::messagebox2(
+        QStringLiteral("Pisač \"%1\" nije instaliran. Ispisati na pisaču \"%2\"?").arg(wanted, current), kQuestionYesNo,
+        QStringLiteral("Ispis"));
+    if (answer != shell::MbYes) return std::nullopt;
+    return installedPrinter(current);
+}
+
 bool printReport(const ReportJob &job, engine::DataSession &session)
 {
     QString reason;
-    const auto report = PreparedReport::prepare(job, &reason);
+    auto report = PreparedReport::prepare(job, &reason);
     if (!report) {
         tellNotPrinted(notPrintedMessage(job, reason));
         return false;
@@ -97,6 +95,7 @@ bool printReport(const ReportJob &job, engine::DataSession &session)
         tellNotPrinted(notPrintedMessage(job, QStringLiteral("radno područje \"%1\" nije otvoreno.").arg(job.startSelect.trimmed())));
         return false;
     }
+    report->layOutColumns(session);
     if (job.preview) {
         PrinterSwitch restore;
         if (const auto info = installedPrinter(job.printer)) setCurrentPrinter(info->printerName());
@@ -107,7 +106,7 @@ bool printReport(const ReportJob &job, engine::DataSession &session)
         }
         return true;
     }
-    const auto info = choosePrinter(job);
+    const auto info = choosePrinter(job.printer);
     if (!info) return false;
     PrinterSwitch restore(info->printerName());
     SelectionGuard selection(session, job.startSelect);

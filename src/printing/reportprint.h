@@ -2,7 +2,10 @@
 
 #include "reportjob.h"
 
+#include <QPrinterInfo>
 #include <QString>
+
+#include <optional>
 
 namespace engine {
 class DataSession;
@@ -23,5 +26,11 @@ QString notPrintedMessage(const ReportJob &job, const QString &reason);
 
 /// Tells the user why a print did not happen (the program's message box).
 void tellNotPrinted(const QString &message);
+
+/// The installed printer a print goes to: the one `printer` names (letter case ignored), the
+/// current printer when it names none. A printer that is not installed is asked about ("Da"
+/// prints on the current printer). Nullopt when nothing is to be printed: the user said "Ne",
+/// or no printer is installed at all (which is said).
+std::optional<QPrinterInfo> choosePrinter(const QString &printer);
 
 } // namespace printing

@@ -58,9 +58,10 @@ int alignFlags(ReportItem::Align a)
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout, const engine::DataSession &session,
-                               const engine::Cursor *driving, std::vector<int> rows)
+                               const engine::Cursor *driving, std::vector<int> rows, const QString &caption)
     : layout_(layout), resolver_(session, driving), rows_(std::move(rows))
 {
+    resolver_.setCaption(caption);
     auto add = [this](const Band &b, int group) {
         for (const ReportItem &i : b.items)
             if (i.kind == ReportItem::Kind::Field && i.calc != ReportItem::Calc::None)

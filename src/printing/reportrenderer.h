@@ -23,7 +23,7 @@ class ReportRenderer {
 public:
     /// `rows` are the driving cursor's records to print (empty for a report over no cursor).
     ReportRenderer(const ReportLayout &layout, const engine::DataSession &session, const engine::Cursor *driving,
-                   std::vector<int> rows);
+                   std::vector<int> rows, const QString &caption = QString());
 
     /// Evaluates every expression of the layout once (on the first record, else on blanks), so an
     /// unknown field or a type error is found before anything is printed; the message names the

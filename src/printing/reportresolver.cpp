@@ -25,6 +25,7 @@ std::optional<engine::Value> ReportResolver::field(const QString &alias, const Q
     if (alias.isEmpty()) {
         if (name.compare(QLatin1String("_PAGENO"), Qt::CaseInsensitive) == 0) return engine::Value::number(page_, 0);
         if (name.compare(QLatin1String("_PAGETOTAL"), Qt::CaseInsensitive) == 0) return engine::Value::number(total_, 0);
+        if (name.compare(QLatin1String("_CAPTION"), Qt::CaseInsensitive) == 0) return engine::Value::text(caption_);
         return drivingField(name);
     }
     if (const engine::Cursor *driving = driving_.get(); driving && alias.compare(driving->alias(), Qt::CaseInsensitive) == 0)

@@ -8,7 +8,8 @@ namespace printing {
 /// Gives a report's expressions their values: an unqualified name reads the driving cursor's
 /// row being printed ("_PAGENO" and "_PAGETOTAL" the page numbers), `alias.field` another open
 /// cursor's current row, and where no cursor has that alias the firm, the user or the branch
-/// ("company.oib", "user.ime", "ou.mjesto") for letterheads.
+/// ("company.oib", "user.ime", "ou.mjesto") for letterheads; "_CAPTION" is the calling window's
+/// caption.
 class ReportResolver : public engine::FieldResolver {
 public:
     /// `driving` may be null (a report over no cursor); the session is the one the report runs in.
@@ -17,6 +18,8 @@ public:
     /// The record number whose values unqualified names read (0: the driving cursor's blank row).
     void setRow(int recno) { row_ = recno; }
     int row() const { return row_; }
+    /// The calling window's caption, which `_CAPTION` reads.
+    void setCaption(const QString &caption) { caption_ = caption; }
     void setPages(int page, int total)
     {
         page_ = page;
@@ -37,6 +40,7 @@ private:
     // Watched: a session or cursor that ends while a report is shown reads as none.
     engine::Watch<const engine::DataSession> session_;
     engine::Watch<const engine::Cursor> driving_;
+    QString caption_;
     int row_ = 0;
     int page_ = 1;
     int total_ = 1;

@@ -3,6 +3,9 @@
 
 #include "controllertestsupport.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+
 using namespace ctltest;
 using engine::Value;
 
@@ -354,19 +357,27 @@ TEST_P(InPlaceTest, TheFunctionKeysShowTheirNoticesAndEnterEndsOnlyALookup)
     EXPECT_EQ(opener.tasks, (QStringList{QStringLiteral("SELECTIONDONE"), QStringLiteral("FINDNEXT")}));
 }
 
-TEST_P(InPlaceTest, PrintWithoutTheChooserSaysPrintingIsNotAvailableYet)
+TEST_P(InPlaceTest, PrintWithoutTheChooserSaysPrintingIsNotImplementedForASecond)
 {
     TestWindow *w = window();
     ASSERT_NE(w, nullptr);
     w->externals().set(QStringLiteral("printman"), component::externaldef(component::printmanfactoryref()));
+    notices.log.clear();
     w->exectask(QStringLiteral("PRINT"));
-    ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions[0].message, QStringLiteral("Ispis još nije dostupan."));
+    EXPECT_TRUE(questions.isEmpty()) << "a notice, no question";
+    EXPECT_EQ(notices.log, QStringList{QStringLiteral("show:Ispis nije implementiran")});
     EXPECT_TRUE(reported.isEmpty());
+    // The notice goes after a second.
+    QElapsedTimer t;
+    t.start();
+    while (!notices.log.contains(QStringLiteral("clear")) && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_TRUE(notices.log.contains(QStringLiteral("clear")));
     // With changes pending nothing runs.
+    notices.log.clear();
     typeText(w->testview()->prezime, QStringLiteral("x"));
     w->exectask(QStringLiteral("PRINT"));
-    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(notices.log.contains(QStringLiteral("show:Ispis nije implementiran")));
 }
 
 TEST_P(InPlaceTest, ARevertWhoseAfterHookSaysNoKeepsTheModesAndTheMark)

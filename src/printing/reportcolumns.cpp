@@ -1,0 +1,158 @@
+#include "reportcolumns.h"
+
+#include "papersizes.h"
+#include "printerenv.h"
+
+#include "engine/cursor.h"
+
+#include <QPageSize>
+
+#include <algorithm>
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+const QStringList kKeyFields{QStringLiteral("uq_id"), QStringLiteral("cguid"), QStringLiteral("puq_id"), QStringLiteral("pcguid")};
+constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kPadding = 2.0; // mm between two columns
+
+/// The characters a field's values take on paper.
+int valueChars(const engine::FieldDef &f)
+{
+    switch (f.type) {
+    case engine::Type::Numeric: return std::max(f.width, 1);
+    case engine::Type::Integer: return 10;
+    case engine::Type::Currency: return 16;
+    case engine::Type::Date: return 10;
+    case engine::Type::DateTime: return 19;
+    case engine::Type::Logical: return 2;
+    default: return std::clamp(f.width, 1, 80);
+    }
+}
+
+/// The width of an average character of the font, in mm.
+double charWidth(const FontSpec &font)
+{
+    const double em = font.size * kMmPerPoint;
+    if (font.family.contains(QLatin1String("Condensed"))) return em * 0.57;
+    if (font.family.contains(QLatin1String("Mono"))) return em * 0.61;
+    return em * 0.64;
+}
+
+void setEnvironment(QStringList &environment, const QString &key, const QString &value)
+{
+    const QString prefix = key + QLatin1Char('=');
+    for (QString &line : environment)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+            line = prefix + value;
+            return;
+        }
+    environment.append(prefix + value);
+}
+
+/// Items that reach the portrait page's right margin reach the landscape one: those that span
+/// from the left margin widen, the others move right.
+void stretchToMargin(ReportLayout &layout, double portrait, double landscape)
+{
+    auto reaches = [portrait](double x) { return std::abs(x - portrait) < 0.5; };
+    for (Band *band : {&layout.title, &layout.pageHeader, &layout.pageFooter, &layout.summary}) {
+        for (ReportItem &item : band->items) {
+            if (item.kind == ReportItem::Kind::Line) {
+                if (reaches(item.line.x2())) item.line.setP2(QPointF(landscape, item.line.y2()));
+                if (reaches(item.line.x1())) item.line.setP1(QPointF(landscape, item.line.y1()));
+            } else if (reaches(item.rect.right())) {
+                // One that spans from the left margin widens; one that stands at the right moves.
+                if (item.rect.left() < 0.5) item.rect.setRight(landscape);
+                else item.rect.translate(landscape - portrait, 0);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const std::function<QString(const QString &)> &caption)
+{
+    if (!layout.columns.present) return;
+    const ColumnList &list = layout.columns;
+    struct Column {
+        QString field;
+        QString heading;
+        bool number;
+        bool logical;
+        double width;
+    };
+    std::vector<Column> columns;
+    const double perChar = charWidth(list.font);
+    FontSpec bold = list.font;
+    bold.bold = true;
+    const double perHeadingChar = charWidth(bold) * 1.08;
+    double total = 0;
+    for (const engine::FieldDef &f : driving.fields()) {
+        if (kKeyFields.contains(f.name.toLower()) || f.type == engine::Type::Memo) continue;
+        QString heading = caption ? caption(f.name).trimmed() : QString();
+        if (heading.isEmpty()) heading = f.name.toLower();
+        const double width = std::max(valueChars(f) * perChar, heading.size() * perHeadingChar) + kPadding;
+        columns.push_back({f.name, heading, engine::isNumericType(f.type), f.type == engine::Type::Logical, width});
+        total += width;
+    }
+    // The paper the header names (A4 unless it says otherwise), portrait first.
+    QPageSize paper(QPageSize::A4);
+    if (const auto number = environmentValue(layout.environment, QStringLiteral("PAPERSIZE")))
+        if (const auto id = pageSizeOfLegacyNumber(number->toInt())) paper = QPageSize(*id);
+    const QSizeF size = paper.size(QPageSize::Millimeter);
+    const double margins = layout.margins.left() + layout.margins.right();
+    double available = std::min(size.width(), size.height()) - margins;
+    if (total > available) {
+        setEnvironment(layout.environment, QStringLiteral("ORIENTATION"), QStringLiteral("1"));
+        const double portrait = available;
+        available = std::max(size.width(), size.height()) - margins;
+        stretchToMargin(layout, portrait, available);
+    }
+    const double scale = total > available && total > 0 ? available / total : 1.0;
+
+    Band &header = layout.pageHeader;
+    const double top = header.present ? header.height : 0.0;
+    header.present = true;
+    Band detail;
+    detail.present = true;
+    detail.height = list.rowHeight;
+    double x = 0;
+    for (const Column &c : columns) {
+        const double w = c.width * scale;
+        ReportItem h;
+        h.kind = ReportItem::Kind::Text;
+        h.rect = QRectF(x, top, std::max(w - kPadding / 2, 1.0), list.headerHeight);
+        h.text = c.heading;
+        h.font = bold;
+        h.align = c.number ? ReportItem::Align::Right : ReportItem::Align::Left;
+        h.sourceLine = list.sourceLine;
+        h.label = QStringLiteral("column heading %1").arg(c.field.toLower());
+        header.items.push_back(h);
+
+        ReportItem d;
+        d.kind = ReportItem::Kind::Field;
+        d.rect = QRectF(x, 0, std::max(w - kPadding / 2, 1.0), list.rowHeight);
+        const QString expr = c.logical ? QStringLiteral("IIF(%1, 'Da', 'Ne')").arg(c.field) : c.field;
+        d.expr = *engine::Expression::parse(expr);
+        d.font = list.font;
+        d.align = h.align;
+        d.sourceLine = list.sourceLine;
+        d.label = QStringLiteral("column %1").arg(c.field.toLower());
+        detail.items.push_back(std::move(d));
+        x += w;
+    }
+    ReportItem rule;
+    rule.kind = ReportItem::Kind::Line;
+    rule.line = QLineF(0, top + list.headerHeight, std::max(x - kPadding / 2, 1.0), top + list.headerHeight);
+    rule.pen = 0.3;
+    rule.sourceLine = list.sourceLine;
+    rule.label = QStringLiteral("line under the column headings");
+    header.items.push_back(rule);
+    header.height = top + list.headerHeight + 1.0;
+    layout.detail = std::move(detail);
+}
+
+} // namespace printing

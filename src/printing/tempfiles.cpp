@@ -1,0 +1,33 @@
+#include "tempfiles.h"
+
+#include "engine/guid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace printing {
+
+QString uniqueTempPath(const QString &extension)
+{
+    const QDir temp(QDir::tempPath());
+    for (;;) {
+        const QString path = temp.filePath(engine::getGUID().left(8) + extension);
+        if (!QFileInfo::exists(path)) return path;
+    }
+}
+
+TempFile::~TempFile()
+{
+    if (QFileInfo::exists(path_)) QFile::remove(path_);
+}
+
+bool TempFile::write(const QByteArray &bytes, QString *reason) const
+{
+    QFile f(path_);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()) return true;
+    if (reason) *reason = QStringLiteral("privremena datoteka %1 se ne može zapisati: %2").arg(path_, f.errorString());
+    return false;
+}
+
+} // namespace printing
