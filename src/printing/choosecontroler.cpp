@@ -137,10 +137,9 @@ bool choosecontroler::choose(const ParamRef &params)
             })) {
             layout = cell(*settings, r, "id_obl");
             printer = cell(*settings, r, "id_prn");
-        } else {
-            printer = QPrinterInfo::defaultPrinterName();
         }
         if (layout.isEmpty()) layout = QStringLiteral("ETALON1");
+        if (printer.isEmpty()) printer = QPrinterInfo::defaultPrinterName();
         list->replaceAt(row, list->fieldIndex(QStringLiteral("id_obl")), Value::text(layout));
         list->replaceAt(row, list->fieldIndex(QStringLiteral("id_prn")), Value::text(printer));
         if (const int r = firstRow(layouts, [&](const engine::Cursor &c, int i) {

@@ -5,6 +5,10 @@
 #include "component/controllerbase.h"
 #include "engine/datasession.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace printing {
 
 using component::ParamObject;
@@ -82,6 +86,8 @@ QObject *chooserfactory::create(const QString &componentId)
                 c.hdr.Caption = QStringLiteral("Naziv dokumenta ");
             } else if (field == QLatin1String("br_prim")) {
                 c.hdr.Caption = QStringLiteral("Prim. ");
+                // Wide enough for its heading, which the field's own width would cut.
+                c.Width = std::max(c.Width.value_or(0), QFontMetrics(controller->font()).horizontalAdvance(*c.hdr.Caption) + 12);
             }
         }
         config->llocalnavigation = true;

@@ -21,7 +21,7 @@ bool fail(QString *reason, const QString &why)
 
 } // namespace
 
-bool printPdfFitted(const QString &pdfFile, const QString &printerName, QString *reason)
+bool printPdfFitted(const QString &pdfFile, const QString &printerName, QString *reason, const QString &docName)
 {
     QPdfDocument doc;
     if (doc.load(pdfFile) != QPdfDocument::Error::None || doc.pageCount() < 1)
@@ -32,7 +32,7 @@ bool printPdfFitted(const QString &pdfFile, const QString &printerName, QString 
     QPrinter printer(*info, QPrinter::HighResolution);
     printer.setResolution(kDpi);
     printer.setFullPage(true);
-    printer.setDocName(QFileInfo(pdfFile).completeBaseName());
+    printer.setDocName(docName.isEmpty() ? QFileInfo(pdfFile).completeBaseName() : docName);
     QPainter painter;
     if (!painter.begin(&printer)) return fail(reason, QStringLiteral("pisač \"%1\" ne prima ispis.").arg(name));
     const QRectF paper = printer.pageRect(QPrinter::DevicePixel);

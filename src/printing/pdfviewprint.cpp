@@ -61,7 +61,7 @@ bool pdfviewprint::printall(const QString &printer)
     const auto target = choosePrinter(printer);
     if (!target) return false;
     QString reason;
-    if (!printPdfFitted(file_, target->printerName(), &reason)) {
+    if (!printPdfFitted(file_, target->printerName(), &reason, docName_)) {
         tellNotPrinted(QStringLiteral("PDF dokument nije ispisan: ") + reason);
         return false;
     }

@@ -28,6 +28,8 @@ public:
     /// notice "Ispis u toku ..." for the notice time and returns. False, with the reason told
     /// the user, when nothing was printed.
     bool printall(const QString &printer = QString());
+    /// The title the print's spooler job gets (the file's stem unless set).
+    void setdocname(const QString &name) { docName_ = name; }
     /// Shows the window maximised and modal and returns once the user has closed it.
     void showmodal();
 
@@ -48,6 +50,7 @@ private:
     QPdfDocument *document_ = nullptr;
     QPdfView *view_ = nullptr;
     QString file_;
+    QString docName_;
 };
 
 } // namespace printing

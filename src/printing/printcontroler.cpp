@@ -147,6 +147,7 @@ bool printcontroler::printpdf(ParamRef job)
         return false;
     }
     pdfviewprint viewer;
+    viewer.setdocname(text(*job, "id_obr"));
     if (!viewer.loadfile(file.path())) {
         tell(*job, QStringLiteral("PDF sadržaj dokumenta nije čitljiv."));
         return false;

@@ -12,16 +12,20 @@
 #include "shell/context.h"
 #include "shell/dialoganswerer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPdfDocument>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,37 @@ inline std::vector<QString> pdfPages(const QByteArray &pdf)
     return out;
 }
 
+/// Every page of a PDF rendered at `dpi`, in gray.
+inline std::vector<QImage> pdfPictures(const QByteArray &pdf, int dpi)
+{
+    std::vector<QImage> out;
+    QBuffer buffer;
+    QPdfDocument doc;
+    openPdf(pdf, buffer, doc);
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QSizeF points = doc.pagePointSize(p);
+        const QImage page = doc.render(p, (points * dpi / 72.0).toSize());
+        // The rendering is transparent where nothing is drawn: on white paper, as printed.
+        QImage paper(page.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, page);
+        out.push_back(paper.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return out;
+}
+
+/// The share of a gray picture's pixels that are darker than mid-gray.
+inline double darkShare(const QImage &gray)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            if (line[x] < 128) ++dark;
+    }
+    return gray.isNull() ? 0.0 : double(dark) / (double(gray.width()) * gray.height());
+}
+
 /// A page's text without its blanks and line breaks (the PDF's text comes back in pieces).
 inline QString flat(QString text)
 {
@@ -175,15 +210,15 @@ inline QString captureRoot()
     return root;
 }
 
-/// Waits (up to 30 s) for the job titled `title` on `queue`.
-inline std::optional<CapturedJob> waitForJob(const QString &queue, const QString &title)
+/// Waits (up to 30 s, or `timeoutMs`) for the job titled `title` on `queue`.
+inline std::optional<CapturedJob> waitForJob(const QString &queue, const QString &title, int timeoutMs = 30000)
 {
     const QString root = captureRoot();
     if (root.isEmpty()) return std::nullopt;
     const QDir dir(root + QLatin1Char('/') + queue);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 30000) {
+    while (t.elapsed() < timeoutMs) {
         for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) continue;
@@ -198,6 +233,28 @@ inline std::optional<CapturedJob> waitForJob(const QString &queue, const QString
     }
     return std::nullopt;
 }
+
+/// While it lives, closes every preview window ("Pregled dokumenta") as soon as it is shown and
+/// counts them, so a preview that holds the print until it is closed can be tested.
+class PreviewCloser {
+public:
+    PreviewCloser()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == QLatin1String("Pregled dokumenta")) {
+                    titles << w->windowTitle();
+                    w->close();
+                }
+        });
+        timer_.start(20);
+    }
+    int count() const { return int(titles.size()); }
+    QStringList titles;
+
+private:
+    QTimer timer_;
+};
 
 } // namespace printtest
 
