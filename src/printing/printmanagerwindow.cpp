@@ -26,6 +26,7 @@ PrintManagerWindow::PrintManagerWindow(xfrmstdprint *logic, QWidget *parent)
     : StandardFormWidget(logic, parent), manager_(logic), model_(new PrintListModel(this))
 {
     setObjectName(QStringLiteral("printman"));
+    setWindowTitle(logic->caption());
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grdobrasci"));
     grid_->setModel(model_);
