@@ -82,6 +82,7 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
         QString heading;
         bool number;
         bool logical;
+        bool date;
         double width;
     };
     std::vector<Column> columns;
@@ -95,7 +96,8 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
         QString heading = caption ? caption(f.name).trimmed() : QString();
         if (heading.isEmpty()) heading = f.name.toLower();
         const double width = std::max(valueChars(f) * perChar, heading.size() * perHeadingChar) + kPadding;
-        columns.push_back({f.name, heading, engine::isNumericType(f.type), f.type == engine::Type::Logical, width});
+        columns.push_back({f.name, heading, engine::isNumericType(f.type), f.type == engine::Type::Logical,
+                           f.type == engine::Type::Date || f.type == engine::Type::DateTime, width});
         total += width;
     }
     // The paper the header names (A4 unless it says otherwise), portrait first.
@@ -135,7 +137,10 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
         ReportItem d;
         d.kind = ReportItem::Kind::Field;
         d.rect = QRectF(x, 0, std::max(w - kPadding / 2, 1.0), list.rowHeight);
-        const QString expr = c.logical ? QStringLiteral("IIF(%1, 'Da', 'Ne')").arg(c.field) : c.field;
+        // Logicals read "Da" or "Ne"; an empty date stays empty.
+        QString expr = c.field;
+        if (c.logical) expr = QStringLiteral("IIF(%1, 'Da', 'Ne')").arg(c.field);
+        else if (c.date) expr = QStringLiteral("IIF(EMPTY(%1), '', %1)").arg(c.field);
         d.expr = *engine::Expression::parse(expr);
         d.font = list.font;
         d.align = h.align;

@@ -1,25 +1,17 @@
-#include "printtestsupport.h"
-
-#include <QImage>
-#include <QProcess>
+#include "referencesupport.h"
 
 using namespace printing;
 using engine::Value;
 
 namespace {
 
-// The fixtures of every band, every item kind and a label sheet, rendered to PDF and rasterised
-// with pdftoppm, against the reviewed pictures in reference/. NCTS_PRINTTEST_UPDATE_REFERENCE=1
-// writes the pictures of this run into reference/ instead, for review.
-const QString kReference = QStringLiteral(NCTS_SOURCE_DIR "/tests/printing/reference");
-constexpr int kDpi = 50;
-
+// The fixtures of every band, every item kind and a label sheet, rendered to PDF and compared
+// with their reviewed pictures.
 class ReferenceTest : public ::testing::Test {
 protected:
     ReferenceTest() : guard_(session), firm_(QStringLiteral("Ryx Špedicija d.o.o."), QStringLiteral("12345678901")) {}
 
-    // Renders `file` from the fixtures over the selected cursor, rasterises every page and
-    // compares it with reference/STEM-N.png.
+    // Renders `file` from the fixtures over the selected cursor and compares every page.
     void compare(const QString &file, const QString &extension, const QString &start, int expectedPages)
     {
         work.copyFixture(file);
@@ -35,46 +27,7 @@ protected:
         const auto pdf = printtest::renderPdf(*report, session, &reason, &pages);
         ASSERT_TRUE(pdf) << reason.toStdString();
         ASSERT_EQ(pages, expectedPages);
-        const QString pdfPath = work.reports() + QStringLiteral("/out.pdf");
-        QFile out(pdfPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(*pdf);
-        out.close();
-        const QString prefix = work.reports() + QLatin1Char('/') + job.rptfile;
-        QProcess tool;
-        tool.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                                                 QStringLiteral("-png"), pdfPath, prefix});
-        ASSERT_TRUE(tool.waitForFinished(60000)) << "pdftoppm (package poppler-utils) did not run";
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        const bool update = qEnvironmentVariableIntValue("NCTS_PRINTTEST_UPDATE_REFERENCE") == 1;
-        for (int p = 1; p <= expectedPages; ++p) {
-            const QString name = QStringLiteral("%1-%2.png").arg(job.rptfile).arg(p);
-            const QImage got(prefix + QStringLiteral("-%1.png").arg(p));
-            ASSERT_FALSE(got.isNull()) << name.toStdString();
-            if (update) {
-                QFile::remove(kReference + QLatin1Char('/') + name);
-                EXPECT_TRUE(got.save(kReference + QLatin1Char('/') + name));
-                continue;
-            }
-            const QImage want(kReference + QLatin1Char('/') + name);
-            ASSERT_FALSE(want.isNull()) << "no reference picture " << name.toStdString();
-            expectAlike(got.convertToFormat(QImage::Format_Grayscale8), want.convertToFormat(QImage::Format_Grayscale8), name);
-        }
-    }
-
-    // Alike: same size, and at most 0.2 % of the pixels differ by more than a quarter of the scale
-    // (anti-aliasing may differ by a shade; a moved or missing item changes far more).
-    static void expectAlike(const QImage &got, const QImage &want, const QString &name)
-    {
-        ASSERT_EQ(got.size(), want.size()) << name.toStdString();
-        qint64 differing = 0;
-        for (int y = 0; y < got.height(); ++y) {
-            const uchar *a = got.constScanLine(y);
-            const uchar *b = want.constScanLine(y);
-            for (int x = 0; x < got.width(); ++x)
-                if (std::abs(int(a[x]) - int(b[x])) > 64) ++differing;
-        }
-        EXPECT_LE(differing, qint64(got.width()) * got.height() / 500) << name.toStdString() << ": " << differing << " pixels differ";
+        printtest::compareWithReference(*pdf, job.rptfile, expectedPages);
     }
 
     printtest::WorkFolder work;

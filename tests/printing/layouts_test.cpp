@@ -1,0 +1,205 @@
+// The layouts the program brings in reports/: "DEFAULT" (a list of the calling window's cursor)
+// and "TECLIST" (an exchange-rate list), rendered to PDF and compared with reviewed pictures.
+
+#include "printdbtestsupport.h"
+#include "referencesupport.h"
+
+#include "printing/reportcolumns.h"
+
+#include "shell/tableaccess.h"
+
+using namespace printing;
+using engine::Value;
+
+namespace {
+
+const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports");
+
+/// Copies a layout of the program's reports/ into the test's working folder.
+void copyLayout(const printtest::WorkFolder &work, const QString &name)
+{
+    const QString to = work.reports() + QLatin1Char('/') + name;
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(kReports + QLatin1Char('/') + name, to)) << name.toStdString();
+}
+
+/// Prepares a layout of reports/ for a job over `start` in `session`, its column list laid out.
+std::optional<PreparedReport> prepared(engine::DataSession &session, const QString &stem, const QString &start,
+                                       const QString &caption)
+{
+    ReportJob job;
+    job.rptfile = stem;
+    job.startSelect = start;
+    job.caption = caption;
+    QString reason;
+    auto report = PreparedReport::prepare(job, &reason);
+    EXPECT_TRUE(report) << reason.toStdString();
+    if (report) report->layOutColumns(session);
+    return report;
+}
+
+// The date on top of "Popis" changes with the day: left out of the comparison (mm on the page).
+const QList<QRectF> kDateOfPortraitList{QRectF(150, 12, 48, 8)};
+
+class DefaultLayoutTest : public printdb::PrintDbTest {};
+
+TEST_P(DefaultLayoutTest, TheListOfAWindowsTableIsHeadedByTheDictionaryCaptions)
+{
+    copyLayout(work, QStringLiteral("default.rpt"));
+    printtest::FirmScope firm(QStringLiteral("Demo Špedicija d.o.o."), QStringLiteral("69583062411"));
+    const struct {
+        const char *field, *caption;
+    } captions[] = {{"SIFRA", "Šifra"}, {"TEKST", "Oznaka"}, {"IMEVAL", "Naziv"}, {"KOZN", "Kom. oznaka"}};
+    int key = 1;
+    for (const auto &c : captions)
+        run(QStringLiteral("INSERT INTO datadictionary (uq_id, objpath, objname, objtype, attrname, attrtxt, attrtype) "
+                           "VALUES (?, 'DATA!VALUTA', ?, 'FIELD', 'CAPTION', ?, 'C')"),
+            {Value::integer(key++), Value::text(QString::fromLatin1(c.field)), Value::text(QString::fromUtf8(c.caption))});
+    const char *currencies[][4] = {{"191", "HRK", "Hrvatska kuna", "kn"},       {"978", "EUR", "Euro", "EUR"},
+                                   {"840", "USD", "Američki dolar", "USD"},     {"756", "CHF", "Švicarski franak", "CHF"},
+                                   {"826", "GBP", "Britanska funta", "GBP"},    {"941", "RSD", "Srpski dinar", "RSD"},
+                                   {"977", "BAM", "Konvertibilna marka", "KM"}, {"203", "CZK", "Češka kruna", "CZK"},
+                                   {"348", "HUF", "Mađarska forinta", "HUF"},   {"985", "PLN", "Poljski zlot", "PLN"}};
+    for (const auto &c : currencies)
+        run(QStringLiteral("INSERT INTO valuta (uq_id, sifra, tekst, imeval, kozn) VALUES (?, ?, ?, ?, ?)"),
+            {Value::integer(nextKey(QStringLiteral("valuta"))), Value::text(QString::fromUtf8(c[0])), Value::text(QString::fromUtf8(c[1])),
+             Value::text(QString::fromUtf8(c[2])), Value::text(QString::fromUtf8(c[3]))});
+    ASSERT_TRUE(shell::DBOpenAlias(QStringLiteral("data!valuta"), QStringLiteral("valuta")));
+    const auto report = prepared(session, QStringLiteral("default"), QString(), QStringLiteral("Valute"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->pageLayout().orientation(), QPageLayout::Portrait) << "four columns fit an A4 page";
+    QString reason;
+    int pages = 0;
+    const auto pdf = printtest::renderPdf(*report, session, &reason, &pages);
+    ASSERT_TRUE(pdf) << reason.toStdString();
+    ASSERT_EQ(pages, 1);
+    const QString text = printtest::flat(printtest::pdfPages(*pdf).at(0));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Valute"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Datum:") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("DemoŠpedicijad.o.o.ŠifraOznakaNazivKom.oznaka"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("191HRKHrvatskakunakn978EUREuroEUR"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("985PLNPoljskizlotPLNStr.1od1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("uq_id"))) << "key fields are not listed";
+    if (GetParam() == "sqlite") printtest::compareWithReference(*pdf, QStringLiteral("default-valute"), 1, kDateOfPortraitList);
+}
+
+class ListLayoutTest : public ::testing::Test {
+protected:
+    ListLayoutTest() : guard_(session) {}
+    printtest::WorkFolder work;
+    engine::DataSession session;
+    engine::SessionGuard guard_;
+};
+
+TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheMargins)
+{
+    copyLayout(work, QStringLiteral("default.rpt"));
+    printtest::FirmScope firm(QStringLiteral("Demo Špedicija d.o.o."), QStringLiteral("69583062411"));
+    const struct {
+        const char *fields;
+        QPageLayout::Orientation orientation;
+        bool narrowed;
+    } cases[] = {
+        {"uq_id I, cguid C(32), naziv C(30), napomena M, iznos N(12,2), vrijedi D, aktivan L", QPageLayout::Portrait, false},
+        {"uq_id I, naziv C(40), adresa C(40), mjesto C(30), iznos N(14,2), datum D", QPageLayout::Landscape, false},
+        {"a C(60), b C(60), c C(60), d C(60), e C(60)", QPageLayout::Landscape, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fields);
+        engine::Cursor *list = session.create(QStringLiteral("popis"), QString::fromLatin1(c.fields));
+        ASSERT_NE(list, nullptr);
+        list->append();
+        for (int f = 0; f < list->fieldCount(); ++f)
+            if (list->fields()[std::size_t(f)].type == engine::Type::Character) list->replace(f, Value::text(QStringLiteral("Tekst")));
+        const auto report = prepared(session, QStringLiteral("default"), QStringLiteral("popis"), QStringLiteral("Popis"));
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->pageLayout().orientation(), c.orientation);
+        const ReportLayout &layout = report->layout();
+        const double page = c.orientation == QPageLayout::Landscape ? 297 - 24 : 210 - 24;
+        // The columns: no key field, no memo; within the page, and filling it when narrowed.
+        QStringList headings;
+        double right = 0;
+        for (const ReportItem &item : layout.pageHeader.items)
+            if (item.label.startsWith(QLatin1String("column heading"))) {
+                headings << item.text;
+                right = std::max(right, item.rect.right());
+            }
+        for (const QString &h : headings) {
+            EXPECT_NE(h, QStringLiteral("uq_id"));
+            EXPECT_NE(h, QStringLiteral("cguid"));
+            EXPECT_NE(h, QStringLiteral("napomena"));
+        }
+        EXPECT_EQ(int(layout.detail.items.size()), int(headings.size()));
+        EXPECT_LE(right, page + 0.01);
+        if (c.narrowed) EXPECT_GT(right, page - 2);
+        // The date stands at the right margin, the firm's line spans the page, in either turn.
+        for (const ReportItem &item : layout.pageHeader.items) {
+            if (item.label.contains(QLatin1String("DATE()"))) EXPECT_NEAR(item.rect.right(), page, 0.01);
+            if (item.label.contains(QLatin1String("company.naziv"))) {
+                EXPECT_NEAR(item.rect.left(), 0, 0.01);
+                EXPECT_NEAR(item.rect.right(), page, 0.01);
+            }
+        }
+        QString reason;
+        const auto pdf = printtest::renderPdf(*report, session, &reason);
+        ASSERT_TRUE(pdf) << reason.toStdString();
+        if (c.orientation == QPageLayout::Portrait) {
+            const QString text = printtest::flat(printtest::pdfPages(*pdf).at(0));
+            EXPECT_TRUE(text.contains(QStringLiteral("nazivizn"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Tekst0,00NeStr."))) << "an empty date blank, a logical Da or Ne: "
+                                                                         << text.toStdString();
+        }
+        session.close(QStringLiteral("popis"));
+    }
+}
+
+COMPONENT_TEST_ON_BOTH_ENGINES(DefaultLayoutTest);
+
+TEST_F(ListLayoutTest, TheRateListShowsTheCurrentListsHeaderAndExactlyItsRates)
+{
+    copyLayout(work, QStringLiteral("teclist.rpt"));
+    printtest::FirmScope firm(QStringLiteral("Demo Špedicija d.o.o."), QStringLiteral("69583062411"));
+    engine::Cursor *lists = printtest::makeCursor(
+        session, QStringLiteral("teclist"), QStringLiteral("uq_id I, id_banke C(10), brliste C(10), datum D, cid_val C(3), nid_val C(3)"),
+        {{Value::integer(1), Value::text("HNB"), Value::text("111"), Value::date(QDate(2025, 6, 11)), Value::text("HRK"), Value::text("191")},
+         {Value::integer(2), Value::text("HNB"), Value::text("112"), Value::date(QDate(2025, 6, 12)), Value::text("HRK"), Value::text("191")}});
+    const char *rates[][7] = {
+        {"1", "978", "EUR", "1", "7.52000000", "7.53450000", "7.54900000"},
+        {"2", "978", "EUR", "1", "7.51234567", "7.52345678", "7.53456789"},
+        {"2", "840", "USD", "1", "6.91000000", "6.93000000", "6.95000000"},
+        {"2", "756", "CHF", "1", "7.71000000", "7.73000000", "7.75000000"},
+        {"2", "826", "GBP", "1", "8.81000000", "8.83000000", "8.85000000"},
+        {"2", "348", "HUF", "100", "1.91000000", "1.93000000", "1.95000000"},
+        {"1", "840", "USD", "1", "6.90000000", "6.92000000", "6.94000000"},
+    };
+    std::vector<std::vector<Value>> rows;
+    for (const auto &r : rates)
+        rows.push_back({Value::integer(QString::fromLatin1(r[0]).toInt()), Value::text(QString::fromLatin1(r[1])),
+                        Value::text(QString::fromLatin1(r[2])), Value::number(QString::fromLatin1(r[3]).toInt(), 0),
+                        Value::number(QString::fromLatin1(r[4]).toDouble(), 8), Value::number(QString::fromLatin1(r[5]).toDouble(), 8),
+                        Value::number(QString::fromLatin1(r[6]).toDouble(), 8)});
+    engine::Cursor *tecaji = printtest::makeCursor(
+        session, QStringLiteral("tecaji"),
+        QStringLiteral("id_liste I, nid_val C(3), cid_val C(3), jedinica N(3,0), ktecaj N(16,8), stecaj N(16,8), ptecaj N(16,8)"), rows);
+    // As the list window keeps it: the rates follow the current list.
+    ASSERT_TRUE(tecaji->setFilter(QStringLiteral("id_liste = teclist.uq_id")));
+    lists->goTo(2);
+    tecaji->goTop();
+    const auto report = prepared(session, QStringLiteral("teclist"), QStringLiteral("tecaji"), QString());
+    ASSERT_TRUE(report);
+    QString reason;
+    int pages = 0;
+    const auto pdf = printtest::renderPdf(*report, session, &reason, &pages);
+    ASSERT_TRUE(pdf) << reason.toStdString();
+    ASSERT_EQ(pages, 1);
+    const QString text = printtest::flat(printtest::pdfPages(*pdf).at(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Banka:HNBBrojliste:112Datum:12.06.2025Valutaliste:HRK(191)"))) << text.toStdString();
+    for (const char *line : {"EUR97817,512345677,523456787,53456789", "USD84016,910000006,930000006,95000000",
+                             "HUF3481001,910000001,930000001,95000000"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("7,53450000"))) << "a rate of another list";
+    EXPECT_TRUE(text.contains(QStringLiteral("Brojtečajeva:5"))) << text.toStdString();
+    printtest::compareWithReference(*pdf, QStringLiteral("teclist"), 1);
+}
+
+} // namespace
