@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace printing {
 
 namespace {
@@ -62,7 +64,7 @@ PrintManagerWindow::PrintManagerWindow(xfrmstdprint *logic, QWidget *parent)
     exit_->setGeometry(kMargin + kGridWidth - 90, kMargin + 200, 90, 26);
     connect(exit_, &QPushButton::clicked, this, [this] { manager_->close(); });
 
-    resize(kGridWidth + 2 * kMargin, kMargin + 236);
+    setFixedSize(kGridWidth + 2 * kMargin, kMargin + 236);
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
@@ -71,10 +73,14 @@ PrintManagerWindow::PrintManagerWindow(xfrmstdprint *logic, QWidget *parent)
 void PrintManagerWindow::takeFrameFlags()
 {
     // In the work area the sub-window's frame carries the buttons: it gets none.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        if (QMenu *menu = sub->systemMenu()) menu->clear();
-    }
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || placed_) return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (QMenu *menu = sub->systemMenu()) menu->clear();
+    // It opens over the window that printed: in the middle of the work area, near its top.
+    if (QWidget *area = sub->parentWidget())
+        sub->move(std::max(0, (area->width() - sub->width()) / 2), std::max(0, (area->height() - sub->height()) / 4));
 }
 
 void PrintManagerWindow::refreshWindow()

@@ -42,6 +42,7 @@ private:
     QCheckBox *preview_ = nullptr;
     QPushButton *print_ = nullptr;
     QPushButton *exit_ = nullptr;
+    bool placed_ = false;
 };
 
 /// Opens the print manager with a control array (the forms framework's print-manager opener):

@@ -1,0 +1,240 @@
+// F2 in the currency list of the demo database, by keys, in the main window: the print manager
+// lists "Popis", the first "Ispis" writes the workstation's settings and says so, the next
+// prints every currency on the default printer of the private print server.
+
+#include "apptestsupport.h"
+#include "mainwindow.h"
+
+#include "base/appset.h"
+#include "codelists/codelistwindow.h"
+#include "engine/connection.h"
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
+#include "forms/lookupformsetwindow.h"
+#include "printing/printmanager.h"
+#include "printing/printmanagerwindow.h"
+#include "printing/printroads.h"
+#include "shell/app.h"
+#include "shell/commandregistry.h"
+#include "shell/componentlaunch.h"
+#include "shell/context.h"
+#include "shell/db.h"
+#include "shell/sectordata.h"
+
+#include <QAbstractSpinBox>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QThread>
+
+namespace {
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+void focus(QWidget *w)
+{
+    QApplication::setActiveWindow(w->window());
+    w->setFocus();
+    QApplication::processEvents();
+}
+
+/// The documents the capture queue `queue` of the private print server received titled `title`,
+/// oldest first; waits (up to 30 s) until there are `count`.
+std::vector<std::pair<QByteArray, QString>> jobsTitled(const QString &queue, const QString &title, int count)
+{
+    const QString root = qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE");
+    EXPECT_FALSE(root.isEmpty()) << "no private print server: run the tests through scripts/test";
+    std::vector<std::pair<QByteArray, QString>> out;
+    QElapsedTimer t;
+    t.start();
+    do {
+        out.clear();
+        QDir dir(root + QLatin1Char('/') + queue);
+        QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt()
+                 < b.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt();
+        });
+        for (const QString &name : names) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString options = QString::fromUtf8(f.readAll());
+            if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
+            QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
+            if (doc.open(QIODevice::ReadOnly)) out.emplace_back(doc.readAll(), options);
+        }
+        if (int(out.size()) >= count) break;
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    } while (t.elapsed() < 30000);
+    return out;
+}
+
+/// The text of a PDF's first page, without blanks.
+QString firstPageText(const QByteArray &pdf)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    return doc.pageCount() > 0 ? doc.getAllText(0).text().remove(QRegularExpression(QStringLiteral("\\s"))) : QString();
+}
+
+class ValutePrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(copyDemoInto(dir.path()));
+        const auto offered = shell::offeredDataSources(dir.path());
+        ASSERT_TRUE(offered && !offered->empty());
+        session = std::make_shared<shell::db>(offered->front().drajver, offered->front().opis, dir.path());
+        ASSERT_TRUE(session->Connect()) << str(session->lastError());
+        previousSession = shell::oapp().db;
+        shell::oapp().db = session;
+        // The firm of the demo database, whose name heads the printed list.
+        previousCompany = shell::oapp().company;
+        auto company = std::make_shared<shell::Company>();
+        ASSERT_TRUE(company->Init(session->connection(), QString())) << str(company->lastError());
+        shell::oapp().company = company;
+        previousMachine = shell::oapp().clocalmachineid;
+        shell::oapp().clocalmachineid = QStringLiteral("RADNA-1");
+        codelists::registerCodeListWindows();
+        shell::registerLaunchCommands(commands);
+        printing::registerPrintRoads();
+        previousHost = shell::setDocumentWindowHost([this](QWidget *w) { main.addDocumentWindow(w); });
+    }
+    void TearDown() override
+    {
+        shell::setDocumentWindowHost(previousHost);
+        for (QMdiSubWindow *sub : main.findChildren<QMdiSubWindow *>()) delete sub;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::oapp().clocalmachineid = previousMachine;
+        shell::oapp().company = previousCompany;
+        shell::oapp().db = previousSession;
+    }
+    printing::PrintManagerWindow *printManager() const
+    {
+        const auto found = main.findChildren<printing::PrintManagerWindow *>();
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    /// Presses a button by the keyboard: the focus on it, then Space.
+    static void pressButton(QAbstractButton *button)
+    {
+        focus(button);
+        press(button, Qt::Key_Space, QStringLiteral(" "));
+    }
+    void picture(QWidget *w, const QString &name)
+    {
+        EXPECT_TRUE(w->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/") + name)) << str(name);
+    }
+
+    QTemporaryDir dir;
+    ncts::MainWindow main;
+    std::shared_ptr<shell::db> session;
+    std::shared_ptr<shell::db> previousSession;
+    QString previousMachine;
+    std::shared_ptr<shell::Company> previousCompany;
+    shell::DocumentWindowHost previousHost;
+    shell::CommandRegistry commands;
+    // The program's layouts, as the installation's setting names their folder.
+    ScopedSetting reports{QStringLiteral("Printing/reportFolder"), QStringLiteral(NCTS_DATA_DIR "/../reports")};
+};
+
+TEST_F(ValutePrintTest, F2PrintsEveryCurrencyThroughTheListLayout)
+{
+    main.resize(1100, 760);
+    main.show();
+    ASSERT_TRUE(commands.run(R"(doForm("valute"))"));
+    const auto lists = main.findChildren<forms::LookupFormsetWindow *>();
+    ASSERT_EQ(lists.size(), 1);
+    forms::LookupFormsetWindow *window = lists.front();
+    forms::xgrdstd *grid = window->browsegrid();
+    ASSERT_NE(grid, nullptr);
+    DialogLog dialogs;
+
+    focus(grid);
+    press(grid, Qt::Key_F2);
+    printing::PrintManagerWindow *manager = printManager();
+    ASSERT_NE(manager, nullptr) << "F2 opened no print manager";
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_EQ(str(manager->windowTitle()), "Ispis obrazaca");
+    EXPECT_TRUE(window->formset().lintask()) << "the list holds the task PRINT";
+    QAbstractItemModel *m = manager->grid()->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(str(m->data(m->index(0, 1)).toString()), "Popis");
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    picture(&main, QStringLiteral("printman_valute.png"));
+
+    // The first "Ispis" on this workstation writes its settings row and says so.
+    pressButton(manager->printButton());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(str(dialogs.messages().front()),
+              "Za obrazac \"Popis\" na ovom računalu nije bilo postavki ispisa. Upisane su (oblik ETALON1, zadani pisač); ponovite ispis.");
+    const auto rows = session->connection().query(QStringLiteral("SELECT owner_id, owner_type, id_obr, id_obl, id_prn FROM prn_path"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rows.size(), 1u);
+    QStringList row;
+    for (const engine::Value &v : rows->rows.front()) row << engine::rtrim(v.toText());
+    EXPECT_EQ(str(row.join(QLatin1Char('|'))), "RADNA-1|M|DEFAULT||");
+
+    // The next prints every currency on the default printer, headed by the dictionary captions.
+    pressButton(manager->printButton());
+    EXPECT_EQ(dialogs.messages().size(), 1) << str(dialogs.messages().join(QLatin1Char('\n')));
+    auto jobs = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), 1);
+    ASSERT_EQ(jobs.size(), 1u) << "nothing reached the default printer";
+    const QString page = firstPageText(jobs[0].first);
+    EXPECT_TRUE(page.startsWith(QStringLiteral("Valute"))) << str(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("DemoŠpedicijad.o.o."))) << str(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("ŠifraOzn.NazivKom.oznaka"))) << str(page);
+    for (const char *currency : {"191HRKHrvatskakuna", "978EUREuro", "840USDAmeričkidolar", "756CHFŠvicarskifranak",
+                                 "826GBPBritanskafunta", "941RSDSrpskidinar", "977BAMKonvertibilnamarka", "203CZKČeškakruna",
+                                 "348HUFMađarskaforinta", "985PLNPoljskizlot"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(currency))) << currency;
+    EXPECT_TRUE(jobs[0].second.contains(QStringLiteral("copies=1\n")));
+
+    // Copies 2 typed into the list reach the device as 2.
+    QTableView *list = manager->grid();
+    focus(list);
+    list->setCurrentIndex(m->index(0, 2));
+    press(list, Qt::Key_2, QStringLiteral("2"));
+    QWidget *editor = list->findChild<QAbstractSpinBox *>();
+    ASSERT_NE(editor, nullptr);
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(m->data(m->index(0, 2)).toInt(), 2);
+    pressButton(manager->printButton());
+    jobs = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), 2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(jobs[1].second.contains(QStringLiteral("copies=2\n"))) << str(jobs[1].second);
+
+    // "Pregled prije ispisa" shows the list in the preview window instead.
+    pressButton(manager->previewBox());
+    EXPECT_TRUE(manager->previewBox()->isChecked());
+    bool previewed = false;
+    whenModalShown([&](QWidget *preview) {
+        previewed = preview->windowTitle() == QLatin1String("Pregled dokumenta");
+        // A look once the window has laid out its page.
+        QTimer::singleShot(300, preview, [&, preview] {
+            picture(preview, QStringLiteral("printman_valute_preview.png"));
+            preview->close();
+        });
+    });
+    pressButton(manager->printButton());
+    EXPECT_TRUE(previewed);
+
+    // "Izlaz" closes the manager and gives the list its keys back.
+    pressButton(manager->exitButton());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(printManager(), nullptr);
+    EXPECT_FALSE(window->formset().lintask());
+}
+
+} // namespace
