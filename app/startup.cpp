@@ -20,6 +20,7 @@
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
 #include "printing/printroads.h"
+#include "printing/printtablewindows.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
 #include "shell/commandregistry.h"
@@ -150,6 +151,7 @@ int Startup::startUp()
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);
     printing::registerPrintRoads();
+    printing::registerPrintTableWindows();
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
     commands.add(QStringLiteral("SqlLog"), [](const std::vector<engine::Value> &) {
         base::SqlLog();

@@ -19,13 +19,17 @@ QString uniqueTempPath(const QString &extension)
 
 TempFile::~TempFile()
 {
-    if (QFileInfo::exists(path_)) QFile::remove(path_);
+    if (created_) QFile::remove(path_);
 }
 
 bool TempFile::write(const QByteArray &bytes, QString *reason) const
 {
+    // The shared temporary folder: the file is created here or not at all, so that nothing another
+    // user put at the path is written through or erased.
     QFile f(path_);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()) return true;
+    const bool opened = f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (opened) created_ = true;
+    if (opened && f.write(bytes) == bytes.size()) return true;
     if (reason) *reason = QStringLiteral("privremena datoteka %1 se ne može zapisati: %2").arg(path_, f.errorString());
     return false;
 }

@@ -16,11 +16,13 @@ public:
     TempFile(const TempFile &) = delete;
     TempFile &operator=(const TempFile &) = delete;
     const QString &path() const { return path_; }
-    /// Writes the bytes to the file; false with the reason when it cannot be written.
+    /// Writes the bytes to a new file at the path (never into a file or link that is there
+    /// already); false with the reason when it cannot be written.
     bool write(const QByteArray &bytes, QString *reason = nullptr) const;
 
 private:
     QString path_;
+    mutable bool created_ = false; ///< the file at the path is ours to erase
 };
 
 } // namespace printing

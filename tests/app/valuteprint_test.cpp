@@ -6,7 +6,7 @@
 #include "mainwindow.h"
 
 #include "base/appset.h"
-#include "codelists/codelistwindow.h"
+#include "codelists/codelists.h"
 #include "engine/connection.h"
 #include "forms/grid.h"
 #include "forms/lookupformset.h"
