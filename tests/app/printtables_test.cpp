@@ -78,13 +78,13 @@ TEST_P(PrintTablesTest, TheMenuIspisAndTheSideBarOpenTheFourWindowsAndThePrinter
 
 TEST_P(PrintTablesTest, EachTableWindowShowsItsRowsAndStoresARowTypedIntoIt)
 {
-    const auto key = [this](const char *table) { return engine::Value::integer(*conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"))); };
+    const auto newKey = [this](const char *table) { return engine::Value::integer(*conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"))); };
     run(QStringLiteral("INSERT INTO obrasci (uq_id, id_obr, naziv, br_prim, dataenv) VALUES (?, 'TECLIST', 'Tečajna lista', 1, ?)"),
-        {key("obrasci"), engine::Value::memo(QStringLiteral("cStartSelect=tecaji"))});
+        {newKey("obrasci"), engine::Value::memo(QStringLiteral("cStartSelect=tecaji"))});
     run(QStringLiteral("INSERT INTO obl_obr (uq_id, id_obr, id_obl, tip, rptfile) VALUES (?, 'TECLIST', 'ETALON1', 'GREPORT', 'teclist.rpt')"),
-        {key("obl_obr")});
+        {newKey("obl_obr")});
     run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) VALUES (?, 'RADNA-1', 'M', 'TECLIST', '', '')"),
-        {key("prn_path")});
+        {newKey("prn_path")});
 
     struct Case {
         QString window, caption, firstField, shownFirst, typed, stored;
