@@ -131,10 +131,14 @@ TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheM
         }
         EXPECT_EQ(int(layout.detail.items.size()), int(headings.size()));
         EXPECT_LE(right, page + 0.01);
-        if (c.narrowed) EXPECT_GT(right, page - 2);
+        if (c.narrowed) {
+            EXPECT_GT(right, page - 2);
+        }
         // The date stands at the right margin, the firm's line spans the page, in either turn.
         for (const ReportItem &item : layout.pageHeader.items) {
-            if (item.label.contains(QLatin1String("DATE()"))) EXPECT_NEAR(item.rect.right(), page, 0.01);
+            if (item.label.contains(QLatin1String("DATE()"))) {
+                EXPECT_NEAR(item.rect.right(), page, 0.01);
+            }
             if (item.label.contains(QLatin1String("company.naziv"))) {
                 EXPECT_NEAR(item.rect.left(), 0, 0.01);
                 EXPECT_NEAR(item.rect.right(), page, 0.01);
