@@ -151,6 +151,23 @@ TEST_P(PrintTablesTest, ThePrinterListShowsTheWorkstationsPrintersAndStoresNothi
               str(installed.front()));
     picture(QStringLiteral("printtables-printeri"));
 
+    // A name typed over the first printer's is kept by no table: the window opened again lists
+    // the printers as the system does.
+    focus(grid);
+    key(grid, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(focused(), window->entryControl(QStringLiteral("printername")));
+    retype(focused(), QStringLiteral("IZMIJENJENI"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+    focus(grid);
+    key(grid, Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    window = open(QStringLiteral("printeri"));
+    ASSERT_NE(window, nullptr);
+    grid = window->browsegrid();
+    EXPECT_EQ(shownColumn(grid, 0), str(installed.join(QLatin1Char('|'))));
+
     focus(grid);
     key(grid, Qt::Key_Escape);
     for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
