@@ -1,0 +1,181 @@
+// Reading a table in chunks: every read is one bound query in the order asked (then the key),
+// starting right after or before a position by the standard "keyset" condition, so that no
+// read depends on how many rows lie before it.
+
+#include "tablefeed.h"
+
+#include <QStringList>
+
+namespace engine {
+
+namespace {
+
+bool orderable(Type t) { return t != Type::Memo && t != Type::Null; }
+
+} // namespace
+
+bool TableFeed::supports(const Connection &conn)
+{
+    return conn.dialect() == Dialect::SQLite || conn.dialect() == Dialect::PostgreSQL;
+}
+
+TableFeed::TableFeed(Connection &conn, std::vector<FieldDef> fields, int keyField, Source source)
+    : conn_(&conn), dialect_(conn.dialect()), fields_(std::move(fields)), keyField_(keyField), source_(std::move(source))
+{
+}
+
+bool TableFeed::fail(const QString &why) const
+{
+    lastError_ = why;
+    return false;
+}
+
+bool TableFeed::canOrder(const std::vector<FeedOrderPart> &parts) const
+{
+    for (const FeedOrderPart &p : parts)
+        if (p.field < 0 || p.field >= int(fields_.size()) || !orderable(fields_[std::size_t(p.field)].type)) return false;
+    return true;
+}
+
+QString TableFeed::column(int field) const
+{
+    const QString &name = fields_[std::size_t(field)].name;
+    return source_.qualifier.isEmpty() ? name : source_.qualifier + QLatin1Char('.') + name;
+}
+
+QString TableFeed::comparable(int field) const
+{
+    const QString c = column(field);
+    const bool pg = dialect_ == Dialect::PostgreSQL;
+    switch (fields_[std::size_t(field)].type) {
+    case Type::Character:
+    case Type::Memo:
+        // Code order: PostgreSQL's collation of the database may be another.
+        return pg ? QStringLiteral("COALESCE(%1, '') COLLATE \"C\"").arg(c) : QStringLiteral("COALESCE(%1, '')").arg(c);
+    case Type::Date:
+        // An empty date sorts before every date; SQLite holds dates as ISO texts.
+        return pg ? QStringLiteral("COALESCE(%1, DATE '-infinity')").arg(c) : QStringLiteral("COALESCE(%1, '')").arg(c);
+    case Type::DateTime:
+        return pg ? QStringLiteral("COALESCE(%1, TIMESTAMP '-infinity')").arg(c) : QStringLiteral("COALESCE(%1, '')").arg(c);
+    default: return QStringLiteral("COALESCE(%1, 0)").arg(c);
+    }
+}
+
+QString TableFeed::bound(int field, const Value &value, std::vector<Value> &params) const
+{
+    const Type t = fields_[std::size_t(field)].type;
+    const bool pg = dialect_ == Dialect::PostgreSQL;
+    if (t == Type::Date && value.toDate().isNull()) return pg ? QStringLiteral("DATE '-infinity'") : QStringLiteral("''");
+    if (t == Type::DateTime && !value.toDateTime().isValid())
+        return pg ? QStringLiteral("TIMESTAMP '-infinity'") : QStringLiteral("''");
+    if (t == Type::Logical) {
+        params.push_back(Value::integer(value.toBool() ? 1 : 0));
+        return QStringLiteral("?");
+    }
+    params.push_back(value);
+    return QStringLiteral("?");
+}
+
+QString TableFeed::after(const std::vector<FeedOrderPart> &parts, const FeedBound &from, bool forward,
+                         std::vector<Value> &params) const
+{
+    // Rows past `from` in the direction of the read: for each part, the leading parts equal and
+    // this one past it; then, all parts equal, the key past it.
+    const std::size_t given = std::min(from.parts.size(), parts.size());
+    QStringList alternatives;
+    QStringList equal;
+    std::vector<Value> equalParams;
+    for (std::size_t i = 0; i < given; ++i) {
+        const FeedOrderPart &p = parts[i];
+        const bool greater = forward != p.descending;
+        QStringList terms = equal;
+        std::vector<Value> termParams = equalParams;
+        terms << QStringLiteral("%1 %2 %3").arg(comparable(p.field), QLatin1String(greater ? ">" : "<"),
+                                                bound(p.field, from.parts[i], termParams));
+        alternatives << QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")));
+        params.insert(params.end(), termParams.begin(), termParams.end());
+        equal << QStringLiteral("%1 = %2").arg(comparable(p.field), bound(p.field, from.parts[i], equalParams));
+    }
+    if (!from.beyond) {
+        QStringList terms = equal;
+        terms << QStringLiteral("%1 %2 ?").arg(column(keyField_), QLatin1String(forward ? ">" : "<"));
+        params.insert(params.end(), equalParams.begin(), equalParams.end());
+        params.push_back(Value::integer(from.key));
+        alternatives << QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")));
+    } else if (!forward) {
+        // Before a position right after the rows of these leading values: those rows too.
+        params.insert(params.end(), equalParams.begin(), equalParams.end());
+        alternatives << QStringLiteral("(%1)").arg(equal.isEmpty() ? QStringLiteral("1 = 1") : equal.join(QStringLiteral(" AND ")));
+    }
+    if (alternatives.isEmpty()) return QStringLiteral("1 = 0");
+    return alternatives.join(QStringLiteral(" OR "));
+}
+
+std::optional<std::vector<std::vector<Value>>> TableFeed::read(const std::vector<FeedOrderPart> &parts,
+                                                               const FeedCondition &where, const FeedBound *from,
+                                                               bool forward, int limit)
+{
+    Connection *conn = conn_.get();
+    if (!conn || !conn->isOpen()) {
+        fail(QStringLiteral("the connection to the database has ended"));
+        return std::nullopt;
+    }
+    if (!canOrder(parts)) {
+        fail(QStringLiteral("the table cannot be read in that order"));
+        return std::nullopt;
+    }
+    std::vector<Value> params;
+    QStringList conditions;
+    auto add = [&](const FeedCondition &c) {
+        if (c.isEmpty()) return;
+        conditions << QStringLiteral("(%1)").arg(c.sql);
+        params.insert(params.end(), c.params.begin(), c.params.end());
+    };
+    add(source_.where);
+    add(where);
+    if (from) add(FeedCondition{after(parts, *from, forward, params), {}});
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_.columns, source_.table);
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const FeedOrderPart &p : parts)
+        order << comparable(p.field) + QLatin1String(forward != p.descending ? " ASC" : " DESC");
+    order << column(keyField_) + QLatin1String(forward ? " ASC" : " DESC");
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+    auto result = conn->query(sql, params);
+    if (!result) {
+        fail(conn->lastError());
+        return std::nullopt;
+    }
+    if (result->fields.size() != fields_.size()) {
+        fail(QStringLiteral("the table %1 no longer has the columns it was read with").arg(source_.table));
+        return std::nullopt;
+    }
+    return std::move(result->rows);
+}
+
+std::optional<std::int64_t> TableFeed::count(const FeedCondition &where)
+{
+    Connection *conn = conn_.get();
+    if (!conn || !conn->isOpen()) {
+        fail(QStringLiteral("the connection to the database has ended"));
+        return std::nullopt;
+    }
+    std::vector<Value> params;
+    QStringList conditions;
+    for (const FeedCondition *c : std::initializer_list<const FeedCondition *>{&source_.where, &where}) {
+        if (c->isEmpty()) continue;
+        conditions << QStringLiteral("(%1)").arg(c->sql);
+        params.insert(params.end(), c->params.begin(), c->params.end());
+    }
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(source_.table);
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const auto result = conn->query(sql, params);
+    if (!result || result->rows.size() != 1 || result->rows.front().size() != 1) {
+        fail(result ? QStringLiteral("the count of %1 gave no number").arg(source_.table) : conn->lastError());
+        return std::nullopt;
+    }
+    return result->rows.front().front().toInteger();
+}
+
+} // namespace engine
