@@ -225,10 +225,13 @@ public:
         bool gapBefore = false;
     };
     HeldRows heldVisibleRows() const;
-    /// Reads one chunk right after (step > 0) or before (step < 0) held record `recno` in the
-    /// current order; recno 0 reads from the start (step > 0) or the end (step < 0). Returns the
-    /// rows taken in; -1 when the read failed.
+    /// Reads one chunk where rows not read yet may stand between held record `recno` and the
+    /// next visible row after it (step > 0) or before it (step < 0) in the current order; recno 0
+    /// starts from the start (step > 0) or the end (step < 0). Returns the rows taken in; -1 when
+    /// the read failed.
     int readNext(int recno, int step);
+    /// Whether rows not read yet may stand there (see readNext).
+    bool unreadNext(int recno, int step) const;
 
     // --- orders ---------------------------------------------------------------------------
     /// Creates (or replaces) the index tag `name` over a key expression and makes it the
@@ -394,6 +397,9 @@ private:
     /// Whether rows not read may stand between the row at `pos` and its neighbour in direction
     /// `step` (pos -1 / orderSize(): the ends).
     bool gapAt(int pos, int step) const;
+    /// The position from which readNext reads (see there); kNoGap when there is none.
+    int gapToward(int recno, int step) const;
+    static constexpr int kNoGap = -2;
     /// One read into the gap after (step > 0) or before the row at `pos`; rows taken in, -1 on
     /// a failure.
     int fillOnce(int pos, int step, int limit) const;

@@ -464,19 +464,30 @@ Cursor::HeldRows Cursor::heldVisibleRows() const
     return out;
 }
 
+int Cursor::gapToward(int recno, int step) const
+{
+    int pos = recno == 0 ? (step > 0 ? -1 : orderSize()) : posOfRow(recno - 1);
+    for (;;) {
+        if (gapAt(pos, step)) return pos;
+        const int next = pos + step;
+        if (next < 0 || next >= orderSize() || rowVisible(rowAtPos(next))) return kNoGap;
+        pos = next;
+    }
+}
+
 int Cursor::readNext(int recno, int step)
 {
-    if (!feedOpen() || step == 0) return 0;
+    if (!feedOpen() || step == 0 || (recno != 0 && !validRecno(recno))) return 0;
     syncFeed();
-    int pos;
-    if (recno == 0) {
-        pos = step > 0 ? -1 : orderSize();
-    } else {
-        if (!validRecno(recno)) return 0;
-        pos = posOfRow(recno - 1);
-    }
-    if (!gapAt(pos, step)) return 0;
-    return fillOnce(pos, step, 0);
+    const int pos = gapToward(recno, step);
+    return pos == kNoGap ? 0 : fillOnce(pos, step, 0);
+}
+
+bool Cursor::unreadNext(int recno, int step) const
+{
+    if (!feedOpen() || step == 0 || (recno != 0 && !validRecno(recno))) return false;
+    syncFeed();
+    return gapToward(recno, step) != kNoGap;
 }
 
 // --- searches the table answers ------------------------------------------------------------------
