@@ -557,11 +557,8 @@ bool Cursor::locate(const QString &condition, QString *error)
 bool Cursor::locate(const Expression &condition)
 {
     locateCondition_ = [condition](const Cursor &c, int recno) { return c.evalTrue(condition, recno - 1); };
-    locateTable_.reset();
-    if (feedOpen()) {
-        // A condition the table can answer exactly is asked of it.
-        if (auto f = partial_->feed->filterCondition(*this, condition); f && f->exact) locateTable_ = f->where;
-    }
+    // A condition the table can answer exactly is asked of it.
+    locateTable_ = feedOpen() ? tableCondition(condition) : std::nullopt;
     return locateByTable(LocateStart::Top);
 }
 

@@ -209,9 +209,11 @@ public:
         std::function<void(const QString &)> onFailure;
     };
     /// Makes an empty cursor with nothing pending take its rows from `feed` as they are needed,
-    /// reads the first chunk and goes to its first row. False with `error` when that read failed
-    /// (the cursor is then empty and has no feed).
-    bool attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, QString *error = nullptr);
+    /// reads the first chunk (or takes `firstRows`, the first rows in the feed's record order read
+    /// already, as many as a first chunk holds) and goes to its first row. False with `error`
+    /// when that read failed (the cursor is then empty and has no feed).
+    bool attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, QString *error = nullptr,
+                    std::optional<std::vector<std::vector<Value>>> firstRows = std::nullopt);
     /// Whether rows of the table may still be unread.
     bool isPartial() const;
     /// Reads every row not read yet; false when a read failed.
@@ -288,6 +290,9 @@ public:
     /// The condition on the table behind a cursor over a feed that a field (0-based) matches a
     /// value, for a `Search`; nullopt without a feed or when the table cannot be asked it.
     std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const;
+    /// The same for a condition in the expression language: nullopt unless the table can test it
+    /// whole (fields of other cursors count with their values now).
+    std::optional<FeedCondition> tableCondition(const Expression &condition) const;
     /// The next row for the last locate's condition; false without a previous locate.
     bool continueLocate();
     /// Evaluates an expression against a record (unqualified names are its fields; ALIAS.FIELD
@@ -397,6 +402,8 @@ private:
     /// Whether rows not read may stand between the row at `pos` and its neighbour in direction
     /// `step` (pos -1 / orderSize(): the ends).
     bool gapAt(int pos, int step) const;
+    /// The first position whose row stands past `b` in the current order.
+    int firstPosAfter(const FeedBound &b) const;
     /// The position from which readNext reads (see there); kNoGap when there is none.
     int gapToward(int recno, int step) const;
     static constexpr int kNoGap = -2;

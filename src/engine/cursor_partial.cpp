@@ -44,7 +44,8 @@ bool operator==(const FeedCondition &a, const FeedCondition &b)
 
 // --- attaching ---------------------------------------------------------------------------------
 
-bool Cursor::attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, QString *error)
+bool Cursor::attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, QString *error,
+                        std::optional<std::vector<std::vector<Value>>> firstRows)
 {
     if (!feed || !rows_.empty() || pendingCount_ > 0) {
         if (error) *error = QStringLiteral("%1: a feed needs an empty cursor with nothing pending").arg(alias_);
@@ -64,7 +65,10 @@ bool Cursor::attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, Q
     if (feedOpen()) {
         syncFeed();
         // The first chunk is read here so that a failure belongs to the opener, not to a move.
-        auto rows = partial_->feed->read(partial_->order, partial_->filter.where, nullptr, true, firstChunk);
+        // Rows read already serve when they are the first rows of the order the cursor is in.
+        if (firstRows && (orderTag_ >= 0 || filter_)) firstRows.reset();
+        auto rows = firstRows ? std::move(firstRows)
+                              : partial_->feed->read(partial_->order, partial_->filter.where, nullptr, true, firstChunk);
         if (!rows) {
             if (error) *error = partial_->feed->lastError();
             partial_.reset();
@@ -75,6 +79,7 @@ bool Cursor::attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, Q
         if (int(rows->size()) >= firstChunk) s.hi = readBound(rows->back());
         partial_->book.held.push_back(std::move(s));
         takeRows(std::move(*rows));
+        mergeHeld();
     }
     notify(CursorEvent::Reset, 0);
     const Target t = topTarget();
@@ -103,6 +108,14 @@ std::optional<FeedCondition> Cursor::fieldCondition(int field, const Value &valu
 {
     if (!partial_ || field < 0 || field >= fieldCount()) return std::nullopt;
     return partial_->feed->fieldCondition(field, value, match);
+}
+
+std::optional<FeedCondition> Cursor::tableCondition(const Expression &condition) const
+{
+    if (!partial_) return std::nullopt;
+    auto f = partial_->feed->filterCondition(*this, condition);
+    if (!f || !f->exact) return std::nullopt;
+    return f->where;
 }
 
 // --- orders and positions ----------------------------------------------------------------------
@@ -315,6 +328,11 @@ void Cursor::mergeHeld()
         merged.push_back(std::move(s));
     }
     held = std::move(merged);
+    // Every row of the table read (not only those of a condition): nothing is left to read.
+    if (held.size() == 1 && !held.front().lo && !held.front().hi && partial_->book.heldWhere.isEmpty()) {
+        partial_->book.complete = true;
+        held.clear();
+    }
 }
 
 int Cursor::neighbour(int pos, int step) const
@@ -499,6 +517,18 @@ std::optional<FeedCondition> Cursor::seekCondition(const CursorTag &t, const Val
     return partial_->feed->fieldCondition(t.field, key, prefix ? FieldMatch::StartsWith : FieldMatch::Equal);
 }
 
+int Cursor::firstPosAfter(const FeedBound &b) const
+{
+    // Positions are in the order of their rows' bounds.
+    int lo = 0, hi = orderSize();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (compareBounds(rowBound(rowAtPos(mid)), b) <= 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
 bool Cursor::locateByTable(LocateStart from)
 {
     if (!locateTable_ || !feedOpen()) return locateFrom(from);
@@ -509,40 +539,34 @@ bool Cursor::locateByTable(LocateStart from)
         hit = false;
         if (from != LocateStart::Top && cur_ < 0) return {-1, false, true}; // nothing after the end
         syncFeed();
-        int p = from == LocateStart::Top ? 0 : posOfRow(cur_) + (from == LocateStart::AfterCurrent ? 1 : 0);
+        const int start = from == LocateStart::Top ? 0 : posOfRow(cur_) + (from == LocateStart::AfterCurrent ? 1 : 0);
         std::optional<FeedBound> after;
-        if (p > 0) after = rowBound(rowAtPos(p - 1));
+        if (start > 0) after = rowBound(rowAtPos(start - 1));
         for (;;) {
-            // The first row of the table past `after` that meets the condition; no row the
-            // table holds between `after` and it does, so only the rows held there are looked at.
+            // The next rows of the table past `after` that meet the condition: no other row the
+            // table holds between them does, so only the rows held there are looked at. Under a
+            // filter the table tests only in part, a match may be hidden here: matches are then
+            // asked for a chunk at a time.
+            const int limit = partial_->filter.exact ? 1 : partial_->options.chunk;
             std::optional<std::vector<std::vector<Value>>> rows;
             if (feedOpen()) {
-                rows = partial_->feed->read(partial_->order, joined(partial_->filter.where, table), after ? &*after : nullptr, true, 1);
+                rows = partial_->feed->read(partial_->order, joined(partial_->filter.where, table), after ? &*after : nullptr, true, limit);
                 if (!rows) feedFailed(partial_->feed->lastError());
             }
-            std::optional<FeedBound> match;
-            if (rows && !rows->empty()) match = readBound(rows->front());
-            for (; p < orderSize(); ++p) {
+            const bool more = rows && int(rows->size()) >= limit;
+            std::optional<FeedBound> last;
+            if (more) last = readBound(rows->back());
+            if (rows) takeRows(std::move(*rows));
+            for (int p = after ? firstPosAfter(*after) : 0; p < orderSize(); ++p) {
                 const int r = rowAtPos(p);
-                if (match && compareBounds(rowBound(r), *match) > 0) break;
+                if (last && compareBounds(rowBound(r), *last) > 0) break;
                 if (rowVisible(r) && condition(*this, r + 1)) {
                     hit = true;
                     return {r, false, false, p};
                 }
             }
-            if (!match) return {-1, false, true};
-            const int before = heldCount();
-            takeRows(std::move(*rows));
-            if (heldCount() > before) {
-                const int r = heldCount() - 1;
-                const int q = posOfRow(r);
-                if (rowVisible(r) && condition(*this, r + 1)) {
-                    hit = true;
-                    return {r, false, false, q};
-                }
-                p = q + 1;
-            }
-            after = match;
+            if (!more) return {-1, false, true};
+            after = last;
         }
     });
     found_ = moved && hit;

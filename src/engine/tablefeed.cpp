@@ -19,9 +19,89 @@ bool TableFeed::supports(const Connection &conn)
     return conn.dialect() == Dialect::SQLite || conn.dialect() == Dialect::PostgreSQL;
 }
 
-TableFeed::TableFeed(Connection &conn, std::vector<FieldDef> fields, int keyField, Source source)
-    : conn_(&conn), dialect_(conn.dialect()), fields_(std::move(fields)), keyField_(keyField), source_(std::move(source))
+TableFeed::TableFeed(Connection &conn, std::vector<FieldDef> fields, Source source)
+    : conn_(&conn), dialect_(conn.dialect()), fields_(std::move(fields)), source_(std::move(source))
 {
+    valid_ = resolve();
+}
+
+TableFeed::TableFeed(Connection &conn, Source source) : conn_(&conn), dialect_(conn.dialect()), source_(std::move(source)) {}
+
+bool TableFeed::resolve()
+{
+    storedOrder_.clear();
+    keyField_ = fieldIndex(fields_, source_.key);
+    if (keyField_ < 0) return fail(QStringLiteral("the key %1 is not among the fields read").arg(source_.key));
+    const FieldDef &key = fields_[std::size_t(keyField_)];
+    if (key.type != Type::Integer && !(key.type == Type::Numeric && key.decimals == 0))
+        return fail(QStringLiteral("the key %1 is not a whole number").arg(source_.key));
+    for (const OrderField &o : source_.orderBy) {
+        const int f = fieldIndex(fields_, o.name);
+        if (f < 0 || !orderable(fields_[std::size_t(f)].type))
+            return fail(QStringLiteral("the table cannot be read in the order of %1").arg(o.name));
+        storedOrder_.push_back({f, o.descending});
+    }
+    return true;
+}
+
+QString TableFeed::selectText(const FeedCondition &where, const QString &order, int limit, std::vector<Value> &params) const
+{
+    QStringList conditions;
+    for (const FeedCondition *c : std::initializer_list<const FeedCondition *>{&source_.where, &where}) {
+        if (c->isEmpty()) continue;
+        conditions << QStringLiteral("(%1)").arg(c->sql);
+        params.insert(params.end(), c->params.begin(), c->params.end());
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_.columns, source_.table);
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + order;
+    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+    return sql;
+}
+
+TableFeed::Start TableFeed::start(int limit)
+{
+    Start out;
+    Connection *conn = conn_.get();
+    if (!conn || !conn->isOpen()) {
+        out.error = QStringLiteral("the connection to the database has ended");
+        return out;
+    }
+    if (!supports(*conn)) {
+        out.unsuited = true;
+        return out;
+    }
+    // The order by the catalogue's types of its fields; a field it does not know, or cannot
+    // order by, leaves the rows to be read whole.
+    const auto columns = conn->tableColumns(source_.table);
+    QStringList order;
+    auto part = [&](const QString &name, bool descending) {
+        const int f = columns ? fieldIndex(*columns, name) : -1;
+        if (f < 0 || !orderable((*columns)[std::size_t(f)].type)) return false;
+        const QString qualified = source_.qualifier.isEmpty() ? name : source_.qualifier + QLatin1Char('.') + name;
+        order << comparable((*columns)[std::size_t(f)], qualified) + QLatin1String(descending ? " DESC" : " ASC");
+        return true;
+    };
+    for (const OrderField &o : source_.orderBy)
+        if (!part(o.name, o.descending)) {
+            out.unsuited = true;
+            return out;
+        }
+    order << (source_.qualifier.isEmpty() ? source_.key : source_.qualifier + QLatin1Char('.') + source_.key) + QLatin1String(" ASC");
+    std::vector<Value> params;
+    auto result = conn->query(selectText({}, order.join(QStringLiteral(", ")), limit, params), params);
+    if (!result) {
+        out.error = conn->lastError();
+        return out;
+    }
+    fields_ = result->fields;
+    if (!resolve()) {
+        out.unsuited = true;
+        return out;
+    }
+    valid_ = true;
+    out.result = std::move(result);
+    return out;
 }
 
 bool TableFeed::fail(const QString &why) const
@@ -43,11 +123,12 @@ QString TableFeed::column(int field) const
     return source_.qualifier.isEmpty() ? name : source_.qualifier + QLatin1Char('.') + name;
 }
 
-QString TableFeed::comparable(int field) const
+QString TableFeed::comparable(int field) const { return comparable(fields_[std::size_t(field)], column(field)); }
+
+QString TableFeed::comparable(const FieldDef &def, const QString &c) const
 {
-    const QString c = column(field);
     const bool pg = dialect_ == Dialect::PostgreSQL;
-    switch (fields_[std::size_t(field)].type) {
+    switch (def.type) {
     case Type::Character:
     case Type::Memo:
         // Code order: PostgreSQL's collation of the database may be another.
@@ -124,24 +205,23 @@ std::optional<std::vector<std::vector<Value>>> TableFeed::read(const std::vector
         fail(QStringLiteral("the table cannot be read in that order"));
         return std::nullopt;
     }
-    std::vector<Value> params;
-    QStringList conditions;
-    auto add = [&](const FeedCondition &c) {
-        if (c.isEmpty()) return;
-        conditions << QStringLiteral("(%1)").arg(c.sql);
-        params.insert(params.end(), c.params.begin(), c.params.end());
-    };
-    add(source_.where);
-    add(where);
-    if (from) add(FeedCondition{after(parts, *from, forward, params), {}});
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(source_.columns, source_.table);
-    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!valid_) {
+        fail(QStringLiteral("the feed has no fields to read"));
+        return std::nullopt;
+    }
+    FeedCondition condition = where;
+    if (from) {
+        std::vector<Value> keyset;
+        const QString past = after(parts, *from, forward, keyset);
+        condition.sql = condition.isEmpty() ? past : QStringLiteral("(%1) AND (%2)").arg(condition.sql, past);
+        condition.params.insert(condition.params.end(), keyset.begin(), keyset.end());
+    }
     QStringList order;
     for (const FeedOrderPart &p : parts)
         order << comparable(p.field) + QLatin1String(forward != p.descending ? " ASC" : " DESC");
     order << column(keyField_) + QLatin1String(forward ? " ASC" : " DESC");
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    if (limit > 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+    std::vector<Value> params;
+    const QString sql = selectText(condition, order.join(QStringLiteral(", ")), limit, params);
     auto result = conn->query(sql, params);
     if (!result) {
         fail(conn->lastError());

@@ -17,25 +17,46 @@ namespace engine {
 /// dialects read their rows whole.
 class TableFeed final : public CursorFeed {
 public:
+    /// One field of the order of the rows in the cursor's record order.
+    struct OrderField {
+        QString name;
+        bool descending = false;
+    };
     /// What is read: the select list and table, the condition every row meets (the opener's, may
-    /// be empty) and the order of the rows in the cursor's record order (before the key).
+    /// be empty), the key field and the order of the rows in the cursor's record order (then the
+    /// key).
     struct Source {
         QString columns = QStringLiteral("*"); ///< gives the cursor's fields in their order
         QString table;                          ///< the table read
         QString qualifier;                      ///< put before column names with a "." (may be empty)
         FeedCondition where;
-        std::vector<FeedOrderPart> storedOrder;
+        QString key = QStringLiteral("uq_id");
+        std::vector<OrderField> orderBy;
     };
 
     /// Whether the feed writes the connection's dialect.
     static bool supports(const Connection &conn);
 
-    /// A feed over `conn` for a cursor of `fields` whose `keyField` holds the table's key. The
-    /// connection is watched: once it has ended every read fails.
-    TableFeed(Connection &conn, std::vector<FieldDef> fields, int keyField, Source source);
+    /// A feed over `conn` for a cursor of `fields` (those the select list gives). The connection
+    /// is watched: once it has ended every read fails. `isValid` is false when the key or an
+    /// order field is not among the fields or cannot be ordered by.
+    TableFeed(Connection &conn, std::vector<FieldDef> fields, Source source);
+    /// A feed that learns the fields from its first read (`start`).
+    TableFeed(Connection &conn, Source source);
+    bool isValid() const { return valid_; }
+
+    /// What the first read brought: the columns and the first rows, or why there are none.
+    struct Start {
+        std::optional<ResultSet> result;
+        bool unsuited = false; ///< the rows cannot be read this way (read them whole instead)
+        QString error;         ///< the read failed
+    };
+    /// Reads the first `limit` rows in the record order; the columns they come with become the
+    /// feed's fields. The types of the order's fields come from the column catalogue.
+    Start start(int limit);
 
     int keyField() const override { return keyField_; }
-    const std::vector<FeedOrderPart> &storedOrder() const override { return source_.storedOrder; }
+    const std::vector<FeedOrderPart> &storedOrder() const override { return storedOrder_; }
     bool canOrder(const std::vector<FeedOrderPart> &parts) const override;
     std::optional<FeedFilter> filterCondition(const Cursor &cursor, const Expression &filter) const override;
     std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const override;
@@ -57,13 +78,18 @@ public:
 private:
     QString after(const std::vector<FeedOrderPart> &parts, const FeedBound &from, bool forward,
                   std::vector<Value> &params) const;
+    QString comparable(const FieldDef &def, const QString &column) const;
+    QString selectText(const FeedCondition &where, const QString &order, int limit, std::vector<Value> &params) const;
+    bool resolve();
     bool fail(const QString &why) const;
 
     Watch<Connection> conn_;
     Dialect dialect_;
     std::vector<FieldDef> fields_;
-    int keyField_;
+    int keyField_ = -1;
+    std::vector<FeedOrderPart> storedOrder_;
     Source source_;
+    bool valid_ = false;
     mutable QString lastError_;
 };
 

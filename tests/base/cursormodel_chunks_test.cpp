@@ -45,7 +45,7 @@ protected:
         cursor = session.create(QStringLiteral("roba"), rs->fields);
         engine::TableFeed::Source source;
         source.table = QStringLiteral("roba");
-        ASSERT_TRUE(cursor->attachFeed(std::make_unique<engine::TableFeed>(conn, rs->fields, 0, source), {50, 100, {}}, &error))
+        ASSERT_TRUE(cursor->attachFeed(std::make_unique<engine::TableFeed>(conn, rs->fields, source), {50, 100, {}}, &error))
             << error.toStdString();
         view.setModel(&model);
         model.anchorView(&view);

@@ -105,7 +105,8 @@ protected:
         c->setBufferMode(engine::BufferMode::Table);
         engine::TableFeed::Source source;
         source.table = table;
-        auto feed = std::make_unique<engine::TableFeed>(conn, rs->fields, engine::fieldIndex(rs->fields, QStringLiteral("uq_id")), source);
+        auto feed = std::make_unique<engine::TableFeed>(conn, rs->fields, source);
+        EXPECT_TRUE(feed->isValid()) << str(feed->lastError());
         QString error;
         EXPECT_TRUE(c->attachFeed(std::move(feed), {first, chunk, [this](const QString &why) { failures << why; }}, &error)) << str(error);
         return c;
