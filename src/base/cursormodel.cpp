@@ -155,10 +155,10 @@ void CursorModel::takeReadRows()
     for (std::size_t k = 0; k < rows_.size(); ++k) rowOf_[std::size_t(rows_[k])] = int(k);
 }
 
-void CursorModel::readNear(int row) const
+void CursorModel::readNear(int row, int limit) const
 {
-    auto queue = [this](int recno, int step) {
-        const std::pair<int, int> item{recno, step};
+    auto queue = [this, limit](int recno, int step) {
+        const ReadAt item{recno, step, limit};
         if (std::find(readQueue_.begin(), readQueue_.end(), item) == readQueue_.end()) readQueue_.push_back(item);
     };
     if (row < 0 || rows_.empty()) {
@@ -176,18 +176,21 @@ void CursorModel::readNear(int row) const
 
 void CursorModel::readQueued()
 {
+    // A read that brings nothing to show (a filter that passes few rows) reads on, once per
+    // turn of the event loop, each time twice as many rows, while rows not read stand there.
+    constexpr int kFirstLonger = 400;
+    constexpr int kLongest = 25600;
     readScheduled_ = false;
     const auto queue = std::move(readQueue_);
     readQueue_.clear();
-    for (const auto &[recno, step] : queue) {
+    for (const ReadAt &at : queue) {
         engine::Cursor *c = cursor();
         if (!c) return;
-        if (recno != 0 && rowOfRecno(recno) < 0) continue; // no longer shown
+        if (at.recno != 0 && rowOfRecno(at.recno) < 0) continue; // no longer shown
         const std::size_t before = rows_.size();
-        if (c->readNext(recno, step) < 0) continue;
-        // A read that brought nothing to show (a filter that passes few rows) reads on, one
-        // chunk per turn of the event loop, while rows not read stand there.
-        if (rows_.size() == before && c->unreadNext(recno, step)) readNear(recno == 0 ? -1 : rowOfRecno(recno));
+        if (c->readNext(at.recno, at.step, at.limit) < 0) continue;
+        if (rows_.size() == before && c->unreadNext(at.recno, at.step))
+            readNear(at.recno == 0 ? -1 : rowOfRecno(at.recno), at.limit == 0 ? kFirstLonger : std::min(at.limit * 2, kLongest));
     }
 }
 

@@ -95,8 +95,9 @@ private:
     void onCursorEvent(int event, int recno);
     /// Takes in the rows a read added, as insertions, so that views keep their place.
     void takeReadRows();
-    /// Reads on next to a model row (-1: from the start) when rows not read yet stand there.
-    void readNear(int row) const;
+    /// Reads on next to a model row (-1: from the start) when rows not read yet stand there; a
+    /// read that follows one which brought nothing to show reads `limit` rows.
+    void readNear(int row, int limit = 0) const;
     void readQueued();
 
     engine::Watch<engine::Cursor> cursor_;
@@ -106,7 +107,13 @@ private:
     std::vector<int> rowOf_; // model row by record number (index 0 unused), -1 when not shown
     std::vector<char> gapAfter_; // rows not read yet may follow the row
     bool gapBefore_ = false;     // ... or stand before the first row
-    mutable std::vector<std::pair<int, int>> readQueue_; // (record number or 0, direction)
+    struct ReadAt {
+        int recno;  ///< 0: the start or the end
+        int step;   ///< direction
+        int limit;  ///< rows to read, 0: a chunk
+        bool operator==(const ReadAt &o) const { return recno == o.recno && step == o.step; }
+    };
+    mutable std::vector<ReadAt> readQueue_;
     mutable bool readScheduled_ = false;
     std::vector<QString> captions_;
     std::vector<RowRule> boldRules_;

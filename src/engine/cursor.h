@@ -229,9 +229,9 @@ public:
     HeldRows heldVisibleRows() const;
     /// Reads one chunk where rows not read yet may stand between held record `recno` and the
     /// next visible row after it (step > 0) or before it (step < 0) in the current order; recno 0
-    /// starts from the start (step > 0) or the end (step < 0). Returns the rows taken in; -1 when
-    /// the read failed.
-    int readNext(int recno, int step);
+    /// starts from the start (step > 0) or the end (step < 0); at most `limit` rows (0: a chunk).
+    /// Returns the rows taken in; -1 when the read failed.
+    int readNext(int recno, int step, int limit = 0);
     /// Whether rows not read yet may stand there (see readNext).
     bool unreadNext(int recno, int step) const;
 

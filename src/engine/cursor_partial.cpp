@@ -493,12 +493,12 @@ int Cursor::gapToward(int recno, int step) const
     }
 }
 
-int Cursor::readNext(int recno, int step)
+int Cursor::readNext(int recno, int step, int limit)
 {
     if (!feedOpen() || step == 0 || (recno != 0 && !validRecno(recno))) return 0;
     syncFeed();
     const int pos = gapToward(recno, step);
-    return pos == kNoGap ? 0 : fillOnce(pos, step, 0);
+    return pos == kNoGap ? 0 : fillOnce(pos, step, limit);
 }
 
 bool Cursor::unreadNext(int recno, int step) const
