@@ -340,8 +340,10 @@ int Cursor::neighbour(int pos, int step) const
     if (feedOpen()) {
         syncFeed();
         const int row = pos >= 0 && pos < orderSize() ? rowAtPos(pos) : -1;
+        // From an end of the order (GO TOP, GO BOTTOM) a first chunk's rows, a screen's worth.
+        const int limit = row < 0 ? partial_->options.firstChunk : 0;
         while (gapAt(pos, step)) {
-            if (fillOnce(pos, step, 0) < 0) break;
+            if (fillOnce(pos, step, limit) < 0) break;
             pos = row >= 0 ? posOfRow(row) : (step > 0 ? -1 : orderSize());
         }
     }

@@ -106,15 +106,15 @@ TEST_P(ChunkedGridTest, TheBottomComesFromTheEndAndRowsReadAboveKeepTheViewInPla
     view.scrollTo(model.index(last, 1));
     settle();
     EXPECT_EQ(shown(model.rowCount() - 1), nameOf(kRows));
-    // The middle of the table is not read for the last screen.
-    EXPECT_EQ(cursor->heldCount(), 150);
+    // The middle of the table is not read for the last screen: a first chunk from the end.
+    EXPECT_EQ(cursor->heldCount(), 100);
     // The first row read from the end at the top of the view: the rows before it are read and
     // go in above it, and the view stays on it.
     view.scrollTo(model.index(50, 1), QAbstractItemView::PositionAtTop);
     const QString top = shown(topRow());
-    EXPECT_EQ(top, nameOf(kRows - 99));
+    EXPECT_EQ(top, nameOf(kRows - 49));
     settle();
-    EXPECT_EQ(cursor->heldCount(), 250);
+    EXPECT_EQ(cursor->heldCount(), 200);
     EXPECT_EQ(shown(topRow()), top);
     // The rows keep the table's order across everything read.
     for (int r = 1; r < model.rowCount(); ++r) ASSERT_LT(shown(r - 1), shown(r)) << r;
