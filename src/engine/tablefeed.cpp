@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -19,13 +21,32 @@ bool TableFeed::supports(const Connection &conn)
     return conn.dialect() == Dialect::SQLite || conn.dialect() == Dialect::PostgreSQL;
 }
 
+namespace {
+
+/// The order of a source without what follows its key ascending: the key is unique, so nothing
+/// after it orders anything, and the key closes every order anyway.
+TableFeed::Source withoutKeyTail(TableFeed::Source source)
+{
+    auto &order = source.orderBy;
+    const auto key = std::find_if(order.begin(), order.end(), [&](const TableFeed::OrderField &o) {
+        return !o.descending && o.name.compare(source.key, Qt::CaseInsensitive) == 0;
+    });
+    order.erase(key, order.end());
+    return source;
+}
+
+} // namespace
+
 TableFeed::TableFeed(Connection &conn, std::vector<FieldDef> fields, Source source)
-    : conn_(&conn), dialect_(conn.dialect()), fields_(std::move(fields)), source_(std::move(source))
+    : conn_(&conn), dialect_(conn.dialect()), fields_(std::move(fields)), source_(withoutKeyTail(std::move(source)))
 {
     valid_ = resolve();
 }
 
-TableFeed::TableFeed(Connection &conn, Source source) : conn_(&conn), dialect_(conn.dialect()), source_(std::move(source)) {}
+TableFeed::TableFeed(Connection &conn, Source source)
+    : conn_(&conn), dialect_(conn.dialect()), source_(withoutKeyTail(std::move(source)))
+{
+}
 
 bool TableFeed::resolve()
 {
@@ -79,7 +100,8 @@ TableFeed::Start TableFeed::start(int limit)
         const int f = columns ? fieldIndex(*columns, name) : -1;
         if (f < 0 || !orderable((*columns)[std::size_t(f)].type)) return false;
         const QString qualified = source_.qualifier.isEmpty() ? name : source_.qualifier + QLatin1Char('.') + name;
-        order << comparable((*columns)[std::size_t(f)], qualified) + QLatin1String(descending ? " DESC" : " ASC");
+        const bool key = name.compare(source_.key, Qt::CaseInsensitive) == 0; // never NULL
+        order << (key ? qualified : comparable((*columns)[std::size_t(f)], qualified)) + QLatin1String(descending ? " DESC" : " ASC");
         return true;
     };
     for (const OrderField &o : source_.orderBy)
@@ -123,7 +145,12 @@ QString TableFeed::column(int field) const
     return source_.qualifier.isEmpty() ? name : source_.qualifier + QLatin1Char('.') + name;
 }
 
-QString TableFeed::comparable(int field) const { return comparable(fields_[std::size_t(field)], column(field)); }
+QString TableFeed::comparable(int field) const
+{
+    // The key is never NULL: compared bare, the database can use its index.
+    if (field == keyField_) return column(field);
+    return comparable(fields_[std::size_t(field)], column(field));
+}
 
 QString TableFeed::comparable(const FieldDef &def, const QString &c) const
 {
