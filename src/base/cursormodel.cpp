@@ -6,9 +6,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSize>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace base {
 
@@ -40,6 +43,8 @@ void CursorModel::clear()
     fields_.clear();
     rows_.clear();
     rowOf_.clear();
+    gapAfter_.clear();
+    gapBefore_ = false;
     captions_.clear();
     boldRules_.clear();
     endResetModel();
@@ -52,6 +57,8 @@ void CursorModel::setCursor(engine::DataSession *session, const QString &alias, 
     fields_.clear();
     rows_.clear();
     rowOf_.clear();
+    gapAfter_.clear();
+    gapBefore_ = false;
     captions_.clear();
     boldRules_.clear();
     if (session) {
@@ -97,15 +104,129 @@ void CursorModel::onCursorEvent(int event, int recno)
             const int row = int(rows_.size());
             beginInsertRows({}, row, row);
             rows_.push_back(recno);
+            gapAfter_.push_back(0); // nothing of the table follows a row appended here
             if (int(rowOf_.size()) <= recno) rowOf_.resize(std::size_t(recno) + 1, -1);
             rowOf_[std::size_t(recno)] = row;
             endInsertRows();
             return;
         }
         break;
+    case CursorEvent::RowsRead: takeReadRows(); return;
     case CursorEvent::Reset: break;
     }
     refresh();
+}
+
+void CursorModel::takeReadRows()
+{
+    engine::Cursor *c = cursor();
+    if (!c) return;
+    engine::Cursor::HeldRows held = c->heldVisibleRows();
+    // The rows shown keep their order; the rows read go in between them, run by run.
+    std::vector<std::pair<std::size_t, std::size_t>> runs; // (first position in the new list, length)
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < held.rows.size();) {
+        if (i < rows_.size() && held.rows[j] == rows_[i]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t first = j;
+        while (j < held.rows.size() && (i >= rows_.size() || held.rows[j] != rows_[i])) ++j;
+        runs.emplace_back(first, j - first);
+    }
+    if (i != rows_.size()) {
+        // A row shown has gone: not a read alone.
+        refresh();
+        return;
+    }
+    for (const auto &[first, length] : runs) {
+        beginInsertRows({}, int(first), int(first + length) - 1);
+        const auto from = held.rows.begin() + std::ptrdiff_t(first);
+        rows_.insert(rows_.begin() + std::ptrdiff_t(first), from, from + std::ptrdiff_t(length));
+        gapAfter_.insert(gapAfter_.begin() + std::ptrdiff_t(first), length, 0);
+        rowOf_.assign(std::size_t(c->heldCount()) + 1, -1);
+        for (std::size_t k = 0; k < rows_.size(); ++k) rowOf_[std::size_t(rows_[k])] = int(k);
+        endInsertRows();
+    }
+    gapAfter_ = std::move(held.gapAfter);
+    gapBefore_ = held.gapBefore;
+    rowOf_.assign(std::size_t(c->heldCount()) + 1, -1);
+    for (std::size_t k = 0; k < rows_.size(); ++k) rowOf_[std::size_t(rows_[k])] = int(k);
+}
+
+void CursorModel::readNear(int row, int limit) const
+{
+    auto queue = [this, limit](int recno, int step) {
+        const ReadAt item{recno, step, limit};
+        if (std::find(readQueue_.begin(), readQueue_.end(), item) == readQueue_.end()) readQueue_.push_back(item);
+    };
+    if (row < 0 || rows_.empty()) {
+        queue(0, 1);
+    } else {
+        const std::size_t r = std::size_t(row);
+        if (r < gapAfter_.size() && gapAfter_[r]) queue(rows_[r], 1);
+        if (r == 0 ? gapBefore_ : gapAfter_[r - 1] != 0) queue(rows_[r], -1);
+    }
+    if (readQueue_.empty() || readScheduled_) return;
+    // Not while the view paints: once the event loop is free.
+    readScheduled_ = true;
+    QTimer::singleShot(0, const_cast<CursorModel *>(this), &CursorModel::readQueued);
+}
+
+void CursorModel::readQueued()
+{
+    // A read that brings nothing to show (a filter that passes few rows) reads on, once per
+    // turn of the event loop, each time twice as many rows, while rows not read stand there.
+    constexpr int kFirstLonger = 400;
+    constexpr int kLongest = 25600;
+    readScheduled_ = false;
+    const auto queue = std::move(readQueue_);
+    readQueue_.clear();
+    for (const ReadAt &at : queue) {
+        engine::Cursor *c = cursor();
+        if (!c) return;
+        if (at.recno != 0 && rowOfRecno(at.recno) < 0) continue; // no longer shown
+        const std::size_t before = rows_.size();
+        if (c->readNext(at.recno, at.step, at.limit) < 0) continue;
+        if (rows_.size() == before && c->unreadNext(at.recno, at.step))
+            readNear(at.recno == 0 ? -1 : rowOfRecno(at.recno), at.limit == 0 ? kFirstLonger : std::min(at.limit * 2, kLongest));
+    }
+}
+
+bool CursorModel::canFetchMore(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !cursor()) return false;
+    return rows_.empty() ? gapBefore_ : gapAfter_.back() != 0;
+}
+
+void CursorModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent)) readNear(rows_.empty() ? -1 : int(rows_.size()) - 1);
+}
+
+void CursorModel::anchorView(QAbstractItemView *view)
+{
+    if (!view) return;
+    QPointer<QAbstractItemView> v(view);
+    auto anchor = std::make_shared<std::pair<int, int>>(0, 0); // record and column at the top
+    connect(this, &QAbstractItemModel::rowsAboutToBeInserted, view, [this, v, anchor](const QModelIndex &, int first, int) {
+        *anchor = {0, 0};
+        if (!v) return;
+        const QModelIndex top = v->indexAt(QPoint(0, 0));
+        if (top.isValid() && first <= top.row()) *anchor = {recnoAt(top.row()), top.column()};
+    });
+    connect(this, &QAbstractItemModel::rowsInserted, view, [this, v, anchor](const QModelIndex &, int, int) {
+        const auto [recno, column] = *anchor;
+        *anchor = {0, 0};
+        if (!v || recno == 0) return;
+        // The view's own model: this one, or a proxy that keeps its rows and columns. Its
+        // scroll range takes the new rows first, so that the row can be scrolled to.
+        if (const int row = rowOfRecno(recno); row >= 0 && v->model()) {
+            v->doItemsLayout();
+            v->scrollTo(v->model()->index(row, column), QAbstractItemView::PositionAtTop);
+        }
+    });
 }
 
 void CursorModel::refresh()
@@ -118,9 +239,13 @@ void CursorModel::refresh()
 void CursorModel::reload()
 {
     engine::Cursor *c = cursor();
-    rows_ = c ? c->visibleRows() : std::vector<int>{};
-    rowOf_.assign(c ? std::size_t(c->recordCount()) + 1 : 0, -1);
+    engine::Cursor::HeldRows held = c ? c->heldVisibleRows() : engine::Cursor::HeldRows{};
+    rows_ = std::move(held.rows);
+    gapAfter_ = std::move(held.gapAfter);
+    gapBefore_ = held.gapBefore;
+    rowOf_.assign(c ? std::size_t(c->heldCount()) + 1 : 0, -1);
     for (std::size_t i = 0; i < rows_.size(); ++i) rowOf_[std::size_t(rows_[i])] = int(i);
+    if (rows_.empty() && gapBefore_) readNear(-1);
 }
 
 int CursorModel::recnoAt(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)] : 0; }
@@ -162,6 +287,9 @@ QVariant CursorModel::data(const QModelIndex &index, int role) const
     const int recno = rows_[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole: {
+        // A row shown next to rows not read yet: they are read once the view has painted.
+        const std::size_t r = std::size_t(index.row());
+        if (gapAfter_[r] || (r == 0 ? gapBefore_ : gapAfter_[r - 1] != 0)) readNear(index.row());
         const Value &v = c->valueAt(recno, field);
         return v.isText() ? v.toText() : engine::valueText(v);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/lifetime.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -21,7 +22,9 @@ namespace base {
 /// field (or per named field), display text in the value text form, widths from the field
 /// definitions and a fixed row height. It follows the cursor's change events and announces
 /// the moves of its record pointer; deleted and filtered rows are not shown. Cells are only
-/// read when a view asks for them, so a view over a large cursor costs what it shows.
+/// read when a view asks for them, so a view over a large cursor costs what it shows. Over a
+/// cursor that reads its table in chunks it lists the rows read so far and reads on where a
+/// view shows a row next to rows not read yet (`anchorView` keeps such a view on its rows).
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -45,6 +48,9 @@ public:
     /// Reads the visible rows again: for changes the cursor does not announce (a filter that
     /// follows another cursor's current row).
     void refresh();
+    /// Keeps `view` (over this model, or a proxy that keeps its rows) on the rows it shows when
+    /// rows read from the table go in above them.
+    void anchorView(QAbstractItemView *view);
 
     /// Whether the cells may be edited; an edit stores the typed text, read by the field's type,
     /// into its row. Off by default.
@@ -70,6 +76,8 @@ public:
     static constexpr int kRowHeight = 19;
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
@@ -85,12 +93,28 @@ private:
     void reload();
     void detach();
     void onCursorEvent(int event, int recno);
+    /// Takes in the rows a read added, as insertions, so that views keep their place.
+    void takeReadRows();
+    /// Reads on next to a model row (-1: from the start) when rows not read yet stand there; a
+    /// read that follows one which brought nothing to show reads `limit` rows.
+    void readNear(int row, int limit = 0) const;
+    void readQueued();
 
     engine::Watch<engine::Cursor> cursor_;
     int listener_ = -1;
     std::vector<int> fields_;
     std::vector<int> rows_;
     std::vector<int> rowOf_; // model row by record number (index 0 unused), -1 when not shown
+    std::vector<char> gapAfter_; // rows not read yet may follow the row
+    bool gapBefore_ = false;     // ... or stand before the first row
+    struct ReadAt {
+        int recno;  ///< 0: the start or the end
+        int step;   ///< direction
+        int limit;  ///< rows to read, 0: a chunk
+        bool operator==(const ReadAt &o) const { return recno == o.recno && step == o.step; }
+    };
+    mutable std::vector<ReadAt> readQueue_;
+    mutable bool readScheduled_ = false;
     std::vector<QString> captions_;
     std::vector<RowRule> boldRules_;
     bool editable_ = false;

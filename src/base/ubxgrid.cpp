@@ -27,6 +27,7 @@ namespace base {
 ubxgrid::ubxgrid(QWidget *parent) : QTableView(parent), model_(new CursorModel(this))
 {
     setModel(model_);
+    model_->anchorView(this);
     setShowGrid(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(CursorModel::kRowHeight);

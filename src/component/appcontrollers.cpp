@@ -223,7 +223,7 @@ void browsercontroler::notifyparent(QObject *sender, const QString &note, ParamR
             c->setFilter(std::nullopt);
             if (xgrdstd2 *g = grid1()) {
                 g->viewport()->update();
-                if (row >= 1 && row <= c->recordCount()) c->goTo(row);
+                if (row >= 1 && row <= c->heldCount()) c->goTo(row);
             }
         });
     }

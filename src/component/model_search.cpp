@@ -28,6 +28,13 @@ bool fieldMatches(const engine::Value &column, const engine::Value &wanted, bool
     return engine::equalValues(column, wanted, engine::Exactness::On).value_or(false);
 }
 
+/// A search of one mode: the test of a row, and the same as a condition on the table, for a
+/// cursor that reads its table in chunks (empty when the table cannot test it exactly).
+struct ModeSearch {
+    RowTest row;
+    std::optional<engine::FeedCondition> table;
+};
+
 /// The row test of a search mode; empty for a mode that searches nothing.
 RowTest rowTest(const ParamObject &sp, bool next, QChar decimalPoint)
 {
@@ -73,6 +80,60 @@ RowTest rowTest(const ParamObject &sp, bool next, QChar decimalPoint)
     return {};
 }
 
+/// The condition on the table of a search mode, with the meaning the row test gives it.
+std::optional<engine::FeedCondition> tableTest(const engine::Cursor &c, const ParamObject &sp, bool next, QChar decimalPoint)
+{
+    const QString mode = textOf(sp, "searchmode").trimmed().toUpper();
+    const QString field = textOf(sp, "searchfld").trimmed();
+    if (mode == QLatin1String("OBJID")) {
+        ParamRef id = sp.object(QStringLiteral("ObjId"));
+        if (!id || id->isEmpty()) return std::nullopt;
+        engine::FeedCondition all;
+        for (const ParamObject::Member &m : id->members()) {
+            const auto one = c.fieldCondition(c.fieldIndex(m.name), m.value, engine::FieldMatch::Equal);
+            if (!one) return std::nullopt;
+            all.sql += (all.sql.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("(%1)").arg(one->sql);
+            all.params.insert(all.params.end(), one->params.begin(), one->params.end());
+        }
+        return all;
+    }
+    if (mode == QLatin1String("EXP")) {
+        auto e = engine::Expression::parse(textOf(sp, "searchexp"));
+        return e ? c.tableCondition(*e) : std::nullopt;
+    }
+    if ((mode != QLatin1String("FLD") && mode != QLatin1String("PART")) || field.isEmpty()) return std::nullopt;
+    const int index = c.fieldIndex(field);
+    if (index < 0) return std::nullopt;
+    engine::Value v = sp.value(QStringLiteral("searchval"));
+    const bool part = mode == QLatin1String("PART");
+    const engine::Type t = c.fields()[std::size_t(index)].type;
+    if (part && !next && engine::isTextType(v.type())) v = engine::Value::text(engine::rtrim(v.toText()));
+    if (next && part && engine::isTextType(v.type())) {
+        if (engine::isNumericType(t)) v = engine::Value::number(engine::leadingNumber(v.toText(), decimalPoint));
+        else if (t == engine::Type::Date) v = engine::Value::date(engine::parseDate(v.toText().trimmed()));
+    }
+    // FLD finds the same text as the cursor holds it; PART and the next match of either find
+    // the texts that begin with the value; other types are equal.
+    const bool textColumn = engine::isTextType(t) && engine::isTextType(v.type());
+    const engine::FieldMatch match = !textColumn ? engine::FieldMatch::Equal
+                                     : (!next && !part) ? engine::FieldMatch::Same
+                                                        : engine::FieldMatch::StartsWith;
+    return c.fieldCondition(index, v, match);
+}
+
+ModeSearch searchOf(const engine::Cursor &c, const ParamObject &sp, bool next, QChar decimalPoint)
+{
+    ModeSearch s{rowTest(sp, next, decimalPoint), std::nullopt};
+    if (s.row) s.table = tableTest(c, sp, next, decimalPoint);
+    return s;
+}
+
+bool locateBy(engine::Cursor &c, const ModeSearch &s, bool fromCurrent)
+{
+    if (s.table) return c.locate(engine::Cursor::Search{s.row, *s.table}, fromCurrent);
+    return c.locate(s.row, fromCurrent);
+}
+
 } // namespace
 
 bool xdestd2::finddata(const ParamObject &sp)
@@ -80,10 +141,12 @@ bool xdestd2::finddata(const ParamObject &sp)
     const QString given = textOf(sp, "alias").trimmed();
     const QString alias = given.isEmpty() ? getdefaultalias() : given.toUpper();
     engine::Cursor *c = cursorOf(alias);
-    const RowTest test = rowTest(sp, false, session_->settings().decimalPoint);
-    if (!c || !test) return false;
-    // A search of the cursor, so that its continuation (the browse window's F8) goes on with it.
-    return c->locate(test);
+    if (!c) return false;
+    const ModeSearch search = searchOf(*c, sp, false, session_->settings().decimalPoint);
+    if (!search.row) return false;
+    // A search of the cursor, so that its continuation (the browse window's F8) goes on with it;
+    // a cursor that reads its table in chunks asks the table for the match.
+    return locateBy(*c, search, false);
 }
 
 bool xdestd2::findnextdata(const ParamObject &sp)
@@ -91,10 +154,11 @@ bool xdestd2::findnextdata(const ParamObject &sp)
     const QString given = textOf(sp, "alias").trimmed();
     const QString alias = given.isEmpty() ? getdefaultalias() : given.toUpper();
     engine::Cursor *c = cursorOf(alias);
-    const RowTest test = rowTest(sp, true, session_->settings().decimalPoint);
-    if (!c || !test) return false;
+    if (!c) return false;
+    const ModeSearch search = searchOf(*c, sp, true, session_->settings().decimalPoint);
+    if (!search.row) return false;
     movenext(alias);
-    if (c->locate(test, true)) return true;
+    if (locateBy(*c, search, true)) return true;
     moveprev(alias);
     return false;
 }

@@ -73,7 +73,7 @@ bool xdestd2::_add(const QString &alias)
 void xdestd2::discardAdded(const QString &alias, int recno)
 {
     engine::Cursor *c = cursorOf(alias);
-    if (!c || recno < 1 || recno > c->recordCount()) return;
+    if (!c || recno < 1 || recno > c->heldCount()) return;
     if (c->rowState(recno) == engine::RowState::Appended) c->revertRow(recno);
     else c->deleteAt(recno);
     c->goTop();
@@ -96,7 +96,7 @@ void xdestd2::adjustfk(const QString &action, const QString &alias)
         const int pcguid = sc->fieldIndex(QStringLiteral("pcguid"));
         if (pcguid < 0) return;
         const QString masterGuid = cguid.toText();
-        for (int recno = 1; recno <= sc->recordCount(); ++recno)
+        for (int recno = 1; recno <= sc->heldCount(); ++recno)
             if (sc->valueAt(recno, pcguid).toText() == masterGuid) storeIfDifferent(*sc, recno, QStringLiteral("puq_id"), uqId);
     }
 }

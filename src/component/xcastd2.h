@@ -8,6 +8,7 @@
 #include "tree.h"
 
 #include "engine/propertybag.h"
+#include "engine/tablefeed.h"
 #include "engine/value.h"
 #include "engine/writeback.h"
 
@@ -30,8 +31,9 @@ namespace component {
 /// database through the run's one connection. It owns one table-buffered cursor `Alias` in the
 /// data session it was made in, keeps its SELECT text as clauses (`sqlobject`), rebuilds and
 /// runs it on every `requery` with the filter's values bound, and writes the buffered changes
-/// back with the key drawn at append (`tableupdate`). It must not outlive the data session it
-/// was made in.
+/// back with the key drawn at append (`tableupdate`). A SELECT of its one table in an order of
+/// plain fields is read in chunks as the cursor needs them (texts in code order, NULL as blank,
+/// then the key); others are read whole. It must not outlive the data session it was made in.
 class xcastd2 : public QObject, public FrameworkObject, public TreeNotes {
     Q_OBJECT
     Q_PROPERTY(bool autoconfig MEMBER autoconfig)
@@ -189,6 +191,12 @@ private:
     bool failFill(const QString &why);
     bool fillCursor();
     bool refreshCursor(engine::Cursor &open);
+    /// The SELECT as rows a cursor reads in chunks (xcastd2_chunks.cpp); nullopt when it is read
+    /// whole.
+    std::optional<engine::TableFeed::Source> chunkSource() const;
+    /// Fills a new cursor (`open` null) or the open one in chunks; nullopt when the SELECT is read
+    /// whole, else the fill's success.
+    std::optional<bool> fillInChunks(engine::Cursor *open);
     bool insertReturningKeys(engine::Cursor &c, const engine::UpdateTarget &target, const std::vector<int> &rows,
                              QString *error);
     bool checkInsertedKeys(engine::Cursor &c, const std::vector<int> &rows, QString *error);

@@ -157,6 +157,7 @@ bool xcastd2::requery(bool force)
 bool xcastd2::fillCursor()
 {
     if (!connection_) return failFill(QStringLiteral("the adapter has no connection"));
+    if (const auto chunked = fillInChunks(nullptr)) return *chunked;
     // One query gives the structure and, unless no rows are wanted, the rows: the cursor is
     // replaced only once both are there, so a failed fill leaves the previous one as it was.
     auto result = connection_->query(runText(Nodata ? selectText(true) : SelectCmd), selectParams_);
@@ -182,6 +183,7 @@ bool xcastd2::refreshCursor(engine::Cursor &open)
     // Filling again would drop changes that were never written.
     if (open.hasPendingChanges()) return failFill(QStringLiteral("the cursor %1 holds unsaved changes").arg(Alias));
     if (!connection_) return failFill(QStringLiteral("the adapter has no connection"));
+    if (const auto chunked = fillInChunks(&open)) return *chunked;
     auto result = connection_->query(runText(SelectCmd), selectParams_);
     if (!result) return failFill(connection_->lastError());
     // Rows that do not fit the cursor as it stands leave the old ones in place.

@@ -32,7 +32,7 @@ QStringList listItems(const QString &list)
 /// The record of the row whose key field holds `key`; 0 when none does.
 int findByKey(const engine::Cursor &c, int keyField, const engine::Value &key)
 {
-    for (int r = 1; r <= c.recordCount(); ++r)
+    for (int r = 1; r <= c.heldCount(); ++r)
         if (c.valueAt(r, keyField).toNumber() == key.toNumber()) return r;
     return 0;
 }

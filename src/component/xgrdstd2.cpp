@@ -195,6 +195,7 @@ xgrdstd2::xgrdstd2(QWidget *parent) : QTableView(parent)
     model_ = new GridModel(this);
     model_->setSourceModel(cursorModel_);
     setModel(model_);
+    cursorModel_->anchorView(this);
     setSelectionModel(new GridSelectionModel(this, model_));
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

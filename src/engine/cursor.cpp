@@ -35,8 +35,8 @@ bool surelyFits(double x, int width, int decimals)
     return intDigits >= 1 && intDigits < int(std::size(kPow10)) && std::fabs(x) < kPow10[intDigits];
 }
 
-/// Whether a value read from the database is already what storing it into the field would
-/// make of it, so that loadRows can keep it; any doubt goes through fitToField.
+} // namespace
+
 bool alreadyFitted(const FieldDef &f, const Value &v)
 {
     if (v.type() != f.type) return false;
@@ -56,7 +56,6 @@ bool alreadyFitted(const FieldDef &f, const Value &v)
     }
     return false;
 }
-} // namespace
 
 bool isRowBuffering(BufferMode m) { return m == BufferMode::Row || m == BufferMode::RowLocking; }
 bool isTableBuffering(BufferMode m) { return m == BufferMode::Table || m == BufferMode::TableLocking; }
@@ -73,7 +72,9 @@ std::optional<Value> Cursor::Resolver::field(const QString &alias, const QString
     if (alias.isEmpty() || alias.compare(c.alias_, Qt::CaseInsensitive) == 0) {
         const int f = c.cachedFieldIndex(name);
         if (f < 0) return std::nullopt;
-        return row >= 0 ? c.rows_[std::size_t(row)]->values[std::size_t(f)] : c.blanks_[std::size_t(f)];
+        if (row < 0) return c.blanks_[std::size_t(f)];
+        const CursorRow &r = *c.rows_[std::size_t(row)];
+        return stored && r.pending() ? r.old[std::size_t(f)] : r.values[std::size_t(f)];
     }
     const Cursor *other = c.session_ ? c.session_->cursor(alias) : nullptr;
     if (!other) return std::nullopt;
@@ -96,6 +97,12 @@ Cursor::Cursor(const QString &alias, std::vector<FieldDef> fields)
 }
 
 Cursor::~Cursor() { lifetime_.end(); }
+
+int Cursor::recordCount() const
+{
+    ensureComplete();
+    return heldCount();
+}
 
 std::unique_ptr<Cursor> Cursor::fromFieldList(const QString &alias, const QString &fieldList, QString *error)
 {
@@ -142,15 +149,21 @@ bool Cursor::isVisible(int recno) const { return validRecno(recno) && rowVisible
 
 int Cursor::visibleCount() const
 {
-    if (!filter_) return deletedHidden() ? recordCount() - deletedCount_ : recordCount();
+    if (feedOpen()) {
+        const int n = feedCount();
+        if (n >= 0) return n;
+    }
+    ensureComplete();
+    if (!filter_) return deletedHidden() ? heldCount() - deletedCount_ : heldCount();
     int n = 0;
-    for (int r = 0; r < recordCount(); ++r)
+    for (int r = 0; r < heldCount(); ++r)
         if (rowVisible(r)) ++n;
     return n;
 }
 
 std::vector<int> Cursor::visibleRows() const
 {
+    ensureComplete();
     std::vector<int> out;
     const std::vector<int> *ord = orderVector();
     const int n = orderSize();
@@ -303,9 +316,14 @@ bool Cursor::append(QString *error)
         row->old = row->values;
         ++pendingCount_;
     }
+    if (partial_) {
+        row->rank = partial_->book.nextAppended++;
+        partial_->keysDirty = true;
+    }
     rows_.push_back(std::move(row));
-    const int r = recordCount() - 1;
+    const int r = heldCount() - 1;
     for (int t = 0; t < int(tags_.size()); ++t) tagRowAdded(t, r);
+    if (naturalTag_) naturalRowAdded(r);
     notify(CursorEvent::RowAppended, r + 1);
     setPointer(r, false, false);
     return true;
@@ -332,13 +350,24 @@ bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error)
         row->values = std::move(vals);
         loaded.push_back(std::move(row));
     }
-    const int first = recordCount();
+    if (partial_) {
+        // Rows of the table the cursor reads: they take their place in its record order.
+        std::vector<std::vector<Value>> fitted;
+        fitted.reserve(loaded.size());
+        for (auto &r : loaded) fitted.push_back(std::move(r->values));
+        takeRows(std::move(fitted));
+        notify(CursorEvent::Reset, 0);
+        const Target t = topTarget();
+        setPointer(t.row, t.bof, t.eof, t.pos);
+        return true;
+    }
+    const int first = heldCount();
     rows_.reserve(rows_.size() + loaded.size());
     for (auto &r : loaded) rows_.push_back(std::move(r));
     for (int t = 0; t < int(tags_.size()); ++t) {
         CursorTag &tag = mutableTag(t);
         tag.keys.reserve(rows_.size());
-        for (int r = first; r < recordCount(); ++r) tag.keys.push_back(computeKey(tag, r));
+        for (int r = first; r < heldCount(); ++r) tag.keys.push_back(computeKey(tag, r));
         markStale(tag);
     }
     curPos_ = -1;
@@ -380,6 +409,9 @@ bool Cursor::isDeleted(int recno) const { return validRecno(recno) && rows_[std:
 
 void Cursor::zap()
 {
+    partial_.reset();
+    naturalTag_.reset();
+    locateTable_.reset();
     rows_.clear();
     deletedCount_ = 0;
     pendingCount_ = 0;
@@ -398,10 +430,16 @@ void Cursor::zap()
 
 // --- navigation -----------------------------------------------------------------------------
 
-int Cursor::recno() const { return cur_ < 0 ? recordCount() + 1 : cur_ + 1; }
+int Cursor::recno() const { return cur_ < 0 ? heldCount() + 1 : cur_ + 1; }
 
 int Cursor::firstVisibleFrom(int pos, int step) const
 {
+    if (partial_) {
+        // Over a feed the rows on the way are read as the search reaches them.
+        for (int p = pos; p >= 0 && p < orderSize(); p = neighbour(p, step))
+            if (rowVisible(rowAtPos(p))) return p;
+        return -1;
+    }
     const std::vector<int> *ord = orderVector();
     for (int p = pos; p >= 0 && p < orderSize(); p += step)
         if (rowVisible(ord ? (*ord)[std::size_t(p)] : p)) return p;
@@ -410,7 +448,7 @@ int Cursor::firstVisibleFrom(int pos, int step) const
 
 Cursor::Target Cursor::topTarget() const
 {
-    const int p = firstVisibleFrom(0, 1);
+    const int p = firstVisibleFrom(partial_ ? neighbour(-1, 1) : 0, 1);
     if (p < 0) return {-1, true, true};
     return {rowAtPos(p), false, false, p};
 }
@@ -423,7 +461,7 @@ bool Cursor::goTop()
 bool Cursor::goBottom()
 {
     return navigate([this]() -> Target {
-        const int p = firstVisibleFrom(orderSize() - 1, -1);
+        const int p = firstVisibleFrom(partial_ ? neighbour(orderSize(), -1) : orderSize() - 1, -1);
         if (p < 0) return {-1, true, true};
         return {rowAtPos(p), false, false, p};
     });
@@ -438,7 +476,7 @@ bool Cursor::skip(int n)
         const int step = n > 0 ? 1 : -1;
         int p = cur_ < 0 ? orderSize() : posOfRow(cur_);
         for (int i = 0; i != n; i += step) {
-            p = firstVisibleFrom(p + step, step);
+            p = firstVisibleFrom(partial_ ? neighbour(p, step) : p + step, step);
             if (p < 0) {
                 if (step > 0) return {-1, false, true};
                 Target t = topTarget();
@@ -519,13 +557,23 @@ bool Cursor::locate(const QString &condition, QString *error)
 bool Cursor::locate(const Expression &condition)
 {
     locateCondition_ = [condition](const Cursor &c, int recno) { return c.evalTrue(condition, recno - 1); };
-    return locateFrom(LocateStart::Top);
+    // A condition the table can answer exactly is asked of it.
+    locateTable_ = feedOpen() ? tableCondition(condition) : std::nullopt;
+    return locateByTable(LocateStart::Top);
 }
 
 bool Cursor::locate(RowCondition condition, bool fromCurrent)
 {
     locateCondition_ = std::move(condition);
+    locateTable_.reset();
     return locateFrom(fromCurrent ? LocateStart::Current : LocateStart::Top);
+}
+
+bool Cursor::locate(const Search &search, bool fromCurrent)
+{
+    locateCondition_ = search.row;
+    locateTable_ = search.table;
+    return locateByTable(fromCurrent ? LocateStart::Current : LocateStart::Top);
 }
 
 bool Cursor::continueLocate()
@@ -534,11 +582,12 @@ bool Cursor::continueLocate()
         found_ = false;
         return false;
     }
-    return locateFrom(LocateStart::AfterCurrent);
+    return locateByTable(LocateStart::AfterCurrent);
 }
 
 bool Cursor::locateFrom(LocateStart from)
 {
+    ensureComplete(); // a condition only code can test looks at every row
     bool hit = false;
     const RowCondition condition = locateCondition_; // a condition may start a new locate
     const bool moved = navigate([this, from, &condition, &hit]() -> Target {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cursorfeed.h"
 #include "expression.h"
 #include "fielddef.h"
 #include "lifetime.h"
@@ -19,6 +20,7 @@ namespace engine {
 
 class Cursor;
 class DataSession;
+struct CursorPartial;
 struct CursorRow;
 struct CursorTag;
 
@@ -66,6 +68,7 @@ enum class CursorEvent {
     RowAppended, ///< a row was appended (its record number is given)
     RowChanged,  ///< values or the deletion flag of one row changed
     Moved,       ///< the record pointer moved (the new record number is given)
+    RowsRead,    ///< rows were read from the table behind (the first new record number is given)
 };
 
 /// The rows, pending states, old values, index entries and record pointer of a cursor at
@@ -87,6 +90,10 @@ private:
 /// An in-memory table of typed columns: rows in append order (record numbers 1..n), a record
 /// pointer with BOF/EOF states, deleted rows, orders (index tags) with seek, a filter,
 /// locate/continue and buffering with old values, commit, revert and snapshots.
+///
+/// A cursor over a feed (`attachFeed`) holds only the rows read so far and reads more as moves,
+/// searches, counts and scans need them: it shows the same rows in the same order as a cursor
+/// filled with the whole table. Record numbers count the rows in the order they were read.
 class Cursor {
 public:
     using KeySource = std::function<std::optional<Value>()>;
@@ -125,16 +132,21 @@ public:
     }
 
     // --- rows and the record pointer --------------------------------------------------------
-    /// Physical rows, deleted ones included (the legacy RECCOUNT).
-    int recordCount() const { return int(rows_.size()); }
-    /// Rows that navigation shows: not hidden as deleted and passing the filter.
+    /// Physical rows, deleted ones included (the legacy RECCOUNT); a cursor over a feed reads
+    /// every row first.
+    int recordCount() const;
+    /// Rows held now, deleted ones included; record numbers 1..heldCount() are valid.
+    int heldCount() const { return int(rows_.size()); }
+    /// Rows that navigation shows: not hidden as deleted and passing the filter. A cursor over a
+    /// feed asks the table for the count where the filter is given to it whole, else reads on.
     int visibleCount() const;
-    /// Record numbers of the visible rows in the current order; the pointer does not move.
+    /// Record numbers of the visible rows in the current order; the pointer does not move. A
+    /// cursor over a feed reads every row first.
     std::vector<int> visibleRows() const;
     /// Whether a record would be shown by navigation now.
     bool isVisible(int recno) const;
 
-    /// Current record number; recordCount() + 1 at EOF.
+    /// Current record number; heldCount() + 1 at EOF.
     int recno() const;
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
@@ -174,7 +186,8 @@ public:
     bool setKeySource(const QString &field, KeySource source);
 
     /// Appends rows as read from a database: fitted to the fields, not pending; the pointer
-    /// goes to the first visible row. Nothing is loaded when any value does not fit.
+    /// goes to the first visible row. Nothing is loaded when any value does not fit. A cursor
+    /// over a feed takes them as rows of its table, leaving out those whose key it holds.
     bool loadRows(std::vector<std::vector<Value>> rows, QString *error = nullptr);
 
     /// Marks the current row (or a record) deleted / not deleted.
@@ -183,8 +196,44 @@ public:
     bool recall();
     bool recallAt(int recno);
     bool isDeleted(int recno) const;
-    /// Removes every row at once; not buffered, not revertible. Index tags stay, empty.
+    /// Removes every row at once; not buffered, not revertible. Index tags stay, empty; a feed
+    /// is let go.
     void zap();
+
+    // --- rows read in chunks (cursor_partial.cpp) -----------------------------------------------
+    /// How a cursor over a feed reads: rows in its first read, rows in each later one, and who
+    /// hears of a read that failed (once per failure; the rows held stay, nothing more is read).
+    struct FeedOptions {
+        int firstChunk = 50;
+        int chunk = 200;
+        std::function<void(const QString &)> onFailure;
+    };
+    /// Makes an empty cursor with nothing pending take its rows from `feed` as they are needed,
+    /// reads the first chunk (or takes `firstRows`, the first rows in the feed's record order read
+    /// already, as many as a first chunk holds) and goes to its first row. False with `error`
+    /// when that read failed (the cursor is then empty and has no feed).
+    bool attachFeed(std::unique_ptr<CursorFeed> feed, FeedOptions options, QString *error = nullptr,
+                    std::optional<std::vector<std::vector<Value>>> firstRows = std::nullopt);
+    /// Whether rows of the table may still be unread.
+    bool isPartial() const;
+    /// Reads every row not read yet; false when a read failed.
+    bool readAll();
+    /// The visible rows held now in the current order, without reading on, and where rows not
+    /// yet read may stand: `gapAfter[i]` between rows[i] and the next (after the last for the
+    /// last), `gapBefore` before the first (anywhere when none is held).
+    struct HeldRows {
+        std::vector<int> rows;
+        std::vector<char> gapAfter;
+        bool gapBefore = false;
+    };
+    HeldRows heldVisibleRows() const;
+    /// Reads one chunk where rows not read yet may stand between held record `recno` and the
+    /// next visible row after it (step > 0) or before it (step < 0) in the current order; recno 0
+    /// starts from the start (step > 0) or the end (step < 0); at most `limit` rows (0: a chunk).
+    /// Returns the rows taken in; -1 when the read failed.
+    int readNext(int recno, int step, int limit = 0);
+    /// Whether rows not read yet may stand there (see readNext).
+    bool unreadNext(int recno, int step) const;
 
     // --- orders ---------------------------------------------------------------------------
     /// Creates (or replaces) the index tag `name` over a key expression and makes it the
@@ -229,6 +278,21 @@ public:
     /// As `locate`, for a condition given as code; from the current row on (that row
     /// included) when `fromCurrent`, else from the first row. `continueLocate` continues it.
     bool locate(RowCondition condition, bool fromCurrent = false);
+    /// A search in two forms that hold for exactly the same rows: as code over a row of the
+    /// cursor and as a condition on the table's columns. A cursor over a feed asks the table for
+    /// the next match instead of reading every row on the way to it.
+    struct Search {
+        RowCondition row;
+        FeedCondition table;
+    };
+    /// As `locate` of a condition given as code.
+    bool locate(const Search &search, bool fromCurrent = false);
+    /// The condition on the table behind a cursor over a feed that a field (0-based) matches a
+    /// value, for a `Search`; nullopt without a feed or when the table cannot be asked it.
+    std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const;
+    /// The same for a condition in the expression language: nullopt unless the table can test it
+    /// whole (fields of other cursors count with their values now).
+    std::optional<FeedCondition> tableCondition(const Expression &condition) const;
     /// The next row for the last locate's condition; false without a previous locate.
     bool continueLocate();
     /// Evaluates an expression against a record (unqualified names are its fields; ALIAS.FIELD
@@ -318,9 +382,46 @@ private:
     Value computeKey(const CursorTag &t, int row) const;
     void markStale(CursorTag &t);
     void tagRowAdded(int tag, int row);
+    void naturalRowAdded(int row);
+    bool keyMatches(const CursorTag &t, int row, const Value &key) const;
     void updateTagsForRow(int row, int field);
     int tagIndex(const QString &name) const;
     bool addTagInOrder(const QString &name, const Expression &key, bool descending, QString *error);
+
+    // rows read in chunks (cursor_partial.cpp)
+    Cursor &self() const { return const_cast<Cursor &>(*this); }
+    /// Whether rows may still be read: a feed, not every row read, no failed read.
+    bool feedOpen() const;
+    /// Takes the cursor's filter and order to the feed: held stretches of another order or
+    /// another condition no longer count as held.
+    void syncFeed() const;
+    void followOrder();
+    FeedBound rowBound(int row) const;
+    FeedBound readBound(const std::vector<Value> &values) const;
+    int compareBounds(const FeedBound &a, const FeedBound &b) const;
+    /// Whether rows not read may stand between the row at `pos` and its neighbour in direction
+    /// `step` (pos -1 / orderSize(): the ends).
+    bool gapAt(int pos, int step) const;
+    /// The first position whose row stands past `b` in the current order.
+    int firstPosAfter(const FeedBound &b) const;
+    /// The position from which readNext reads (see there); kNoGap when there is none.
+    int gapToward(int recno, int step) const;
+    static constexpr int kNoGap = -2;
+    /// One read into the gap after (step > 0) or before the row at `pos`; rows taken in, -1 on
+    /// a failure.
+    int fillOnce(int pos, int step, int limit) const;
+    void mergeHeld();
+    /// The position next to `pos` in direction `step` once no unread row stands between them.
+    int neighbour(int pos, int step) const;
+    /// Takes rows read from the feed in, leaving out those held already; how many were new.
+    int takeRows(std::vector<std::vector<Value>> rows) const;
+    void ensureComplete() const;
+    bool feedFailed(const QString &why) const;
+    bool hasStoredVersion(int row) const;
+    int compareNatural(int a, int b) const;
+    bool tieLess(int a, int b) const { return partial_ ? compareNatural(a, b) < 0 : a < b; }
+    int feedCount() const;
+    std::optional<FeedCondition> seekCondition(const CursorTag &t, const Value &key) const;
 
     // pointer
     Target topTarget() const;
@@ -332,6 +433,7 @@ private:
     /// row after it.
     enum class LocateStart { Top, Current, AfterCurrent };
     bool locateFrom(LocateStart start);
+    bool locateByTable(LocateStart start);
     template <class F> bool navigate(F compute)
     {
         Target t = compute();
@@ -375,6 +477,10 @@ private:
     bool inRowCommit_ = false;
     int keyField_ = -1;
     KeySource keySource_;
+
+    std::unique_ptr<CursorPartial> partial_;  // a cursor over a feed
+    std::shared_ptr<CursorTag> naturalTag_;   // over a feed: the rows in the table's record order
+    std::optional<FeedCondition> locateTable_; // the last locate's condition on the table
 
     std::uint64_t version_ = 0;
     int nextListenerId_ = 1;

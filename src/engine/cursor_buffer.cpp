@@ -77,7 +77,7 @@ std::vector<PendingRow> Cursor::pendingRows() const
 {
     std::vector<PendingRow> out;
     if (pendingCount_ == 0) return out;
-    for (int r = 0; r < recordCount(); ++r) {
+    for (int r = 0; r < heldCount(); ++r) {
         if (!rows_[std::size_t(r)]->pending()) continue;
         if (auto p = pendingRow(r + 1)) out.push_back(std::move(*p));
     }
@@ -98,13 +98,13 @@ void Cursor::commitRow(int recno)
 
 void Cursor::commitAll()
 {
-    for (int r = 0; r < recordCount() && pendingCount_ > 0; ++r)
+    for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r)
         if (rows_[std::size_t(r)]->pending()) commitRow(r + 1);
 }
 
 void Cursor::removeRows(const std::vector<char> &remove)
 {
-    const int n = recordCount();
+    const int n = heldCount();
     std::vector<int> map(std::size_t(n), -1);
     std::vector<std::shared_ptr<CursorRow>> kept;
     kept.reserve(std::size_t(n));
@@ -125,15 +125,20 @@ void Cursor::removeRows(const std::vector<char> &remove)
             if (map[std::size_t(r)] >= 0) v[k++] = map[std::size_t(r)];
         v.resize(k);
     };
-    for (int t = 0; t < int(tags_.size()); ++t) {
-        CursorTag &tag = mutableTag(t);
+    auto remapTag = [&](CursorTag &tag) {
         std::size_t k = 0;
         for (int r = 0; r < n; ++r)
             if (map[std::size_t(r)] >= 0) tag.keys[k++] = std::move(tag.keys[std::size_t(r)]);
         tag.keys.resize(k);
         remap(tag.sorted);
         remap(tag.tail);
+    };
+    for (int t = 0; t < int(tags_.size()); ++t) remapTag(mutableTag(t));
+    if (naturalTag_) {
+        if (naturalTag_.use_count() > 1) naturalTag_ = std::make_shared<CursorTag>(*naturalTag_);
+        remapTag(*naturalTag_);
     }
+    if (partial_) partial_->keysDirty = true;
     cur_ = cur_ >= 0 ? map[std::size_t(cur_)] : -1;
     if (cur_ < 0) eof_ = true;
     curPos_ = -1;
@@ -178,7 +183,7 @@ int Cursor::revertAll()
     if (pendingCount_ == 0) return 0;
     int count = 0;
     std::vector<char> remove;
-    for (int r = 0; r < recordCount(); ++r) {
+    for (int r = 0; r < heldCount(); ++r) {
         const CursorRow &row = *rows_[std::size_t(r)];
         if (!row.pending()) continue;
         ++count;
@@ -211,6 +216,8 @@ BufferSnapshot Cursor::snapshot() const
     d->cur = cur_;
     d->bof = bof_;
     d->eof = eof_;
+    d->natural = naturalTag_;
+    if (partial_) d->book = partial_->book;
     BufferSnapshot s;
     s.d_ = std::move(d);
     return s;
@@ -225,6 +232,12 @@ bool Cursor::restore(const BufferSnapshot &s)
     orderTag_ = d.orderTag;
     deletedCount_ = d.deletedCount;
     pendingCount_ = d.pendingCount;
+    naturalTag_ = d.natural;
+    if (partial_) {
+        // What was read after the snapshot is forgotten with the rows.
+        if (d.book) partial_->book = *d.book;
+        partial_->keysDirty = true;
+    }
     curPos_ = -1;
     notify(CursorEvent::Reset, 0);
     setPointer(d.cur, d.bof, d.eof);

@@ -63,9 +63,9 @@ CursorTag &Cursor::mutableTag(int tag)
 void Cursor::ensureSorted(const CursorTag &t) const
 {
     auto &m = const_cast<CursorTag &>(t);
-    auto less = [&m](int a, int b) {
-        const int c = compareTagKeys(m, m.keys[std::size_t(a)], m.keys[std::size_t(b)]);
-        return c != 0 ? c < 0 : a < b;
+    auto less = [this, &m](int a, int b) {
+        const int c = m.natural ? 0 : compareTagKeys(m, m.keys[std::size_t(a)], m.keys[std::size_t(b)]);
+        return c != 0 ? c < 0 : tieLess(a, b);
     };
     if (m.stale) {
         m.sorted.resize(m.keys.size());
@@ -87,10 +87,10 @@ void Cursor::ensureSorted(const CursorTag &t) const
 
 const std::vector<int> *Cursor::orderVector() const
 {
-    if (orderTag_ < 0) return nullptr;
-    const CursorTag &t = *tags_[std::size_t(orderTag_)];
-    ensureSorted(t);
-    return &t.sorted;
+    const CursorTag *t = orderTag_ >= 0 ? tags_[std::size_t(orderTag_)].get() : naturalTag_.get();
+    if (!t) return nullptr;
+    ensureSorted(*t);
+    return &t->sorted;
 }
 
 int Cursor::rowAtPos(int pos) const
@@ -105,11 +105,11 @@ int Cursor::posOfRow(int row) const
     if (!ord) return row;
     if (row == cur_ && curPos_ >= 0 && curPos_ < int(ord->size()) && (*ord)[std::size_t(curPos_)] == row)
         return curPos_;
-    const CursorTag &t = *tags_[std::size_t(orderTag_)];
+    const CursorTag &t = orderTag_ >= 0 ? *tags_[std::size_t(orderTag_)] : *naturalTag_;
     const Value &key = t.keys[std::size_t(row)];
-    const auto it = std::lower_bound(ord->begin(), ord->end(), row, [&t, &key](int a, int r) {
-        const int c = compareTagKeys(t, t.keys[std::size_t(a)], key);
-        return c != 0 ? c < 0 : a < r;
+    const auto it = std::lower_bound(ord->begin(), ord->end(), row, [this, &t, &key](int a, int r) {
+        const int c = t.natural ? 0 : compareTagKeys(t, t.keys[std::size_t(a)], key);
+        return c != 0 ? c < 0 : tieLess(a, r);
     });
     const int pos = int(it - ord->begin());
     if (row == cur_) curPos_ = pos;
@@ -118,11 +118,30 @@ int Cursor::posOfRow(int row) const
 
 Value Cursor::computeKey(const CursorTag &t, int row) const
 {
+    if (t.natural) return Value();
     if (t.field >= 0) return row >= 0 ? rows_[std::size_t(row)]->values[std::size_t(t.field)] : blanks_[std::size_t(t.field)];
     const Resolver r(*this, row);
     QString error;
     Value v = t.expr.evaluate(EvalContext{&r, exactness()}, &error);
     return error.isEmpty() ? v : Value();
+}
+
+bool Cursor::keyMatches(const CursorTag &t, int row, const Value &key) const
+{
+    const Value &k = t.keys[std::size_t(row)];
+    if (key.isText() && exactness() == Exactness::Off && k.isText() && !k.isNull())
+        return prefixCompare(k.toText(), key.toText()) == 0;
+    return compareKeys(k, key) == 0;
+}
+
+void Cursor::naturalRowAdded(int row)
+{
+    if (naturalTag_.use_count() > 1) naturalTag_ = std::make_shared<CursorTag>(*naturalTag_);
+    CursorTag &t = *naturalTag_;
+    t.keys.emplace_back();
+    if (t.stale) return;
+    t.tail.push_back(row);
+    if (t.tail.size() > kTailLimit) markStale(t);
 }
 
 void Cursor::markStale(CursorTag &t)
@@ -155,9 +174,9 @@ void Cursor::updateTagsForRow(int row, int field)
         if (reorder && !t.stale && std::find(t.tail.begin(), t.tail.end(), row) == t.tail.end()) {
             // Take the row out of the sorted entries (found by its old key) and let it enter anew.
             const Value &old = t.keys[std::size_t(row)];
-            const auto it = std::lower_bound(t.sorted.begin(), t.sorted.end(), row, [&t, &old](int a, int r) {
+            const auto it = std::lower_bound(t.sorted.begin(), t.sorted.end(), row, [this, &t, &old](int a, int r) {
                 const int c = compareTagKeys(t, t.keys[std::size_t(a)], old);
-                return c != 0 ? c < 0 : a < r;
+                return c != 0 ? c < 0 : tieLess(a, r);
             });
             if (it != t.sorted.end() && *it == row) t.sorted.erase(it);
             t.tail.push_back(row);
@@ -223,7 +242,7 @@ bool Cursor::addTagInOrder(const QString &name, const Expression &key, bool desc
     }
     t->anyField = key.referencedAliases().contains(alias_.toUpper());
     t->keys.reserve(rows_.size());
-    for (int r = 0; r < recordCount(); ++r) t->keys.push_back(computeKey(*t, r));
+    for (int r = 0; r < heldCount(); ++r) t->keys.push_back(computeKey(*t, r));
     t->stale = true;
     int idx = tagIndex(n);
     if (idx >= 0) {
@@ -234,6 +253,7 @@ bool Cursor::addTagInOrder(const QString &name, const Expression &key, bool desc
     }
     orderTag_ = idx;
     curPos_ = -1;
+    followOrder();
     notify(CursorEvent::Reset, 0);
     return true;
 }
@@ -246,6 +266,7 @@ bool Cursor::removeTag(const QString &name)
     if (orderTag_ == idx) orderTag_ = -1;
     else if (orderTag_ > idx) --orderTag_;
     curPos_ = -1;
+    followOrder();
     notify(CursorEvent::Reset, 0);
     return true;
 }
@@ -275,6 +296,7 @@ bool Cursor::setOrder(const QString &tag)
     if (idx == orderTag_) return true;
     orderTag_ = idx;
     curPos_ = -1;
+    followOrder();
     notify(CursorEvent::Reset, 0);
     return true;
 }
@@ -293,6 +315,26 @@ bool Cursor::seek(const Value &key, QString *error)
         if (error) *error = QStringLiteral("data type mismatch in the seek of %1").arg(alias_);
         found_ = false;
         return false;
+    }
+    if (feedOpen()) {
+        // The table is asked for the first row of that key where it can answer; else every row
+        // is read first.
+        const CursorTag &t = *tags_[std::size_t(orderTag_)];
+        if (auto table = seekCondition(t, key)) {
+            const int tag = orderTag_;
+            auto row = [this, tag, key](const Cursor &, int recno) {
+                return tag == orderTag_ && keyMatches(*tags_[std::size_t(tag)], recno - 1, key);
+            };
+            const RowCondition saved = locateCondition_;
+            const auto savedTable = locateTable_;
+            locateCondition_ = row;
+            locateTable_ = *table;
+            const bool hit = locateByTable(LocateStart::Top);
+            locateCondition_ = saved;
+            locateTable_ = savedTable;
+            return hit;
+        }
+        ensureComplete();
     }
     const bool prefix = key.isText() && exactness() == Exactness::Off;
     const QString sought = key.isText() ? key.toText() : QString();

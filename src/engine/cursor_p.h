@@ -4,7 +4,10 @@
 
 #include "cursor.h"
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -17,6 +20,11 @@ struct CursorRow {
     bool oldDeleted = false; ///< deletion flag before the pending change
     bool appended = false;   ///< appended and not yet committed
     bool modified = false;   ///< changed (values or deletion flag) and not yet committed
+    // Over a feed: a row read from the table (not appended here) keeps where it stood in the
+    // table's record order when it was read, whatever is changed in it later.
+    bool fed = false;
+    std::int64_t rank = 0;       ///< the key read (fed rows); kAppendedKey and up for appended rows
+    std::vector<Value> readPos;  ///< values of the feed's stored-order fields as read
 
     bool pending() const { return appended || modified; }
 };
@@ -34,6 +42,35 @@ struct CursorTag {
     std::vector<int> sorted;  ///< row indexes in (key, row) order, keys reversed when descending
     std::vector<int> tail;    ///< rows whose key entered since the last sort, not in `sorted`
     bool stale = false;       ///< `sorted` and `tail` are to be rebuilt from `keys` at next use
+    bool natural = false;     ///< the record order of a cursor over a feed: no key, rows by position
+};
+
+/// A stretch of a feed's order whose rows are all held: between `lo` and `hi` (none: the
+/// start or the end), both included.
+struct HeldStretch {
+    std::optional<FeedBound> lo;
+    std::optional<FeedBound> hi;
+};
+
+/// What a cursor over a feed knows of what it has read; copied into snapshots.
+struct FeedBook {
+    std::vector<HeldStretch> held;        ///< in order, apart from each other
+    std::vector<FeedOrderPart> heldOrder; ///< the order the stretches are of
+    FeedCondition heldWhere;              ///< the condition they were read under
+    bool complete = false;                ///< every row of the table is held
+    std::int64_t nextAppended = kAppendedKey;
+};
+
+/// The feed of a cursor and its reading state.
+struct CursorPartial {
+    std::unique_ptr<CursorFeed> feed;
+    Cursor::FeedOptions options;
+    FeedBook book;
+    std::vector<FeedOrderPart> order; ///< the current order: the tag's fields, then the stored order
+    FeedFilter filter;        ///< the filter's condition at the last sync
+    bool failed = false;      ///< a read failed: nothing more is read
+    bool keysDirty = true;    ///< `rowOfKey` is to be built again
+    QHash<std::int64_t, int> rowOfKey; ///< row index by key value of every held row
 };
 
 struct BufferSnapshot::Data {
@@ -46,17 +83,20 @@ struct BufferSnapshot::Data {
     int cur = -1;
     bool bof = true;
     bool eof = true;
+    std::shared_ptr<CursorTag> natural;
+    std::optional<FeedBook> book;
 };
 
 /// Resolves the names of an expression evaluated for one row of a cursor: unqualified names
 /// and the cursor's own alias read that row (-1: the blank row); another alias reads that
 /// cursor's current row in the same data session, as it is at the moment of evaluation.
 struct Cursor::Resolver final : FieldResolver {
-    Resolver(const Cursor &c, int row) : c(c), row(row) {}
+    Resolver(const Cursor &c, int row, bool stored = false) : c(c), row(row), stored(stored) {}
     std::optional<Value> field(const QString &alias, const QString &name) const override;
 
     const Cursor &c;
     int row;
+    bool stored; ///< read the row's values before its pending change (as the table holds it)
 };
 
 /// Total order of index keys: nulls first, then by kind (text, number, date, logical), then
@@ -72,5 +112,9 @@ inline int compareTagKeys(const CursorTag &t, const Value &a, const Value &b)
 
 /// Whether two stored values are the same, texts compared with their trailing blanks.
 bool sameStoredValue(const Value &a, const Value &b);
+
+/// Whether a value read from the database is already what storing it into the field would
+/// make of it, so that it can be kept as it is; any doubt goes through fitToField.
+bool alreadyFitted(const FieldDef &f, const Value &v);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fielddef.h"
 #include "value.h"
 
 #include <QString>
@@ -23,6 +24,33 @@ public:
 struct EvalContext {
     const FieldResolver *resolver = nullptr; ///< may be null when the expression names no field
     Exactness exact = Exactness::Off;        ///< SET EXACT: governs "=" on texts
+};
+
+/// A comparison of a table column with a value, as Expression::toSql hands it to a writer.
+enum class SqlCompare { Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+/// Writes the parts of a condition as SQL over the columns of one table (Expression::toSql).
+class SqlWriter {
+public:
+    virtual ~SqlWriter() = default;
+    /// The column a field reference names (no alias, or the table's own); nullopt: none.
+    virtual std::optional<FieldDef> column(const QString &alias, const QString &name) const = 0;
+    /// The value a reference to another cursor's field has now; nullopt: none.
+    virtual std::optional<Value> value(const QString &alias, const QString &name) const = 0;
+    /// `column op value` with the legacy meaning of the operator under `exact`; appends the
+    /// values bound to its `?`. Nullopt when the database cannot test it exactly.
+    virtual std::optional<QString> compare(const FieldDef &column, SqlCompare op, const Value &value, Exactness exact,
+                                           std::vector<Value> &params) const = 0;
+    /// EMPTY(column); nullopt when the database cannot test it exactly.
+    virtual std::optional<QString> isEmpty(const FieldDef &column) const = 0;
+};
+
+/// A condition as SQL with its bound values; `exact` when it holds for exactly the rows the
+/// expression holds for (else for those and maybe more).
+struct SqlText {
+    QString sql;
+    std::vector<Value> params;
+    bool exact = true;
 };
 
 namespace expr_detail {
@@ -60,6 +88,12 @@ public:
     /// literals (text, number, .T., .F.), joined by AND, OR, NOT and parentheses; no function, no
     /// arithmetic. False with `error` naming what lies outside it.
     bool isPlainCondition(QString *error = nullptr) const;
+
+    /// The condition as SQL over one table's columns: comparisons of a column with a literal or
+    /// another cursor's field (its value now), EMPTY() of a column and logical literals, joined
+    /// by AND, OR and NOT. Parts joined by AND at the top that cannot be written are left out
+    /// (the result is then not exact); nullopt when nothing can be written.
+    std::optional<SqlText> toSql(const SqlWriter &writer, Exactness exact) const;
 
     /// Upper-case aliases of the qualified references ("TECLIST" for TECLIST.UQ_ID), each once.
     QStringList referencedAliases() const;

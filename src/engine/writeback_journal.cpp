@@ -104,7 +104,7 @@ void applyRecord(const WriteRecord &rec)
         else rebaseRow(c, r, rec.fields, w.stored, rowValues(c, r), c.isDeleted(r), nullptr);
     }
     // Rows with nothing to write (appended and deleted again) end their pending state as well.
-    for (int r = 1; r <= c.recordCount(); ++r)
+    for (int r = 1; r <= c.heldCount(); ++r)
         if (c.rowState(r) != RowState::Clean && !c.pendingRow(r)) c.commitRow(r);
 }
 
@@ -115,8 +115,8 @@ int findRow(const Cursor &cursor, int keyField, const QString &key, int hint)
     auto matches = [&](int r) {
         return keyText(cursor.valueAt(r, keyField)) == key || keyText(cursor.oldValue(r, keyField)) == key;
     };
-    if (hint >= 1 && hint <= cursor.recordCount() && matches(hint)) return hint;
-    for (int r = 1; r <= cursor.recordCount(); ++r)
+    if (hint >= 1 && hint <= cursor.heldCount() && matches(hint)) return hint;
+    for (int r = 1; r <= cursor.heldCount(); ++r)
         if (matches(r)) return r;
     return 0;
 }
@@ -125,7 +125,7 @@ bool rebaseRow(Cursor &cursor, int recno, const std::vector<int> &fields, const 
                const std::vector<Value> &values, bool deleted, QString *error)
 {
     // Everything is checked before the row is touched, so a refusal leaves it as it was.
-    if (recno < 1 || recno > cursor.recordCount() || int(values.size()) != cursor.fieldCount()) {
+    if (recno < 1 || recno > cursor.heldCount() || int(values.size()) != cursor.fieldCount()) {
         if (error) *error = QStringLiteral("record %1 of %2 cannot be rebased").arg(recno).arg(cursor.alias());
         return false;
     }
@@ -178,7 +178,7 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
         rec->keyColumn = plan.keyColumn;
     }
     const int keyField = plan.keyField();
-    for (int r = 1; r <= cursor.recordCount(); ++r) {
+    for (int r = 1; r <= cursor.heldCount(); ++r) {
         if (cursor.rowState(r) == RowState::Clean) continue;
         const StoredRow *stored = nullptr;
         if (!inFlight.isEmpty()) {

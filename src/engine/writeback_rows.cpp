@@ -88,7 +88,7 @@ bool refreshRow(Connection &conn, Cursor &cursor, const UpdateTarget &target, in
 {
     auto plan = wb::makePlan(conn, cursor, target, error);
     if (!plan) return false;
-    if (recno < 1 || recno > cursor.recordCount())
+    if (recno < 1 || recno > cursor.heldCount())
         return fail(error, QStringLiteral("record %1 is out of range in %2").arg(recno).arg(cursor.alias()));
     if (cursor.rowState(recno) == RowState::Appended)
         return fail(error, QStringLiteral("record %1 of %2 is not stored yet").arg(recno).arg(cursor.alias()));

@@ -84,12 +84,14 @@ bool xfrmsetdatastd::rereadMain()
     }
     // Read for the first time, the list stands on the row its last check found.
     const int key = c->fieldIndex(QStringLiteral("uq_id"));
-    if (first && key >= 0 && !answerKey_.isNull())
-        for (int recno : c->visibleRows())
-            if (c->valueAt(recno, key) == answerKey_) {
-                c->goTo(recno);
-                break;
-            }
+    if (first && key >= 0 && !answerKey_.isNull()) {
+        // Asked of the table when the list reads it in chunks, rather than reading every row.
+        const Value wanted = answerKey_;
+        const engine::Cursor::RowCondition row = [key, wanted](const engine::Cursor &l, int recno) { return l.valueAt(recno, key) == wanted; };
+        const auto table = c->fieldCondition(key, wanted, engine::FieldMatch::Equal);
+        const int before = c->recno();
+        if (!(table ? c->locate(engine::Cursor::Search{row, *table}) : c->locate(row))) c->goTo(before);
+    }
     for (StandardForm *form : members()) form->refreshform();
     return true;
 }

@@ -152,6 +152,7 @@ xgrdstd::xgrdstd(QWidget *parent)
     setProperty("resizemode", QStringLiteral("S"));
     setProperty("resizefixedpoints", QStringLiteral("LRTB"));
     setModel(model_);
+    model_->anchorView(this);
     setItemDelegate(delegate_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -534,6 +535,7 @@ xgrdlist::xgrdlist(QWidget *parent) : QTableView(parent), model_(new base::Curso
 {
     addResizeSetting(this);
     setModel(model_);
+    model_->anchorView(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

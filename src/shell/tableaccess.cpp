@@ -6,6 +6,7 @@
 #include "engine/datasession.h"
 #include "engine/runtimeerror.h"
 #include "engine/saveunit.h"
+#include "engine/tablefeed.h"
 #include "engine/writeback.h"
 
 #include <QRegularExpression>
@@ -24,6 +25,8 @@ using engine::Cursor;
 using engine::DataSession;
 
 const QString kKeyField = QStringLiteral("uq_id");
+constexpr int kFirstChunk = 50; // rows read at the open: more than a window's first screen
+constexpr int kChunk = 200;     // rows read each time the window or a move needs more
 
 /// The uses of one open alias in one data session, and where its changes go.
 struct AliasUse {
@@ -128,6 +131,59 @@ std::optional<std::vector<engine::FieldDef>> columnsOf(Connection &conn, const Q
     return probe->fields;
 }
 
+/// What a chunked read of a table reads: every column, keyed by the table's key.
+engine::TableFeed::Source tableSource(const QString &table)
+{
+    engine::TableFeed::Source source;
+    source.table = table;
+    source.key = kKeyField;
+    return source;
+}
+
+/// How a cursor of the table reads on; a later read that fails is told as a failed open is,
+/// the rows read stay.
+engine::Cursor::FeedOptions feedOptions(const QString &reference, const QString &alias)
+{
+    return {kFirstChunk, kChunk, [reference, alias](const QString &failure) {
+                engine::reportRuntimeError(openFailure(reference, alias, failure));
+            }};
+}
+
+/// A new cursor under `alias` of `session` over a keyed table read a chunk at a time: the first
+/// chunk now, the rest as moves, searches and the window need them. Null with `why` empty when
+/// the table cannot be read that way (it is then read whole), with `why` when the read failed.
+Cursor *openInChunks(Connection &conn, const QString &table, const QString &reference, const QString &alias,
+                     DataSession &session, QString &why)
+{
+    if (!engine::TableFeed::supports(conn)) return nullptr;
+    auto feed = std::make_unique<engine::TableFeed>(conn, tableSource(table));
+    engine::TableFeed::Start first = feed->start(kFirstChunk);
+    if (!first.result) {
+        why = first.error;
+        return nullptr;
+    }
+    Cursor *cursor = session.create(alias, std::move(first.result->fields));
+    if (!cursor) {
+        why = QStringLiteral("alias nije zadan");
+        return nullptr;
+    }
+    cursor->setBufferMode(engine::BufferMode::Table);
+    if (!cursor->attachFeed(std::move(feed), feedOptions(reference, alias), &why, std::move(first.result->rows))) {
+        session.close(alias);
+        return nullptr;
+    }
+    return cursor;
+}
+
+/// Puts the pointer on the row of a key, asking the table when rows are not read yet; on the
+/// first row when the key is no longer there.
+void goToKey(Cursor &cursor, int keyField, const engine::Value &key)
+{
+    const Cursor::RowCondition row = [keyField, key](const Cursor &c, int recno) { return c.valueAt(recno, keyField) == key; };
+    const auto table = cursor.fieldCondition(keyField, key, engine::FieldMatch::Equal);
+    if (!(table ? cursor.locate(Cursor::Search{row, *table}) : cursor.locate(row))) cursor.goTop();
+}
+
 /// The index tag of a schema index: named by its field (its fields joined by "_"), keyed on
 /// the field itself, or for several fields on their texts joined; empty for an index that no
 /// key expression can follow (a memo field).
@@ -196,8 +252,8 @@ QString selectRows(const Connection &conn, const Cursor &cursor, const AliasUse 
     return sql;
 }
 
-/// Reads a table into a new write-back cursor under `alias` of `session`: every row, or none
-/// for a cursor that takes its rows when asked.
+/// Opens a table into a new write-back cursor under `alias` of `session`: a keyed table in
+/// chunks, any other whole; or, for a cursor that takes its rows when asked, none.
 std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, const QString &alias, DataSession &session,
                                     TableRows read)
 {
@@ -212,20 +268,23 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
     const auto columns = columnsOf(conn, table, why);
     if (!columns) return failed(why);
     const bool keyed = engine::fieldIndex(*columns, kKeyField) >= 0;
-    // Stored order is ascending key; a cursor that takes its rows when asked reads none now.
-    const QString sql = read == TableRows::None ? QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)
-                                                : QStringLiteral("SELECT * FROM %1").arg(table)
-                                                      + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
-    auto rows = conn.query(sql);
-    if (!rows) return failed(conn.lastError());
-
-    Cursor *cursor = session.create(alias, std::move(rows->fields));
-    if (!cursor) return failed(QStringLiteral("alias nije zadan"));
-    if (!cursor->loadRows(std::move(rows->rows), &why)) {
-        session.close(alias);
-        return failed(why);
+    Cursor *cursor = keyed && read == TableRows::All ? openInChunks(conn, table, reference.trimmed(), alias, session, why) : nullptr;
+    if (!cursor && !why.isEmpty()) return failed(why);
+    if (!cursor) {
+        // Stored order is ascending key; a cursor that takes its rows when asked reads none now.
+        const QString sql = read == TableRows::None ? QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)
+                                                    : QStringLiteral("SELECT * FROM %1").arg(table)
+                                                          + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
+        auto rows = conn.query(sql);
+        if (!rows) return failed(conn.lastError());
+        cursor = session.create(alias, std::move(rows->fields));
+        if (!cursor) return failed(QStringLiteral("alias nije zadan"));
+        if (!cursor->loadRows(std::move(rows->rows), &why)) {
+            session.close(alias);
+            return failed(why);
+        }
+        cursor->setBufferMode(engine::BufferMode::Table);
     }
-    cursor->setBufferMode(engine::BufferMode::Table);
 
     auto use = std::make_shared<AliasUse>();
     use->conn = &conn;
@@ -334,7 +393,7 @@ int tableRevert(const QString &tcalias)
             if (row.action != engine::PendingAction::Insert) keys.push_back(cursor->oldValue(row.recno, keyField));
     const int reverted = cursor->revertAll();
     for (const engine::Value &key : keys)
-        for (int recno = 1; recno <= cursor->recordCount(); ++recno)
+        for (int recno = 1; recno <= cursor->heldCount(); ++recno) // a reverted row is one read
             if (cursor->valueAt(recno, keyField) == key) {
                 engine::refreshRow(*use->conn, *cursor, *use->target, recno); // a row gone stays as read
                 break;
@@ -359,23 +418,30 @@ bool tableRequery(const QString &tcalias, QString *error)
         return fail(error, QStringLiteral("%1: the alias holds changes not yet saved").arg(cursor->alias()));
     const int keyField = cursor->fieldIndex(kKeyField);
     const engine::Value current = keyField >= 0 && !cursor->eof() ? cursor->value(keyField) : engine::Value();
-    auto rows = use->conn->query(QStringLiteral("SELECT * FROM %1").arg(use->table)
-                                 + (keyField >= 0 ? QStringLiteral(" ORDER BY ") + kKeyField : QString()));
-    if (!rows) return fail(error, use->conn->lastError());
-    cursor->zap();
+    // A keyed table is read again a chunk at a time, as it was opened; any other whole.
     QString why;
-    if (!cursor->loadRows(std::move(rows->rows), &why)) {
-        use->complete = false; // what the cursor holds is not the table
-        return fail(error, why);
+    auto feed = keyField >= 0 && engine::TableFeed::supports(*use->conn)
+                    ? std::make_unique<engine::TableFeed>(*use->conn, cursor->fields(), tableSource(use->table))
+                    : nullptr;
+    if (feed && feed->isValid()) {
+        cursor->zap();
+        if (!cursor->attachFeed(std::move(feed), feedOptions(use->table, cursor->alias()), &why)) {
+            use->complete = false; // what the cursor holds is not the table
+            return fail(error, why);
+        }
+    } else {
+        auto rows = use->conn->query(QStringLiteral("SELECT * FROM %1").arg(use->table)
+                                     + (keyField >= 0 ? QStringLiteral(" ORDER BY ") + kKeyField : QString()));
+        if (!rows) return fail(error, use->conn->lastError());
+        cursor->zap();
+        if (!cursor->loadRows(std::move(rows->rows), &why)) {
+            use->complete = false; // what the cursor holds is not the table
+            return fail(error, why);
+        }
     }
     use->complete = true;
     // The pointer stays on the row it was on, when that row is still there.
-    if (keyField >= 0 && !current.isNull())
-        for (int recno : cursor->visibleRows())
-            if (cursor->valueAt(recno, keyField) == current) {
-                cursor->goTo(recno);
-                break;
-            }
+    if (keyField >= 0 && !current.isNull()) goToKey(*cursor, keyField, current);
     return true;
 }
 
@@ -412,12 +478,13 @@ bool tableTakeRow(const QString &tcalias, const Cursor &from, int recno)
     const int fromKey = from.fieldIndex(kKeyField);
     if (keyField < 0 || fromKey < 0 || from.fieldCount() != cursor->fieldCount()) return false;
     const engine::Value key = from.valueAt(recno, fromKey);
-    for (int r = 1; r <= cursor->recordCount(); ++r)
+    // Among the rows held only: a cursor read in chunks takes a row it has not read as read.
+    for (int r = 1; r <= cursor->heldCount(); ++r)
         if (cursor->valueAt(r, keyField) == key) return cursor->goTo(r);
     std::vector<engine::Value> row;
     for (int f = 0; f < from.fieldCount(); ++f) row.push_back(from.valueAt(recno, f));
     if (!cursor->loadRows({std::move(row)})) return false;
-    return cursor->goTo(cursor->recordCount());
+    return cursor->goTo(cursor->heldCount());
 }
 
 } // namespace shell
