@@ -11,7 +11,7 @@ namespace ncts {
 
 /// The demo database's file name in the working folder.
 inline const QString kDemoDatabaseName = QStringLiteral("demo.db");
-/// The demo rows' file in the data folder.
+/// The first demo rows file in the data folder; the other "*.rows" files beside it follow.
 inline const QString kDemoRowsFile = QStringLiteral("demo/demo.rows");
 
 /// One row of the demo data: its table and its fields as written.
@@ -45,8 +45,8 @@ struct DemoSetup {
 
 /// Makes the demo installation in `workingFolder` when its database is missing: the SQLite
 /// database "demo.db" with the schema of `dataFolder`/schema and the rows of
-/// `dataFolder`/demo/demo.rows (each user without a password gets a generated one, stored only
-/// as its Argon2id hash), written whole before it takes its name. "sectordata.xml" is written,
+/// `dataFolder`/demo/demo.rows and then of the other "*.rows" files there, in name order (each
+/// user without a password gets a generated one, stored only as its Argon2id hash), written whole before it takes its name. "sectordata.xml" is written,
 /// with one row "Demo baza" that opens the database, when it is missing.
 std::optional<DemoSetup> setUpDemo(const QString &workingFolder, const QString &dataFolder, QString *error = nullptr);
 
