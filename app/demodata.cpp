@@ -160,6 +160,27 @@ bool buildDatabase(const QString &path, const QString &dataFolder, std::vector<D
     return true;
 }
 
+} // namespace
+
+bool insertDemoRows(engine::Connection &conn, const QString &dataFolder, const QString &rowsFile, QString *error)
+{
+    QFile file(QDir(dataFolder).filePath(rowsFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    QString why;
+    const auto rows = parseDemoRows(QString::fromUtf8(file.readAll()), &why);
+    if (!rows) return fail(error, file.fileName() + QStringLiteral(": ") + why);
+    engine::Schema schema;
+    if (!schema.loadFolder(QDir(dataFolder).filePath(QStringLiteral("schema")), &why))
+        return fail(error, QStringLiteral("schema: ") + why);
+    std::vector<DemoUser> users;
+    for (const DemoRow &row : *rows)
+        if (!insertRow(conn, schema, row, users, &why)) return fail(error, file.fileName() + QStringLiteral(", ") + why);
+    return true;
+}
+
+namespace {
+
 void removeDatabaseFiles(const QString &path)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);

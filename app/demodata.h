@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Connection;
+}
+
 namespace ncts {
 
 /// The demo database's file name in the working folder.
@@ -25,6 +29,11 @@ struct DemoRow {
 /// and lines beginning with "#" are skipped. Nullopt with `error` (naming the line) for a field
 /// outside a row, a line of neither form or a field given twice.
 std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *error = nullptr);
+
+/// Writes the rows of one rows file of `dataFolder` (a path inside it, e.g. "demo/codelists.rows")
+/// into an open database of the schema of `dataFolder`/schema, each row with a key drawn from
+/// its table's key source. False with `error` naming the file and the line of a refused row.
+bool insertDemoRows(engine::Connection &conn, const QString &dataFolder, const QString &rowsFile, QString *error = nullptr);
 
 /// A new random password of letters and digits that cannot be mistaken for each other.
 QString generatePassword(int length = 12);

@@ -1,6 +1,7 @@
 #include "lookupformsetwindow.h"
 
 #include "boundcontrols.h"
+#include "boundoptiongroup.h"
 #include "dataentrybox.h"
 #include "dataformsetwindow.h"
 #include "grid.h"
@@ -174,6 +175,17 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             layout->addRow(label, list);
             list->init();
             control = list;
+            break;
+        }
+        case EntryField::Kind::Options: {
+            auto *group = new BoundOptionGroup(&window);
+            QStringList captions;
+            for (const auto &item : f.items) captions << item.second;
+            group->setOptions(captions);
+            group->setControlSource(source);
+            layout->addRow(label, group);
+            group->init();
+            control = group;
             break;
         }
         case EntryField::Kind::ByType:

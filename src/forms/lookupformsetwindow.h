@@ -19,10 +19,16 @@ class xgrdstd;
 
 /// One field of a code list's entry form: its caption, the table field, the width of its box
 /// in characters (0: the field's width) and the control that edits it: by the field's type (a
-/// check box for a logical field, an edit box for a memo, else a data-entry box), or a
-/// drop-down list of `items` (the code stored, the text shown).
+/// check box for a logical field, an edit box for a memo, else a data-entry box), a drop-down
+/// list of `items` (the code stored, the text shown), or an option group of the texts of
+/// `items` (the number of the chosen button stored).
 struct EntryField {
-    enum class Kind { ByType, Box, EditBox, CheckBox, List };
+    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options };
+    EntryField(QString caption, QString field, int width = 0, Kind kind = Kind::ByType,
+               std::vector<std::pair<engine::Value, QString>> items = {})
+        : caption(std::move(caption)), field(std::move(field)), width(width), kind(kind), items(std::move(items))
+    {
+    }
     QString caption;
     QString field;
     int width = 0;
