@@ -29,6 +29,14 @@ Field options(const char *caption, const char *field, std::initializer_list<cons
     return f;
 }
 
+/// A memo field whose rows are edited in a grid.
+Field memoGrid(const char *caption, const char *field, forms::MemoGridRows rows)
+{
+    Field f{s(caption), s(field), 0, Kind::MemoGrid, {}};
+    f.memoRows = std::move(rows);
+    return f;
+}
+
 /// The three lists and the account of one posting line.
 void postingLine(std::vector<Field> &fields, int line)
 {
@@ -67,6 +75,11 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
              {s(") *"), s("obr_stopa")},
              {s("Min.:"), s("min_iznos")},
              {s("Maks.:"), s("max_iznos")},
+             memoGrid("Tekst (strani jezici)", "ino_txt",
+                      {s("usluge_ino_txt"), s("lang_id C(10), text C(80)"),
+                       {{s("Jezik"), 31, s("InputMask=!!!;StatusBarText=Oznaka jezika;lCanBeEmpty=.T.")},
+                        {s("Tekst stavke"), 250, s("StatusBarText=Tekst usluge;lCanBeEmpty=.T.")}},
+                       s("text")}),
          }},
         {s("porezi"), s("porezi"), s("Vrste poreza"), {{s("Sifra:"), s("sifra")}, {s("Tekst:"), s("tekst")}}},
         {s("por_tarifa"), s("por_tarifa"), s("Porezna tarifa"),
@@ -83,6 +96,14 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
              {s("Naziv:"), s("tekst")},
              {s("CURH šifra:"), s("car_sif")},
              {s("Napomena:"), s("napomena")},
+             memoGrid("Oslobođenja :", "osl_dav",
+                      {s("osl_dav1"), s("sifra C(10), stopa N(6,2), iznos N(16,2)"),
+                       {{s("Davanje"), 80,
+                         s("InputMask=!!!!!!!!!!;StatusBarText=Šifra davanja;Lookup_id=POREZ_ID;Lookup_template=POREZI;"
+                           "Lookup_RetFld=sifra;lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")},
+                        {s("Osl. %"), 50, s("InputMask=999.99;StatusBarText=% oslobođenja;lCanBeEmpty=.T.")},
+                        {s("Osl. iznos"), 122, s("InputMask=9999999999999.99;StatusBarText=Iznos oslobođenja;lCanBeEmpty=.T.")}},
+                       QString()}),
              options("Prikaz u knjizi izdanih računa:", "knjfaktpoz",
                      {"Ne podliježe oporezivanju", "Oslobođeno poreza - izvoz", "Oslobođeno poreza - ostalo",
                       "Oslobođeno poreza - tuzemstvo", "Nije porezni element"}),

@@ -5,11 +5,14 @@
 #include "dataentrybox.h"
 #include "dataformsetwindow.h"
 #include "grid.h"
+#include "griddelegate.h"
+#include "gridmemo.h"
 #include "lookupformset.h"
 #include "standardformwidget.h"
 #include "stdcontrols.h"
 
 #include "engine/cursor.h"
+#include "engine/datasession.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -175,6 +178,44 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             layout->addRow(label, list);
             list->init();
             control = list;
+            break;
+        }
+        case EntryField::Kind::MemoGrid: {
+            const MemoGridRows &rows = f.memoRows;
+            // The work cursor of the rows; the table stays the session's selected alias.
+            engine::DataSession &session = formset_->session();
+            const QString selected = session.selectedAlias();
+            const bool made = session.create(rows.alias, rows.fields) != nullptr;
+            session.select(selected);
+            if (!made) {
+                delete label;
+                continue;
+            }
+            auto *grid = new xgrdstdmemo(&window);
+            grid->setRecordSource(rows.alias, &formset_->session());
+            grid->cdatasource = source;
+            grid->cflddelimiter = QStringLiteral("/");
+            layout->addRow(label, grid);
+            grid->init();
+            int width = 14;
+            for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+                xclmnstd *column = grid->columnOf(int(i));
+                if (!column) break;
+                column->header()->setCaption(rows.columns[i].caption);
+                column->setWidth(rows.columns[i].width);
+                column->setCurrentControl(dataEntryCells(), rows.columns[i].settings);
+                width += rows.columns[i].width;
+            }
+            grid->setFixedWidth(width + grid->verticalHeader()->sizeHint().width());
+            if (!rows.requiredField.isEmpty()) {
+                engine::DataSession *session = &formset_->session();
+                grid->rowRule = [session, alias = rows.alias, required = rows.requiredField] {
+                    const engine::Cursor *c = session->cursor(alias);
+                    const std::optional<engine::Value> v = c ? c->value(required) : std::nullopt;
+                    return v && !engine::alltrim(v->toText()).isEmpty();
+                };
+            }
+            control = grid;
             break;
         }
         case EntryField::Kind::Options: {

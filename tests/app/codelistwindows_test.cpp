@@ -11,7 +11,11 @@
 #include "engine/array.h"
 #include "engine/cursor.h"
 #include "forms/boundcontrols.h"
+#include "codelists/linetax.h"
+#include "engine/memorows.h"
 #include "forms/codelistwindow.h"
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
 #include "forms/lookupformset.h"
 
 #include <QComboBox>
@@ -79,6 +83,26 @@ protected:
             if (c->controlsource().endsWith(QLatin1Char('.') + QString::fromLatin1(field), Qt::CaseInsensitive))
                 return str(grid->model()->index(grid->currentIndex().row(), c->index()).data().toString().trimmed());
         return "<no column>";
+    }
+    /// Types into the cell of a memo grid at `row`, `col` as a user does: the first key opens the
+    /// cell's box, the rest goes into it, Enter ends the cell.
+    static void typeCell(forms::xgrdstdmemo *grid, int row, int col, const QString &text)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        QTest::keyClick(grid->window()->windowHandle(), text.at(0).toLatin1());
+        QApplication::processEvents();
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1) << "the cell's box is open";
+        type(editors.front(), text.mid(1));
+        QTest::keyClick(editors.front()->window()->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    /// Moves below the last row of a memo grid, which appends one.
+    static void appendRow(forms::xgrdstdmemo *grid)
+    {
+        grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        key(grid, Qt::Key_Down);
     }
     std::string count(const QString &table, const QString &where, const QString &value)
     {
@@ -267,6 +291,70 @@ TEST_P(CodeListWindowsTest, AnExemptionsBookColumnStoresTheNumberOfTheChosenButt
     EXPECT_TRUE(button(5)->isChecked());
     key(focused(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(column(QStringLiteral("SELECT knjfaktpoz FROM osl_dav WHERE sifra = '%1'").arg(QString::fromStdString(code))), "5");
+}
+
+TEST_P(CodeListWindowsTest, AnExemptionsRatesAreStoredAsFixedWidthRowsBlankRowsKept)
+{
+    forms::LookupFormsetWindow *w = open("osl_dav");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("OSL7"));
+    auto *grid = qobject_cast<forms::xgrdstdmemo *>(w->entryControl(QStringLiteral("osl_dav")));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0) << "a new exemption has no rates";
+    focus(grid);
+    key(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    typeCell(grid, 0, 0, QStringLiteral("pdv"));
+    typeCell(grid, 0, 1, QStringLiteral("40"));
+    appendRow(grid); // left blank
+    appendRow(grid);
+    typeCell(grid, 2, 0, QStringLiteral("PP"));
+    typeCell(grid, 2, 1, QStringLiteral("100"));
+    typeCell(grid, 2, 2, QStringLiteral("12"));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    key(grid, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT osl_dav FROM osl_dav WHERE sifra = 'OSL7'")),
+              "PDV       / 40,00/            0,00/\r"
+              "          /  0,00/            0,00/\r"
+              "PP        /100,00/           12,00/\r");
+    // What the tax rule reads from it.
+    const auto line = codelists::lineTax(conn, 100, QStringLiteral("PDV25"), QStringLiteral("OSL7"));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->tax, 15);
+}
+
+TEST_P(CodeListWindowsTest, AServicesForeignTextsKeepTheirOrderDropEmptyTextsAndKeepASlash)
+{
+    forms::LookupFormsetWindow *w = open("usluge");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("TEST-INO"));
+    auto *grid = qobject_cast<forms::xgrdstdmemo *>(w->entryControl(QStringLiteral("ino_txt")));
+    ASSERT_NE(grid, nullptr);
+    focus(grid);
+    key(grid, Qt::Key_Down);
+    typeCell(grid, 0, 0, QStringLiteral("826"));
+    typeCell(grid, 0, 1, QStringLiteral("Import/export clearance"));
+    appendRow(grid);
+    typeCell(grid, 1, 0, QStringLiteral("276")); // no text: not stored
+    appendRow(grid);
+    typeCell(grid, 2, 0, QStringLiteral("380"));
+    typeCell(grid, 2, 1, QStringLiteral("Sdoganamento"));
+    key(grid, Qt::Key_W, Qt::ControlModifier);
+    const auto rows = conn.query(QStringLiteral("SELECT ino_txt FROM usluge WHERE sifra = 'TEST-INO'"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1) << conn.lastError().toStdString();
+    const QString memo = rows->rows[0][0].toText();
+    const auto stored = engine::memoRowsReadDel(memo, codelists::foreignTextRowFields());
+    ASSERT_EQ(stored.size(), 2u) << str(memo);
+    EXPECT_EQ(str(stored[0][0].toText().trimmed() + QLatin1Char('|') + stored[0][1].toText().trimmed()), "826|Import/export clearance");
+    EXPECT_EQ(str(stored[1][0].toText().trimmed() + QLatin1Char('|') + stored[1][1].toText().trimmed()), "380|Sdoganamento");
+    EXPECT_EQ(codelists::foreignText(memo, QStringLiteral("826")), QStringLiteral("Import/export clearance"));
+    // Shown again as typed when the row is read back.
+    key(w->browsegrid(), Qt::Key_Up);
+    key(w->browsegrid(), Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(str(grid->model()->index(0, 1).data().toString().trimmed()), "Import/export clearance");
 }
 
 TEST_P(CodeListWindowsTest, ACountrySavedWritesItsTwinCodeAndName)
