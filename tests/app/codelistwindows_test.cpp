@@ -28,22 +28,7 @@ using engine::Value;
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-/// A box whose rules keep the record its lookup hands back.
-class RecordBox : public forms::DataEntryBox {
-public:
-    using DataEntryBox::DataEntryBox;
-    engine::Array record;
-    bool updateruledobjects(engine::Array &result) override
-    {
-        record = result;
-        return true;
-    }
-    std::string field(const char *name) const
-    {
-        const auto v = forms::lookupResultValue(record, QString::fromLatin1(name));
-        return v ? str(v->toText().trimmed()) : "<none>";
-    }
-};
+
 
 class CodeListWindowsTest : public WorkAreaTest {
 protected:
