@@ -55,6 +55,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Ulica :"), s("adresa")},
              {s("Tel 1:"), s("tel1")},
              {s("Tel 2:"), s("tel2")},
+             {s("Podaci o vozilu"), QString(), 0, forms::EntryField::Kind::Heading},
              {s("Prijevoznik :"), s("prev_id")},
              {s("Reg. br. vozila :"), s("vozilo_regbr")},
              {QString(), s("vozilo_regbr_pr")},

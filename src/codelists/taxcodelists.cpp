@@ -55,6 +55,7 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
         {s("Šifra:"), s("id_scheme")},
         list("Područje primjene:", "sch_scope", {{"FAK", "Račun - ukupno"}, {"FAKSTA", "Račun - stavka"}}),
     };
+    scheme.push_back({s("Kontiranje:"), QString(), 0, Kind::Heading});
     for (int line = 1; line <= 3; ++line) postingLine(scheme, line);
 
     return {
@@ -67,6 +68,7 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
              {s("Mjera:"), s("sif_mje_t")},
              {s("Osl. por.:"), s("id_porosl")},
              {s("Shema knjiženja :"), s("sch_knj")},
+             {s("Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"), QString(), 0, Kind::Heading},
              // The commercial terms, as the formula they make:
              // Iznos za fakturirati = osn_izn + (obr_osn + obr_izn) * obr_stopa, between Min. and Maks.
              {s("Iznos za fakturirati ="), s("osn_izn")},

@@ -143,6 +143,14 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
     for (const EntryField &f : fields) {
         auto *label = new StdLabel(&window);
         label->setText(f.caption);
+        if (f.kind == EntryField::Kind::Heading) {
+            // A heading over the fields that follow, across both columns.
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            layout->addRow(label);
+            continue;
+        }
         const int index = table ? table->fieldIndex(f.field) : -1;
         const engine::FieldDef *def = index >= 0 ? &table->fields()[std::size_t(index)] : nullptr;
         EntryField::Kind kind = f.kind;
@@ -229,6 +237,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             control = group;
             break;
         }
+        case EntryField::Kind::Heading: // drawn above
         case EntryField::Kind::ByType:
         case EntryField::Kind::Box: {
             auto *box = new DataEntryBox(&window);

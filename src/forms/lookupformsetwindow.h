@@ -39,9 +39,10 @@ struct MemoGridRows {
 /// in characters (0: the field's width) and the control that edits it: by the field's type (a
 /// check box for a logical field, an edit box for a memo, else a data-entry box), a drop-down
 /// list of `items` (the code stored, the text shown), or an option group of the texts of
-/// `items` (the number of the chosen button stored), or a memo grid of `memoRows` ("/" rows).
+/// `items` (the number of the chosen button stored), or a memo grid of `memoRows` ("/" rows);
+/// a Heading is a caption over the fields that follow it, with no field.
 struct EntryField {
-    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid };
+    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading };
     QString caption;
     QString field;
     int width = 0;

@@ -67,16 +67,17 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         const char *name;    ///< the window
         const char *caption; ///< the list form's caption
         int rows;            ///< the demo rows it shows
+        const char *heading = nullptr; ///< a heading its entry form shows
     };
     const List lists[] = {
-        {"Usluge", "usluge", " - pregled", 6},
+        {"Usluge", "usluge", " - pregled", 6, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
         {"Vrste poreza", "porezi", "Vrste poreza - pregled", 2},
         {"Porezna tarifa", "por_tarifa", "Porezna tarifa - pregled", 4},
         {"Oslobođenja od davanja", "osl_dav", "Oslobođenja od davanja - pregled", 3},
-        {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2},
+        {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2, "Kontiranje:"},
         {"Banke", "banke", "Banke - pregled", 2},
         {"Tečaji", "tecaji", "Tečaji - pregled", 16},
-        {"Vozači", "vozac", " - pregled", 3},
+        {"Vozači", "vozac", " - pregled", 3, "Podaci o vozilu"},
         {"Carinarnice", "carinarnice", "Carinarnice - pregled", 3},
         {"Pariteti", "paritet", " - pregled", 7},
         {"Vrste prijevoza", "vrst_pro", "Vrste prijevoza - pregled", 4},
@@ -109,6 +110,12 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             EXPECT_TRUE(list->isVisible());
             EXPECT_EQ(captionOf(list, "frmBrowse"), l.caption);
             EXPECT_EQ(list->browsegrid()->model()->rowCount(), l.rows) << "the demo rows";
+            if (l.heading) {
+                bool shown = false;
+                for (QLabel *label : list->memberWindow(QStringLiteral("frmData"))->findChildren<QLabel *>())
+                    shown = shown || (label->text() == QString::fromUtf8(l.heading) && label->isVisible());
+                EXPECT_TRUE(shown) << "the heading " << l.heading;
+            }
             list->parentWidget()->move(0, 0);
             list->parentWidget()->resize(1200, 560);
             QApplication::processEvents();
