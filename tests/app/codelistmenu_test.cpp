@@ -109,6 +109,8 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             EXPECT_EQ(list->objectName().toStdString(), l.name);
             EXPECT_TRUE(list->isVisible());
             EXPECT_EQ(captionOf(list, "frmBrowse"), l.caption);
+            EXPECT_EQ(captionOf(list, "frmData"),
+                      QString::fromUtf8(l.caption).replace(QStringLiteral(" - pregled"), QStringLiteral(" - unos/izmjena")).toStdString());
             EXPECT_EQ(list->browsegrid()->model()->rowCount(), l.rows) << "the demo rows";
             if (l.heading) {
                 bool shown = false;
