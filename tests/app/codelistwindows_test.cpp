@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace {
@@ -172,8 +173,9 @@ TEST_P(CodeListWindowsTest, F5FromAFieldShowsItsListOnTheStoredCodeAndEnterHands
         key(list->browsegrid(), Qt::Key_Down);
         const std::string below = current(list, c.listField);
         EXPECT_NE(below, stored);
+        const QPointer<forms::xfrmsetdatastd> shown(lookup);
         key(list->browsegrid(), Qt::Key_Return);
-        EXPECT_FALSE(lookup->isVisible());
+        EXPECT_TRUE(!shown || !shown->isVisible()) << "the list went away";
         EXPECT_EQ(text(w, c.field), below) << "the row handed back";
         key(w->entryControl(field), Qt::Key_W, Qt::ControlModifier);
         const engine::Cursor *table = w->formset().session().cursor(w->formset().cdatasource().trimmed());
