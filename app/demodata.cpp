@@ -114,15 +114,31 @@ bool insertRow(engine::Connection &conn, const engine::Schema &schema, const Dem
     return true;
 }
 
+/// The rows files of the demo data: demo.rows first, then the other "*.rows" of its folder in
+/// the order of their names.
+QStringList rowsFiles(const QString &dataFolder)
+{
+    const QString first = QDir(dataFolder).filePath(kDemoRowsFile);
+    const QDir folder = QFileInfo(first).dir();
+    QStringList files{first};
+    for (const QString &name : folder.entryList({QStringLiteral("*.rows")}, QDir::Files, QDir::Name))
+        if (folder.filePath(name) != first) files << folder.filePath(name);
+    return files;
+}
+
 /// Builds the database at `path` from the schema and rows; false leaves a file to remove.
 bool buildDatabase(const QString &path, const QString &dataFolder, std::vector<DemoUser> &users, QString *error)
 {
-    QFile rowsFile(QDir(dataFolder).filePath(kDemoRowsFile));
-    if (!rowsFile.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(rowsFile.fileName(), rowsFile.errorString()));
     QString why;
-    const auto rows = parseDemoRows(QString::fromUtf8(rowsFile.readAll()), &why);
-    if (!rows) return fail(error, rowsFile.fileName() + QStringLiteral(": ") + why);
+    std::vector<std::pair<QString, std::vector<DemoRow>>> files;
+    for (const QString &name : rowsFiles(dataFolder)) {
+        QFile rowsFile(name);
+        if (!rowsFile.open(QIODevice::ReadOnly))
+            return fail(error, QStringLiteral("%1 cannot be read: %2").arg(rowsFile.fileName(), rowsFile.errorString()));
+        auto rows = parseDemoRows(QString::fromUtf8(rowsFile.readAll()), &why);
+        if (!rows) return fail(error, rowsFile.fileName() + QStringLiteral(": ") + why);
+        files.emplace_back(name, std::move(*rows));
+    }
 
     engine::Schema schema;
     if (!schema.loadFolder(QDir(dataFolder).filePath(QStringLiteral("schema")), &why))
@@ -131,16 +147,39 @@ bool buildDatabase(const QString &path, const QString &dataFolder, std::vector<D
     if (!conn.openNative(path)) return fail(error, conn.lastError());
     if (!schema.migrate(conn, &why)) return fail(error, QStringLiteral("schema: ") + why);
     if (!conn.begin()) return fail(error, conn.lastError());
-    for (const DemoRow &row : *rows) {
-        if (!insertRow(conn, schema, row, users, &why)) {
-            conn.rollback();
-            return fail(error, rowsFile.fileName() + QStringLiteral(", ") + why);
+    for (const auto &[name, rows] : files) {
+        for (const DemoRow &row : rows) {
+            if (!insertRow(conn, schema, row, users, &why)) {
+                conn.rollback();
+                return fail(error, name + QStringLiteral(", ") + why);
+            }
         }
     }
     if (!conn.commit()) return fail(error, conn.lastError());
     conn.close();
     return true;
 }
+
+} // namespace
+
+bool insertDemoRows(engine::Connection &conn, const QString &dataFolder, const QString &rowsFile, QString *error)
+{
+    QFile file(QDir(dataFolder).filePath(rowsFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    QString why;
+    const auto rows = parseDemoRows(QString::fromUtf8(file.readAll()), &why);
+    if (!rows) return fail(error, file.fileName() + QStringLiteral(": ") + why);
+    engine::Schema schema;
+    if (!schema.loadFolder(QDir(dataFolder).filePath(QStringLiteral("schema")), &why))
+        return fail(error, QStringLiteral("schema: ") + why);
+    std::vector<DemoUser> users;
+    for (const DemoRow &row : *rows)
+        if (!insertRow(conn, schema, row, users, &why)) return fail(error, file.fileName() + QStringLiteral(", ") + why);
+    return true;
+}
+
+namespace {
 
 void removeDatabaseFiles(const QString &path)
 {

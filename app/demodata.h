@@ -7,11 +7,15 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Connection;
+}
+
 namespace ncts {
 
 /// The demo database's file name in the working folder.
 inline const QString kDemoDatabaseName = QStringLiteral("demo.db");
-/// The demo rows' file in the data folder.
+/// The first demo rows file in the data folder; the other "*.rows" files beside it follow.
 inline const QString kDemoRowsFile = QStringLiteral("demo/demo.rows");
 
 /// One row of the demo data: its table and its fields as written.
@@ -25,6 +29,11 @@ struct DemoRow {
 /// and lines beginning with "#" are skipped. Nullopt with `error` (naming the line) for a field
 /// outside a row, a line of neither form or a field given twice.
 std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *error = nullptr);
+
+/// Writes the rows of one rows file of `dataFolder` (a path inside it, e.g. "demo/codelists.rows")
+/// into an open database of the schema of `dataFolder`/schema, each row with a key drawn from
+/// its table's key source. False with `error` naming the file and the line of a refused row.
+bool insertDemoRows(engine::Connection &conn, const QString &dataFolder, const QString &rowsFile, QString *error = nullptr);
 
 /// A new random password of letters and digits that cannot be mistaken for each other.
 QString generatePassword(int length = 12);
@@ -45,8 +54,8 @@ struct DemoSetup {
 
 /// Makes the demo installation in `workingFolder` when its database is missing: the SQLite
 /// database "demo.db" with the schema of `dataFolder`/schema and the rows of
-/// `dataFolder`/demo/demo.rows (each user without a password gets a generated one, stored only
-/// as its Argon2id hash), written whole before it takes its name. "sectordata.xml" is written,
+/// `dataFolder`/demo/demo.rows and then of the other "*.rows" files there, in name order (each
+/// user without a password gets a generated one, stored only as its Argon2id hash), written whole before it takes its name. "sectordata.xml" is written,
 /// with one row "Demo baza" that opens the database, when it is missing.
 std::optional<DemoSetup> setUpDemo(const QString &workingFolder, const QString &dataFolder, QString *error = nullptr);
 

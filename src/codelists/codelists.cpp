@@ -18,6 +18,17 @@ const forms::CodeListDefinition &valuteDefinition()
     return valute;
 }
 
-void registerCodeListWindows() { forms::registerCodeList(valuteDefinition()); }
+std::vector<forms::CodeListDefinition> codeListDefinitions()
+{
+    std::vector<forms::CodeListDefinition> all{valuteDefinition()};
+    for (auto part : {taxCodeLists(), bankCodeLists(), smallCodeLists()})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+void registerCodeListWindows()
+{
+    for (const forms::CodeListDefinition &definition : codeListDefinitions()) forms::registerCodeList(definition);
+}
 
 } // namespace codelists

@@ -15,7 +15,21 @@ CodeListFormset::CodeListFormset(CodeListDefinition definition, QObject *parent)
 
 bool CodeListFormset::load()
 {
-    return shell::DBOpenAlias(QStringLiteral("data!") + definition_.table, definition_.table, shell::TableRows::None);
+    if (!shell::DBOpenAlias(QStringLiteral("data!") + definition_.table, definition_.table, shell::TableRows::None))
+        return false;
+    engine::Cursor *table = session().cursor(definition_.table);
+    if (table && table->bufferMode() != definition_.buffering && !shell::tableSetBuffering(definition_.table, definition_.buffering)) {
+        shell::DBCloseAlias(definition_.table);
+        return false;
+    }
+    return true;
+}
+
+bool CodeListFormset::beforesave(const QString &alias)
+{
+    if (!definition_.beforeSave || alias.compare(definition_.table, Qt::CaseInsensitive) != 0) return true;
+    engine::Cursor *table = session().cursor(definition_.table);
+    return !table || definition_.beforeSave(*table);
 }
 
 void CodeListFormset::unload() { shell::DBCloseAlias(definition_.table); }

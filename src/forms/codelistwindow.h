@@ -4,19 +4,26 @@
 #include "lookupformsetwindow.h"
 #include "parseparam.h"
 
+#include "engine/cursor.h"
+
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace forms {
 
 /// A first-generation code list of one table: the window's name (as menus and `lookup` rows
-/// name it), its table, its caption and the fields of its entry form.
+/// name it), its table, its caption and the fields of its entry form; how the window buffers
+/// its table, and what it sets in the table's pending rows before a save writes them.
 struct CodeListDefinition {
     QString name;
     QString table;
     QString caption;
     std::vector<EntryField> fields;
+    engine::BufferMode buffering = engine::BufferMode::Table;
+    /// Sets fields that follow others in each row about to be written; false stops the save.
+    std::function<bool(engine::Cursor &)> beforeSave = {};
 };
 
 /// The formset of a code list of one table: its load opens the table through DBOpenAlias
@@ -30,6 +37,7 @@ public:
     const CodeListDefinition &definition() const { return definition_; }
     bool load() override;
     void unload() override;
+    bool beforesave(const QString &alias) override;
 
 private:
     CodeListDefinition definition_;

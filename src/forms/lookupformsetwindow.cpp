@@ -1,14 +1,18 @@
 #include "lookupformsetwindow.h"
 
 #include "boundcontrols.h"
+#include "boundoptiongroup.h"
 #include "dataentrybox.h"
 #include "dataformsetwindow.h"
 #include "grid.h"
+#include "griddelegate.h"
+#include "gridmemo.h"
 #include "lookupformset.h"
 #include "standardformwidget.h"
 #include "stdcontrols.h"
 
 #include "engine/cursor.h"
+#include "engine/datasession.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -139,6 +143,14 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
     for (const EntryField &f : fields) {
         auto *label = new StdLabel(&window);
         label->setText(f.caption);
+        if (f.kind == EntryField::Kind::Heading) {
+            // A heading over the fields that follow, across both columns.
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+            layout->addRow(label);
+            continue;
+        }
         const int index = table ? table->fieldIndex(f.field) : -1;
         const engine::FieldDef *def = index >= 0 ? &table->fields()[std::size_t(index)] : nullptr;
         EntryField::Kind kind = f.kind;
@@ -176,6 +188,56 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             control = list;
             break;
         }
+        case EntryField::Kind::MemoGrid: {
+            const MemoGridRows &rows = f.memoRows;
+            // The work cursor of the rows; the table stays the session's selected alias.
+            engine::DataSession &session = formset_->session();
+            const QString selected = session.selectedAlias();
+            const bool made = session.create(rows.alias, rows.fields) != nullptr;
+            session.select(selected);
+            if (!made) {
+                delete label;
+                continue;
+            }
+            auto *grid = new xgrdstdmemo(&window);
+            grid->setRecordSource(rows.alias, &formset_->session());
+            grid->cdatasource = source;
+            grid->cflddelimiter = QStringLiteral("/");
+            layout->addRow(label, grid);
+            grid->init();
+            int width = 14;
+            for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+                xclmnstd *column = grid->columnOf(int(i));
+                if (!column) break;
+                column->header()->setCaption(rows.columns[i].caption);
+                column->setWidth(rows.columns[i].width);
+                column->setCurrentControl(dataEntryCells(), rows.columns[i].settings);
+                width += rows.columns[i].width;
+            }
+            grid->setFixedWidth(width + grid->verticalHeader()->sizeHint().width());
+            if (!rows.requiredField.isEmpty()) {
+                engine::DataSession *session = &formset_->session();
+                grid->rowRule = [session, alias = rows.alias, required = rows.requiredField] {
+                    const engine::Cursor *c = session->cursor(alias);
+                    const std::optional<engine::Value> v = c ? c->value(required) : std::nullopt;
+                    return v && !engine::alltrim(v->toText()).isEmpty();
+                };
+            }
+            control = grid;
+            break;
+        }
+        case EntryField::Kind::Options: {
+            auto *group = new BoundOptionGroup(&window);
+            QStringList captions;
+            for (const auto &item : f.items) captions << item.second;
+            group->setOptions(captions);
+            group->setControlSource(source);
+            layout->addRow(label, group);
+            group->init();
+            control = group;
+            break;
+        }
+        case EntryField::Kind::Heading: // drawn above
         case EntryField::Kind::ByType:
         case EntryField::Kind::Box: {
             auto *box = new DataEntryBox(&window);

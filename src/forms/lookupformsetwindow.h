@@ -17,17 +17,38 @@ class StandardFormWidget;
 class xfrmsetdatalookup;
 class xgrdstd;
 
+/// A column of a memo grid: its header, its width in pixels and the settings of its cells
+/// (";"-separated, as data-entry cells take them).
+struct MemoGridColumn {
+    QString caption;
+    int width = 0;
+    QString settings;
+};
+
+/// The rows a memo field keeps, edited in a grid: the work cursor (alias and field list) the
+/// rows are read into, the grid's columns, and the field a row must fill to be stored (empty:
+/// every row is stored, blank ones too).
+struct MemoGridRows {
+    QString alias;
+    QString fields;
+    std::vector<MemoGridColumn> columns;
+    QString requiredField;
+};
+
 /// One field of a code list's entry form: its caption, the table field, the width of its box
 /// in characters (0: the field's width) and the control that edits it: by the field's type (a
-/// check box for a logical field, an edit box for a memo, else a data-entry box), or a
-/// drop-down list of `items` (the code stored, the text shown).
+/// check box for a logical field, an edit box for a memo, else a data-entry box), a drop-down
+/// list of `items` (the code stored, the text shown), or an option group of the texts of
+/// `items` (the number of the chosen button stored), or a memo grid of `memoRows` ("/" rows);
+/// a Heading is a caption over the fields that follow it, with no field.
 struct EntryField {
-    enum class Kind { ByType, Box, EditBox, CheckBox, List };
+    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading };
     QString caption;
     QString field;
     int width = 0;
     Kind kind = Kind::ByType;
     std::vector<std::pair<engine::Value, QString>> items{};
+    MemoGridRows memoRows{};
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the

@@ -377,6 +377,25 @@ bool tableUpdate(const QStringList &aliases, QString *error)
     return unit.save(*conn, error);
 }
 
+bool tableSetBuffering(const QString &tcalias, engine::BufferMode mode)
+{
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    const auto use = cursor ? findUse(session, tcalias) : nullptr;
+    if (!use || !cursor->setBufferMode(mode)) return false;
+    if (engine::isRowBuffering(mode) && use->target && use->conn) {
+        const QString alias = cursor->alias();
+        engine::installRowWriter(*use->conn, *cursor, *use->target, [alias](const QString &why) {
+            engine::RuntimeError e(QStringLiteral("Promjene retka tablice \"%1\" nije moguće zapisati").arg(alias));
+            e.operation = QStringLiteral("Spremanje retka");
+            e.object = QStringLiteral("tablica \"%1\"").arg(alias);
+            e.detail = why;
+            engine::reportRuntimeError(e);
+        });
+    }
+    return true;
+}
+
 int tableRevert(const QString &tcalias)
 {
     DataSession &session = DataSession::current();

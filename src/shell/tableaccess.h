@@ -10,6 +10,7 @@
 namespace engine {
 class Connection;
 class Cursor;
+enum class BufferMode;
 } // namespace engine
 
 namespace shell {
@@ -59,6 +60,12 @@ bool tableUpdate(const QString &tcalias, QString *error = nullptr);
 /// Writes several aliases as one unit, in the order given: the database receives all their
 /// pending rows or none, and a failed save leaves every alias as it was when the save began.
 bool tableUpdate(const QStringList &aliases, QString *error = nullptr);
+
+/// Sets how an alias opened by DBOpenAlias in the current data session buffers its changes.
+/// Under row buffering each changed row is written to its table as the pointer leaves it (a
+/// failed write keeps the pointer on the row, pending, and tells the user why). False while
+/// changes are pending or when the alias was not opened by DBOpenAlias.
+bool tableSetBuffering(const QString &tcalias, engine::BufferMode mode);
 
 /// Discards the pending changes of an alias of the current data session (appended rows go) and
 /// returns the number of rows reverted; -1 when the alias is not open there. The stored rows it

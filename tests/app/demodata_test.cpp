@@ -79,6 +79,42 @@ TEST(DemoInstallation, TheDatabaseOpensFromTheFirstRowAndKeepsOnlyTheHash)
     }
 }
 
+TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
+{
+    const DemoInstallation &demo = demoInstallation();
+    engine::Connection conn;
+    ASSERT_TRUE(conn.openNative(QDir(demo.folder).filePath("demo.db"))) << conn.lastError().toStdString();
+    // Each question counts the rows whose code names nothing; every one must find none.
+    struct Orphans {
+        const char *what;
+        const char *sql;
+    };
+    for (const Orphans &o : {
+             Orphans{"rates of no list", "SELECT uq_id FROM tecaji WHERE id_liste NOT IN (SELECT uq_id FROM teclist)"},
+             Orphans{"lists of no bank", "SELECT uq_id FROM teclist WHERE id_banke NOT IN (SELECT sifra FROM banke)"},
+             Orphans{"rates of no currency",
+                     "SELECT uq_id FROM tecaji WHERE nid_val NOT IN (SELECT sifra FROM valuta) "
+                     "OR cid_val NOT IN (SELECT tekst FROM valuta)"},
+             Orphans{"services of no tariff", "SELECT uq_id FROM usluge WHERE por_tar NOT IN (SELECT sifra FROM por_tarifa)"},
+             Orphans{"services of no unit",
+                     "SELECT uq_id FROM usluge WHERE sif_mje_t IS NOT NULL AND sif_mje_t NOT IN (SELECT sifra FROM jedmje)"},
+             Orphans{"services of no exemption",
+                     "SELECT uq_id FROM usluge WHERE id_porosl IS NOT NULL AND id_porosl NOT IN (SELECT sifra FROM osl_dav)"},
+             Orphans{"services of no scheme", "SELECT uq_id FROM usluge WHERE sch_knj NOT IN (SELECT id_scheme FROM sch_knj)"},
+             Orphans{"tariffs of no tax kind", "SELECT uq_id FROM por_tarifa WHERE sifra_por NOT IN (SELECT sifra FROM porezi)"},
+         }) {
+        const auto rows = conn.query(QString::fromLatin1(o.sql));
+        ASSERT_TRUE(rows) << o.what << ": " << conn.lastError().toStdString();
+        EXPECT_TRUE(rows->rows.empty()) << o.what;
+    }
+    const auto rates = conn.query("SELECT COUNT(*) FROM tecaji t JOIN teclist l ON l.uq_id = t.id_liste WHERE l.id_banke = 'HNB'");
+    ASSERT_TRUE(rates);
+    EXPECT_EQ(rates->rows[0][0].toNumber(), 16) << "two lists of eight rates";
+    const auto twins = conn.query("SELECT uq_id FROM drzave WHERE sifra <> ison3 OR imedrz <> naziv");
+    ASSERT_TRUE(twins);
+    EXPECT_TRUE(twins->rows.empty()) << "both field sets of the countries agree";
+}
+
 TEST(DemoInstallation, MadeOnceThenLeftAlone)
 {
     QTemporaryDir dir;

@@ -21,21 +21,7 @@ using engine::Value;
 std::string str(const QString &s) { return s.toStdString(); }
 
 /// A currency box whose rules keep the record they receive.
-class CurrencyBox : public forms::DataEntryBox {
-public:
-    using DataEntryBox::DataEntryBox;
-    engine::Array record;
-    bool updateruledobjects(engine::Array &result) override
-    {
-        record = result;
-        return true;
-    }
-    std::string field(const char *name) const
-    {
-        const auto v = forms::lookupResultValue(record, QString::fromLatin1(name));
-        return v ? str(v->toText().trimmed()) : "<none>";
-    }
-};
+using CurrencyBox = RecordBox;
 
 class WorkAreaCurrencyTest : public WorkAreaTest {
 protected:

@@ -13,6 +13,9 @@
 
 #include "base/appset.h"
 #include "codelists/codelists.h"
+#include "engine/array.h"
+#include "forms/dataentrybox.h"
+#include "forms/lookupformset.h"
 #include "forms/navigationtoolbar.h"
 #include "shell/commandregistry.h"
 #include "shell/componentlaunch.h"
@@ -28,6 +31,24 @@
 #include <QWindow>
 
 #include <memory>
+
+/// A data-entry box whose rules keep the record its lookup hands back.
+class RecordBox : public forms::DataEntryBox {
+public:
+    using DataEntryBox::DataEntryBox;
+    engine::Array record;
+    bool updateruledobjects(engine::Array &result) override
+    {
+        record = result;
+        return true;
+    }
+    /// A field of the record, trimmed; "<none>" when the record has no such field.
+    std::string field(const char *name) const
+    {
+        const auto v = forms::lookupResultValue(record, QString::fromLatin1(name));
+        return v ? v->toText().trimmed().toStdString() : "<none>";
+    }
+};
 
 class WorkAreaTest : public AppSchemaTest {
 protected:

@@ -174,6 +174,42 @@ TEST_P(TableRowsTest, AFetchReadsOnlyTheRowsItNamesInTheOrderOfTheCursor)
     EXPECT_FALSE(table().hasPendingChanges());
 }
 
+TEST_P(TableRowsTest, UnderRowBufferingARowIsWrittenWhenThePointerLeavesIt)
+{
+    put(conn, "A", "alfa");
+    put(conn, "B", "beta");
+    ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!trow_code"), QStringLiteral("trow_code")));
+    Cursor &c = table();
+    ASSERT_TRUE(shell::tableSetBuffering(QStringLiteral("trow_code"), engine::BufferMode::Row));
+    EXPECT_EQ(c.bufferMode(), engine::BufferMode::Row);
+    ASSERT_TRUE(c.goTop());
+    ASSERT_TRUE(c.replace(QStringLiteral("naziv"), Value::text(QStringLiteral("prvi"))));
+    auto stored = [&] {
+        const auto rows = other.query(QStringLiteral("SELECT naziv FROM trow_code ORDER BY uq_id"));
+        EXPECT_TRUE(rows) << str(other.lastError());
+        QStringList out;
+        if (rows)
+            for (const auto &row : rows->rows) out << row[0].toText().trimmed();
+        return str(out.join(QLatin1Char(' ')));
+    };
+    EXPECT_EQ(stored(), "alfa beta") << "pending while the row is current";
+    ASSERT_TRUE(c.skip(1));
+    EXPECT_EQ(stored(), "prvi beta") << "written as the pointer left it";
+    EXPECT_FALSE(c.hasPendingChanges());
+
+    // A changed row that cannot be written keeps the pointer and its change: another
+    // workstation changed the row meanwhile.
+    ASSERT_TRUE(c.replace(QStringLiteral("naziv"), Value::text(QStringLiteral("drugi"))));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE trow_code SET naziv = 'tuđi' WHERE sifra = 'B'")));
+    c.goTop();
+    EXPECT_EQ(stored(), "prvi tuđi");
+    EXPECT_TRUE(c.hasPendingChanges());
+
+    // Not while changes are pending; nor for an alias DBOpenAlias did not open.
+    EXPECT_FALSE(shell::tableSetBuffering(QStringLiteral("trow_code"), engine::BufferMode::Table));
+    EXPECT_FALSE(shell::tableSetBuffering(QStringLiteral("nema"), engine::BufferMode::Row));
+}
+
 DBTEST_ON_BOTH_ENGINES(TableRowsTest);
 
 } // namespace

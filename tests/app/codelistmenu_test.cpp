@@ -1,0 +1,145 @@
+// The code lists in the running program on the demo database: every list opens from its menu
+// line under "Šifarnici" and from its side-bar button as a window of the work area, showing the
+// demo rows under the captions of its forms. Each window is left as a picture in the build
+// folder.
+
+#include "startuptestsupport.h"
+
+#include "mainwindow.h"
+
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
+#include "forms/lookupformsetwindow.h"
+#include "forms/standardformwidget.h"
+#include "shell/navigatorwindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+using namespace ncts;
+
+namespace {
+
+/// The lines of a menu pad by their captions (access-key marks removed).
+QList<QAction *> padLines(MainWindow &window, const QString &pad)
+{
+    for (QAction *p : window.menuBar()->actions())
+        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad) return p->menu()->actions();
+    return {};
+}
+
+QList<forms::LookupFormsetWindow *> codeLists(MainWindow &window)
+{
+    QList<forms::LookupFormsetWindow *> out;
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget())) out << w;
+    return out;
+}
+
+std::string captionOf(forms::LookupFormsetWindow *list, const char *member)
+{
+    forms::StandardFormWidget *form = list->memberWindow(QString::fromLatin1(member));
+    auto *label = form ? form->parentWidget()->findChild<QLabel *>(QStringLiteral("caption")) : nullptr;
+    return label ? label->text().toStdString() : "<none>";
+}
+
+void closeAll(MainWindow &window)
+{
+    for (forms::LookupFormsetWindow *w : codeLists(window)) w->parentWidget()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class CodeListMenuTest : public StartupTest {};
+
+TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs(2);
+    Startup startup(dir.path(), hooks());
+    struct List {
+        const char *menu;    ///< the menu line and the side-bar button
+        const char *name;    ///< the window
+        const char *caption; ///< the list form's caption
+        int rows;            ///< the demo rows it shows
+        const char *heading = nullptr; ///< a heading its entry form shows
+    };
+    const List lists[] = {
+        {"Usluge", "usluge", " - pregled", 6, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
+        {"Vrste poreza", "porezi", "Vrste poreza - pregled", 2},
+        {"Porezna tarifa", "por_tarifa", "Porezna tarifa - pregled", 4},
+        {"Oslobođenja od davanja", "osl_dav", "Oslobođenja od davanja - pregled", 3},
+        {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2, "Kontiranje:"},
+        {"Banke", "banke", "Banke - pregled", 2},
+        {"Tečaji", "tecaji", "Tečaji - pregled", 16},
+        {"Vozači", "vozac", " - pregled", 3, "Podaci o vozilu"},
+        {"Carinarnice", "carinarnice", "Carinarnice - pregled", 3},
+        {"Pariteti", "paritet", " - pregled", 7},
+        {"Vrste prijevoza", "vrst_pro", "Vrste prijevoza - pregled", 4},
+        {"Države", "drzave", " - pregled", 9},
+        {"Jedinice mjere", "jedmje", " - pregled", 4},
+        {"Osnovice", "osnovice", "Osnovice - pregled", 3},
+        {"Mjesta", "mjesta", "Mjesta - pregled", 3},
+        {"Distance", "distance", "Distance - pregled", 2},
+        {"Jezici", "language", "Jezici - pregled", 3},
+    };
+    loop = [&] {
+        MainWindow &window = *startup.mainWindow();
+        window.resize(1280, 800);
+        const QList<QAction *> lines = padLines(window, QStringLiteral("Šifarnici"));
+        auto *nav = window.findChild<shell::NavigatorWindow *>();
+        ASSERT_TRUE(nav);
+        for (const List &l : lists) {
+            SCOPED_TRACE(l.name);
+            const QString menu = QString::fromUtf8(l.menu);
+            QAction *line = nullptr;
+            for (QAction *a : lines)
+                if (QString(a->text()).remove(QLatin1Char('&')) == menu) line = a;
+            ASSERT_TRUE(line) << "the menu line";
+            line->trigger();
+            QApplication::processEvents();
+            QList<forms::LookupFormsetWindow *> open = codeLists(window);
+            ASSERT_EQ(open.size(), 1) << reports.join("\n").toStdString();
+            forms::LookupFormsetWindow *list = open.front();
+            EXPECT_EQ(list->objectName().toStdString(), l.name);
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_EQ(captionOf(list, "frmBrowse"), l.caption);
+            EXPECT_EQ(captionOf(list, "frmData"),
+                      QString::fromUtf8(l.caption).replace(QStringLiteral(" - pregled"), QStringLiteral(" - unos/izmjena")).toStdString());
+            EXPECT_EQ(list->browsegrid()->model()->rowCount(), l.rows) << "the demo rows";
+            if (l.heading) {
+                bool shown = false;
+                for (QLabel *label : list->memberWindow(QStringLiteral("frmData"))->findChildren<QLabel *>())
+                    shown = shown || (label->text() == QString::fromUtf8(l.heading) && label->isVisible());
+                EXPECT_TRUE(shown) << "the heading " << l.heading;
+            }
+            list->parentWidget()->move(0, 0);
+            list->parentWidget()->resize(1200, 560);
+            QApplication::processEvents();
+            EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-%1.png").arg(QString::fromLatin1(l.name))));
+            closeAll(window);
+
+            QToolButton *button = nullptr;
+            for (QToolButton *b : nav->findChildren<QToolButton *>())
+                if (b->text() == menu) button = b;
+            ASSERT_TRUE(button) << "the side bar's button";
+            button->click();
+            QApplication::processEvents();
+            open = codeLists(window);
+            ASSERT_EQ(open.size(), 1);
+            EXPECT_EQ(open.front()->objectName().toStdString(), l.name);
+            closeAll(window);
+        }
+        EXPECT_TRUE(window.close());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,405 @@
+// The code-list windows in the main window's work area, once per engine, over the demo rows of
+// the code lists (their field dictionary and lookups included), driven by keys as the window
+// system delivers them: add, save, revert and delete; lookups by F5 that hand a row back; codes
+// not in their list refused; lists that store codes for the texts they show; the countries'
+// twin fields; the row-buffered parities; the drivers' lookup.
+
+#include "workareatestsupport.h"
+
+#include "demodata.h"
+
+#include "engine/array.h"
+#include "engine/cursor.h"
+#include "forms/boundcontrols.h"
+#include "codelists/linetax.h"
+#include "engine/memorows.h"
+#include "forms/codelistwindow.h"
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
+#include "forms/lookupformset.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+
+
+class CodeListWindowsTest : public WorkAreaTest {
+protected:
+    void SetUp() override
+    {
+        WorkAreaTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
+            << error.toStdString();
+    }
+
+    /// Opens a code list as its menu line does: the window in the work area, the list focused.
+    forms::LookupFormsetWindow *open(const char *name)
+    {
+        EXPECT_TRUE(commands.run(QStringLiteral("doForm(\"%1\")").arg(QString::fromLatin1(name))));
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget());
+                w && w->objectName() == QLatin1String(name) && w->isVisible()) {
+                focus(w->browsegrid());
+                return w;
+            }
+        ADD_FAILURE() << "no window " << name << " in the work area";
+        return nullptr;
+    }
+    static std::string text(forms::LookupFormsetWindow *w, const char *field)
+    {
+        forms::DataEntryBox *box = w->entryBox(QString::fromLatin1(field));
+        return box ? str(box->text().trimmed()) : "<no box>";
+    }
+    /// The code the grid's current row shows in a column of a field.
+    static std::string current(forms::LookupFormsetWindow *w, const char *field)
+    {
+        forms::xgrdstd *grid = w->browsegrid();
+        for (forms::xclmnstd *c : grid->columns())
+            if (c->controlsource().endsWith(QLatin1Char('.') + QString::fromLatin1(field), Qt::CaseInsensitive))
+                return str(grid->model()->index(grid->currentIndex().row(), c->index()).data().toString().trimmed());
+        return "<no column>";
+    }
+    /// Types into the cell of a memo grid at `row`, `col` as a user does: the first key opens the
+    /// cell's box, the rest goes into it, Enter ends the cell.
+    static void typeCell(forms::xgrdstdmemo *grid, int row, int col, const QString &text)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        QTest::keyClick(grid->window()->windowHandle(), text.at(0).toLatin1());
+        QApplication::processEvents();
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1) << "the cell's box is open";
+        type(editors.front(), text.mid(1));
+        QTest::keyClick(editors.front()->window()->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    /// Moves below the last row of a memo grid, which appends one.
+    static void appendRow(forms::xgrdstdmemo *grid)
+    {
+        grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        key(grid, Qt::Key_Down);
+    }
+    std::string count(const QString &table, const QString &where, const QString &value)
+    {
+        return column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(table, where, value));
+    }
+};
+
+TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
+{
+    struct Case {
+        const char *window, *table, *field, *typed, *retyped;
+    };
+    const Case cases[] = {
+        {"vozac", "vozac", "vozac", "Petar Perić", "Petar Perić ml."},
+        {"carinarnice", "carine", "sifra", "HR999", "HR998"},
+        {"language", "language", "lang_id", "998", "997"},
+        {"jedmje", "jedmje", "sifra", "PAL", "XYZ"},
+        {"banke", "banke", "sifra", "TESTB", "TESTC"},
+        {"osl_dav", "osl_dav", "sifra", "OSL9", "OSL8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        messages.clear();
+        forms::LookupFormsetWindow *w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        const QString table = QString::fromLatin1(c.table), field = QString::fromLatin1(c.field);
+        const QString typed = QString::fromUtf8(c.typed), retyped = QString::fromUtf8(c.retyped);
+
+        // Ctrl+N puts the cursor into the first box; Ctrl+W there saves what was typed.
+        key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(focused(), w->entryControl(field));
+        type(focused(), typed);
+        key(focused(), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, typed), "1") << "saved";
+        EXPECT_EQ(current(w, c.field), c.typed) << "the list stands on the new row";
+
+        // Typing over it and Esc: the stored value again, in the box and in the table.
+        retype(w->entryControl(field), retyped);
+        key(focused(), Qt::Key_Escape);
+        EXPECT_EQ(text(w, c.field), c.typed);
+        EXPECT_EQ(count(table, field, retyped), "0");
+
+        // Ctrl+B asks; "no" keeps the row, "yes" deletes it from the table.
+        answer = 7;
+        key(w->browsegrid(), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, typed), "1");
+        answer = 6;
+        key(w->browsegrid(), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, typed), "0") << "deleted in the database";
+        EXPECT_EQ(messages, QStringList({"Želite obrisati podatak ?", "Želite obrisati podatak ?"}));
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(CodeListWindowsTest, F5FromAFieldShowsItsListOnTheStoredCodeAndEnterHandsTheRowBelowBack)
+{
+    struct Case {
+        const char *window, *field, *listField;
+    };
+    const Case cases[] = {
+        {"usluge", "por_tar", "sifra"},     // a service's tariff
+        {"por_tarifa", "sifra_por", "sifra"}, // a tariff's tax kind
+        {"tecaji", "cid_val", "tekst"},       // a rate's currency
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        forms::LookupFormsetWindow *w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        const QString field = QString::fromLatin1(c.field);
+        forms::DataEntryBox *box = w->entryBox(field);
+        ASSERT_NE(box, nullptr);
+        const std::string stored = text(w, c.field);
+        key(box, Qt::Key_F5);
+        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(box->olookupobject());
+        ASSERT_NE(lookup, nullptr);
+        ASSERT_TRUE(lookup->isVisible());
+        auto *list = qobject_cast<forms::LookupFormsetWindow *>(lookup->parent());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(current(list, c.listField), stored) << "the list stands on the field's code";
+        focus(list->browsegrid());
+        key(list->browsegrid(), Qt::Key_Down);
+        const std::string below = current(list, c.listField);
+        EXPECT_NE(below, stored);
+        const QPointer<forms::xfrmsetdatastd> shown(lookup);
+        key(list->browsegrid(), Qt::Key_Return);
+        EXPECT_TRUE(!shown || !shown->isVisible()) << "the list went away";
+        EXPECT_EQ(text(w, c.field), below) << "the row handed back";
+        key(w->entryControl(field), Qt::Key_W, Qt::ControlModifier);
+        const engine::Cursor *table = w->formset().session().cursor(w->formset().cdatasource().trimmed());
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM %2 WHERE uq_id = %3")
+                             .arg(field, table->alias(), QString::number(table->value(QStringLiteral("uq_id"))->toNumber()))),
+                  below)
+            << "saved";
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingTheTyping)
+{
+    struct Case {
+        const char *window, *table, *field, *bad;
+    };
+    const Case cases[] = {
+        {"usluge", "usluge", "por_tar", "PDV7"},
+        {"usluge", "usluge", "id_porosl", "NEMA"},
+        {"por_tarifa", "por_tarifa", "sifra_por", "PDX"},
+        {"tecaji", "tecaji", "cid_val", "XYZ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + "." + c.field);
+        messages.clear();
+        forms::LookupFormsetWindow *w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        const QString field = QString::fromLatin1(c.field);
+        retype(w->entryControl(field), QString::fromLatin1(c.bad));
+        key(focused(), Qt::Key_Tab);
+        EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0));
+        key(w->entryControl(field), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(count(QString::fromLatin1(c.table), field, QString::fromLatin1(c.bad)), "0") << "not saved";
+        EXPECT_EQ(text(w, c.field), c.bad) << "the typing kept";
+        EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0)) << "still red";
+        EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated()) << "the change still pending";
+        answer = 7; // Esc asks nothing here; closing with changes: discard them
+        key(w->entryControl(field), Qt::Key_Escape);
+        answer = 6;
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(CodeListWindowsTest, PostingSchemeListsStoreTheirCodesNeverTheShownTexts)
+{
+    forms::LookupFormsetWindow *w = open("sch_knj");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("TEST"));
+    // Each list chosen by keys: Home goes to its first item, Down to the next.
+    struct Pick {
+        const char *field;
+        int downs;
+        const char *shown;
+    };
+    const Pick picks[] = {
+        {"sch_scope", 1, "Račun - stavka"}, {"izn_tip1", 2, "Iznos poreza"}, {"izn_dp1", 1, "Potražni"},
+        {"izn_tip2", 0, "Iznos"},           {"izn_dp2", 0, "Dugovni"},       {"izn_tip3", 3, " "},
+    };
+    for (const Pick &p : picks) {
+        auto *list = qobject_cast<QComboBox *>(w->entryControl(QString::fromLatin1(p.field)));
+        ASSERT_NE(list, nullptr) << p.field;
+        focus(list);
+        key(list, Qt::Key_Home);
+        for (int i = 0; i < p.downs; ++i) key(list, Qt::Key_Down);
+        EXPECT_EQ(str(list->currentText()), QString::fromUtf8(p.shown).toStdString()) << p.field;
+    }
+    retype(w->entryControl(QStringLiteral("izn_konto1")), QStringLiteral("2400"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT sch_scope || '|' || izn_tip1 || '|' || izn_dp1 || '|' || izn_tip2 || '|' || izn_dp2 "
+                                    "|| '|' || COALESCE(izn_tip3, '') || '|' || izn_konto1 FROM sch_knj WHERE id_scheme = 'TEST'")),
+              "FAKSTA|IZNPOR|P|IZNUK|D||2400");
+}
+
+TEST_P(CodeListWindowsTest, AnExemptionsBookColumnStoresTheNumberOfTheChosenButton)
+{
+    forms::LookupFormsetWindow *w = open("osl_dav");
+    ASSERT_NE(w, nullptr);
+    const std::string code = current(w, "sifra");
+    QWidget *group = w->entryControl(QStringLiteral("knjfaktpoz"));
+    ASSERT_NE(group, nullptr);
+    auto button = [&](int n) { return group->findChild<QRadioButton *>(QStringLiteral("option%1").arg(n)); };
+    ASSERT_NE(button(5), nullptr);
+    EXPECT_EQ(str(button(2)->text()), "Oslobođeno poreza - izvoz");
+    const int stored = std::stoi(column(QStringLiteral("SELECT knjfaktpoz FROM osl_dav WHERE sifra = '%1'").arg(QString::fromStdString(code))));
+    EXPECT_TRUE(button(stored)->isChecked()) << "the stored number shows as its button";
+
+    // Keys: the first button, then Down to the fourth; Ctrl+W stores its number.
+    focus(button(1));
+    key(button(1), Qt::Key_Space);
+    for (int i = 0; i < 3; ++i) key(focused(), Qt::Key_Down);
+    EXPECT_TRUE(button(4)->isChecked());
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT knjfaktpoz FROM osl_dav WHERE sifra = '%1'").arg(QString::fromStdString(code))), "4");
+    focus(button(4));
+    key(button(4), Qt::Key_Down);
+    EXPECT_TRUE(button(5)->isChecked());
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT knjfaktpoz FROM osl_dav WHERE sifra = '%1'").arg(QString::fromStdString(code))), "5");
+}
+
+TEST_P(CodeListWindowsTest, AnExemptionsRatesAreStoredAsFixedWidthRowsBlankRowsKept)
+{
+    forms::LookupFormsetWindow *w = open("osl_dav");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("OSL7"));
+    auto *grid = qobject_cast<forms::xgrdstdmemo *>(w->entryControl(QStringLiteral("osl_dav")));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0) << "a new exemption has no rates";
+    focus(grid);
+    key(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    typeCell(grid, 0, 0, QStringLiteral("pdv"));
+    typeCell(grid, 0, 1, QStringLiteral("40"));
+    appendRow(grid); // left blank
+    appendRow(grid);
+    typeCell(grid, 2, 0, QStringLiteral("PP"));
+    typeCell(grid, 2, 1, QStringLiteral("100"));
+    typeCell(grid, 2, 2, QStringLiteral("12"));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    key(grid, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT osl_dav FROM osl_dav WHERE sifra = 'OSL7'")),
+              "PDV       / 40,00/            0,00/\r"
+              "          /  0,00/            0,00/\r"
+              "PP        /100,00/           12,00/\r");
+    // What the tax rule reads from it.
+    const auto line = codelists::lineTax(conn, 100, QStringLiteral("PDV25"), QStringLiteral("OSL7"));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->tax, 15);
+}
+
+TEST_P(CodeListWindowsTest, AServicesForeignTextsKeepTheirOrderDropEmptyTextsAndKeepASlash)
+{
+    forms::LookupFormsetWindow *w = open("usluge");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("TEST-INO"));
+    auto *grid = qobject_cast<forms::xgrdstdmemo *>(w->entryControl(QStringLiteral("ino_txt")));
+    ASSERT_NE(grid, nullptr);
+    focus(grid);
+    key(grid, Qt::Key_Down);
+    typeCell(grid, 0, 0, QStringLiteral("826"));
+    typeCell(grid, 0, 1, QStringLiteral("Import/export clearance"));
+    appendRow(grid);
+    typeCell(grid, 1, 0, QStringLiteral("276")); // no text: not stored
+    appendRow(grid);
+    typeCell(grid, 2, 0, QStringLiteral("380"));
+    typeCell(grid, 2, 1, QStringLiteral("Sdoganamento"));
+    key(grid, Qt::Key_W, Qt::ControlModifier);
+    const auto rows = conn.query(QStringLiteral("SELECT ino_txt FROM usluge WHERE sifra = 'TEST-INO'"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1) << conn.lastError().toStdString();
+    const QString memo = rows->rows[0][0].toText();
+    const auto stored = engine::memoRowsReadDel(memo, codelists::foreignTextRowFields());
+    ASSERT_EQ(stored.size(), 2u) << str(memo);
+    EXPECT_EQ(str(stored[0][0].toText().trimmed() + QLatin1Char('|') + stored[0][1].toText().trimmed()), "826|Import/export clearance");
+    EXPECT_EQ(str(stored[1][0].toText().trimmed() + QLatin1Char('|') + stored[1][1].toText().trimmed()), "380|Sdoganamento");
+    EXPECT_EQ(codelists::foreignText(memo, QStringLiteral("826")), QStringLiteral("Import/export clearance"));
+    // Shown again as typed when the row is read back.
+    key(w->browsegrid(), Qt::Key_Up);
+    key(w->browsegrid(), Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(str(grid->model()->index(0, 1).data().toString().trimmed()), "Import/export clearance");
+}
+
+TEST_P(CodeListWindowsTest, ACountrySavedWritesItsTwinCodeAndName)
+{
+    forms::LookupFormsetWindow *w = open("drzave");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("999"));
+    key(focused(), Qt::Key_Tab);
+    type(focused(), QStringLiteral("XXX"));
+    key(focused(), Qt::Key_Tab);
+    type(focused(), QStringLiteral("Testija"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT ison3 || '|' || naziv FROM drzave WHERE sifra = '999'")), "999|Testija");
+
+    retype(w->entryControl(QStringLiteral("imedrz")), QStringLiteral("Republika Testija"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT naziv FROM drzave WHERE sifra = '999'")), "Republika Testija");
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM drzave WHERE sifra <> ison3 OR imedrz <> naziv")), "0");
+}
+
+TEST_P(CodeListWindowsTest, TheParitiesAreRowBufferedAndSaveAndRevertAsTheOthers)
+{
+    forms::LookupFormsetWindow *w = open("paritet");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->formset().session().cursor(QStringLiteral("parit"))->bufferMode(), engine::BufferMode::Row);
+    const std::string first = current(w, "sifra");
+    retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Ne spremati"));
+    key(focused(), Qt::Key_Escape);
+    EXPECT_EQ(text(w, "tekst"), column(QStringLiteral("SELECT tekst FROM parit WHERE sifra = '%1'").arg(QString::fromStdString(first))));
+    retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Franko skladište kupca"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT sifra FROM parit WHERE tekst = 'Franko skladište kupca'")), first);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM parit WHERE tekst = 'Ne spremati'")), "0");
+}
+
+TEST_P(CodeListWindowsTest, TheDriversLookupHandsBackTheCarrierAndBothRegistrations)
+{
+    auto *window = new forms::StandardFormWidget;
+    window->form().setCaption(QStringLiteral("Otprema"));
+    auto *layout = new QFormLayout(window);
+    auto *box = new RecordBox(window);
+    box->setValueType(engine::Type::Character, 40);
+    layout->addRow(QStringLiteral("Vozač:"), box);
+    layout->addRow(QStringLiteral("Dalje:"), new forms::DataEntryBox(window));
+    box->init(QStringLiteral("LOOKUP_ID=VOZAC\nLOOKUP_TEMPLATE=VOZAC\nLOOKUP_RETFLD=vozac\nLMUSTBEINLOOKUP=.T.\n"));
+    main->addDocumentWindow(window);
+    window->show();
+    QApplication::processEvents();
+    // A driver marked disputed is offered like any other.
+    type(box, QStringLiteral("Marko Kovačević"));
+    key(box, Qt::Key_Tab);
+    EXPECT_EQ(box->textColour(), QColor(0, 0, 0));
+    EXPECT_EQ(box->field("PREV_ID"), "JADRANTRANS");
+    EXPECT_EQ(box->field("VOZILO_REGBR"), "RI789EF");
+    EXPECT_EQ(box->field("VOZILO_REGBR_PR"), "RI321GH");
+}
+
+DBTEST_ON_BOTH_ENGINES(CodeListWindowsTest);
+
+} // namespace
