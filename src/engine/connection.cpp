@@ -132,6 +132,12 @@ bool Connection::openNative(const QString &path)
         close();
         return false;
     }
+    q = QSqlQuery();
+    if (!registerNativeFunctions()) {
+        const QString message = lastError_;
+        close();
+        return fail(message);
+    }
     return true;
 }
 

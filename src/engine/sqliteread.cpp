@@ -19,15 +19,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(st); }
 };
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QSqlDriver *driver = db.driver();
-    if (!driver || !db.isOpen()) return nullptr;
-    const QVariant h = driver->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 Outcome failure(sqlite3 *h, const char *what, int code)
 {
     Outcome out;
@@ -159,12 +150,21 @@ Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value 
 
 } // namespace
 
-bool available(const QSqlDatabase &db) { return handleOf(db) != nullptr; }
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !db.isOpen()) return nullptr;
+    const QVariant h = driver->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+bool available(const QSqlDatabase &db) { return nativeHandle(db) != nullptr; }
 
 Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue)
 {
-    sqlite3 *h = handleOf(db);
+    sqlite3 *h = nativeHandle(db);
     if (!h) return failure(QStringLiteral("the database is not open"));
 
     const QByteArray text = sql.toUtf8();
