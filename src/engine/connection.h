@@ -18,6 +18,11 @@
 
 namespace engine {
 
+namespace sqlitewrite {
+class Statements;
+struct Params;
+}
+
 /// Which road the run's database is reached by.
 enum class EngineKind { Native, Odbc };
 
@@ -94,6 +99,9 @@ public:
     /// without trailing blanks, empty dates as NULL, logicals as 0/1, dates and date-times as
     /// ISO texts on SQLite. `rowsAffected`, when given, receives the driver's count (-1 unknown).
     bool exec(const QString &sql, const std::vector<Value> &params = {}, int *rowsAffected = nullptr);
+    /// As `exec`, with values the caller holds until the statement has run: none is copied on
+    /// SQLite (the write-back's road, row after row).
+    bool execHeld(const QString &sql, const std::vector<const Value *> &params, int *rowsAffected = nullptr);
 
     /// Runs a query and reads all its rows. A column taken straight from a table of the column
     /// catalogue has that column's type, width and decimals; any other column gets its type
@@ -189,6 +197,7 @@ private:
     bool failQuery(const QSqlQuery &q, const QString &what);
     bool prepareAndBind(QSqlQuery &q, const QString &sql, const std::vector<Value> &params);
     bool execPlain(const QString &sql);
+    bool execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected);
     std::optional<std::vector<std::vector<QVariant>>> rawRows(const QString &sql, const std::vector<Value> &params = {});
     void clearStatements();
     bool ensureCatalogue();
@@ -214,6 +223,7 @@ private:
     QString lastErrorCode_;
 
     std::map<QString, QSqlQuery> statements_; ///< prepared statements with parameters, by text
+    std::unique_ptr<sqlitewrite::Statements> nativeStatements_; ///< the same on SQLite, on its own handle
 
     bool catalogueLoaded_ = false;
     std::map<QString, std::vector<FieldDef>> catalogue_; ///< key: lower-case table name

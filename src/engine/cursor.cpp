@@ -64,7 +64,7 @@ bool isTableBuffering(BufferMode m) { return m == BufferMode::Table || m == Buff
 bool sameStoredValue(const Value &a, const Value &b)
 {
     if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
-    if (a.isText()) return a.toText() == b.toText();
+    if (a.isText()) return a.textRef() == b.textRef();
     return a == b;
 }
 

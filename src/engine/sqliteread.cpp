@@ -211,11 +211,16 @@ Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Valu
 
     std::vector<QVariant> cells(columns);
     while (rc == SQLITE_ROW) {
-        std::vector<Value> values(columns);
+        std::vector<Value> values;
+        values.reserve(columns);
         for (int i = 0; i < n; ++i) {
             const std::size_t c = std::size_t(i);
-            if (reader.isKnown(c)) values[c] = knownValue(s.st, i, reader.column(c), nullValues[c]);
-            else cells[c] = driverValue(s.st, i);
+            if (reader.isKnown(c)) {
+                values.push_back(knownValue(s.st, i, reader.column(c), nullValues[c]));
+            } else {
+                values.emplace_back();
+                cells[c] = driverValue(s.st, i);
+            }
         }
         reader.addConvertedRow(std::move(values), cells);
         rc = sqlite3_step(s.st);

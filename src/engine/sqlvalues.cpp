@@ -218,7 +218,7 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
             cells[i] = QVariant();
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
             // Padded to the width, a text is longer than it only when the value itself is.
-            const qsizetype n = textWidth(values[i].toText());
+            const qsizetype n = textWidth(values[i].textRef());
             if (n > c.longestText) c.longestText = int(n);
         }
     }
