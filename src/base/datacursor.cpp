@@ -283,10 +283,14 @@ void datacursor::prepareCursor(Cursor &c)
     const int key = c.fieldIndex(ckeyfield_);
     // Numeric keys and branch keys come from the table's key source; other text keys are typed.
     if (key < 0) return;
-    engine::Connection *conn = connection_;
+    const engine::Watch<engine::Connection> conn = connection_;
     const QString table = cupdatetable_, field = ckeyfield_;
     if (!engine::isNumericType(c.fields()[std::size_t(key)].type) && !(conn && conn->isBranchKey(table, field))) return;
     c.setKeySource(field, Cursor::ExplainedKeySource([conn, table, field](QString *why) {
+        if (!conn) {
+            if (why) *why = QStringLiteral("the connection of %1 has closed").arg(table);
+            return std::optional<Value>();
+        }
         auto next = conn->drawKey(table, field);
         if (!next && why) *why = conn->lastError();
         return next;

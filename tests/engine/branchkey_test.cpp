@@ -246,6 +246,24 @@ TEST_P(BranchKeyTest, ThePrefixChangesOnlyBeforeTheFirstRowWithABranchKey)
     EXPECT_EQ(conn.transactionDepth(), 0);
 }
 
+TEST_P(BranchKeyTest, AKeySourceWhoseConnectionHasEndedRefusesTheAppend)
+{
+    auto cursor = std::make_unique<Cursor>(QStringLiteral("faktura_z"), *engine::parseFieldList(QStringLiteral("uq_id C(10), ozn_dok C(20)")));
+    cursor->setBufferMode(BufferMode::Table);
+    {
+        Connection second;
+        ASSERT_TRUE(db_->open(second)) << str(db_->error());
+        const auto t = UpdateTarget::forTable(second, *cursor, QStringLiteral("faktura_z"), QStringLiteral("uq_id"));
+        ASSERT_TRUE(t.has_value());
+        ASSERT_TRUE(engine::installKeySource(second, *cursor, *t));
+        ASSERT_TRUE(cursor->append());
+    }
+    QString error;
+    EXPECT_FALSE(cursor->append(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("has closed"))) << str(error);
+    EXPECT_EQ(cursor->recordCount(), 1);
+}
+
 DBTEST_ON_BOTH_ENGINES(BranchKeyTest);
 
 TEST(BranchKeySchema, AK10FieldIsTheTablesTextKey)
