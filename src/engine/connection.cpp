@@ -254,6 +254,7 @@ bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &
     }
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
     observe(sql);
     sqlitewrite::Params bound;
     bound.pointers = params.data();
