@@ -102,10 +102,10 @@ bool insertRow(engine::Connection &conn, const engine::Schema &schema, const Dem
         users.push_back(user);
     }
     if (!table->keyField.isEmpty() && !names.contains(table->keyField)) {
-        const auto key = conn.nextKey(table->name, table->keyField);
+        const auto key = conn.drawKey(table->name, table->keyField);
         if (!key) return fail(error, where + QStringLiteral(": ") + conn.lastError());
         names.prepend(table->keyField);
-        values.insert(values.begin(), Value::integer(*key));
+        values.insert(values.begin(), *key);
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(table->name, names.join(QStringLiteral(", ")),

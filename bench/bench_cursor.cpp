@@ -1,10 +1,10 @@
 // Cursor operations on 100,000 rows, each beside a plain C++ baseline doing the same work
-// (a vector of structs, a std::multimap index); the ratios are printed at the end.
+// (a vector of structs, a std::multimap index), timed in pairs (benchpairs.h).
+
+#include "benchpairs.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QDate>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,197 +75,153 @@ std::vector<PlainRow> plainRows()
     return rows;
 }
 
-// --- append -----------------------------------------------------------------------------------
+// --- the pairs ---------------------------------------------------------------------------------
 
-void AppendCursor(benchmark::State &state)
+void registerPairs()
 {
-    for (auto _ : state) {
-        Cursor c("t", *parseFieldList(kFields));
-        c.setBufferMode(BufferMode::Table);
-        int key = 0;
-        c.setKeySource("uq_id", [&key] { return std::optional<Value>(Value::integer(++key)); });
-        for (int i = 0; i < kRows; ++i) {
-            c.append();
-            c.replace(2, Value::text(code(i)));
-            c.replace(3, Value::number(i * 0.25));
-        }
-        benchmark::DoNotOptimize(c.recordCount());
+    using benchpairs::registerPair;
+
+    // Each side keeps what it made until its next prepare frees it.
+    static std::unique_ptr<Cursor> madeCursor;
+    static std::vector<PlainRow> madeRows;
+    static std::vector<char> madePending;
+    static const auto freeCursor = [] { madeCursor.reset(); };
+    static const auto freeRows = [] {
+        madeRows = {};
+        madePending = {};
+    };
+
+    registerPair("BM_Append", "cursor: append 100,000 rows / vector of structs", 0,
+        [] {
+            for (int i = 0; i < kRows; ++i) {
+                madeRows.push_back({i + 1, 0, code(i).leftJustified(10), i * 0.25, QDate()});
+                madePending.push_back(1);
+            }
+        },
+        [] {
+            madeCursor = std::make_unique<Cursor>("t", *parseFieldList(kFields));
+            Cursor &c = *madeCursor;
+            c.setBufferMode(BufferMode::Table);
+            int key = 0;
+            c.setKeySource("uq_id", [&key] { return std::optional<Value>(Value::integer(++key)); });
+            for (int i = 0; i < kRows; ++i) {
+                c.append();
+                c.replace(2, Value::text(code(i)));
+                c.replace(3, Value::number(i * 0.25));
+            }
+            c.setKeySource("uq_id", Cursor::KeySource());
+        },
+        freeRows, freeCursor);
+
+    // The rows arrive as the database layer builds them: the cursor takes them over, the
+    // baseline converts them into its structs.
+    static const auto input = inputRows();
+    static std::vector<std::vector<Value>> moved;
+    registerPair("BM_Load", "cursor: load 100,000 rows / vector of structs", 0,
+        [] {
+            madeRows.reserve(input.size());
+            for (const auto &r : input)
+                madeRows.push_back({int(r[0].toInteger()), int(r[1].toInteger()), r[2].toText().leftJustified(10),
+                                    r[3].toNumber(), r[4].toDate()});
+        },
+        [] {
+            madeCursor = std::make_unique<Cursor>("t", *parseFieldList(kFields));
+            madeCursor->loadRows(std::move(moved));
+        },
+        freeRows,
+        [] {
+            freeCursor();
+            moved = input;
+        });
+
+    static DataSession session;
+    static Cursor *seekCursor = [] {
+        Cursor *c = session.create("t", kFields);
+        c->loadRows(inputRows());
+        c->addTag("sifra", "sifra");
+        return c;
+    }();
+    static const auto plain = plainRows();
+    static const std::multimap<QString, int> index = [] {
+        std::multimap<QString, int> m;
+        for (int i = 0; i < kRows; ++i) m.emplace(plain[std::size_t(i)].sifra, i);
+        return m;
+    }();
+    static const std::vector<int> sought = [] {
+        std::mt19937 rng(3);
+        std::vector<int> v;
+        for (int i = 0; i < kSeeks; ++i) v.push_back(int(rng() % kRows));
+        return v;
+    }();
+    static std::vector<Value> seekKeys;
+    static std::vector<QString> plainKeys;
+    for (int k : sought) {
+        seekKeys.push_back(Value::text(code(k)));
+        plainKeys.push_back(code(k).leftJustified(10));
     }
+    registerPair("BM_Seek", "cursor: 10,000 seeks in an index / std::multimap", 0,
+        [] {
+            int found = 0;
+            for (const QString &k : plainKeys) found += index.find(k) != index.end();
+            benchmark::DoNotOptimize(found);
+        },
+        [] {
+            int found = 0;
+            for (const Value &k : seekKeys) found += seekCursor->seek(k);
+            benchmark::DoNotOptimize(found);
+        });
+
+    static Cursor *filtered = [] {
+        Cursor *parent = session.create("TECLIST", "uq_id I");
+        std::vector<std::vector<Value>> ids;
+        for (int i = 1; i <= kParents; ++i) ids.push_back({Value::integer(i)});
+        parent->loadRows(std::move(ids));
+        parent->goTo(kParents / 2);
+        Cursor *c = session.create("tecaji", kFields);
+        c->loadRows(inputRows());
+        c->setFilter("ID_LISTE=TECLIST.UQ_ID");
+        return c;
+    }();
+    registerPair("BM_FilterSkip", "cursor: skip through a filter on 100,000 rows / loop", 0,
+        [] {
+            const int parentId = kParents / 2;
+            int n = 0;
+            for (const PlainRow &r : plain)
+                if (r.idListe == parentId) ++n;
+            benchmark::DoNotOptimize(n);
+        },
+        [] {
+            int n = 0;
+            for (filtered->goTop(); !filtered->eof(); filtered->skip()) ++n;
+            benchmark::DoNotOptimize(n);
+        });
+
+    static Cursor *buffered = [] {
+        Cursor *c = session.create("buffered", kFields);
+        c->loadRows(inputRows());
+        c->setBufferMode(BufferMode::Table);
+        return c;
+    }();
+    static std::vector<PlainRow> changing = plainRows();
+    static std::vector<std::pair<int, PlainRow>> old;
+    registerPair("BM_Revert", "cursor: revert 10,000 changed rows / restore of structs", 0,
+        [] {
+            for (auto &[r, row] : old) changing[std::size_t(r)] = std::move(row);
+            benchmark::DoNotOptimize(changing.data());
+        },
+        [] { benchmark::DoNotOptimize(buffered->revertAll()); },
+        [] {
+            old.clear();
+            for (int i = 0; i < kChanges; ++i) {
+                const int r = i * (kRows / kChanges);
+                old.emplace_back(r, changing[std::size_t(r)]);
+                changing[std::size_t(r)].iznos = -1.0;
+            }
+        },
+        [] {
+            for (int i = 0; i < kChanges; ++i) buffered->replaceAt(i * (kRows / kChanges) + 1, 3, Value::number(-1.0));
+        });
 }
-
-void AppendBaseline(benchmark::State &state)
-{
-    for (auto _ : state) {
-        std::vector<PlainRow> rows;
-        std::vector<char> pending;
-        for (int i = 0; i < kRows; ++i) {
-            rows.push_back({i + 1, 0, code(i).leftJustified(10), i * 0.25, QDate()});
-            pending.push_back(1);
-        }
-        benchmark::DoNotOptimize(rows.data());
-    }
-}
-
-void LoadCursor(benchmark::State &state)
-{
-    const auto input = inputRows();
-    for (auto _ : state) {
-        state.PauseTiming(); // the rows arrive as the database layer builds them
-        auto rows = input;
-        state.ResumeTiming();
-        Cursor c("t", *parseFieldList(kFields));
-        c.loadRows(std::move(rows));
-        benchmark::DoNotOptimize(c.recordCount());
-    }
-}
-
-void LoadBaseline(benchmark::State &state)
-{
-    const auto input = inputRows();
-    for (auto _ : state) {
-        std::vector<PlainRow> rows;
-        rows.reserve(input.size());
-        for (const auto &r : input)
-            rows.push_back({int(r[0].toInteger()), int(r[1].toInteger()), r[2].toText().leftJustified(10),
-                            r[3].toNumber(), r[4].toDate()});
-        benchmark::DoNotOptimize(rows.data());
-    }
-}
-
-// --- seek -------------------------------------------------------------------------------------
-
-void SeekCursor(benchmark::State &state)
-{
-    DataSession s;
-    Cursor *c = s.create("t", kFields);
-    c->loadRows(inputRows());
-    c->addTag("sifra", "sifra");
-    std::mt19937 rng(3);
-    std::vector<Value> keys;
-    for (int i = 0; i < kSeeks; ++i) keys.push_back(Value::text(code(int(rng() % kRows))));
-    for (auto _ : state) {
-        int found = 0;
-        for (const Value &k : keys) found += c->seek(k);
-        benchmark::DoNotOptimize(found);
-    }
-}
-
-void SeekBaseline(benchmark::State &state)
-{
-    const auto rows = plainRows();
-    std::multimap<QString, int> index;
-    for (int i = 0; i < kRows; ++i) index.emplace(rows[std::size_t(i)].sifra, i);
-    std::mt19937 rng(3);
-    std::vector<QString> keys;
-    for (int i = 0; i < kSeeks; ++i) keys.push_back(code(int(rng() % kRows)).leftJustified(10));
-    for (auto _ : state) {
-        int found = 0;
-        for (const QString &k : keys) found += index.find(k) != index.end();
-        benchmark::DoNotOptimize(found);
-    }
-}
-
-// --- skip through a filter ----------------------------------------------------------------------
-
-void FilterSkipCursor(benchmark::State &state)
-{
-    DataSession s;
-    Cursor *parent = s.create("TECLIST", "uq_id I");
-    std::vector<std::vector<Value>> ids;
-    for (int i = 1; i <= kParents; ++i) ids.push_back({Value::integer(i)});
-    parent->loadRows(std::move(ids));
-    parent->goTo(kParents / 2);
-    Cursor *c = s.create("tecaji", kFields);
-    c->loadRows(inputRows());
-    c->setFilter("ID_LISTE=TECLIST.UQ_ID");
-    for (auto _ : state) {
-        int n = 0;
-        for (c->goTop(); !c->eof(); c->skip()) ++n;
-        benchmark::DoNotOptimize(n);
-    }
-}
-
-void FilterSkipBaseline(benchmark::State &state)
-{
-    const auto rows = plainRows();
-    const int parentId = kParents / 2;
-    for (auto _ : state) {
-        int n = 0;
-        for (const PlainRow &r : rows)
-            if (r.idListe == parentId) ++n;
-        benchmark::DoNotOptimize(n);
-    }
-}
-
-// --- revert buffered changes -------------------------------------------------------------------
-
-void RevertCursor(benchmark::State &state)
-{
-    DataSession s;
-    Cursor *c = s.create("t", kFields);
-    c->loadRows(inputRows());
-    c->setBufferMode(BufferMode::Table);
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < kChanges; ++i) c->replaceAt(i * (kRows / kChanges) + 1, 3, Value::number(-1.0));
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(c->revertAll());
-    }
-}
-
-void RevertBaseline(benchmark::State &state)
-{
-    auto rows = plainRows();
-    std::vector<std::pair<int, PlainRow>> old;
-    for (auto _ : state) {
-        state.PauseTiming();
-        old.clear();
-        for (int i = 0; i < kChanges; ++i) {
-            const int r = i * (kRows / kChanges);
-            old.emplace_back(r, rows[std::size_t(r)]);
-            rows[std::size_t(r)].iznos = -1.0;
-        }
-        state.ResumeTiming();
-        for (auto &[r, row] : old) rows[std::size_t(r)] = std::move(row);
-        benchmark::DoNotOptimize(rows.data());
-    }
-}
-
-BENCHMARK(AppendCursor)->Unit(benchmark::kMillisecond);
-BENCHMARK(AppendBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadCursor)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(SeekCursor)->Unit(benchmark::kMillisecond);
-BENCHMARK(SeekBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilterSkipCursor)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilterSkipBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(RevertCursor)->Unit(benchmark::kMillisecond);
-BENCHMARK(RevertBaseline)->Unit(benchmark::kMillisecond);
-
-// Prints the usual table and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    }
-    void printRatios() const
-    {
-        std::printf("\nratio cursor / baseline (time per iteration):\n");
-        for (const char *name : {"Append", "Load", "Seek", "FilterSkip", "Revert"}) {
-            const auto c = times_.find(std::string(name) + "Cursor");
-            const auto b = times_.find(std::string(name) + "Baseline");
-            if (c == times_.end() || b == times_.end() || b->second <= 0) continue;
-            std::printf("  %-10s %8.2f\n", name, c->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -272,9 +229,9 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    registerPairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,13 @@
 // Filter evaluation: a parsed expression over 100,000 in-memory rows against the same condition
-// written directly in C++, both timed in the same run. Reports expr_ms, cpp_ms (per pass over
-// all rows) and ratio = expr_ms / cpp_ms.
+// written directly in C++ (comparing in place, without making strings), timed in pairs
+// (benchpairs.h).
+
+#include "benchpairs.h"
 
 #include "engine/expression.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace engine;
@@ -65,47 +66,32 @@ int countDirect(const std::vector<Row> &rows)
 {
     int n = 0;
     for (const Row &r : rows)
-        if (r.naziv.left(3).toUpper() == QLatin1String("ZAG") && r.iznos > 100 && r.datum.isValid()) ++n;
+        if (QStringView(r.naziv).left(3).compare(u"ZAG", Qt::CaseInsensitive) == 0 && r.iznos > 100 && r.datum.isValid()) ++n;
     return n;
-}
-
-void BM_FilterExpressionVsDirect(benchmark::State &state)
-{
-    using Clock = std::chrono::steady_clock;
-    const std::vector<Row> rows = makeRows(100000);
-    QString error;
-    const auto e = Expression::parse(QStringLiteral("UPPER(LEFT(naziv,3))=\"ZAG\" .AND. iznos>100 .AND. !EMPTY(datum)"), &error);
-    if (!e) {
-        state.SkipWithError(error.toStdString().c_str());
-        return;
-    }
-    double exprSeconds = 0.0, cppSeconds = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const int byExpression = countByExpression(rows, *e);
-        const auto t1 = Clock::now();
-        const int direct = countDirect(rows);
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(byExpression);
-        benchmark::DoNotOptimize(direct);
-        if (byExpression != direct || direct == 0) {
-            state.SkipWithError("the expression and the direct condition disagree");
-            return;
-        }
-        const double exprPass = std::chrono::duration<double>(t1 - t0).count();
-        exprSeconds += exprPass;
-        cppSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(exprPass);
-    }
-    const double iterations = double(state.iterations());
-    state.counters["expr_ms"] = exprSeconds * 1000.0 / iterations;
-    state.counters["cpp_ms"] = cppSeconds * 1000.0 / iterations;
-    state.counters["ratio"] = cppSeconds > 0.0 ? exprSeconds / cppSeconds : 0.0;
-    state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
 }
 
 } // namespace
 
-BENCHMARK(BM_FilterExpressionVsDirect)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    static const std::vector<Row> rows = makeRows(100000);
+    QString error;
+    static const auto e = Expression::parse(QStringLiteral("UPPER(LEFT(naziv,3))=\"ZAG\" .AND. iznos>100 .AND. !EMPTY(datum)"), &error);
+    if (!e) {
+        std::fprintf(stderr, "bench_expression: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (countByExpression(rows, *e) != countDirect(rows) || countDirect(rows) == 0) {
+        std::fprintf(stderr, "bench_expression: the expression and the direct condition disagree\n");
+        return 1;
+    }
+    benchpairs::registerPair(
+        "BM_FilterExpressionVsDirect", "expression: filter over 100,000 rows / condition in C++", 0,
+        [] { benchmark::DoNotOptimize(countDirect(rows)); }, [] { benchmark::DoNotOptimize(countByExpression(rows, *e)); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
+    benchmark::Shutdown();
+    return 0;
+}

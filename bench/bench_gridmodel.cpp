@@ -1,13 +1,20 @@
 // The grids' item model over a cursor of 100,000 rows beside the same QTableView over a minimal
-// model that reads a plain vector of the same rows (the baseline), in the same run. Two steps a
-// user waits for: the first screen (model bound, view shown and painted) and scrolling to the
-// end (the view moved down in 200 even steps to the last row, painted at each). Both views are
-// set up as the grids are: fixed row height, column widths from the field widths, no measuring
-// of rows. The ratios model / baseline are printed at the end.
+// model that reads a plain vector of the same rows (the baseline), timed in pairs (benchpairs.h).
+// Two steps a user waits for: opening the window up to its first painted screen (the rows read
+// from a SQLite table into the cursor through crecursor, or through the sqlite3 C API into the
+// vector; model bound, view shown and painted), and scrolling to the end (the view moved down in
+// 200 even steps to the last row, painted at each). Both views are set up as the grids are:
+// fixed row height, column widths from the field widths, no measuring of rows.
 
+#include "benchpairs.h"
+
+#include "base/appset.h"
 #include "base/cursormodel.h"
+#include "base/querycursor.h"
+#include "engine/connection.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "engine/schema.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -15,24 +22,21 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using engine::Value;
 
 constexpr int kRows = 100000;
 constexpr int kScrollSteps = 200;
-const char *const kFields = "uq_id I, sifra C(10), naziv C(40), iznos N(12,2), datum D";
 const int kWidths[] = {10, 10, 40, 12, 10};
 
 struct PlainRow {
@@ -47,38 +51,105 @@ QString code(int i) { return QStringLiteral("K%1").arg(i, 7, 10, QLatin1Char('0'
 QString name(int i) { return QStringLiteral("Partner %1 d.o.o.").arg(i); }
 QDate dateOf(int i) { return QDate(2024, 1, 1).addDays(i % 365); }
 
-/// The cursor's session with the rows loaded once.
-engine::DataSession &session()
+[[noreturn]] void die(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "bench_gridmodel: %s: %s\n", what, qPrintable(detail));
+    std::exit(1);
+}
+
+const char *const kSelect = "SELECT uq_id, sifra, naziv, iznos, datum FROM partneri ORDER BY uq_id";
+
+/// A SQLite database with the kRows rows in table partneri, built once.
+const QString &databasePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("grid.sqlite"));
+        engine::Connection conn;
+        engine::Schema schema;
+        QString error;
+        if (!conn.openNative(file)
+            || !schema.addChangeText(1, QStringLiteral("TABLE partneri\nuq_id I NOT NULL\nsifra C(10)\nnaziv C(40)\n"
+                                                       "iznos N(12,2)\ndatum D\nKEY uq_id\n"),
+                                     &error)
+            || !schema.migrate(conn, &error) || !conn.begin())
+            die("database", error + conn.lastError());
+        for (int i = 0; i < kRows; ++i)
+            if (!conn.exec(QStringLiteral("INSERT INTO partneri VALUES (?, ?, ?, ?, ?)"),
+                           {Value::integer(i + 1), Value::text(code(i)), Value::text(name(i)), Value::number(i * 0.25, 2),
+                            Value::date(dateOf(i))}))
+                die("fill", conn.lastError());
+        if (!conn.commit()) die("fill", conn.lastError());
+        return file;
+    }();
+    return path;
+}
+
+/// The data sessions of the window opened again and again, and of the window scrolled.
+engine::DataSession &openedSession()
 {
     static engine::DataSession s;
-    static const bool loaded = [] {
-        engine::Cursor *c = s.create(QStringLiteral("partneri"), QString::fromLatin1(kFields));
-        std::vector<std::vector<Value>> rows;
-        rows.reserve(kRows);
-        for (int i = 0; i < kRows; ++i)
-            rows.push_back({Value::integer(i + 1), Value::text(code(i)), Value::text(name(i)), Value::number(i * 0.25, 2),
-                            Value::date(dateOf(i))});
-        return c && c->loadRows(std::move(rows)) && c->goTop();
-    }();
-    if (!loaded) std::fprintf(stderr, "bench_gridmodel: the cursor could not be filled\n");
     return s;
+}
+engine::DataSession &scrolledSession()
+{
+    static engine::DataSession s;
+    return s;
+}
+
+engine::Connection &connection()
+{
+    static engine::Connection conn;
+    if (!conn.isOpen() && !conn.openNative(databasePath())) die("open", conn.lastError());
+    return conn;
+}
+
+/// Reads the rows into the session's cursor "partneri" as a grid window does.
+void fillCursor(engine::DataSession &session)
+{
+    engine::SessionGuard guard(session);
+    base::appset().connection = &connection();
+    if (base::crecursor(QString::fromLatin1(kSelect), QStringLiteral("partneri")) != kRows)
+        die("crecursor", QStringLiteral("wrong row count"));
+    base::appset();
+}
+
+QString columnText(sqlite3_stmt *st, int i)
+{
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString();
+}
+
+/// The baseline's read: the same rows through the sqlite3 C API into plain structs.
+std::vector<PlainRow> readPlainRows()
+{
+    static sqlite3 *db = [] {
+        sqlite3 *h = nullptr;
+        if (sqlite3_open_v2(databasePath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            die("sqlite3_open", QString::fromUtf8(sqlite3_errmsg(h)));
+        return h;
+    }();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr) != SQLITE_OK) die("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
+    std::vector<PlainRow> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(st, 0), columnText(st, 1), columnText(st, 2), sqlite3_column_double(st, 3),
+                        QDate::fromString(columnText(st, 4), Qt::ISODate)});
+    sqlite3_finalize(st);
+    if (rows.size() != std::size_t(kRows)) die("read", QStringLiteral("wrong row count"));
+    return rows;
 }
 
 const std::vector<PlainRow> &plainRows()
 {
-    static const std::vector<PlainRow> rows = [] {
-        std::vector<PlainRow> out;
-        out.reserve(kRows);
-        for (int i = 0; i < kRows; ++i) out.push_back({i + 1, code(i), name(i), i * 0.25, dateOf(i)});
-        return out;
-    }();
+    static const std::vector<PlainRow> rows = readPlainRows();
     return rows;
 }
 
 /// The baseline: display texts straight from a vector, numbers with a decimal comma.
 class VectorModel : public QAbstractTableModel {
 public:
-    explicit VectorModel(const std::vector<PlainRow> &rows) : rows_(rows) {}
+    explicit VectorModel(std::vector<PlainRow> rows) : rows_(std::move(rows)) {}
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex &index, int role) const override
@@ -95,7 +166,7 @@ public:
     }
 
 private:
-    const std::vector<PlainRow> &rows_;
+    std::vector<PlainRow> rows_;
 };
 
 /// A view set up as the grids set theirs up.
@@ -132,89 +203,30 @@ void scrollToEnd(QTableView &view)
     view.viewport()->repaint();
 }
 
-/// Each iteration builds its model, shows it in a new view and paints the first screen.
-template <typename MakeModel>
-void firstScreen(benchmark::State &state, MakeModel makeModel)
-{
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        auto model = makeModel();
-        auto view = makeView();
-        showFirstScreen(*view, *model);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        view.reset();
-        model.reset();
-    }
-}
-
-/// Each iteration scrolls a shown view from the top to the last row.
-template <typename MakeModel>
-void scrolling(benchmark::State &state, MakeModel makeModel)
-{
-    auto model = makeModel();
-    auto view = makeView();
-    showFirstScreen(*view, *model);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        scrollToEnd(*view);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    const QModelIndex last = model->index(model->rowCount() - 1, 1);
-    if (view->visualRect(last).isEmpty()) state.SkipWithError("the last row is not on the screen");
-}
-
-std::unique_ptr<QAbstractItemModel> cursorModel()
+std::unique_ptr<QAbstractItemModel> cursorModel(engine::DataSession &session)
 {
     auto model = std::make_unique<base::CursorModel>();
-    model->setCursor(&session(), QStringLiteral("partneri"));
+    model->setCursor(&session, QStringLiteral("partneri"));
     return model;
 }
 
-std::unique_ptr<QAbstractItemModel> vectorModel() { return std::make_unique<VectorModel>(plainRows()); }
+/// One window opened and its first screen painted; the window stays until the next one.
+struct Window {
+    std::unique_ptr<QAbstractItemModel> model;
+    std::unique_ptr<QTableView> view;
 
-void FirstScreenCursorModel(benchmark::State &state) { firstScreen(state, cursorModel); }
-void FirstScreenBaseline(benchmark::State &state) { firstScreen(state, vectorModel); }
-void ScrollToEndCursorModel(benchmark::State &state) { scrolling(state, cursorModel); }
-void ScrollToEndBaseline(benchmark::State &state) { scrolling(state, vectorModel); }
-
-BENCHMARK(FirstScreenCursorModel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstScreenBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollToEndCursorModel)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollToEndBaseline)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-/// Prints the usual table and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    void open(std::unique_ptr<QAbstractItemModel> m)
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                times_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        model = std::move(m);
+        view = makeView();
+        showFirstScreen(*view, *model);
     }
-    void printRatios() const
+    void close()
     {
-        std::printf("\nratio cursor model / vector model (time per iteration), %d rows:\n", kRows);
-        for (const char *step : {"FirstScreen", "ScrollToEnd"}) {
-            const auto m = find(std::string(step) + "CursorModel");
-            const auto b = find(std::string(step) + "Baseline");
-            if (m <= 0 || b <= 0) {
-                std::printf("  %-12s not measured\n", step);
-                continue;
-            }
-            std::printf("  %-12s %8.2f\n", step, m / b);
-        }
+        view.reset();
+        model.reset();
+        QApplication::processEvents();
     }
-
-private:
-    double find(const std::string &name) const
-    {
-        // Manual timing adds "/manual_time" to the names.
-        for (const auto &[key, value] : times_)
-            if (key.rfind(name, 0) == 0) return value;
-        return 0;
-    }
-    std::map<std::string, double> times_;
 };
 
 } // namespace
@@ -225,11 +237,41 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    session();
-    plainRows();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    databasePath();
+
+    static Window program, plain;
+    benchpairs::registerPair(
+        "BM_OpenToFirstScreen", "grid: open over 100,000 rows to the first painted screen / vector model", 0,
+        [] { plain.open(std::make_unique<VectorModel>(readPlainRows())); },
+        [] {
+            fillCursor(openedSession());
+            program.open(cursorModel(openedSession()));
+        },
+        [] { plain.close(); },
+        [] {
+            program.close();
+            openedSession().close(QStringLiteral("partneri"));
+        });
+
+    // Scrolling a shown window: the rows are there already on both sides.
+    static Window scrolledProgram, scrolledPlain;
+    fillCursor(scrolledSession());
+    scrolledProgram.open(cursorModel(scrolledSession()));
+    scrolledPlain.open(std::make_unique<VectorModel>(plainRows()));
+    benchpairs::registerPair(
+        "BM_ScrollToEnd", "grid: scroll 100,000 rows to the end / vector model", 0,
+        [] { scrollToEnd(*scrolledPlain.view); }, [] { scrollToEnd(*scrolledProgram.view); });
+
+    benchmark::RunSpecifiedBenchmarks();
+    for (Window *w : {&scrolledProgram, &scrolledPlain}) {
+        const QModelIndex last = w->model->index(w->model->rowCount() - 1, 1);
+        if (w->view->visualRect(last).isEmpty()) die("scroll", QStringLiteral("the last row is not on the screen"));
+    }
+    benchpairs::printFigures();
     benchmark::Shutdown();
+    for (Window *w : {&program, &plain, &scrolledProgram, &scrolledPlain}) w->close();
+    openedSession().closeAll();
+    scrolledSession().closeAll();
+    connection().close();
     return 0;
 }

@@ -2,8 +2,9 @@
 // database's own C API into a std::vector of structs (the baseline): SQLite through
 // sqlite3_prepare/step, and PostgreSQL through the raw ODBC API (SQLExecDirect/SQLFetch/
 // SQLGetData). The PostgreSQL pair runs only when NCTS_TEST_ODBC holds an ODBC connection
-// text (scripts/test starts such a cluster); otherwise it is skipped with the reason.
-// The ratios crecursor / baseline are printed at the end.
+// text (scripts/bench starts such a cluster). Timed in pairs (benchpairs.h).
+
+#include "benchpairs.h"
 
 #include "base/appset.h"
 #include "base/querycursor.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <sql.h>
@@ -23,7 +23,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -89,54 +88,44 @@ std::string columnText(sqlite3_stmt *st, int i)
     return t ? std::string(reinterpret_cast<const char *>(t), std::size_t(sqlite3_column_bytes(st, i))) : std::string();
 }
 
-void BM_SqliteCApi(benchmark::State &state)
+/// The baseline's rows of the last read; freed before the next read, untimed, as the program's
+/// cursor is closed before the next fill.
+std::vector<PlainRow> &plainResult()
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(sqlitePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        die("sqlite3_open", QString::fromUtf8(sqlite3_errmsg(db)));
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr) != SQLITE_OK) die("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
-        std::vector<PlainRow> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            PlainRow r;
-            r.uq_id = sqlite3_column_int64(st, 0);
-            r.sifra = columnText(st, 1);
-            r.naziv = columnText(st, 2);
-            r.iznos = sqlite3_column_double(st, 3);
-            r.datum = columnText(st, 4);
-            r.vrijeme = columnText(st, 5);
-            r.aktivan = sqlite3_column_int(st, 6);
-            rows.push_back(std::move(r));
-        }
-        sqlite3_finalize(st);
-        if (rows.size() != std::size_t(kRows)) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows.data());
-    }
-    sqlite3_close(db);
+    static std::vector<PlainRow> rows;
+    return rows;
 }
-BENCHMARK(BM_SqliteCApi)->Unit(benchmark::kMillisecond);
 
-void runCrecursor(benchmark::State &state, engine::Connection &conn)
+/// Reads every row of the select through an open SQLite handle into plain structs.
+void readSqlite(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr) != SQLITE_OK) die("prepare", QString::fromUtf8(sqlite3_errmsg(db)));
+    std::vector<PlainRow> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        PlainRow r;
+        r.uq_id = sqlite3_column_int64(st, 0);
+        r.sifra = columnText(st, 1);
+        r.naziv = columnText(st, 2);
+        r.iznos = sqlite3_column_double(st, 3);
+        r.datum = columnText(st, 4);
+        r.vrijeme = columnText(st, 5);
+        r.aktivan = sqlite3_column_int(st, 6);
+        rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(st);
+    if (rows.size() != std::size_t(kRows)) die("read", QStringLiteral("wrong row count"));
+    plainResult() = std::move(rows);
+}
+
+/// Fills the cursor artikl_q of the current data session through crecursor on `conn`.
+void fillCursor(engine::Connection &conn)
 {
     base::appset().connection = &conn;
-    engine::DataSession session;
-    engine::SessionGuard guard(session);
-    for (auto _ : state) {
-        if (base::crecursor(QString::fromLatin1(kSelect), QStringLiteral("artikl_q")) != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(session.cursor(QStringLiteral("artikl_q")));
-    }
+    if (base::crecursor(QString::fromLatin1(kSelect), QStringLiteral("artikl_q")) != kRows)
+        die("crecursor", QStringLiteral("wrong row count"));
     base::appset();
 }
-
-void BM_SqliteCrecursor(benchmark::State &state)
-{
-    engine::Connection conn;
-    if (!conn.openNative(sqlitePath())) die("open", conn.lastError());
-    runCrecursor(state, conn);
-}
-BENCHMARK(BM_SqliteCrecursor)->Unit(benchmark::kMillisecond);
 
 // --- PostgreSQL over ODBC -----------------------------------------------------------------
 
@@ -205,28 +194,37 @@ std::string timestampText(const SQL_TIMESTAMP_STRUCT &t)
     return buffer;
 }
 
-void BM_OdbcCApi(benchmark::State &state)
-{
-    if (pgDatabase().schema.isEmpty()) {
-        state.SkipWithError(kNoOdbc);
-        return;
-    }
+/// A raw ODBC connection on the benchmark's schema.
+struct OdbcHandles {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    QByteArray text = odbcText().toUtf8();
-    if (!odbcOk(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, nullptr, 0, nullptr,
-                                 SQL_DRIVER_NOPROMPT)))
-        die("SQLDriverConnect", QStringLiteral("failed"));
-    QByteArray path = (QStringLiteral("SET search_path TO ") + pgDatabase().schema).toUtf8();
     SQLHSTMT st = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    SQLExecDirect(st, reinterpret_cast<SQLCHAR *>(path.data()), SQL_NTS);
-    SQLFreeStmt(st, SQL_CLOSE);
-    QByteArray select(kSelect);
-    for (auto _ : state) {
+
+    OdbcHandles()
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        QByteArray text = odbcText().toUtf8();
+        if (!odbcOk(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, nullptr, 0, nullptr,
+                                     SQL_DRIVER_NOPROMPT)))
+            die("SQLDriverConnect", QStringLiteral("failed"));
+        QByteArray path = (QStringLiteral("SET search_path TO ") + pgDatabase().schema).toUtf8();
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+        SQLExecDirect(st, reinterpret_cast<SQLCHAR *>(path.data()), SQL_NTS);
+        SQLFreeStmt(st, SQL_CLOSE);
+    }
+    ~OdbcHandles()
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+
+    void read()
+    {
+        QByteArray select(kSelect);
         if (!odbcOk(SQLExecDirect(st, reinterpret_cast<SQLCHAR *>(select.data()), SQL_NTS))) die("SQLExecDirect", "failed");
         std::vector<PlainRow> rows;
         while (odbcOk(SQLFetch(st))) {
@@ -250,60 +248,9 @@ void BM_OdbcCApi(benchmark::State &state)
             rows.push_back(std::move(r));
         }
         SQLFreeStmt(st, SQL_CLOSE);
-        if (rows.size() != std::size_t(kRows)) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows.data());
+        if (rows.size() != std::size_t(kRows)) die("read", QStringLiteral("wrong row count"));
+        plainResult() = std::move(rows);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-}
-BENCHMARK(BM_OdbcCApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_OdbcCrecursor(benchmark::State &state)
-{
-    if (pgDatabase().schema.isEmpty()) {
-        state.SkipWithError(kNoOdbc);
-        return;
-    }
-    engine::Connection conn;
-    if (!conn.openOdbc(odbcText()) || !conn.exec(QStringLiteral("SET search_path TO ") + pgDatabase().schema))
-        die("ODBC open", conn.lastError());
-    runCrecursor(state, conn);
-}
-BENCHMARK(BM_OdbcCrecursor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-/// Console output plus the ratios of crecursor to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            // The name without its arguments ("/min_time:2.000").
-            const std::string name = r.benchmark_name();
-            if (!r.error_occurred) times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("SQLite", "BM_SqliteCrecursor", "BM_SqliteCApi");
-        ratio("PostgreSQL over ODBC", "BM_OdbcCrecursor", "BM_OdbcCApi");
-    }
-
-private:
-    void ratio(const char *what, const char *measured, const char *baseline)
-    {
-        const auto m = times_.find(measured), b = times_.find(baseline);
-        if (m == times_.end() || b == times_.end() || b->second <= 0) {
-            std::printf("ratio crecursor / C API (%s): not measured\n", what);
-            return;
-        }
-        std::printf("ratio crecursor / C API (%s): %.2f (goal <= 1.5)\n", what, m->second / b->second);
-    }
-
-    std::map<std::string, double> times_;
 };
 
 } // namespace
@@ -311,8 +258,43 @@ private:
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    static engine::DataSession session;
+    engine::SessionGuard guard(session);
+    // Before each timed side the previous result goes: the cursor is closed, the structs freed.
+    static const auto freeCursor = [] { session.close(QStringLiteral("artikl_q")); };
+    static const auto freePlain = [] { plainResult() = {}; };
+
+    static sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(sqlitePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        die("sqlite3_open", QString::fromUtf8(sqlite3_errmsg(raw)));
+    static engine::Connection sqliteConn;
+    if (!sqliteConn.openNative(sqlitePath())) die("open", sqliteConn.lastError());
+    benchpairs::registerPair(
+        "BM_CrecursorVsCApi/sqlite", "cursor fill of 100,000 rows (crecursor) / sqlite3 C API", 1.5,
+        [] { readSqlite(raw); }, [] { fillCursor(sqliteConn); }, freePlain, freeCursor);
+
+    static std::unique_ptr<OdbcHandles> odbc;
+    static engine::Connection odbcConn;
+    if (!pgDatabase().schema.isEmpty()) {
+        odbc = std::make_unique<OdbcHandles>();
+        if (!odbcConn.openOdbc(odbcText()) || !odbcConn.exec(QStringLiteral("SET search_path TO ") + pgDatabase().schema))
+            die("ODBC open", odbcConn.lastError());
+        benchpairs::registerPair(
+            "BM_CrecursorVsCApi/odbc", "cursor fill of 100,000 rows (crecursor) / ODBC API (PostgreSQL)", 1.5,
+            [] { odbc->read(); }, [] { fillCursor(odbcConn); }, freePlain, freeCursor);
+    } else {
+        std::printf("%s\n", kNoOdbc);
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
     benchmark::Shutdown();
+    session.closeAll();
+    plainResult() = {};
+    odbc.reset();
+    odbcConn.close();
+    sqliteConn.close();
+    sqlite3_close(raw);
     return 0;
 }

@@ -1,7 +1,9 @@
 // The report engine laying out 10,000 detail rows of a cursor (code, name, amount in its picture,
 // a running group sum, page n of m) into a PDF, beside the baseline: a plain QPainter loop that
-// writes the same texts at the same places into a PDF of the same pages, in the same run. The
-// ratio engine / baseline is printed at the end.
+// writes the same texts at the same places into a PDF of the same pages, timed in pairs
+// (benchpairs.h).
+
+#include "benchpairs.h"
 
 #include "printing/preparedreport.h"
 
@@ -16,16 +18,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstdlib>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using engine::Value;
 
 constexpr int kRows = 10000;
@@ -81,93 +78,58 @@ Fixture &fixture()
     return f;
 }
 
-void Engine(benchmark::State &state)
+void renderWithEngine()
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(f.report->pageLayout());
-        QString reason;
-        int pages = 0;
-        if (!f.report || !f.report->render(f.session, writer, &reason, &pages)) state.SkipWithError("render failed");
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        state.counters["pages"] = pages;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kDpi);
+    writer.setPageLayout(f.report->pageLayout());
+    QString reason;
+    int pages = 0;
+    if (!f.report->render(f.session, writer, &reason, &pages)) {
+        std::fprintf(stderr, "bench_report: render failed: %s\n", qPrintable(reason));
+        std::exit(1);
     }
 }
 
 // The same texts at the same places with QPainter alone: no layout, no expressions.
-void Baseline(benchmark::State &state)
+void paintDirectly()
 {
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-        QPainter p(&writer);
-        const double mm = kDpi / 25.4;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(9);
-        p.setFont(font);
-        const int pages = (kRows + kPerPage - 1) / kPerPage;
-        double total = 0;
-        for (int page = 1; page <= pages; ++page) {
-            if (page > 1) writer.newPage();
-            p.drawText(QRectF(10 * mm, 10 * mm, 100 * mm, 8 * mm), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Specifikacija"));
-            for (int r = 0; r < kPerPage; ++r) {
-                const int i = (page - 1) * kPerPage + r + 1;
-                if (i > kRows) break;
-                const double y = (20 + r * 5) * mm;
-                total += i * 1.25;
-                p.drawText(QRectF(10 * mm, y, 25 * mm, 5 * mm), Qt::AlignLeft | Qt::AlignVCenter, code(i));
-                p.drawText(QRectF(40 * mm, y, 90 * mm, 5 * mm), Qt::AlignLeft | Qt::AlignVCenter, name(i));
-                p.drawText(QRectF(130 * mm, y, 60 * mm, 5 * mm), Qt::AlignRight | Qt::AlignVCenter,
-                           QLocale(QLocale::Croatian).toString(i * 1.25, 'f', 2));
-            }
-            p.drawText(QRectF(10 * mm, 277 * mm, 180 * mm, 8 * mm), Qt::AlignRight | Qt::AlignVCenter,
-                       QStringLiteral("Stranica %1 od %2").arg(page).arg(pages));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kDpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    QPainter p(&writer);
+    const double mm = kDpi / 25.4;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const int pages = (kRows + kPerPage - 1) / kPerPage;
+    double total = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) writer.newPage();
+        p.drawText(QRectF(10 * mm, 10 * mm, 100 * mm, 8 * mm), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Specifikacija"));
+        for (int r = 0; r < kPerPage; ++r) {
+            const int i = (page - 1) * kPerPage + r + 1;
+            if (i > kRows) break;
+            const double y = (20 + r * 5) * mm;
+            total += i * 1.25;
+            p.drawText(QRectF(10 * mm, y, 25 * mm, 5 * mm), Qt::AlignLeft | Qt::AlignVCenter, code(i));
+            p.drawText(QRectF(40 * mm, y, 90 * mm, 5 * mm), Qt::AlignLeft | Qt::AlignVCenter, name(i));
+            p.drawText(QRectF(130 * mm, y, 60 * mm, 5 * mm), Qt::AlignRight | Qt::AlignVCenter,
+                       QLocale(QLocale::Croatian).toString(i * 1.25, 'f', 2));
         }
-        p.drawText(QRectF(130 * mm, 270 * mm, 60 * mm, 5 * mm), Qt::AlignRight, QString::number(total, 'f', 2));
-        p.end();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        p.drawText(QRectF(10 * mm, 277 * mm, 180 * mm, 8 * mm), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Stranica %1 od %2").arg(page).arg(pages));
     }
+    p.drawText(QRectF(130 * mm, 270 * mm, 60 * mm, 5 * mm), Qt::AlignRight, QString::number(total, 'f', 2));
+    p.end();
 }
-
-BENCHMARK(Engine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Baseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                times_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    }
-    void printRatio() const
-    {
-        double engineTime = 0, baseline = 0;
-        for (const auto &[key, value] : times_) {
-            if (key.rfind("Engine", 0) == 0) engineTime = value;
-            if (key.rfind("Baseline", 0) == 0) baseline = value;
-        }
-        if (engineTime <= 0 || baseline <= 0)
-            std::printf("\nratio report engine / plain QPainter: not measured\n");
-        else
-            std::printf("\nratio report engine / plain QPainter (time per PDF of %d rows): %.2f\n", kRows, engineTime / baseline);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -178,9 +140,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!fixture().report) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    benchpairs::registerPair("BM_ReportToPdf", "report engine: 10,000 rows to PDF / plain QPainter loop", 0,
+                             paintDirectly, renderWithEngine);
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
     benchmark::Shutdown();
     return 0;
 }

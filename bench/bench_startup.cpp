@@ -6,7 +6,9 @@
 // what the user waits for), and the same work inside one running process (what the start-up
 // itself adds). The user's choices are answered by hooks: the first data source, and the demo
 // user taken as logged in (the password check is a deliberately slow Argon2id hash and is left
-// out). The ratios start-up / bare window are printed at the end.
+// out). Timed in pairs (benchpairs.h).
+
+#include "benchpairs.h"
 
 #include "demodata.h"
 #include "mainwindow.h"
@@ -24,18 +26,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void die(const char *what, const QString &detail)
 {
@@ -125,94 +121,38 @@ QString &settingsFolder()
     return folder;
 }
 
-/// Starts this executable as a child in `role` and waits for its end; the wall time of each.
-void runChildren(benchmark::State &state, const QString &role)
+/// Starts this executable as a child in `role` and waits for its end.
+void runChild(const QString &role)
 {
-    const QString folder = workingFolder();
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + role, folder, settingsFolder()});
-        if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            die("child", role + QStringLiteral(" did not start its window"));
-    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + role, workingFolder(), settingsFolder()});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        die("child", role + QStringLiteral(" did not start its window"));
 }
 
-void BM_BareWindowProgram(benchmark::State &state) { runChildren(state, QStringLiteral("bare")); }
-BENCHMARK(BM_BareWindowProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-void BM_StartupProgram(benchmark::State &state) { runChildren(state, QStringLiteral("startup")); }
-BENCHMARK(BM_StartupProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-void BM_BareWindow(benchmark::State &state)
+void showBareWindow()
 {
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        {
-            QMainWindow window;
-            window.setWindowTitle(QStringLiteral("NCTS"));
-            window.resize(1024, 700);
-            window.show();
-            QApplication::processEvents();
-            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        }
+    {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("NCTS"));
+        window.resize(1024, 700);
+        window.show();
         QApplication::processEvents();
     }
+    QApplication::processEvents();
 }
-BENCHMARK(BM_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Startup(benchmark::State &state)
+void startUp()
 {
-    QuietNotices notices;
-    const QString folder = workingFolder();
-    for (auto _ : state) {
-        Clock::time_point start;
-        double elapsed = -1;
-        const ncts::StartupHooks hooks = startupHooks(&notices, [&] {
-            elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        });
-        start = Clock::now();
-        {
-            ncts::Startup startup(folder, hooks);
-            if (startup.run() != 0 || elapsed < 0) die("start-up", QStringLiteral("did not reach the event loop"));
-        }
-        state.SetIterationTime(elapsed);
-        QApplication::processEvents();
+    static QuietNotices notices;
+    bool shown = false;
+    {
+        ncts::Startup startup(workingFolder(), startupHooks(&notices, [&] { shown = true; }));
+        if (startup.run() != 0 || !shown) die("start-up", QStringLiteral("did not reach the event loop"));
     }
+    QApplication::processEvents();
 }
-BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-/// Console output plus the ratio of the start-up to the bare window.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            const std::string name = r.benchmark_name();
-            if (!r.error_occurred) times_[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("program start", "BM_StartupProgram", "BM_BareWindowProgram", " (goal <= 3)");
-        ratio("inside a running process", "BM_Startup", "BM_BareWindow", "");
-    }
-
-private:
-    void ratio(const char *what, const char *measured, const char *baseline, const char *goal)
-    {
-        const auto m = times_.find(measured), b = times_.find(baseline);
-        if (m == times_.end() || b == times_.end() || b->second <= 0) {
-            std::printf("ratio start-up / bare window, %s: not measured\n", what);
-            return;
-        }
-        std::printf("ratio start-up / bare window, %s: %.2f%s\n", what, m->second / b->second, goal);
-    }
-
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
@@ -227,8 +167,16 @@ int main(int argc, char **argv)
     settingsFolder() = settings.path();
     useOwnSettings(settings.path());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    workingFolder();
+    benchpairs::registerPair(
+        "BM_ProgramStart", "start-up to the main window, whole program / bare Qt window", 3.0,
+        [] { runChild(QStringLiteral("bare")); }, [] { runChild(QStringLiteral("startup")); });
+    benchpairs::registerPair(
+        "BM_StartInProcess", "start-up to the main window, inside a running process / bare Qt window", 0,
+        [] { showBareWindow(); }, [] { startUp(); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,17 +1,19 @@
-// Reading a large result into typed rows: Connection::query against the plain Qt SQL read of the
-// same 100,000 rows into QVariants (the baseline). Reports the ratio of the two.
+// Reading a large result into typed rows: Connection::query of 100,000 rows of every column type
+// beside the same rows read through the sqlite3 C API into plain structs (the baseline), timed
+// in pairs (benchpairs.h).
+#include "benchpairs.h"
+
 #include "engine/connection.h"
 #include "engine/schema.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,69 +51,69 @@ const QString &databasePath()
     return path;
 }
 
-void BM_QtSqlRead(benchmark::State &state)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_baseline"));
-    db.setDatabaseName(databasePath());
-    db.open();
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(kSelect);
-        const int n = 9;
-        std::vector<std::vector<QVariant>> rows;
-        while (q.next()) {
-            std::vector<QVariant> row(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) row[std::size_t(i)] = q.value(i);
-            rows.push_back(std::move(row));
-        }
-        benchmark::DoNotOptimize(rows.data());
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_baseline"));
-}
-BENCHMARK(BM_QtSqlRead)->Unit(benchmark::kMillisecond);
-
-void BM_ConnectionQuery(benchmark::State &state)
-{
-    engine::Connection conn;
-    conn.openNative(databasePath());
-    for (auto _ : state) {
-        auto rs = conn.query(kSelect);
-        if (!rs || rs->rows.size() != std::size_t(kRows)) state.SkipWithError("query failed");
-        benchmark::DoNotOptimize(rs);
-    }
-}
-BENCHMARK(BM_ConnectionQuery)->Unit(benchmark::kMillisecond);
-
-/// Console output plus the ratio of the typed read to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto base = times_.find("BM_QtSqlRead"), typed = times_.find("BM_ConnectionQuery");
-        if (base != times_.end() && typed != times_.end() && base->second > 0)
-            std::printf("ratio Connection::query / Qt SQL read: %.2f\n", typed->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
+/// One row as a plain program keeps it.
+struct PlainRow {
+    long long uqId = 0;
+    std::string sifra, naziv;
+    double tecaj = 0, iznos = 0;
+    std::string datum, vrijeme;
+    int aktivan = 0;
+    std::string napomena;
 };
+
+std::string text(sqlite3_stmt *st, int i)
+{
+    const unsigned char *t = sqlite3_column_text(st, i);
+    return t ? std::string(reinterpret_cast<const char *>(t), std::size_t(sqlite3_column_bytes(st, i))) : std::string();
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    static sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(databasePath().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+    static engine::Connection conn;
+    if (!conn.openNative(databasePath())) return 1;
+    static const QByteArray select = kSelect.toUtf8();
+    static std::vector<PlainRow> plainResult;
+    static std::optional<engine::ResultSet> result;
+
+    benchpairs::registerPair(
+        "BM_QueryVsSqliteCApi", "Connection::query of 100,000 rows / sqlite3 C API", 0,
+        [] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(raw, select.constData(), -1, &st, nullptr);
+            std::vector<PlainRow> rows;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                PlainRow r;
+                r.uqId = sqlite3_column_int64(st, 0);
+                r.sifra = text(st, 1);
+                r.naziv = text(st, 2);
+                r.tecaj = sqlite3_column_double(st, 3);
+                r.iznos = sqlite3_column_double(st, 4);
+                r.datum = text(st, 5);
+                r.vrijeme = text(st, 6);
+                r.aktivan = sqlite3_column_int(st, 7);
+                r.napomena = text(st, 8);
+                rows.push_back(std::move(r));
+            }
+            sqlite3_finalize(st);
+            if (rows.size() != std::size_t(kRows)) std::abort();
+            plainResult = std::move(rows);
+        },
+        [] {
+            result = conn.query(kSelect);
+            if (!result || result->rows.size() != std::size_t(kRows)) std::abort();
+        },
+        [] { plainResult = {}; }, [] { result.reset(); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printFigures();
     benchmark::Shutdown();
+    result.reset();
+    conn.close();
+    sqlite3_close(raw);
     return 0;
 }

@@ -281,16 +281,20 @@ void datacursor::prepareCursor(Cursor &c)
     if (!isUpdatable()) return;
     c.setBufferMode(engine::BufferMode::Table);
     const int key = c.fieldIndex(ckeyfield_);
-    // Numeric keys come from the table's key source; text keys carry a branch prefix that
-    // the writer gives them.
-    if (key < 0 || !engine::isNumericType(c.fields()[std::size_t(key)].type)) return;
-    engine::Connection *conn = connection_;
+    // Numeric keys and branch keys come from the table's key source; other text keys are typed.
+    if (key < 0) return;
+    const engine::Watch<engine::Connection> conn = connection_;
     const QString table = cupdatetable_, field = ckeyfield_;
-    c.setKeySource(field, [conn, table, field]() -> std::optional<Value> {
-        const auto next = conn->nextKey(table, field);
-        if (!next) return std::nullopt;
-        return Value::integer(*next);
-    });
+    if (!engine::isNumericType(c.fields()[std::size_t(key)].type) && !(conn && conn->isBranchKey(table, field))) return;
+    c.setKeySource(field, Cursor::ExplainedKeySource([conn, table, field](QString *why) {
+        if (!conn) {
+            if (why) *why = QStringLiteral("the connection of %1 has closed").arg(table);
+            return std::optional<Value>();
+        }
+        auto next = conn->drawKey(table, field);
+        if (!next && why) *why = conn->lastError();
+        return next;
+    }));
 }
 
 datacursor::CommitHandler datacursor::setDefaultCommitHandler(CommitHandler handler)

@@ -168,10 +168,10 @@ private:
 
     std::optional<Value> insert(const Row &row)
     {
-        const auto drawn = target_.nextKey(table_, keyName());
+        auto drawn = target_.drawKey(table_, keyName());
         if (!drawn) return std::nullopt;
         QStringList names{keyName()};
-        std::vector<Value> values{Value::integer(*drawn)};
+        std::vector<Value> values{std::move(*drawn)};
         if (layout_.rowGuid >= 0) {
             names << kRowGuid;
             values.push_back(Value::text(layout_.fields[std::size_t(layout_.rowGuid)].width >= 38 ? engine::getGUIDString()

@@ -2,6 +2,7 @@
 
 #include "odbcread.h"
 #include "sqliteread.h"
+#include "sqlitewrite.h"
 #include "sqlvalues.h"
 
 #include <QRegularExpression>
@@ -132,6 +133,12 @@ bool Connection::openNative(const QString &path)
         close();
         return false;
     }
+    q = QSqlQuery();
+    if (!registerNativeFunctions()) {
+        const QString message = lastError_;
+        close();
+        return fail(message);
+    }
     return true;
 }
 
@@ -177,7 +184,11 @@ void Connection::close()
 
 QString Connection::redactedConnectionText() const { return redactConnectionText(connectionText_); }
 
-void Connection::clearStatements() { statements_.clear(); }
+void Connection::clearStatements()
+{
+    statements_.clear();
+    if (nativeStatements_) nativeStatements_->clear();
+}
 
 bool Connection::prepareAndBind(QSqlQuery &q, const QString &sql, const std::vector<Value> &params)
 {
@@ -199,6 +210,12 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
     if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
     observe(sql);
+    if (!params.empty() && engine_ == EngineKind::Native) {
+        sqlitewrite::Params bound;
+        bound.values = params.data();
+        bound.count = params.size();
+        return execNative(sql, bound, rowsAffected);
+    }
     if (params.empty()) {
         QSqlQuery q(db_);
         if (!q.exec(sql)) return failQuery(q, QStringLiteral("the statement failed"));
@@ -225,6 +242,24 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
     q.finish();
     return true;
+}
+
+bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &params, int *rowsAffected)
+{
+    if (engine_ != EngineKind::Native || params.empty()) {
+        std::vector<Value> values;
+        values.reserve(params.size());
+        for (const Value *v : params) values.push_back(*v);
+        return exec(sql, values, rowsAffected);
+    }
+    if (rowsAffected) *rowsAffected = -1;
+    if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
+    observe(sql);
+    sqlitewrite::Params bound;
+    bound.pointers = params.data();
+    bound.count = params.size();
+    return execNative(sql, bound, rowsAffected);
 }
 
 std::optional<ResultSet> Connection::query(const QString &sql, const std::vector<Value> &params, NullReading nulls)

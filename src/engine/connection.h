@@ -18,6 +18,11 @@
 
 namespace engine {
 
+namespace sqlitewrite {
+class Statements;
+struct Params;
+}
+
 /// Which road the run's database is reached by.
 enum class EngineKind { Native, Odbc };
 
@@ -64,6 +69,8 @@ class Connection {
 public:
     /// Keys a native key source reserves at a time.
     static constexpr int keyBlockSize = 20;
+    /// Characters of a branch prefix.
+    static constexpr int branchPrefixWidth = 2;
 
     Connection();
     ~Connection();
@@ -92,6 +99,9 @@ public:
     /// without trailing blanks, empty dates as NULL, logicals as 0/1, dates and date-times as
     /// ISO texts on SQLite. `rowsAffected`, when given, receives the driver's count (-1 unknown).
     bool exec(const QString &sql, const std::vector<Value> &params = {}, int *rowsAffected = nullptr);
+    /// As `exec`, with values the caller holds until the statement has run: none is copied on
+    /// SQLite (the write-back's road, row after row).
+    bool execHeld(const QString &sql, const std::vector<const Value *> &params, int *rowsAffected = nullptr);
 
     /// Runs a query and reads all its rows. A column taken straight from a table of the column
     /// catalogue has that column's type, width and decimals; any other column gets its type
@@ -114,6 +124,28 @@ public:
     /// PostgreSQL or SQL Server sequence sq_<table>_<key>, or on SQLite a block reserved in the
     /// key table sys_keys and handed out from memory. Keys increase within a run.
     std::optional<qint64> nextKey(const QString &table, const QString &keyField);
+
+    // --- branch keys (connection_branch.cpp) --------------------------------------------------
+    /// The key to store in a new row of a table: for an integer key the next number of
+    /// `nextKey`; for a branch key (a text key of the schema's K(n) type) the branch prefix
+    /// followed by that number zero-padded to the field's width. The number moves past every
+    /// key of this prefix already in the table (rows taken in from elsewhere). A number that
+    /// no longer fits the width is an error, never a cut key.
+    std::optional<Value> drawKey(const QString &table, const QString &keyField);
+    /// Whether the schema declared this table's key field a branch key.
+    bool isBranchKey(const QString &table, const QString &keyField);
+    /// The prefix with which this database begins its branch keys, as `getdbc_id()` answers
+    /// it in SQL (trimmed); nullopt when the database has none or the question failed.
+    std::optional<QString> branchPrefix();
+    /// Makes `prefix` the database's branch prefix. Refused when it is no branch prefix (see
+    /// `isBranchPrefix`) or, unless it is the prefix already stored, once any table with a
+    /// branch key holds a row. SQLite and PostgreSQL.
+    bool setBranchPrefix(const QString &prefix);
+    /// A branch prefix is two characters, each a digit or an upper-case letter A-Z: all
+    /// prefixes have one length, so no branch's keys begin with another branch's prefix.
+    static bool isBranchPrefix(const QString &prefix);
+    /// The branch prefix of a database made afresh.
+    static QString defaultBranchPrefix() { return QStringLiteral("01"); }
 
     /// The catalogue's columns of a table (by name, any letter case), in their order; nullopt
     /// when the catalogue does not know the table.
@@ -165,9 +197,15 @@ private:
     bool failQuery(const QSqlQuery &q, const QString &what);
     bool prepareAndBind(QSqlQuery &q, const QString &sql, const std::vector<Value> &params);
     bool execPlain(const QString &sql);
+    bool execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected);
     std::optional<std::vector<std::vector<QVariant>>> rawRows(const QString &sql, const std::vector<Value> &params = {});
     void clearStatements();
     bool ensureCatalogue();
+    bool loadBranchKeys();
+    bool registerNativeFunctions();
+    std::optional<qint64> nextBranchKeyNumber(const QString &table, const QString &keyField, int digits, QString &prefix);
+    bool highestNumberedKey(const QString &table, const QString &keyField, const QString &prefix, int digits, qint64 &number);
+    bool skipKeysTo(const QString &table, const QString &keyField, qint64 drawn, qint64 highest);
     std::optional<qint64> nextSequenceValue(const QString &table, const QString &keyField);
     bool reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block);
     bool ensureKeyTable();
@@ -185,10 +223,12 @@ private:
     QString lastErrorCode_;
 
     std::map<QString, QSqlQuery> statements_; ///< prepared statements with parameters, by text
+    std::unique_ptr<sqlitewrite::Statements> nativeStatements_; ///< the same on SQLite, on its own handle
 
     bool catalogueLoaded_ = false;
     std::map<QString, std::vector<FieldDef>> catalogue_; ///< key: lower-case table name
     std::map<QString, std::vector<TableIndex>> indexes_; ///< key: lower-case table name
+    std::map<QString, QString> branchKeys_;               ///< lower-case table name → its branch key field
 
     std::map<QString, KeyBlock> keyBlocks_; ///< key: "table.keyfield" in lower case
     bool keysPending_ = false; ///< a block was reserved inside a transaction not yet committed

@@ -65,6 +65,7 @@ bool Connection::ensureCatalogue()
 {
     if (catalogueLoaded_) return true;
     catalogue_.clear();
+    branchKeys_.clear();
     if (dialect_ == Dialect::OtherOdbc) {
         // A database of an unknown driver holds no schema of ours: results are typed by the driver.
         catalogueLoaded_ = true;
@@ -89,6 +90,7 @@ bool Connection::ensureCatalogue()
             catalogue_[row[0].toString().trimmed().toLower()].push_back(f);
         }
     }
+    if (!loadBranchKeys()) return false;
     catalogueLoaded_ = true;
     return true;
 }

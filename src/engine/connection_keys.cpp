@@ -90,8 +90,9 @@ bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, 
     qint64 start = 1;
     if (!stored->empty()) {
         start = stored->front().front().toLongLong();
-    } else {
+    } else if (!isBranchKey(table, keyField)) {
         // A table that already holds rows (data brought in from elsewhere) continues after them.
+        // (A branch key's draw moves past the keys of its prefix in the table by itself.)
         const auto highest = rawRows(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyField, table));
         if (!highest) return abandon();
         if (!highest->empty() && !highest->front().front().isNull())

@@ -63,7 +63,7 @@ bool isTableBuffering(BufferMode m) { return m == BufferMode::Table || m == Buff
 bool sameStoredValue(const Value &a, const Value &b)
 {
     if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
-    if (a.isText()) return a.toText() == b.toText();
+    if (a.isText()) return a.textRef() == b.textRef();
     return a == b;
 }
 
@@ -281,6 +281,12 @@ bool Cursor::setDefaultValue(int field, const Value &v, QString *error)
 
 bool Cursor::setKeySource(const QString &field, KeySource source)
 {
+    if (!source) return setKeySource(field, ExplainedKeySource());
+    return setKeySource(field, ExplainedKeySource([source = std::move(source)](QString *) { return source(); }));
+}
+
+bool Cursor::setKeySource(const QString &field, ExplainedKeySource source)
+{
     if (!source) {
         keyField_ = -1;
         keySource_ = {};
@@ -302,9 +308,13 @@ bool Cursor::append(QString *error)
     auto row = std::make_shared<CursorRow>();
     row->values = defaults_;
     if (keySource_) {
-        const auto key = keySource_();
+        QString why;
+        const auto key = keySource_(&why);
         if (!key) {
-            if (error) *error = QStringLiteral("no key for %1.%2").arg(alias_, fields_[std::size_t(keyField_)].name);
+            if (error) {
+                *error = QStringLiteral("no key for %1.%2").arg(alias_, fields_[std::size_t(keyField_)].name);
+                if (!why.isEmpty()) *error += QStringLiteral(": ") + why;
+            }
             return false;
         }
         auto fitted = fitToField(fields_[std::size_t(keyField_)], *key, error);

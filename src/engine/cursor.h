@@ -97,6 +97,8 @@ private:
 class Cursor {
 public:
     using KeySource = std::function<std::optional<Value>()>;
+    /// A key source that says why it has no key.
+    using ExplainedKeySource = std::function<std::optional<Value>(QString *why)>;
     /// Writes a pending row elsewhere when row buffering leaves it; true when written.
     using RowCommitHook = std::function<bool(Cursor &, int recno)>;
     using Listener = std::function<void(CursorEvent, int recno)>;
@@ -184,6 +186,8 @@ public:
     bool setDefaultValue(int field, const Value &v, QString *error = nullptr);
     /// Gives appended rows their key in `field` from `source` (an empty source removes it).
     bool setKeySource(const QString &field, KeySource source);
+    /// As above, with a source whose reason for giving no key becomes the append's error.
+    bool setKeySource(const QString &field, ExplainedKeySource source);
 
     /// Appends rows as read from a database: fitted to the fields, not pending; the pointer
     /// goes to the first visible row. Nothing is loaded when any value does not fit. A cursor
@@ -476,7 +480,7 @@ private:
     RowCommitHook rowCommitHook_;
     bool inRowCommit_ = false;
     int keyField_ = -1;
-    KeySource keySource_;
+    ExplainedKeySource keySource_;
 
     std::unique_ptr<CursorPartial> partial_;  // a cursor over a feed
     std::shared_ptr<CursorTag> naturalTag_;   // over a feed: the rows in the table's record order

@@ -61,12 +61,16 @@ bool SaveScope::commit(QString *error)
         return fail(error, QStringLiteral("a transaction opened inside the save was left open"));
     }
     open_ = false;
+    // From here the undo work left with the connection holds the snapshots alone: an outermost
+    // commit drops it before the cursors commit their rows, so no row is copied for a snapshot
+    // about to go. A level that rolls back instead runs it.
+    const std::weak_ptr<Snapshots> snapshots = std::exchange(snapshots_, nullptr);
     if (!conn_.commit()) {
         // A failed outermost commit has rolled back already; a savepoint that could not be
         // released is rolled back here.
         const QString message = conn_.lastError();
         if (conn_.transactionDepth() >= level_) conn_.rollback();
-        snapshots_->restore();
+        if (const auto s = snapshots.lock()) s->restore();
         return fail(error, message);
     }
     return true;

@@ -10,6 +10,10 @@
 //   naziv C(40)
 //   KEY uq_id                       the key field (primary key; on PostgreSQL also the sequence
 //                                   sq_<table>_<field> from which its values are drawn)
+//
+//   TABLE faktura_z
+//   uq_id K(10)                     a branch key: a C(10) column whose keys are the database's
+//   KEY uq_id                       branch prefix and a zero-padded number (the table's key)
 //   INDEX sifra                     an index over one or more fields: INDEX a, b
 //   UNIQUE INDEX sifra              a unique index
 //
@@ -84,12 +88,20 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
     SchemaChange change;
     change.version = version;
     TableDef current;
+    QString branchField; // the field declared K(n) in the current block
     bool inTable = false, creating = false;
     std::set<QString> names;
 
     auto closeBlock = [&]() -> bool {
         if (!inTable) return true;
         if (!checkTable(current, creating, error)) return false;
+        if (!branchField.isEmpty()) {
+            if (branchField != current.keyField) {
+                fail(error, QStringLiteral("table %1: the branch key %2 must be the table's KEY").arg(current.name, branchField));
+                return false;
+            }
+            current.branchKey = true;
+        }
         (creating ? change.creates : change.alters).push_back(current);
         inTable = false;
         return true;
@@ -114,6 +126,7 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             if (!closeBlock()) return lineError(error ? *error : QString());
             if (words.size() != 2 || !isIdentifier(words[1])) return lineError(QStringLiteral("expected %1 <name>").arg(word));
             current = TableDef();
+            branchField.clear();
             current.name = words[1].toLower();
             creating = word == QLatin1String("TABLE");
             if (!names.insert(current.name).second)
@@ -149,11 +162,24 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             continue;
         }
 
+        // A branch key K(n) is stored as C(n).
+        static const QRegularExpression branchType(QStringLiteral(R"(^(\S+)\s+K\s*(\(.*)$)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const auto branch = branchType.match(line);
         QString fieldError;
-        const auto parsed = parseFieldList(line, &fieldError);
+        const auto parsed = parseFieldList(branch.hasMatch() ? branch.captured(1) + QStringLiteral(" C") + branch.captured(2) : line,
+                                           &fieldError);
         if (!parsed || parsed->size() != 1) return lineError(parsed ? QStringLiteral("one field per line") : fieldError);
         FieldDef f = parsed->front();
         f.name = f.name.toLower();
+        if (branch.hasMatch()) {
+            if (!creating) return lineError(QStringLiteral("a branch key is given where the table is created"));
+            if (!branchField.isEmpty()) return lineError(QStringLiteral("table %1 has two branch keys").arg(current.name));
+            if (f.width < Connection::branchPrefixWidth + 1)
+                return lineError(QStringLiteral("a branch key needs room for the prefix and a number: K(%1) at least")
+                                     .arg(Connection::branchPrefixWidth + 1));
+            branchField = f.name;
+        }
         if (fieldIndex(current.fields, f.name) >= 0)
             return lineError(QStringLiteral("table %1 has field %2 twice").arg(current.name, f.name));
         if (!creating && !f.nullable)
@@ -284,6 +310,7 @@ bool Schema::migrate(Connection &conn, QString *error) const
     if (!conn.begin()) return abandon(QStringLiteral("schema tables"));
     for (const QString &sql : bootstrapStatements())
         if (!conn.exec(sql)) return abandon(QStringLiteral("schema tables"));
+    if (!prepareBranchTables(conn)) return abandon(QStringLiteral("branch prefix"));
     const auto versionRows = conn.query(QStringLiteral("SELECT COUNT(*) AS n FROM sys_schema"));
     if (!versionRows) return abandon(QStringLiteral("schema tables"));
     if (versionRows->rows.front().front().toInteger() == 0
@@ -310,6 +337,7 @@ bool Schema::migrate(Connection &conn, QString *error) const
                 if (!conn.exec(sql)) return abandon(what);
             for (std::size_t i = 0; i < t.fields.size(); ++i)
                 if (!addToCatalogue(t.name, t.fields[i], int(i) + 1)) return abandon(what);
+            if (t.branchKey && !registerBranchKey(conn, t)) return abandon(what);
         }
         for (const TableDef &t : change.alters) {
             const auto last = conn.query(QStringLiteral("SELECT MAX(fpos) AS fpos FROM sys_columns WHERE tablename = ?"),

@@ -23,6 +23,7 @@ struct TableDef {
     QString name;
     std::vector<FieldDef> fields;
     QString keyField; ///< empty when the table has no key
+    bool branchKey = false; ///< the key is a branch key (declared K(n)): branch prefix and number
     std::vector<IndexDef> indexes;
 };
 
@@ -37,6 +38,8 @@ struct SchemaChange {
 /// The database schema as numbered changes. `migrate` applies the changes the database has not
 /// seen yet, in order, each in a transaction of its own, records the version in sys_schema and
 /// writes every column into the column catalogue sys_columns that typed query results read.
+/// It also gives the database its branch prefix (sys_branch, "01" when made, read by the SQL
+/// function `getdbc_id`) and records the tables whose keys are branch keys (sys_branchkeys).
 class Schema {
 public:
     /// Parses the text of one change (format: see the comment at the top of schema.cpp).
@@ -74,6 +77,9 @@ public:
     static QStringList createStatements(const TableDef &table, Dialect dialect);
 
 private:
+    static bool prepareBranchTables(Connection &conn);
+    static bool registerBranchKey(Connection &conn, const TableDef &table);
+
     std::vector<SchemaChange> changes_;
 };
 

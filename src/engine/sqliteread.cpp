@@ -19,15 +19,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(st); }
 };
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QSqlDriver *driver = db.driver();
-    if (!driver || !db.isOpen()) return nullptr;
-    const QVariant h = driver->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
 Outcome failure(sqlite3 *h, const char *what, int code)
 {
     Outcome out;
@@ -104,12 +95,10 @@ QString textOf(sqlite3_stmt *st, int column)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
 }
 
-/// A C(width) value: the text padded with blanks to the width (a longer text stays whole; the
-/// reader widens the column afterwards). ASCII texts are copied without decoding.
-Value paddedText(sqlite3_stmt *st, int column, int width)
+/// A C(width) value from a column's UTF-8 text: padded with blanks to the width (a longer text
+/// stays whole; the reader widens the column afterwards). ASCII texts are copied without decoding.
+Value paddedText(const unsigned char *p, int n, int width)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
-    const int n = sqlite3_column_bytes(st, column);
     bool ascii = true;
     for (int i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
     if (!ascii) {
@@ -122,49 +111,71 @@ Value paddedText(sqlite3_stmt *st, int column, int width)
     return Value::text(s);
 }
 
-/// Parses an ISO date or date-time text of a column without making a QString of it.
-template <class Parse> auto parseIso(sqlite3_stmt *st, int column, Parse parse)
+/// Parses an ISO date or date-time from a column's text without making a QString of it.
+template <class Parse> auto parseIso(const unsigned char *p, int n, Parse parse)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
-    const int n = sqlite3_column_bytes(st, column);
     char16_t buffer[40];
-    if (n > int(std::size(buffer))) return parse(QStringView(textOf(st, column)));
+    if (n > int(std::size(buffer))) return parse(QStringView(QString::fromUtf8(reinterpret_cast<const char *>(p), n)));
     for (int i = 0; i < n; ++i) buffer[i] = char16_t(p[i]);
     return parse(QStringView(buffer, n));
 }
 
-/// A cell of a catalogue column, converted as ResultReader converts the driver's value.
+/// A cell of a catalogue column, converted as ResultReader converts the driver's value. Text
+/// columns ask SQLite for the text alone (a NULL has none), numbers for the type and the number:
+/// every column call costs a turn of the connection's lock.
 Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value &nullValue)
 {
+    switch (def.type) {
+    case Type::Character:
+    case Type::Memo:
+    case Type::Date:
+    case Type::DateTime: {
+        const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
+        if (!p) return nullValue;
+        const int n = sqlite3_column_bytes(st, column);
+        switch (def.type) {
+        case Type::Character: return paddedText(p, n, def.width);
+        case Type::Memo: return Value::memo(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
+        case Type::Date: return Value::date(parseIso(p, n, sqlvalues::parseIsoDate));
+        default: return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
+        }
+    }
+    default: break;
+    }
     const int type = sqlite3_column_type(st, column);
     if (type == SQLITE_NULL) return nullValue;
     switch (def.type) {
-    case Type::Character: return paddedText(st, column, def.width);
-    case Type::Memo: return Value::memo(textOf(st, column));
     case Type::Numeric: return Value::number(sqlite3_column_double(st, column), def.decimals);
     case Type::Currency: return Value::currency(sqlite3_column_double(st, column));
     case Type::Integer:
         return Value::integer(type == SQLITE_FLOAT ? std::int64_t(std::llround(sqlite3_column_double(st, column)))
                                                    : std::int64_t(sqlite3_column_int64(st, column)));
-    case Type::Date: return Value::date(parseIso(st, column, sqlvalues::parseIsoDate));
-    case Type::DateTime: return Value::dateTime(parseIso(st, column, sqlvalues::parseIsoDateTime));
     case Type::Logical:
         if (type == SQLITE_TEXT) return Value::logical(sqlvalues::logicalFromText(textOf(st, column)));
         if (type == SQLITE_FLOAT) return Value::logical(sqlite3_column_double(st, column) != 0.0);
         return Value::logical(sqlite3_column_int64(st, column) != 0);
-    case Type::Null: break;
+    default: break;
     }
     return Value();
 }
 
 } // namespace
 
-bool available(const QSqlDatabase &db) { return handleOf(db) != nullptr; }
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !db.isOpen()) return nullptr;
+    const QVariant h = driver->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+bool available(const QSqlDatabase &db) { return nativeHandle(db) != nullptr; }
 
 Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue)
 {
-    sqlite3 *h = handleOf(db);
+    sqlite3 *h = nativeHandle(db);
     if (!h) return failure(QStringLiteral("the database is not open"));
 
     const QByteArray text = sql.toUtf8();
@@ -211,11 +222,16 @@ Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Valu
 
     std::vector<QVariant> cells(columns);
     while (rc == SQLITE_ROW) {
-        std::vector<Value> values(columns);
+        std::vector<Value> values;
+        values.reserve(columns);
         for (int i = 0; i < n; ++i) {
             const std::size_t c = std::size_t(i);
-            if (reader.isKnown(c)) values[c] = knownValue(s.st, i, reader.column(c), nullValues[c]);
-            else cells[c] = driverValue(s.st, i);
+            if (reader.isKnown(c)) {
+                values.push_back(knownValue(s.st, i, reader.column(c), nullValues[c]));
+            } else {
+                values.emplace_back();
+                cells[c] = driverValue(s.st, i);
+            }
         }
         reader.addConvertedRow(std::move(values), cells);
         rc = sqlite3_step(s.st);

@@ -15,12 +15,16 @@
 // Reading query results straight through the SQLite C API on the handle of Qt's SQLite
 // connection: the rows of a large result go into engine values without passing through
 // Qt's value cache. Used by Connection::query on native databases.
+struct sqlite3;
+
 namespace engine::sqliteread {
 
 using Outcome = sqlvalues::ReadOutcome;
 
 /// Whether the database is a Qt SQLite connection whose handle the direct read can use.
 bool available(const QSqlDatabase &db);
+/// The SQLite handle of an open Qt SQLite connection; null for any other.
+sqlite3 *nativeHandle(const QSqlDatabase &db);
 
 /// Runs one statement with `?` placeholders bound as Connection::exec binds them and reads
 /// all its rows. Columns of the catalogue (key: lower-case table name) keep their

@@ -89,16 +89,30 @@ bool logicalFromText(const QString &s)
            || t == QLatin1String(".T.");
 }
 
-QString nulRefusal(const QString &sql, const std::vector<Value> &params)
+namespace {
+
+template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, At at)
 {
     const QChar nul(0);
     if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const Value &v = params[i];
-        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.toText().contains(nul))
+    for (std::size_t i = 0; i < count; ++i) {
+        const Value &v = at(i);
+        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.textRef().contains(nul))
             return QStringLiteral("text value %1 holds a NUL character; such texts are not stored").arg(i + 1);
     }
     return QString();
+}
+
+} // namespace
+
+QString nulRefusal(const QString &sql, const std::vector<Value> &params)
+{
+    return nulRefusalOf(sql, params.size(), [&](std::size_t i) -> const Value & { return params[i]; });
+}
+
+QString nulRefusal(const QString &sql, const std::vector<const Value *> &params)
+{
+    return nulRefusalOf(sql, params.size(), [&](std::size_t i) -> const Value & { return *params[i]; });
 }
 
 QVariant toBound(const Value &v, Dialect dialect)
@@ -218,7 +232,7 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
             cells[i] = QVariant();
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
             // Padded to the width, a text is longer than it only when the value itself is.
-            const qsizetype n = textWidth(values[i].toText());
+            const qsizetype n = textWidth(values[i].textRef());
             if (n > c.longestText) c.longestText = int(n);
         }
     }

@@ -21,6 +21,8 @@ QVariant toBound(const Value &v, Dialect dialect);
 /// parameter (PostgreSQL would end the text there, SQLite would keep it, so neither stores it);
 /// empty when it may. The same words on every engine.
 QString nulRefusal(const QString &sql, const std::vector<Value> &params);
+/// The same for values held elsewhere (the write-back's bound pointers).
+QString nulRefusal(const QString &sql, const std::vector<const Value *> &params);
 
 /// A date from "yyyy-mm-dd" (and the date part of a longer ISO text); invalid otherwise.
 QDate parseIsoDate(QStringView s);

@@ -64,6 +64,12 @@ public:
 
     /// Payload accessors; a value of another type gives the blank of the asked kind.
     QString toText() const;
+    /// The text of a text value without a copy; an empty text for a null or another type.
+    const QString &textRef() const
+    {
+        static const QString none;
+        return isText() && !null_ ? text_ : none;
+    }
     double toNumber() const;
     std::int64_t toInteger() const;
     bool toBool() const;

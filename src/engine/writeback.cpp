@@ -75,32 +75,37 @@ QString matchText(const Column &c, bool blank, Dialect dialect)
 }
 
 /// The parameter `matchText` binds: the old value, unless the test needs none.
-void appendMatchValue(std::vector<Value> &params, const Column &c, const Value &old)
+void appendMatchValue(std::vector<const Value *> &params, const Column &c, const Value &old)
 {
     if (isBlank(old) || c.def.type == Type::Logical || c.def.type == Type::Null) return;
-    params.push_back(old);
+    params.push_back(&old);
 }
 
 /// The value of a column as the table is to receive it: fitted to the column (texts cut, numbers
-/// rounded); a number that does not fit fails.
-bool fitted(const Plan &plan, const Column &c, const Value &v, std::vector<Value> &params, QString *error)
+/// rounded) into the plan's scratch when the cursor's field differs from the column; a number
+/// that does not fit fails.
+bool fitted(Plan &plan, const Column &c, const Value &v, QString *error)
 {
     if (c.fitted) {
-        params.push_back(v);
+        plan.params.push_back(&v);
         return true;
     }
     QString why;
     auto f = fitToField(c.def, v, &why);
     if (!f) return fail(error, QStringLiteral("%1.%2: %3").arg(plan.table, c.name, why));
-    params.push_back(std::move(*f));
+    plan.fittedValues.push_back(std::move(*f));
+    plan.params.push_back(&plan.fittedValues.back());
     return true;
 }
 
-bool run(Connection &conn, const QString &sql, const std::vector<Value> &params, int *affected, QString *error)
+bool run(Connection &conn, const QString &sql, const std::vector<const Value *> &params, int *affected, QString *error)
 {
-    if (const auto &hook = conn.statementHook(); hook && !hook(sql, params))
-        return fail(error, QStringLiteral("the statement was refused before it was sent: %1").arg(sql));
-    if (!conn.exec(sql, params, affected)) return fail(error, conn.lastError());
+    if (const auto &hook = conn.statementHook()) {
+        std::vector<Value> values;
+        for (const Value *v : params) values.push_back(*v);
+        if (!hook(sql, values)) return fail(error, QStringLiteral("the statement was refused before it was sent: %1").arg(sql));
+    }
+    if (!conn.execHeld(sql, params, affected)) return fail(error, conn.lastError());
     return true;
 }
 
@@ -171,6 +176,8 @@ std::optional<Plan> makePlan(Connection &conn, const Cursor &cursor, const Updat
         marks += QLatin1Char('?');
     }
     plan.insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(plan.table, names, marks);
+    // At most one fitted value a column: the pointers into it stay valid while a row is written.
+    plan.fittedValues.reserve(plan.columns.size());
     return plan;
 }
 
@@ -218,22 +225,27 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     auto old = [&](int i) -> const Value & {
         return base.cursorOld ? cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : base.values[std::size_t(i)];
     };
-    std::vector<Value> params;
+    // The plan's scratch, emptied for this row: the values bound (pointers into the cursor, the
+    // base and the fitted values), the statement's shape and the columns the WHERE tests.
+    std::vector<const Value *> &params = plan.params;
+    QByteArray &shape = plan.shape;
+    std::vector<int> &matched = plan.matched;
+    params.clear();
+    plan.fittedValues.clear();
+    shape.truncate(0);
+    matched.clear();
 
     if (!base.exists) {
         const Value &key = cursor.valueAt(recno, keyCol.field);
         if (isBlank(key))
             return fail(error, QStringLiteral("a new row of %1 has no key %2").arg(plan.table, plan.keyName));
-        params.reserve(plan.columns.size());
         for (const Column &c : plan.columns)
-            if (!fitted(plan, c, cursor.valueAt(recno, c.field), params, error)) return false;
+            if (!fitted(plan, c, cursor.valueAt(recno, c.field), error)) return false;
         return run(conn, plan.insertSql, params, nullptr, error);
     }
 
     const Value &oldKey = old(plan.keyColumn);
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
-    QByteArray shape;
-    std::vector<int> matched; // columns whose old value the WHERE tests
     if (deleted) {
         shape.append('D');
         for (int i = 0; i < int(plan.columns.size()); ++i)
@@ -243,7 +255,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         for (int i = 0; i < int(plan.columns.size()); ++i) {
             const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
             if (sameStoredValue(now, old(i))) continue;
-            if (!fitted(plan, plan.columns[std::size_t(i)], now, params, error)) return false;
+            if (!fitted(plan, plan.columns[std::size_t(i)], now, error)) return false;
             appendShape(shape, i, false);
             if (i != plan.keyColumn) matched.push_back(i);
         }
@@ -272,7 +284,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         }
         sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
     }
-    params.push_back(oldKey);
+    params.push_back(&oldKey);
     for (int i : matched) {
         const Column &c = plan.columns[std::size_t(i)];
         if (sql) *sql += QStringLiteral(" AND ") + matchText(c, isBlank(old(i)), plan.dialect);

@@ -43,7 +43,9 @@ struct UpdateTarget {
 bool writeCursor(Connection &conn, Cursor &cursor, const UpdateTarget &target, QString *error = nullptr);
 
 /// Gives the cursor's appended rows their key from the connection's key source for the target's
-/// table and key field (numeric keys); false for a key field that is not a number.
+/// table and key field (`Connection::drawKey`: numbers, or branch keys); false for a key field
+/// that is neither a number nor a branch key. A key that cannot be drawn fails the append with
+/// the connection's reason.
 bool installKeySource(Connection &conn, Cursor &cursor, const UpdateTarget &target);
 
 /// Row buffering: each changed row the pointer leaves is written through `target` as

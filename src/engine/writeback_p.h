@@ -40,6 +40,12 @@ struct Plan {
     QString insertSql;
     QHash<QByteArray, QString> statements; ///< UPDATE and DELETE texts by the shape of their row
 
+    // Scratch of writeRow, kept from row to row so that writing a row allocates nothing.
+    std::vector<const Value *> params;
+    std::vector<Value> fittedValues;
+    std::vector<int> matched;
+    QByteArray shape;
+
     int keyField() const { return columns[std::size_t(keyColumn)].field; }
     /// The cursor fields written, in column order.
     std::vector<int> fields() const;

@@ -1,5 +1,6 @@
 #include "writeback.h"
 
+#include "lifetime.h"
 #include "writeback_p.h"
 
 #include <memory>
@@ -24,14 +25,19 @@ bool installKeySource(Connection &conn, Cursor &cursor, const UpdateTarget &targ
     const int f = cursor.fieldIndex(target.keyField);
     if (f < 0) return false;
     const Type t = cursor.fields()[std::size_t(f)].type;
-    if (t != Type::Integer && t != Type::Numeric) return false;
-    Connection *c = &conn;
+    const bool branch = t == Type::Character && conn.isBranchKey(target.table, target.keyField);
+    if (t != Type::Integer && t != Type::Numeric && !branch) return false;
+    const Watch<Connection> c(&conn);
     const QString table = target.table, key = target.keyField;
-    return cursor.setKeySource(target.keyField, [c, table, key]() -> std::optional<Value> {
-        const auto k = c->nextKey(table, key);
-        if (!k) return std::nullopt;
-        return Value::integer(*k);
-    });
+    return cursor.setKeySource(target.keyField, Cursor::ExplainedKeySource([c, table, key](QString *why) {
+        if (!c) {
+            if (why) *why = QStringLiteral("the connection of %1 has closed").arg(table);
+            return std::optional<Value>();
+        }
+        auto k = c->drawKey(table, key);
+        if (!k && why) *why = c->lastError();
+        return k;
+    }));
 }
 
 void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std::function<void(const QString &)> onFailure)

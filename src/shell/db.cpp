@@ -197,6 +197,15 @@ bool db::prepareDatabase()
         QString why;
         if (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why))
             return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti.").arg(caption), why));
+        // The administrator's setting names the branch whose keys this database makes.
+        QString prefix = branchPrefix_ ? *branchPrefix_ : QString();
+        if (!branchPrefix_ && !QCoreApplication::organizationName().isEmpty())
+            prefix = QSettings().value(QStringLiteral("Database/branchPrefix")).toString();
+        prefix = prefix.trimmed();
+        if (!prefix.isEmpty() && !conn_.setBranchPrefix(prefix))
+            return refuse(base::withDetail(
+                QStringLiteral("Oznaku poslovnice \"%1\" nije moguće dati bazi podataka \"%2\".").arg(prefix, caption),
+                conn_.lastError()));
     }
     // The dictionary's columns, without rows; the field-property readers fill the cursor.
     const QString sql = base::removesuitedatabase(

@@ -68,9 +68,14 @@ public:
     void setOdbcCredentials(const OdbcCredentials &credentials) { credentials_ = credentials; }
     /// Uses this folder of schema change files instead of findSchemaFolder().
     void setSchemaFolder(const QString &folder) { schemaFolder_ = folder; }
+    /// Uses this branch prefix instead of the installation setting "Database/branchPrefix"
+    /// (empty: keep the database's own).
+    void setBranchPrefix(const QString &prefix) { branchPrefix_ = prefix; }
 
     /// Opens the database (a native file must exist) or the ODBC connection, brings the schema
-    /// up to date (SQLite and PostgreSQL; another server's schema is its administrator's), opens
+    /// up to date (SQLite and PostgreSQL; another server's schema is its administrator's), gives
+    /// the database the administrator's branch prefix when one is set (refused once the database
+    /// holds rows keyed with another), opens
     /// the empty dictionary cursor "ca__datadictionary" in the session's own data session and
     /// makes the connection settings `oappset` name this connection (kind 1 native, 2 ODBC).
     /// False with `lastError()` naming the caption (never the password).
@@ -96,6 +101,7 @@ private:
     QString workingFolder_;
     QString schemaFolder_;
     std::optional<OdbcCredentials> credentials_;
+    std::optional<QString> branchPrefix_;
     QString lastError_;
 };
 

@@ -4,6 +4,7 @@
 #include "base/querycursor.h"
 
 #include "engine/guid.h"
+#include "engine/schema.h"
 
 #include <QRegularExpression>
 
@@ -133,6 +134,37 @@ TEST_P(DataCursorWriteTest, KeysDrawnAtAppendAreStoredAndStayDistinctAcrossCurso
     std::set<qint64> keys{1, 2, 3};
     for (const auto &[sifra, key] : appended) EXPECT_TRUE(keys.insert(key).second) << "key " << key << " of " << str(sifra);
     EXPECT_EQ(valutaRows(), 7);
+}
+
+TEST_P(DataCursorWriteTest, ABranchKeyedTableGetsItsKeysWithThePrefixAtAppend)
+{
+    engine::Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(2, QStringLiteral("TABLE faktura_z\nuq_id K(10)\nozn_dok C(20)\nKEY uq_id\n"), &error));
+    ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
+    const QString select = QStringLiteral("select uq_id, ozn_dok from faktura_z order by uq_id");
+    auto a = base::crecursorRW(select, QStringLiteral("uq_id"), QStringLiteral("faktura_z"), QStringLiteral("fak"));
+    ASSERT_NE(a, nullptr);
+    auto b = std::make_unique<datacursor>(&conn2, session2);
+    b->setCupdatetable(QStringLiteral("faktura_z"));
+    b->setCkeyfield(QStringLiteral("uq_id"));
+    b->setCsqlparserstring(select);
+    b->setAlias(QStringLiteral("fak"));
+    ASSERT_TRUE(b->initca());
+
+    std::vector<QString> keys;
+    for (datacursor *d : {a.get(), b.get(), a.get()}) {
+        engine::Cursor *c = d->cursor();
+        ASSERT_TRUE(c->append(&error)) << str(error);
+        keys.push_back(c->value(0).toText());
+        ASSERT_TRUE(c->replace(QStringLiteral("ozn_dok"), Value::text(QStringLiteral("R-%1").arg(keys.size()))));
+        ASSERT_TRUE(d->commit()) << str(d->lastError());
+    }
+    EXPECT_EQ(keys[0], QStringLiteral("0100000001"));
+    EXPECT_EQ(std::set<QString>(keys.begin(), keys.end()).size(), 3u) << "every workstation draws keys of its own";
+    const auto rs = conn.query(QStringLiteral("SELECT uq_id, ozn_dok FROM faktura_z ORDER BY ozn_dok"));
+    ASSERT_TRUE(rs && rs->rows.size() == 3) << str(conn.lastError());
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rs->rows[i][0].toText(), keys[i]);
 }
 
 TEST_P(DataCursorWriteTest, DateTimesStayDateTimesThroughUpdates)

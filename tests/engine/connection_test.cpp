@@ -384,6 +384,66 @@ TEST(NativeKeySource, ContinuesAfterRowsAlreadyInTheTable)
     EXPECT_EQ(conn.nextKey(QStringLiteral("uvoz"), QStringLiteral("uq_id")), 42);
 }
 
+TEST(NativeStatements, RepeatedStatementsKeepSQLitesAnswersAndLeaveNothingOpenAtClose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("native.sqlite"));
+    Connection conn;
+    ASSERT_TRUE(conn.openNative(path));
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    const QString insert = QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, napomena) VALUES (?, ?, ?, ?)");
+
+    // Texts lose their trailing blanks, an all-blank text stays an empty text, a memo keeps
+    // its blanks; the same statement runs again with other values.
+    ASSERT_TRUE(conn.exec(insert, {Value::integer(1), Value::text(QStringLiteral("EUR")), Value::text(QStringLiteral("   ")),
+                                   Value::memo(QStringLiteral("red "))}))
+        << conn.lastError().toStdString();
+    ASSERT_TRUE(conn.exec(insert, {Value::integer(2), Value::text(QStringLiteral("ČŠŽ")), Value::text(QStringLiteral("€𝄞 x  ")),
+                                   Value::null(Type::Memo)}))
+        << conn.lastError().toStdString();
+    const auto rs = conn.query(QStringLiteral("SELECT uq_id, sifra, naziv IS NULL AS n, length(naziv) AS l, "
+                                              "length(napomena) AS m FROM valuta ORDER BY uq_id"),
+                               {}, NullReading::AsNull);
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), 2u);
+    EXPECT_EQ(rs->rows[0][2].toInteger(), 0) << "an empty text is not NULL";
+    EXPECT_EQ(rs->rows[0][3].toInteger(), 0);
+    EXPECT_EQ(rs->rows[0][4].toInteger(), 4);
+    EXPECT_EQ(rs->rows[1][1].toText(), QStringLiteral("ČŠŽ"));
+    EXPECT_EQ(rs->rows[1][3].toInteger(), 4) << "characters, a pair of surrogates being one";
+    const auto text = conn.query(QStringLiteral("SELECT naziv FROM valuta WHERE uq_id = 2"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(engine::rtrim(text->rows.at(0)[0].toText()), QStringLiteral("€𝄞 x"));
+    EXPECT_TRUE(rs->rows[1][4].isNull());
+
+    // A refused row answers with SQLite's message and the result code a statement without
+    // parameters gets, and the statement stays usable.
+    EXPECT_FALSE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra) VALUES (3, 'EUR')")));
+    const QString plainCode = conn.lastErrorCode();
+    EXPECT_FALSE(plainCode.isEmpty());
+    EXPECT_FALSE(conn.exec(insert, {Value::integer(3), Value::text(QStringLiteral("EUR")), Value::text(QStringLiteral("x")),
+                                    Value::memo(QString())}));
+    EXPECT_TRUE(conn.lastError().contains(QStringLiteral("UNIQUE constraint failed"))) << conn.lastError().toStdString();
+    EXPECT_EQ(conn.lastErrorCode(), plainCode);
+    int changed = -1;
+    ASSERT_TRUE(conn.exec(QStringLiteral("UPDATE valuta SET naziv = ? WHERE uq_id >= ?"),
+                          {Value::text(QStringLiteral("y")), Value::integer(1)}, &changed));
+    EXPECT_EQ(changed, 2);
+
+    // A statement prepared before the table changed runs on the changed table.
+    ASSERT_TRUE(conn.exec(QStringLiteral("ALTER TABLE valuta ADD COLUMN oznaka VARCHAR(3)")));
+    ASSERT_TRUE(conn.exec(insert, {Value::integer(4), Value::text(QStringLiteral("USD")), Value::text(QStringLiteral("Dolar")),
+                                   Value::memo(QString())}))
+        << conn.lastError().toStdString();
+
+    // Closing finalizes every statement: the last connection's close removes the write-ahead log.
+    conn.close();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
 TEST(ConnectionText, DialectFollowsTheDriverName)
 {
     const std::vector<std::pair<QString, Dialect>> cases = {

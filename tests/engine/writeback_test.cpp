@@ -551,6 +551,22 @@ TEST_P(WritebackTest, ANumberThatDoesNotFitItsColumnFailsTheWholeWrite)
     EXPECT_EQ(count(QStringLiteral("stavka")), 0);
 }
 
+TEST_P(WritebackTest, ATextWithANulCharacterFailsTheWholeWriteAndKeepsTheChanges)
+{
+    insertHeader(1, QStringLiteral("Jedan"));
+    Table h = open(conn, QStringLiteral("zaglavlje"));
+    ASSERT_TRUE(h.cursor->goTop());
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Prvi")));
+    ASSERT_TRUE(h.cursor->append());
+    set(*h.cursor, "opis", Value::text(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    QString error;
+    EXPECT_FALSE(engine::writeCursor(conn, *h.cursor, h.target, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("NUL character"))) << str(error);
+    EXPECT_EQ(count(QStringLiteral("zaglavlje")), 1);
+    EXPECT_EQ(engine::rtrim(stored(QStringLiteral("SELECT opis FROM zaglavlje")).at(0)[0].toText()), QStringLiteral("Jedan"));
+    EXPECT_EQ(h.cursor->pendingRows().size(), 2u);
+}
+
 TEST_P(WritebackTest, RowBufferingWritesTheRowItLeaves)
 {
     insertHeader(1, QStringLiteral("Jedan"));

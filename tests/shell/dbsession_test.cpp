@@ -7,6 +7,7 @@
 #include "shell/db.h"
 #include "shell/sectordata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -213,6 +214,61 @@ TEST(DbSession, NativeDatabaseIsOpenedAndBroughtToTheSchema)
     EXPECT_FALSE(session.connected);
     EXPECT_FALSE(session.connection().isOpen());
     EXPECT_EQ(base::oappset().connection, nullptr);
+}
+
+TEST(DbSession, TheAdministratorsBranchPrefixHoldsUntilTheFirstBranchKeyedRow)
+{
+    QTemporaryDir work;
+    // The application's schema and one table keyed by branch keys that only this test needs.
+    const QString schemaFolder = work.filePath(QStringLiteral("schema"));
+    ASSERT_TRUE(QDir().mkpath(schemaFolder));
+    for (const QString &name : QDir(appSchemaFolder()).entryList({QStringLiteral("*.tbl")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(appSchemaFolder()).filePath(name), QDir(schemaFolder).filePath(name)));
+    QFile change(QDir(schemaFolder).filePath(QStringLiteral("900_dokument.tbl")));
+    ASSERT_TRUE(change.open(QIODevice::WriteOnly));
+    change.write("TABLE dokument\nuq_id K(10)\nKEY uq_id\n");
+    change.close();
+    {
+        engine::Connection make;
+        ASSERT_TRUE(make.openNative(work.filePath(QStringLiteral("data.db"))));
+    }
+    auto connect = [&](const QString &prefix, QString *error) {
+        shell::db session(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+        session.setSchemaFolder(schemaFolder);
+        session.setBranchPrefix(prefix);
+        const bool ok = session.Connect();
+        *error = session.lastError();
+        session.DisConnect();
+        return ok;
+    };
+    auto stored = [&]() {
+        engine::Connection c;
+        EXPECT_TRUE(c.openNative(work.filePath(QStringLiteral("data.db"))));
+        return c.branchPrefix().value_or(QStringLiteral("?"));
+    };
+
+    QString error;
+    ASSERT_TRUE(connect(QString(), &error)) << error.toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("01")) << "a database is made with the default prefix";
+    ASSERT_TRUE(connect(QStringLiteral("07"), &error)) << error.toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("07"));
+    EXPECT_FALSE(connect(QStringLiteral("7"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Oznaku poslovnice \"7\" nije moguće dati bazi podataka \"Baza UBX\"")))
+        << error.toStdString();
+
+    {
+        engine::Connection c;
+        ASSERT_TRUE(c.openNative(work.filePath(QStringLiteral("data.db"))));
+        const auto key = c.drawKey(QStringLiteral("dokument"), QStringLiteral("uq_id"));
+        ASSERT_TRUE(key.has_value()) << c.lastError().toStdString();
+        EXPECT_EQ(key->toText(), QStringLiteral("0700000001"));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO dokument (uq_id) VALUES (?)"), {*key}));
+    }
+    EXPECT_FALSE(connect(QStringLiteral("08"), &error)) << "the database's keys already begin with 07";
+    EXPECT_TRUE(error.contains(QStringLiteral("dokument"))) << error.toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("07"));
+    EXPECT_TRUE(connect(QStringLiteral("07"), &error)) << error.toStdString();
+    EXPECT_TRUE(connect(QString(), &error)) << error.toStdString();
 }
 
 /// The test cluster's connection text with its user and password replaced by the placeholders.

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Statements with parameters run straight through the SQLite C API on the handle of Qt's SQLite
+// connection, each text prepared once and reused: the writes of a save (and every other statement
+// Connection::exec repeats with new values) skip Qt's per-statement work, and values are bound
+// from the engine's values without passing through QVariant.
+namespace engine::sqlitewrite {
+
+/// The values bound to a statement: an array of values, or an array of pointers to values held
+/// elsewhere.
+struct Params {
+    const Value *values = nullptr;
+    const Value *const *pointers = nullptr;
+    std::size_t count = 0;
+
+    const Value &at(std::size_t i) const { return pointers ? *pointers[i] : values[i]; }
+};
+
+/// The prepared statements of one SQLite handle, by their text.
+class Statements {
+public:
+    Statements() = default;
+    ~Statements();
+    Statements(const Statements &) = delete;
+    Statements &operator=(const Statements &) = delete;
+
+    /// Finalizes every statement (before the handle closes) and forgets the handle.
+    void clear();
+    /// The handle the statements belong to; null until one is given (and after `clear`).
+    sqlite3 *handle() const { return handle_; }
+    void setHandle(sqlite3 *handle) { handle_ = handle; }
+    /// Runs one statement with `?` placeholders bound to `params` as Connection::exec binds them
+    /// (texts without trailing blanks, empty dates NULL, logicals 0/1, dates ISO texts); rows a
+    /// statement returns are read and dropped. `changes` receives the rows the statement changed.
+    /// False with the SQLite message and result code.
+    bool exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code);
+
+private:
+    int bind(sqlite3_stmt *st, int index, const Value &v);
+
+    /// A text parameter: its place in `text_`, bound once all texts are in it.
+    struct TextParam {
+        int index = 0;
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    sqlite3 *handle_ = nullptr;
+    QHash<QString, sqlite3_stmt *> statements_;
+    std::string text_; ///< the UTF-8 texts of the statement being run
+    std::vector<TextParam> texts_;
+};
+
+} // namespace engine::sqlitewrite
