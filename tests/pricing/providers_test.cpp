@@ -106,6 +106,9 @@ TEST_P(ProvidersTest, ThePacketCarriesEveryFieldWithItsTypeWidthAndValue)
     ASSERT_FALSE(p.PostaviAktivniZapis(QStringLiteral("2024-001")).isEmpty());
     QString packet;
     ASSERT_EQ(p.UzmiZapis(packet), 1);
+    // An empty value is a start tag and an end tag, never an empty-element tag.
+    EXPECT_TRUE(packet.contains(QStringLiteral("<tx_koris></tx_koris>"))) << packet.toStdString();
+    EXPECT_FALSE(packet.contains(QStringLiteral("<tx_koris/>")));
     engine::Cursor *back = readBack(packet);
     ASSERT_NE(back, nullptr);
 
