@@ -22,16 +22,7 @@ QString RuleCheck::message() const
 }
 
 namespace {
-
-RuleCheck fault(RuleFault f, int position, const QString &reason)
-{
-    RuleCheck c;
-    c.fault = f;
-    c.position = position;
-    c.reason = reason;
-    return c;
-}
-
+const auto fault = &RuleCheck::failed;
 } // namespace
 
 RuleCheck evaluateRuleText(const QString &text, const RuleNames &names)

@@ -38,11 +38,7 @@ constexpr std::array<TokenName, 19> kTokens{{
 
 RuleCheck tokenFailure(int position, const QString &reason)
 {
-    RuleCheck c;
-    c.fault = RuleFault::Token;
-    c.position = position;
-    c.reason = reason;
-    return c;
+    return RuleCheck::failed(RuleFault::Token, position, reason);
 }
 
 } // namespace

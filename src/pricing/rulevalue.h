@@ -57,6 +57,16 @@ struct RuleCheck {
     QString reason;
     RuleValue value;
 
+    /// A failure with its place in the text as written (-1 for none) and its reason.
+    static RuleCheck failed(RuleFault f, int position, const QString &reason)
+    {
+        RuleCheck c;
+        c.fault = f;
+        c.position = position;
+        c.reason = reason;
+        return c;
+    }
+
     bool ok() const { return fault == RuleFault::None; }
     /// The reason followed by the place, counted from 1: "Dijeljenje nulom (znak 9)".
     QString message() const;

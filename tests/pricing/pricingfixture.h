@@ -35,8 +35,9 @@ protected:
         QString error;
         ASSERT_TRUE(schema.loadFolder(QStringLiteral(NCTS_SOURCE_DIR "/data/schema"), &error)) << error.toStdString();
         const QString missing = missingCodeListTables(schema);
-        if (!missing.isEmpty())
+        if (!missing.isEmpty()) {
             ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, missing, &error)) << error.toStdString();
+        }
         ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
         base::AppSettings &settings = base::appset();
         settings.nconectiontype = isSqlite() ? 1 : 2;
