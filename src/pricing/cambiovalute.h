@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/value.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace pricing {
+
+/// The currency converter: converts amounts between currencies by the middle rates of one
+/// exchange-rate list, the latest list of a bank dated on or before `datum` (`setactivelist`).
+/// Non-visual; reads `teclist` and `tecaji` at every call and never writes. Shows no message.
+class cambiovalute {
+public:
+    cambiovalute();
+
+    QDate datum;        ///< date for which the list is sought; today when the converter is made
+    QString id_banke;   ///< bank code ("HNB"); blank = the lists of every bank
+    QString nid_ulval;  ///< input currency, numeric code
+    QString cid_ulval;  ///< input currency, letter code
+    QString nid_izlval; ///< output currency, numeric code
+    QString cid_izlval; ///< output currency, letter code
+    double tipkursa = 0; ///< kind of rate; conversions always use the middle rate
+
+    QString brliste;    ///< number of the active list; empty = no active list
+    QString id_liste;   ///< `uq_id` of the active list; empty until a list is found
+    QString nid_val;    ///< base currency of the active list, numeric code
+    QString cid_val;    ///< base currency of the active list, letter code
+
+    /// Picks the active list from `datum` and `id_banke` (the newest qualifying date, the first
+    /// list of that date in stored order) and sets `brliste`, `id_liste` and the base currency
+    /// codes; all four become empty when no list qualifies.
+    void setactivelist();
+
+    /// The amount converted from the input to the output currency; 0 without an active list or
+    /// without a rate row the conversion needs. Not rounded.
+    double calcvalue(double amount) const;
+    /// The middle rate `stecaj` of the input currency in the active list; 1 when there is none.
+    double getexchgrate() const;
+    /// The unit `jedinica` of the input currency's rate row; 1 when there is none.
+    double getexchgunit() const;
+    /// The rate of one unit of the input currency (`stecaj` / `jedinica`); 1 when there is none.
+    double getnormexchgrate() const;
+
+private:
+    struct Rate {
+        double stecaj = 0;
+        double jedinica = 0;
+    };
+    /// The first rate row of the active list, in stored order, that stands for the currency; a
+    /// row whose rate or unit is 0 cannot convert and counts as not there.
+    std::optional<Rate> rateOf(const QString &nid, const QString &cid) const;
+    bool isBase(const QString &nid, const QString &cid) const;
+
+    engine::Value listKey_; ///< the active list's key as stored; null without an active list
+};
+
+} // namespace pricing
