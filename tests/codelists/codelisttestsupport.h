@@ -124,6 +124,15 @@ private:
     shell::DialogAnswerer previousAnswerer_;
 };
 
+/// The user puts the keyboard into a control: its window becomes the active one.
+inline void focusOn(QWidget *w)
+{
+    QApplication::processEvents();
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    w->setFocus(Qt::MouseFocusReason);
+}
+
 /// Shows a widget's picture in the build folder under `name`.
 inline bool savePicture(QWidget &w, const QString &name)
 {
