@@ -40,6 +40,15 @@ void closeDocuments(MainWindow &window)
     QApplication::processEvents();
 }
 
+/// The headers of a grid's visible columns, joined by "|".
+QString headers(component::xgrdstd2 &grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (!grid.isColumnHidden(c)) out << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return out.join(QLatin1Char('|'));
+}
+
 class CodeListMenuTest : public StartupTest {};
 
 TEST_F(CodeListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows)
@@ -50,21 +59,22 @@ TEST_F(CodeListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows
         const char *caption;
         const char *editor; // empty: the browser offers no editor
         int rows;
+        const char *headers = ""; // the visible columns' headers, where the dictionary names them
     };
     const std::vector<Case> cases = {
-        {"Partneri", "Rivora", "Rivora", 8},
+        {"Partneri", "Rivora", "Rivora", 8, "Šifra|Naziv|OIB|Adresa|Mjesto|Država"},
         {"Korisnici", "Korisnici", "Korisnici", 2},
         {"Poslovnice", "Poslovnice", "Poslovnice", 2},
         {"Podaci o poduzeću", "Podaci o poduzeću", "Podaci o poduzeću", 1},
         {"Vrste pakiranja", "Vrste pakiranja", "Vrste pakiranja", 6},
         {"Kontrolni kodovi", "Kontrolni kodovi", "Kontrolni kodovi", 4},
-        {"Vrste dokumenata", "Vrste dokumenata", "Vrste dokumenata", 5},
+        {"Vrste dokumenata", "Vrste dokumenata", "Vrste dokumenata", 5, "Šifra|Opis|EN opis"},
         {"Vrste garancija", "Vrste garancija", "Vrste garancija", 5},
         {"Vrste prijevoznih sredstava", "Vrste prijevoznih sredstava", "Vrste prijevoznih sredstava", 6},
         {"Vrste prometa", "Vrste prometa", "Vrste prometa", 6},
         {"Vrste IE poruka", "Vrste IE poruka", "Vrste IE poruka", 11},
         {"Uvjeti i pravila", "Uvjeti i pravila", "Uvjeti i pravila", 4},
-        {"Garancije", "Garancije", "Garancije", 2},
+        {"Garancije", "Garancije", "Garancije", 2, "GRN|Vrsta|Opis"},
         {"Osjetljiva roba", "Osjetljiva roba", "Osjetljiva roba", 4},
         {"Carinske kvote", "Carinske kvote", "Carinske kvote", 3},
         {"Lookup", "Lookup", "", 1},
@@ -102,6 +112,9 @@ TEST_F(CodeListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows
                 EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8(c.caption) + QStringLiteral(" - pregled"));
                 ASSERT_TRUE(viewer->grid1());
                 EXPECT_GE(viewer->grid1()->model()->rowCount(), c.rows) << c.line;
+                if (*c.headers) {
+                    EXPECT_EQ(headers(*viewer->grid1()), QString::fromUtf8(c.headers)) << c.line;
+                }
                 if (road == 1) {
                     closeDocuments(window);
                     continue;
