@@ -5,6 +5,7 @@
 // message boxes caught, and helpers that open a library's browser and editor as the menu does.
 
 #include "../component/apptestsupport.h"
+#include "../component/boundcontrolfixtures.h"
 
 #include "codelists/codelistcomponent.h"
 #include "component/appcontrollers.h"
@@ -12,13 +13,6 @@
 #include "shell/classregistry.h"
 
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-/// Texts in test messages as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join("|").toStdString() << ']'; }
-QT_END_NAMESPACE
 
 namespace cltest {
 

@@ -152,23 +152,37 @@ TEST_P(PartnerCode, APartnersOwnStoredCodeIsFreeForItAndATypedCodeIsStoredAsType
 TEST_P(PartnerCode, ATypedCodeAnotherPartnerHoldsIsRefusedWithItsMessageAndTheTypingKept)
 {
     addPartner(QStringLiteral("LOGI"), QStringLiteral("Logistika d.o.o."));
-    auto viewer = openViewer(codelists::kRivoraModule);
-    ASSERT_TRUE(viewer) << log().toStdString();
-    component::editorcontroler *editor = typeNewPartner(*viewer, QStringLiteral("Druga logistika"), QStringLiteral("LOGI"));
-    ASSERT_TRUE(editor) << log().toStdString();
-    EXPECT_EQ(storedCodes(QStringLiteral("Druga logistika")), QStringList()) << "nothing stored";
-    EXPECT_TRUE(messages.join("\n").contains(kTaken)) << log().toStdString();
-    codelists::rivoraeditorview *view = viewOf(*editor);
-    EXPECT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("LOGI")) << "the typed code stays";
-    EXPECT_EQ(view->naziv->text(), QStringLiteral("Druga logistika"));
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Rivora"));
+    // Refused by the box's must-be-unique rule of the dictionary, or without it by the index.
+    for (const bool rule : {true, false}) {
+        std::unique_ptr<comptest::LookupSetup> dictionary;
+        if (rule) {
+            dictionary = std::make_unique<comptest::LookupSetup>(std::vector<comptest::LookupRow>{},
+                                                                 std::vector<std::pair<QString, QString>>{});
+            dictionary->addField(QStringLiteral("rivora"), QStringLiteral("skr_naziv"), QStringLiteral("mustbeunique"),
+                                 QStringLiteral(".T."), QStringLiteral("L"));
+        }
+        const QString name = rule ? QStringLiteral("Druga logistika") : QStringLiteral("Treća logistika");
+        messages.clear();
+        auto viewer = openViewer(codelists::kRivoraModule);
+        ASSERT_TRUE(viewer) << log().toStdString();
+        component::editorcontroler *editor = typeNewPartner(*viewer, name, QStringLiteral("LOGI"));
+        ASSERT_TRUE(editor) << log().toStdString();
+        EXPECT_EQ(storedCodes(name), QStringList()) << "nothing stored; rule " << rule;
+        EXPECT_TRUE(messages.join("\n").contains(kTaken)) << "rule " << rule << "\n" << log().toStdString();
+        codelists::rivoraeditorview *view = viewOf(*editor);
+        EXPECT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("LOGI")) << "the typed code stays";
+        EXPECT_EQ(view->naziv->text(), name);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Rivora"));
 
-    // Mended, the same typing saves.
-    view->skr_naziv->setFocus();
-    key(view->skr_naziv, Qt::Key_End);
-    type(view->skr_naziv, QStringLiteral("2"));
-    key(view->skr_naziv, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(storedCodes(QStringLiteral("Druga logistika")), QStringList({QStringLiteral("LOGI2")})) << log().toStdString();
+        // Mended, the same typing saves.
+        cltest::focusOn(view->skr_naziv);
+        key(view->skr_naziv, Qt::Key_End);
+        type(view->skr_naziv, rule ? QStringLiteral("2") : QStringLiteral("3"));
+        key(view->skr_naziv, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(storedCodes(name), QStringList({rule ? QStringLiteral("LOGI2") : QStringLiteral("LOGI3")})) << log().toStdString();
+        viewer.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(PartnerCode);
