@@ -254,6 +254,74 @@ TEST_P(ComponentLists, ASeatValueFillsOnlyAnEmptyBusinessField)
     }
 }
 
+TEST_P(ComponentLists, ALookedUpCountryReplacesTheNameAndACodeNotFoundLeavesIt)
+{
+    // The countries' table comes with the first code lists; where it is not installed yet the
+    // test gives it the fields the component binds.
+    if (!conn().tableExists(QStringLiteral("drzave")).value_or(false)) {
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.addChangeText(comptest::kFixtureVersion, QString::fromUtf8(comptest::kFixtureTables), &error));
+        ASSERT_TRUE(schema.addChangeText(comptest::kFixtureVersion + 1,
+                                         QStringLiteral("TABLE drzave\nuq_id I NOT NULL\ncguid C(32)\nison3 C(3)\nisoa3 C(3)\n"
+                                                        "isoa2 C(2)\nnaziv C(40)\nug_slob_tr L\nwto L\neu L\nKEY uq_id\n"),
+                                         &error))
+            << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn(), &error)) << error.toStdString();
+        conn().reloadCatalogue();
+    }
+    insertRow(QStringLiteral("drzave"), {{QStringLiteral("ison3"), engine::Value::text(QStringLiteral("276"))},
+                                         {QStringLiteral("isoa2"), engine::Value::text(QStringLiteral("DE"))},
+                                         {QStringLiteral("naziv"), engine::Value::text(QStringLiteral("Njemačka"))}});
+    insertRow(QStringLiteral("drzave"), {{QStringLiteral("ison3"), engine::Value::text(QStringLiteral("040"))},
+                                         {QStringLiteral("isoa2"), engine::Value::text(QStringLiteral("AT"))},
+                                         {QStringLiteral("naziv"), engine::Value::text(QStringLiteral("Austrija"))}});
+    comptest::LookupSetup lookups({{QStringLiteral("DRZAVE_ID"), QString(), QStringLiteral("drzave"), QStringLiteral("factory"),
+                                    QStringLiteral("drzave")}},
+                                  {{QStringLiteral("DRZAVE"), QStringLiteral("RetMode=RC")}});
+    for (const char *table : {"rivora", "company"}) {
+        lookups.addField(QString::fromLatin1(table), QStringLiteral("sif_drzave"), QStringLiteral("lookup_id"), QStringLiteral("DRZAVE_ID"),
+                         QStringLiteral("C"));
+        lookups.addField(QString::fromLatin1(table), QStringLiteral("sif_drzave"), QStringLiteral("lookup_retfld"), QStringLiteral("ison3"),
+                         QStringLiteral("C"));
+        lookups.addField(QString::fromLatin1(table), QStringLiteral("sif_drzave"), QStringLiteral("lookup_template"), QStringLiteral("DRZAVE"),
+                         QStringLiteral("C"));
+    }
+    struct Case {
+        const char *stored; // the name before
+        const char *typed;  // the code typed
+        const char *shown;  // the name after
+    };
+    const std::vector<Case> cases = {
+        {"", "276", "Njemačka"},
+        {"Stari naziv", "040", "Austrija"},
+        {"Stari naziv", "999", "Stari naziv"},
+    };
+    for (const char *module : {"rivora", "company"}) {
+        for (const Case &c : cases) {
+            run(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(module)));
+            insertRow(QString::fromLatin1(module), {{QStringLiteral("naziv"), engine::Value::text(QStringLiteral("Partner"))},
+                                                    {QStringLiteral("drzava"), engine::Value::text(QString::fromUtf8(c.stored))}});
+            auto viewer = openViewer(QString::fromLatin1(module));
+            ASSERT_TRUE(viewer) << log().toStdString();
+            keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
+            std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
+            ASSERT_TRUE(editor) << log().toStdString();
+            auto *code = editor->view()->findChild<component::xtxtstd2 *>(QStringLiteral("fldsif_drzave"));
+            auto *name = editor->view()->findChild<component::xtxtstd2 *>(QStringLiteral("flddrzava"));
+            ASSERT_TRUE(code && name) << module;
+            cltest::focusOn(code);
+            type(code, QString::fromLatin1(c.typed));
+            key(code, Qt::Key_Tab);
+            EXPECT_EQ(name->text().trimmed(), QString::fromUtf8(c.shown)) << module << " " << c.typed << "\n" << log().toStdString();
+            editor.reset();
+            viewer.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(ComponentLists);
 
 } // namespace
