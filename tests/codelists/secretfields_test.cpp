@@ -9,6 +9,11 @@
 
 #include "base/passwordhash.h"
 #include "base/secrets.h"
+#include "component/appcmdbars.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QTimer>
 
 using namespace apptest;
 
@@ -40,7 +45,6 @@ protected:
         type(box, text);
     }
 
-private:
     QTemporaryDir keys_;
 };
 
@@ -148,6 +152,50 @@ TEST_P(SecretFields, AnAccessCodeIsStoredSealedShownMaskedAndLeftOutOfTheBrowser
     EXPECT_FALSE(allCells(*grid).contains(QStringLiteral("D012")));
     // The other guarantee's sealed code is untouched.
     EXPECT_EQ(storedText(QStringLiteral("SELECT acccode FROM gua WHERE refnum = '20HR0000000000002'")), *sealed);
+}
+
+TEST_P(SecretFields, TheExportOfAUserOrAGuaranteeLeavesTheSecretOut)
+{
+    const auto hash = base::hashPassword(QStringLiteral("tajna"));
+    const auto sealed = base::sealSecret(QStringLiteral("B456"));
+    ASSERT_TRUE(hash && sealed);
+    insertRow(QStringLiteral("operateri"), {{QStringLiteral("oper_id"), engine::Value::text(QStringLiteral("ANA"))},
+                                            {QStringLiteral("loginname"), engine::Value::text(QStringLiteral("ana"))},
+                                            {QStringLiteral("sifra"), engine::Value::text(*hash)}});
+    insertRow(QStringLiteral("gua"), {{QStringLiteral("refnum"), engine::Value::text(QStringLiteral("20HR0000000000002"))},
+                                      {QStringLiteral("acccode"), engine::Value::text(*sealed)}});
+    struct Case {
+        const char *module;
+        QString shown;  // a value the export carries
+        QString secret; // the stored secret it leaves out
+        const char *field;
+    };
+    const std::vector<Case> cases = {
+        {"operateri", QStringLiteral("ana"), *hash, "sifra"},
+        {"gua", QStringLiteral("20HR0000000000002"), *sealed, "acccode"},
+    };
+    for (const Case &c : cases) {
+        const QString file = keys_.filePath(QString::fromLatin1(c.module) + QStringLiteral(".xml"));
+        auto viewer = openViewer(QString::fromLatin1(c.module));
+        ASSERT_TRUE(viewer) << log().toStdString();
+        auto *button = viewer->cmdbar->findChild<QAbstractButton *>(QStringLiteral("cmdexpxml"));
+        ASSERT_TRUE(button) << c.module;
+        // The file dialog asks for the name; the user types it and accepts.
+        QTimer::singleShot(0, [file] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+        });
+        button->click();
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.module << "\n" << log().toStdString();
+        const QString xml = QString::fromUtf8(written.readAll());
+        EXPECT_TRUE(xml.contains(c.shown)) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(c.secret)) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("<") + QString::fromLatin1(c.field), Qt::CaseInsensitive)) << xml.toStdString();
+    }
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(SecretFields);
