@@ -12,6 +12,7 @@
 #include "component/appcmdbars.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -320,6 +321,78 @@ TEST_P(ComponentLists, ALookedUpCountryReplacesTheNameAndACodeNotFoundLeavesIt)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+
+    // F5 in the partner's country code: the countries' browser, ordered by name, on the box's
+    // value; Down and Enter hand the next country back, code and name.
+    run(QStringLiteral("DELETE FROM rivora"));
+    insertRow(QStringLiteral("rivora"), {{QStringLiteral("naziv"), engine::Value::text(QStringLiteral("Partner"))}});
+    auto viewer = openViewer(codelists::kRivoraModule);
+    ASSERT_TRUE(viewer);
+    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
+    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
+    ASSERT_TRUE(editor);
+    auto *code = editor->view()->findChild<component::xtxtstd2 *>(QStringLiteral("fldsif_drzave"));
+    auto *name = editor->view()->findChild<component::xtxtstd2 *>(QStringLiteral("flddrzava"));
+    ASSERT_TRUE(code && name);
+    cltest::focusOn(code);
+    type(code, QStringLiteral("040"));
+    key(code, Qt::Key_F5);
+    QPointer<component::browsercontroler> countries = dynamic_cast<component::browsercontroler *>(code->linkObject(component::kLookupView));
+    ASSERT_TRUE(countries) << log().toStdString();
+    EXPECT_EQ(countries->windowTitle(), QStringLiteral("Države - pregled"));
+    component::xgrdstd2 *grid = countries->grid1();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->currentIndex().row(), 0) << "Austrija, the box's country, first by name";
+    cltest::focusOn(grid);
+    key(grid, Qt::Key_Down);
+    key(grid, Qt::Key_Return);
+    EXPECT_EQ(code->text().trimmed(), QStringLiteral("276"));
+    EXPECT_EQ(name->text().trimmed(), QStringLiteral("Njemačka")) << log().toStdString();
+    key(code, Qt::Key_S, Qt::ControlModifier);
+    const auto saved = rows(QStringLiteral("SELECT sif_drzave, drzava FROM rivora"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("276"));
+    EXPECT_EQ(engine::rtrim(saved[0][1].toText()), QStringLiteral("Njemačka"));
+}
+
+TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTakesTheCode)
+{
+    for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
+                                     std::pair{"MUC", "Spedition München GmbH"}})
+        insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
+                                             {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
+    comptest::LookupSetup lookups({{QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"),
+                                    QStringLiteral("rivora")}},
+                                  {});
+    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
+                     QStringLiteral("C"));
+    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"), QStringLiteral("skr_naziv"),
+                     QStringLiteral("C"));
+    auto viewer = openViewer(codelists::kRivoraModule);
+    ASSERT_TRUE(viewer);
+    // The first partner by name (Adria) is edited; its forwarder is chosen from the list.
+    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
+    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
+    ASSERT_TRUE(editor);
+    auto *view = dynamic_cast<codelists::rivoraeditorview *>(editor->view());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
+    cltest::focusOn(view->id_otpr);
+    key(view->id_otpr, Qt::Key_F5);
+    QPointer<component::browsercontroler> partners =
+        dynamic_cast<component::browsercontroler *>(view->id_otpr->linkObject(component::kLookupView));
+    ASSERT_TRUE(partners) << log().toStdString();
+    EXPECT_EQ(partners->windowTitle(), QStringLiteral("Rivora - pregled"));
+    EXPECT_EQ(column(*partners->grid1(), headers(*partners->grid1()).value(1)),
+              QStringList({"Adria Cargo d.o.o.", "Spedition München GmbH", "Zagreb Trans d.o.o."}));
+    cltest::focusOn(partners->grid1());
+    key(partners->grid1(), Qt::Key_Down);
+    key(partners->grid1(), Qt::Key_Return);
+    EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC"));
+    key(view->id_otpr, Qt::Key_S, Qt::ControlModifier);
+    const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(ComponentLists);
