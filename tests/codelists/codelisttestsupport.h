@@ -127,11 +127,11 @@ inline void focusOn(QWidget *w)
     w->setFocus(Qt::MouseFocusReason);
 }
 
-/// Shows a widget's picture in the build folder under `name`.
+/// Leaves a widget's picture under `name` beside the test program, in the build folder.
 inline bool savePicture(QWidget &w, const QString &name)
 {
     QApplication::processEvents();
-    return w.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/") + name);
+    return w.grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
 }
 
 } // namespace cltest

@@ -4,7 +4,7 @@
 
 int main(int argc, char **argv)
 {
-    // Widget tests need no screen; the test listing at build time runs without one too.
+    // Window tests need no screen; the test listing at build time runs without one too.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
