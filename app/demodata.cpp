@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "base/passwordhash.h"
+#include "base/secrets.h"
 #include "engine/connection.h"
 #include "engine/schema.h"
 #include "shell/sectordata.h"
@@ -101,6 +102,14 @@ bool insertRow(engine::Connection &conn, const engine::Schema &schema, const Dem
         values.push_back(Value::text(*hash));
         users.push_back(user);
     }
+    // A guarantee's access code is a secret: the database holds it sealed only.
+    if (const int code = int(names.indexOf(QStringLiteral("acccode")));
+        code >= 0 && row.table.compare(QLatin1String("gua"), Qt::CaseInsensitive) == 0) {
+        QString why;
+        const auto sealed = base::sealSecret(values[std::size_t(code)].toText(), &why);
+        if (!sealed) return fail(error, where + QStringLiteral(": ") + why);
+        values[std::size_t(code)] = Value::text(*sealed);
+    }
     if (!table->keyField.isEmpty() && !names.contains(table->keyField)) {
         const auto key = conn.drawKey(table->name, table->keyField);
         if (!key) return fail(error, where + QStringLiteral(": ") + conn.lastError());
@@ -191,7 +200,7 @@ void removeDatabaseFiles(const QString &path)
 std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *error)
 {
     static const QRegularExpression header(QStringLiteral(R"(^\[\s*([A-Za-z_][A-Za-z0-9_]*)\s*\]$)"));
-    static const QRegularExpression assignment(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*=(.*)$)"));
+    static const QRegularExpression assignment(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*(\+?)=(.*)$)"));
     std::vector<DemoRow> rows;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
@@ -212,14 +221,24 @@ std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *
             return std::nullopt;
         }
         const QString name = m.captured(1).toLower();
+        const QString value = m.captured(3).trimmed();
         auto &fields = rows.back().fields;
+        if (!m.captured(2).isEmpty()) {
+            // "field += text" adds a line to the field given just before.
+            if (fields.empty() || fields.back().first != name) {
+                fail(error, where + QStringLiteral("\"%1 +=\" does not follow \"%1 =\"").arg(name));
+                return std::nullopt;
+            }
+            fields.back().second += QLatin1Char('\n') + value;
+            continue;
+        }
         for (const auto &f : fields) {
             if (f.first == name) {
                 fail(error, where + QStringLiteral("field %1 given twice").arg(name));
                 return std::nullopt;
             }
         }
-        fields.emplace_back(name, m.captured(2).trimmed());
+        fields.emplace_back(name, value);
     }
     return rows;
 }

@@ -25,9 +25,10 @@ struct DemoRow {
     int line = 0;                                    ///< where the row begins
 };
 
-/// Reads a demo rows text: "[table]" begins a row, "field = value" lines fill it; blank lines
-/// and lines beginning with "#" are skipped. Nullopt with `error` (naming the line) for a field
-/// outside a row, a line of neither form or a field given twice.
+/// Reads a demo rows text: "[table]" begins a row, "field = value" lines fill it and a
+/// "field += value" line right after adds a line to that field; blank lines and lines beginning
+/// with "#" are skipped. Nullopt with `error` (naming the line) for a field outside a row, a
+/// line of neither form, a field given twice or a "+=" that follows no line of its field.
 std::optional<std::vector<DemoRow>> parseDemoRows(const QString &text, QString *error = nullptr);
 
 /// Writes the rows of one rows file of `dataFolder` (a path inside it, e.g. "demo/codelists.rows")

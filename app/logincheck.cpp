@@ -34,6 +34,9 @@ std::optional<LoginUser> findLoginUser(engine::Connection &conn, const QString &
     const QString padded = loginName.trimmed().leftJustified(width, QLatin1Char(' '), true);
     const QString typedPassword = password.trimmed();
 
+    // A user without a login name (as every user added in the first-generation window starts)
+    // or without a password hash cannot log in.
+    if (loginName.trimmed().isEmpty()) return std::nullopt;
     for (const auto &row : users->rows) {
         if (row[0].toText() != padded) continue;
         if (!base::verifyPassword(row[1].toText(), typedPassword)) continue;

@@ -24,7 +24,8 @@ struct LoginUser {
 
 /// The first user of `operateri`, in stored order, whose `loginname` equals the typed name
 /// (trimmed and padded to the field's width; letter case counts) and whose password hash is
-/// that of the typed password (trimmed), with the user's first profile. Nullopt when none
+/// that of the typed password (trimmed), with the user's first profile; a blank login name or
+/// an empty hash matches nobody. Nullopt when none
 /// matches; also when the tables cannot be read, which sets `error`.
 std::optional<LoginUser> findLoginUser(engine::Connection &conn, const QString &loginName,
                                        const QString &password, QString *error = nullptr);

@@ -60,7 +60,7 @@ valutaeditorview::valutaeditorview(QWidget *parent) : component::editorview(pare
     resize(qMax(imeval->geometry().right(), sifraBlock->geometry().right()) + 12, kozn->geometry().bottom() + 12);
 }
 
-void registerComponentCodeLists()
+void registerValutaComponent()
 {
     component::registertablecomponent<valutafactory, valutaeditorview>(kValutaModule);
 }

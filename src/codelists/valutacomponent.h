@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codelistcomponent.h"
+
 #include "component/appfactory.h"
 #include "component/appviews.h"
 #include "component/xtxtstd2.h"
@@ -30,7 +32,7 @@ public:
     component::xtxtstd2 *kozn = nullptr;
 };
 
-/// Registers the table components of the code lists under their modules.
-void registerComponentCodeLists();
+/// Registers the currencies' component under its module.
+void registerValutaComponent();
 
 } // namespace codelists

@@ -195,7 +195,7 @@ void factory::bind(QObject *controller)
         fo->setPropertyValue(QStringLiteral("BindControls"), Value::logical(true));
 }
 
-void factory::createviewcommandbar(const QString &componentId, QObject *controller)
+const QStringList &factory::commandbarbuttons(const QString &componentId)
 {
     static const QStringList viewer{QStringLiteral("cmdnew"),   QStringLiteral("cmdedit"),  QString(),
                                     QStringLiteral("cmddelete"), QStringLiteral("cmdfind"), QString(),
@@ -203,14 +203,22 @@ void factory::createviewcommandbar(const QString &componentId, QObject *controll
                                     QString(),                   QStringLiteral("cmdfirst"), QStringLiteral("cmdprev"),
                                     QStringLiteral("cmdnext"),   QStringLiteral("cmdlast")};
     static const QStringList editor{QStringLiteral("cmdsave"), QStringLiteral("cmdrevert"), QString()};
-    const QStringList *list = componentId == QLatin1String("viewer")   ? &viewer
-                              : componentId == QLatin1String("editor") ? &editor
-                                                                       : nullptr;
+    static const QStringList none;
+    return componentId == QLatin1String("viewer") ? viewer : componentId == QLatin1String("editor") ? editor : none;
+}
+
+void factory::createviewcommandbar(const QString &componentId, QObject *controller)
+{
+    placecommandbar(controller, commandbarbuttons(componentId));
+}
+
+void factory::placecommandbar(QObject *controller, const QStringList &buttons)
+{
     QWidget *bar = memberWidget(controller, "cmdbar");
-    if (!list || !bar) return;
+    if (buttons.isEmpty() || !bar) return;
     registerCommandBarClasses();
     int left = 0;
-    for (const QString &name : *list) {
+    for (const QString &name : buttons) {
         if (name.isEmpty()) {
             left += kGap;
             continue;

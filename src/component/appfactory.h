@@ -66,7 +66,13 @@ public:
     /// The SELECT text the adapter configuration of a table gets.
     QString selectcommand(const QString &table) const;
 
+    /// The buttons of a component id's command bar, by class name, an empty name a gap.
+    static const QStringList &commandbarbuttons(const QString &componentId);
+
 protected:
+    /// Places the buttons (by class name, an empty name a gap) on the controller's `cmdbar`
+    /// from the left and shows them.
+    void placecommandbar(QObject *controller, const QStringList &buttons);
     /// Reports the fault; the build goes on with its next step.
     void finishstep(const char *what, const std::function<void()> &work);
 

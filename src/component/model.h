@@ -146,8 +146,13 @@ public:
     /// "add" links the current row to the master's row; "save" gives the master's key to
     /// every row of the master's `cguid`; any other action does nothing.
     void adjustfk(const QString &action, const QString &alias);
-    bool datasave(const QString &alias);
+    /// Saves the alias (before hook, write, after hook). A table library's model may wrap it,
+    /// e.g. to run a refused save again.
+    virtual bool datasave(const QString &alias);
     bool _save(const QString &alias);
+    /// Why the last save was refused, in Croatian for the user, when the model knows better than
+    /// the database's words; empty otherwise. Each save starts with it empty.
+    QString saverefusal;
     /// Deletes every row the object's equalities select, with its slaves' rows.
     bool datadelete(const QString &alias, const ParamObject &object);
     bool _delete(const QString &alias, const Condition &condition);

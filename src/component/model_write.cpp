@@ -104,6 +104,7 @@ void xdestd2::adjustfk(const QString &action, const QString &alias)
 bool xdestd2::datasave(const QString &alias)
 {
     const QString key = upperTrim(alias);
+    saverefusal.clear();
     bool ok = beforesave(key);
     if (ok) ok = _save(key);
     if (ok) setupdatedstatus(false, this);

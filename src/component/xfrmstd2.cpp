@@ -252,6 +252,10 @@ void xfrmstd2::tellrefusedsave(const QString &alias)
         shell::messagebox2(QStringLiteral("Podaci nisu spremljeni: ") + why, 48, QStringLiteral("Spremanje"));
         return;
     }
+    if (model() && !model()->saverefusal.isEmpty()) {
+        shell::messagebox2(QStringLiteral("Podaci nisu spremljeni: ") + model()->saverefusal, 48, QStringLiteral("Spremanje"));
+        return;
+    }
     const datasourceentry *e = model() ? model()->entry(alias) : nullptr;
     if (!e || !e->adapter || e->adapter->lastError().isEmpty()) return;
     const QString reason = e->adapter->lastError();

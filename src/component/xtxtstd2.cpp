@@ -38,6 +38,16 @@ bool isMaskPlace(QChar c)
     return places.contains(c);
 }
 
+/// The integer places and the decimals a number's input mask allows ("999.999999": three and
+/// six); nullopt for no mask or one of another form.
+std::optional<std::pair<int, int>> numberMaskPlaces(const QString &mask)
+{
+    static const QRegularExpression form(QStringLiteral("^([9#]+)(?:\\.([9#]+))?$"));
+    const auto m = form.match(mask.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair<int, int>(int(m.capturedLength(1)), int(m.capturedLength(2)));
+}
+
 } // namespace
 
 Value xtxtstd2::value() const { return valueOfText(typedText(), valueField()); }
@@ -61,8 +71,11 @@ QString xtxtstd2::typedText() const
 
 void xtxtstd2::showValue(const Value &v)
 {
-    const engine::FieldDef field = valueField();
+    engine::FieldDef field = valueField();
     applyfieldshape(field);
+    // A number's mask shows the decimals it lets the user type.
+    if (engine::isNumericType(field.type))
+        if (const auto places = numberMaskPlaces(InputMask)) field.decimals = places->second;
     setText(textOfValue(v, field));
 }
 
@@ -86,9 +99,13 @@ void xtxtstd2::applyfieldshape(const engine::FieldDef &field)
     }
     if (engine::isNumericType(field.type)) {
         // Digits, a sign, the decimal comma and thousands points: a letter is refused as typed
-        // rather than stored as zero.
-        if (!numberValidator_)
-            numberValidator_ = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9.]*(,[0-9]*)?")), this);
+        // rather than stored as zero. A mask ("999.999999") allows its places only.
+        const auto places = numberMaskPlaces(InputMask);
+        const QString pattern = places ? QStringLiteral("[-+]?[0-9]{0,%1}(,[0-9]{0,%2})?").arg(places->first).arg(places->second)
+                                       : QStringLiteral("[-+]?[0-9.]*(,[0-9]*)?");
+        if (!numberValidator_) numberValidator_ = new QRegularExpressionValidator(this);
+        if (numberValidator_->regularExpression().pattern() != pattern)
+            numberValidator_->setRegularExpression(QRegularExpression(pattern));
         if (validator() != numberValidator_) setValidator(numberValidator_);
     } else if (validator() && validator() == numberValidator_) {
         setValidator(nullptr);

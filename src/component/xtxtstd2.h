@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+class QRegularExpressionValidator;
+
 namespace component {
 
 /// The framework's data-bound text box: validates each changed value against its rules, its
@@ -63,6 +65,9 @@ public:
 
 protected:
     void showValue(const engine::Value &v) override;
+    /// Names why the value just judged invalid is refused, for the refused save to tell (a
+    /// subclass that knows the rule that refused it).
+    void setrefusal(const QString &why) { refusal_ = why; }
     /// Fits what can be typed to the field shown: a C(n) field takes at most n characters, a
     /// text with an `InputMask` is typed into the places of that mask, a number takes no
     /// letters.
@@ -80,7 +85,7 @@ private:
     QString refusalOf(const QString &typed, const engine::FieldDef &field) const;
     QString appliedMask_; ///< the `InputMask` the box was last shaped by
     QString refusal_;     ///< why the last validated value cannot be written
-    QValidator *numberValidator_ = nullptr;
+    QRegularExpressionValidator *numberValidator_ = nullptr;
 };
 
 /// The grid-cell text box: a cell is validated once per change.

@@ -16,6 +16,8 @@
 //   KEY uq_id                       branch prefix and a zero-padded number (the table's key)
 //   INDEX sifra                     an index over one or more fields: INDEX a, b
 //   UNIQUE INDEX sifra              a unique index
+//   UNIQUE INDEX code WHERE NOT BLANK   a unique index over the rows whose (text) fields are
+//                                   all filled: any number of rows may leave them blank
 //
 //   ALTER valuta                    adds to a table of an earlier change: field lines add
 //   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
@@ -72,11 +74,17 @@ bool checkTable(const TableDef &t, bool created, QString *error)
     }
     if (created) {
         for (const IndexDef &ix : t.indexes)
-            for (const QString &f : ix.fields)
-                if (fieldIndex(t.fields, f) < 0) {
+            for (const QString &f : ix.fields) {
+                const int at = fieldIndex(t.fields, f);
+                if (at < 0) {
                     fail(error, QStringLiteral("table %1: the index field %2 is not one of its fields").arg(t.name, f));
                     return false;
                 }
+                if (ix.nonBlank && t.fields[std::size_t(at)].type != Type::Character) {
+                    fail(error, QStringLiteral("table %1: %2 is no text field, so it cannot be blank").arg(t.name, f));
+                    return false;
+                }
+            }
     }
     return true;
 }
@@ -151,6 +159,12 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                     return lineError(QStringLiteral("expected UNIQUE INDEX <fields>"));
                 rest = rest.mid(words[1].size()).trimmed();
                 ix.unique = true;
+            }
+            static const QRegularExpression nonBlank(QStringLiteral("\\s+WHERE\\s+NOT\\s+BLANK$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = nonBlank.match(rest); m.hasMatch()) {
+                rest.truncate(m.capturedStart());
+                ix.nonBlank = true;
             }
             for (const QString &f : rest.split(QLatin1Char(','))) {
                 const QString name = f.trimmed().toLower();
@@ -272,11 +286,23 @@ QStringList Schema::createStatements(const TableDef &table, Dialect dialect)
     QStringList out{create};
     if (dialect != Dialect::SQLite && !table.keyField.isEmpty())
         out << QStringLiteral("CREATE SEQUENCE sq_%1_%2 OWNED BY %1.%2").arg(table.name, table.keyField);
-    for (const IndexDef &ix : table.indexes)
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, table.name,
-                        ix.fields.join(QStringLiteral(", ")));
+    for (const IndexDef &ix : table.indexes) out << indexStatement(table.name, ix);
     return out;
+}
+
+QString Schema::indexStatement(const QString &table, const IndexDef &index)
+{
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table,
+                           index.fields.join(QStringLiteral(", ")));
+    // Texts are stored without trailing blanks, so a blank one is '' (or NULL, which "<>" leaves
+    // out as well).
+    if (index.nonBlank) {
+        QStringList filled;
+        for (const QString &f : index.fields) filled << f + QStringLiteral(" <> ''");
+        sql += QStringLiteral(" WHERE ") + filled.join(QStringLiteral(" AND "));
+    }
+    return sql;
 }
 
 std::optional<int> Schema::storedVersion(Connection &conn)
@@ -349,12 +375,8 @@ bool Schema::migrate(Connection &conn, QString *error) const
                     || !addToCatalogue(t.name, f, ++pos))
                     return abandon(what);
             }
-            for (const IndexDef &ix : t.indexes) {
-                const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.name, t.name,
-                                             ix.fields.join(QStringLiteral(", ")));
-                if (!conn.exec(sql)) return abandon(what);
-            }
+            for (const IndexDef &ix : t.indexes)
+                if (!conn.exec(indexStatement(t.name, ix))) return abandon(what);
         }
         if (!conn.exec(QStringLiteral("UPDATE sys_schema SET version = ?"), {Value::integer(change.version)})
             || !conn.commit())

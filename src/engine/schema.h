@@ -16,6 +16,7 @@ struct IndexDef {
     QString name; ///< ix_<table>_<field>_<field>...
     QStringList fields;
     bool unique = false;
+    bool nonBlank = false; ///< covers only the rows in which none of its (text) fields is blank
 };
 
 /// A table in legacy types as a schema change defines it (names in lower case).
@@ -75,6 +76,8 @@ public:
     static QString columnType(const FieldDef &field);
     /// CREATE TABLE, the key sequence (PostgreSQL) and CREATE INDEX statements of a table.
     static QStringList createStatements(const TableDef &table, Dialect dialect);
+    /// The CREATE INDEX statement of an index of a table (SQLite and PostgreSQL alike).
+    static QString indexStatement(const QString &table, const IndexDef &index);
 
 private:
     static bool prepareBranchTables(Connection &conn);

@@ -32,7 +32,7 @@ inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.jo
 QT_END_NAMESPACE
 
 /// The demo installation made once for the whole test run from the repository's data folder,
-/// and the password of its user.
+/// and the password of its user "demo".
 struct DemoInstallation {
     QString folder;
     QString password;
@@ -44,11 +44,11 @@ inline const DemoInstallation &demoInstallation()
     static const DemoInstallation demo = [] {
         QString error;
         const auto setup = ncts::setUpDemo(dir.path(), QStringLiteral(NCTS_DATA_DIR), &error);
-        if (!setup || setup->users.size() != 1) {
-            ADD_FAILURE() << "no demo installation: " << error.toStdString();
-            return DemoInstallation{dir.path(), QString()};
-        }
-        return DemoInstallation{dir.path(), setup->users.front().password};
+        if (setup)
+            for (const auto &user : setup->users)
+                if (user.loginName == QLatin1String("demo")) return DemoInstallation{dir.path(), user.password};
+        ADD_FAILURE() << "no demo installation with the user demo: " << error.toStdString();
+        return DemoInstallation{dir.path(), QString()};
     }();
     return demo;
 }

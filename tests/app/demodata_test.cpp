@@ -3,6 +3,7 @@
 
 #include "apptestsupport.h"
 
+#include "base/secrets.h"
 #include "engine/connection.h"
 #include "shell/db.h"
 #include "shell/lrn.h"
@@ -18,7 +19,8 @@ namespace {
 
 TEST(DemoRows, RowsOfFieldsAndTheirErrors)
 {
-    const auto rows = parseDemoRows("# demo\n\n[company]\nnaziv = Demo d.o.o.\n  OIB=12345678903 \n[Profiles]\nowner_id = a = b\n");
+    const auto rows = parseDemoRows("# demo\n\n[company]\nnaziv = Demo d.o.o.\n  OIB=12345678903 \n[Profiles]\nowner_id = a = b\n"
+                                    "owner_id += c\nowner_id +=\n");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ((*rows)[0].table, "company");
@@ -26,7 +28,7 @@ TEST(DemoRows, RowsOfFieldsAndTheirErrors)
     ASSERT_EQ((*rows)[0].fields.size(), 2u);
     EXPECT_EQ((*rows)[0].fields[1], std::make_pair(QString("oib"), QString("12345678903")));
     EXPECT_EQ((*rows)[1].table, "profiles");
-    EXPECT_EQ((*rows)[1].fields[0].second, "a = b") << "everything after the first =";
+    EXPECT_EQ((*rows)[1].fields[0].second, "a = b\nc\n") << "everything after the first =, and the lines added";
 
     struct Case {
         const char *text;
@@ -34,7 +36,8 @@ TEST(DemoRows, RowsOfFieldsAndTheirErrors)
     };
     for (const Case &c : {Case{"naziv = x\n", "line 1: a field before the first \"[table]\""},
                           Case{"[company]\nnaziv x\n", "line 2: neither \"[table]\" nor \"field = value\""},
-                          Case{"[company]\nnaziv = a\nNAZIV = b\n", "line 3: field naziv given twice"}}) {
+                          Case{"[company]\nnaziv = a\nNAZIV = b\n", "line 3: field naziv given twice"},
+                          Case{"[company]\nnaziv = a\noib = 1\nnaziv += b\n", "line 4: \"naziv +=\" does not follow \"naziv =\""}}) {
         QString error;
         EXPECT_FALSE(parseDemoRows(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.error);
@@ -60,12 +63,14 @@ TEST(DemoInstallation, TheDatabaseOpensFromTheFirstRowAndKeepsOnlyTheHash)
     EXPECT_EQ(session.datasource, QDir(demo.folder).filePath("demo.db"));
 
     engine::Connection &conn = session.connection();
-    const auto users = conn.query("SELECT loginname, sifra FROM operateri");
+    const auto users = conn.query("SELECT loginname, sifra FROM operateri ORDER BY uq_id");
     ASSERT_TRUE(users);
-    ASSERT_EQ(users->rows.size(), 1u);
-    const QString hash = users->rows[0][1].toText().trimmed();
-    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
-    EXPECT_FALSE(hash.contains(demo.password));
+    ASSERT_EQ(users->rows.size(), 2u);
+    for (const auto &user : users->rows) {
+        const QString hash = user[1].toText().trimmed();
+        EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+        EXPECT_FALSE(hash.contains(demo.password));
+    }
     EXPECT_TRUE(findLoginUser(conn, "demo", demo.password)) << "the printed password logs in";
     EXPECT_FALSE(findLoginUser(conn, "demo", demo.password + "x"));
 
@@ -75,8 +80,20 @@ TEST(DemoInstallation, TheDatabaseOpensFromTheFirstRowAndKeepsOnlyTheHash)
     for (const char *table : {"poslovnice", "profiles"}) {
         const auto rows = conn.query(QStringLiteral("SELECT uq_id FROM %1").arg(table));
         ASSERT_TRUE(rows) << table;
-        EXPECT_EQ(rows->rows.size(), 1u) << table;
+        EXPECT_EQ(rows->rows.size(), 2u) << table;
     }
+    // The guarantees' access codes are stored sealed and open to the codes of the demo rows.
+    const auto guarantees = conn.query("SELECT refnum, acccode FROM gua ORDER BY refnum");
+    ASSERT_TRUE(guarantees);
+    ASSERT_EQ(guarantees->rows.size(), 2u);
+    QStringList codes;
+    for (const auto &g : guarantees->rows) {
+        const QString stored = g[1].toText().trimmed();
+        EXPECT_TRUE(base::isSealedSecret(stored)) << stored.toStdString();
+        EXPECT_FALSE(stored.contains("A123") || stored.contains("B456"));
+        codes << base::openSecret(stored).value_or(QString());
+    }
+    EXPECT_EQ(codes, QStringList({"A123", "B456"}));
 }
 
 TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
@@ -122,8 +139,10 @@ TEST(DemoInstallation, MadeOnceThenLeftAlone)
     const auto first = setUpDemo(dir.path(), NCTS_DATA_DIR, &error);
     ASSERT_TRUE(first) << error.toStdString();
     EXPECT_TRUE(first->created && first->listWritten);
-    ASSERT_EQ(first->users.size(), 1u);
+    ASSERT_EQ(first->users.size(), 2u);
     EXPECT_EQ(first->users[0].loginName, "demo");
+    EXPECT_EQ(first->users[1].loginName, "ana");
+    EXPECT_NE(first->users[0].password, first->users[1].password);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("demo.db.new")));
     const QDateTime written = QFileInfo(dir.filePath("demo.db")).lastModified();
 

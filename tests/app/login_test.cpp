@@ -35,6 +35,9 @@ protected:
         addUser(3, "IVO2", "ivo", "druga", "Ivo", "Drugi", "SKLAD");
         addUser(4, "IVO3", "ivo", "druga", "Ivo", "Treći", "SKLAD");
         addUser(5, "PRAZAN", "", "", "Bez", "Imena", "");
+        // Added in the first-generation window: no login name, no password yet.
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra) VALUES (6, '', '', '')")));
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra) VALUES (7, 'BEZSIFRE', 'marko', '')")));
         addProfile(1, "P_ANA_2", "ANA");
         addProfile(0, "P_ANA_1", "ANA");
     }
@@ -75,15 +78,20 @@ TEST_F(LoginTest, FindsTheFirstUserWhoseNameAndPasswordMatch)
         {"unknown name", "maja", "tajna", std::nullopt},
         {"same name, the second user's password", "ivo", "druga", "IVO2"},
         {"same name, the first user's password", "ivo", "prva", "IVO"},
-        {"empty name and password: the user with an empty name", "", "", "PRAZAN"},
+        {"empty name and password: a user without a login name never logs in", "", "", std::nullopt},
+        {"blanks for the name", "   ", "", std::nullopt},
         {"empty password of a named user", "ana", "", std::nullopt},
+        {"a user whose password was never set", "marko", "", std::nullopt},
+        {"a user whose password was never set, a typed password", "marko", "x", std::nullopt},
     };
     for (const Case &c : cases) {
         QString error;
         const auto user = findLoginUser(conn, c.name, c.password, &error);
         EXPECT_TRUE(error.isEmpty()) << c.what;
         ASSERT_EQ(user.has_value(), c.operId.has_value()) << c.what;
-        if (user) EXPECT_EQ(user->operId.trimmed(), *c.operId) << c.what;
+        if (user) {
+            EXPECT_EQ(user->operId.trimmed(), *c.operId) << c.what;
+        }
     }
 }
 

@@ -372,6 +372,34 @@ TEST_P(ConnectionTest, LaterChangesApplyOnceAndAFailingChangeLeavesNoTrace)
     EXPECT_EQ(conn.transactionDepth(), 0);
 }
 
+TEST_P(ConnectionTest, AUniqueIndexOfFilledCodesLeavesBlankCodesFreeAndRefusesATakenOne)
+{
+    migrateBase();
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+    ASSERT_TRUE(schema.addChangeText(2, QStringLiteral("TABLE partner\nuq_id I\nsifra C(10)\nKEY uq_id\n"
+                                                       "UNIQUE INDEX sifra WHERE NOT BLANK\n"
+                                                       "ALTER drzava\noznaka C(3)\nUNIQUE INDEX oznaka where not blank\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    for (const QString &table : {QStringLiteral("partner"), QStringLiteral("drzava")}) {
+        const QString field = table == QLatin1String("partner") ? QStringLiteral("sifra") : QStringLiteral("oznaka");
+        const QString insert = QStringLiteral("INSERT INTO %1 (uq_id, %2) VALUES (?, ?)").arg(table, field);
+        // Blank codes, as the layer writes them (no trailing blanks) or as NULL, may repeat.
+        EXPECT_TRUE(conn.exec(insert, {Value::integer(1), Value::text(QString())})) << conn.lastError().toStdString();
+        EXPECT_TRUE(conn.exec(insert, {Value::integer(2), Value::text(QStringLiteral("   "))})) << conn.lastError().toStdString();
+        EXPECT_TRUE(conn.exec(insert, {Value::integer(3), Value()})) << conn.lastError().toStdString();
+        EXPECT_TRUE(conn.exec(insert, {Value::integer(4), Value::text(QStringLiteral("AB"))})) << conn.lastError().toStdString();
+        // Letter case counts; a taken code is refused, trailing blanks or not.
+        EXPECT_TRUE(conn.exec(insert, {Value::integer(5), Value::text(QStringLiteral("ab"))})) << conn.lastError().toStdString();
+        EXPECT_FALSE(conn.exec(insert, {Value::integer(6), Value::text(QStringLiteral("AB "))})) << table.toStdString();
+        EXPECT_FALSE(conn.exec(insert, {Value::integer(7), Value::text(QStringLiteral("AB"))})) << table.toStdString();
+        EXPECT_EQ(ids(table), (std::vector<qint64>{1, 2, 3, 4, 5}));
+    }
+}
+
 DBTEST_ON_BOTH_ENGINES(ConnectionTest);
 
 TEST(NativeKeySource, ContinuesAfterRowsAlreadyInTheTable)
@@ -487,6 +515,8 @@ TEST(SchemaText, MalformedChangesAreRefusedWithTheirLine)
         {QStringLiteral("ALTER t\nb C(1) NOT NULL"), QStringLiteral("NULL")},
         {QStringLiteral("TABLE t-1\na C(1)"), QStringLiteral("line 1")},
         {QStringLiteral("TABLE t\n"), QStringLiteral("no fields")},
+        {QStringLiteral("TABLE t\na I\nUNIQUE INDEX a WHERE NOT BLANK"), QStringLiteral("no text field")},
+        {QStringLiteral("TABLE t\na C(3)\nUNIQUE INDEX a WHERE BLANK"), QStringLiteral("invalid index field")},
     };
     for (const auto &[text, message] : cases) {
         QString error;
