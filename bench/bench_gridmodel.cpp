@@ -9,6 +9,8 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 
+#include "offscreen.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
@@ -221,7 +223,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
