@@ -120,6 +120,15 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
     grid_ = grid;
     fitColumns();
     formset_->setBrowseGrid(grid);
+    // The last column takes the width the others leave, also in a maximised window; values
+    // saved or read after the window opened widen their columns as those it opened with did.
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const auto refit = [this] {
+        if (fitted_) fitColumns();
+    };
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, refit);
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, refit);
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, this, refit);
 }
 
 void LookupFormsetWindow::fitColumns()
@@ -248,6 +257,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
                 box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W'))) + 12);
             layout->addRow(label, box);
             box->init();
+            if (!f.inputMask.isEmpty()) box->setEntryMask(f.inputMask);
             control = box;
             break;
         }
@@ -331,6 +341,7 @@ void LookupFormsetWindow::closeEvent(QCloseEvent *event)
     // the other forms would leave the entry form alone, its list gone from the window.
     for (const QString &name : {kList, kEntry})
         if (StandardFormWidget *w = memberWindow(name); !released_ && w && !w->isHidden() && w->form().lupdated()) {
+            w->form().tellChangesKeepItOpen();
             event->ignore();
             return;
         }
