@@ -11,7 +11,7 @@
 //   KEY uq_id                       the key field (primary key; on PostgreSQL also the sequence
 //                                   sq_<table>_<field> from which its values are drawn)
 //   INDEX sifra                     an index over one or more fields: INDEX a, b
-//   UNIQUE INDEX sifra              a unique index
+//   UNIQUE INDEX sifra              a unique index (named apart from a plain one)
 //
 //   ALTER valuta                    adds to a table of an earlier change: field lines add
 //   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
@@ -144,7 +144,11 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                 if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
                 ix.fields << name;
             }
-            ix.name = QStringLiteral("ix_%1_%2").arg(current.name, ix.fields.join(QLatin1Char('_')));
+            // A unique index has a name of its own, so that it can stand beside a plain one over the
+            // same fields that an earlier change created.
+            ix.name = QStringLiteral("%1_%2_%3")
+                          .arg(ix.unique ? QStringLiteral("ux") : QStringLiteral("ix"), current.name,
+                               ix.fields.join(QLatin1Char('_')));
             current.indexes.push_back(ix);
             continue;
         }

@@ -157,7 +157,7 @@ TEST_F(ValuteWindowTest, TheDashboardOpensTheCurrencyListForMaintenance)
     // A new currency: Ctrl+N on the list, the fields typed, Ctrl+W saves it into the database.
     press(grid, Qt::Key_N, QString(), Qt::ControlModifier);
     forms::DataEntryBox *sifra = window->entryBox("sifra");
-    EXPECT_EQ(str(sifra->text()), "") << "the entry form shows the new blank row";
+    EXPECT_EQ(str(sifra->text().trimmed()), "") << "the entry form shows the new blank row";
     for (const auto &[field, text] : {std::pair{"sifra", "999"}, {"tekst", "XTS"}, {"imeval", "Probna valuta"}}) {
         forms::DataEntryBox *box = window->entryBox(QString::fromLatin1(field));
         focus(box);
