@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,6 +138,7 @@ void LookupFormsetWindow::fitColumns()
     // The widths counted from the field widths are those of a narrower font: a column that
     // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
     grid_->ensurePolished();
+    grid_->horizontalHeader()->ensurePolished();
     for (int i = 0; i < grid_->model()->columnCount(); ++i) {
         const int needed = std::max(grid_->horizontalHeader()->sectionSizeHint(i),
                                     static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i));
@@ -280,6 +282,8 @@ void LookupFormsetWindow::showForFormset()
     if (!fitted_ && grid_ && grid_->model()->rowCount() > 0) {
         fitted_ = true;
         fitColumns();
+        // On a desktop the window's fonts are settled once it is on the screen: fit once more.
+        QTimer::singleShot(0, this, [this] { fitColumns(); });
     }
     followCaption();
     if (frame() != this) show();

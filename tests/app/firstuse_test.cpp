@@ -74,8 +74,8 @@ protected:
         QApplication::processEvents();
         const QString file = QStringLiteral(NCTS_TEST_OUTPUT_DIR "/firstuse_%1_%2.png")
                                  .arg(QString::fromLatin1(name), QString::fromStdString(GetParam()));
-        QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb") && main->screen()
-                           ? main->screen()->grabWindow(0)
+        QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                           ? QGuiApplication::primaryScreen()->grabWindow(0)
                            : main->grab();
         EXPECT_TRUE(shot.save(file)) << file.toStdString();
     }
@@ -244,6 +244,9 @@ TEST_P(FirstUseTest, TheListShowsTheCaptionsAndItsColumnsFollowTheValuesAndTheWi
     for (const char *field : {"sifra", "tekst", "imeval", "kozn"})
         headers << grid->model()->headerData(columnOf(grid, field), Qt::Horizontal).toString();
     EXPECT_EQ(str(headers.join(QLatin1Char('|'))), "Šifra|Oznaka|Naziv valute|Kom. oznaka");
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(c), grid->horizontalHeader()->sectionSizeHint(c))
+            << "header " << str(grid->model()->headerData(c, Qt::Horizontal).toString()) << " shows whole";
 
     // A name longer than any the list opened with shows whole after its save.
     const QString longName = QStringLiteral("Dolar Istočnokaripskih Dr");
@@ -271,8 +274,13 @@ TEST_P(FirstUseTest, F7OpensTheSearchForTypingAndEscClosesOnlyIt)
     focus(grid);
     grid->setCurrentIndex(grid->model()->index(0, columnOf(grid, "tekst")));
     key(grid, Qt::Key_F7);
-    auto *dialog = qobject_cast<forms::xfrmsrch *>(QApplication::activeWindow());
-    ASSERT_NE(dialog, nullptr) << "the search dialog is the active window";
+    forms::xfrmsrch *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<forms::xfrmsrch *>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr) << "F7 opens the search dialog";
+    // Under a window manager the activation it asks for comes a moment later.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 3000)) << "the search dialog is the active window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->window() == dialog; }, 3000));
     EXPECT_EQ(str(dialog->windowTitle()), "Traženje");
     ASSERT_NE(qobject_cast<QLineEdit *>(focused()), nullptr);
     EXPECT_EQ(focused()->window(), dialog) << "its box has the focus";
