@@ -623,10 +623,14 @@ TEST_F(ValuteWindowTest, TheCloseBoxWithUnsavedChangesLeavesTheWholeWindowAsItIs
     imeval->end(false);
     type(imeval, QStringLiteral(" X"));
 
+    DialogLog dialogs;
     sub->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Podaci su promijenjeni i nisu spremljeni. Spremite ih (Ctrl+W) ili odustanite (Esc)."})
+        << "the refusal says why";
     EXPECT_TRUE(sub->isVisible());
     EXPECT_FALSE(list->isHidden()) << "the list stays beside the entry form";
     EXPECT_FALSE(entry->isHidden());

@@ -133,7 +133,7 @@ private:
 
 TEST_F(FactoryTest, AnIdItDoesNotHoldBuildsNothing)
 {
-    for (const QString id : {QStringLiteral("viewer"), QStringLiteral("Editor"), QStringLiteral("editor ")}) {
+    for (const QString &id : {QStringLiteral("viewer"), QStringLiteral("Editor"), QStringLiteral("editor ")}) {
         EXPECT_EQ(create(id), nullptr) << id.toStdString();
         EXPECT_EQ(Counts::windows, 0);
         EXPECT_EQ(Counts::modelSession, nullptr);
