@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -139,9 +140,14 @@ void LookupFormsetWindow::fitColumns()
     // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
     grid_->ensurePolished();
     grid_->horizontalHeader()->ensurePolished();
+    QHeaderView *header = grid_->horizontalHeader();
+    // The header's own hint can fall short of its caption under a style sheet: the caption's
+    // width with the style's margins on both sides counts too.
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (int i = 0; i < grid_->model()->columnCount(); ++i) {
-        const int needed = std::max(grid_->horizontalHeader()->sectionSizeHint(i),
-                                    static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i));
+        const int caption = header->fontMetrics().horizontalAdvance(grid_->model()->headerData(i, Qt::Horizontal).toString()) + margins;
+        const int needed = std::max({header->sectionSizeHint(i), caption,
+                                     static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i)});
         if (xclmnstd *column = grid_->columnOf(i); column && grid_->columnWidth(i) < needed) column->setWidth(needed);
     }
 }

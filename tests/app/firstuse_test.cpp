@@ -244,9 +244,11 @@ TEST_P(FirstUseTest, TheListShowsTheCaptionsAndItsColumnsFollowTheValuesAndTheWi
     for (const char *field : {"sifra", "tekst", "imeval", "kozn"})
         headers << grid->model()->headerData(columnOf(grid, field), Qt::Horizontal).toString();
     EXPECT_EQ(str(headers.join(QLatin1Char('|'))), "Šifra|Oznaka|Naziv valute|Kom. oznaka");
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        EXPECT_GE(grid->horizontalHeader()->sectionSize(c), grid->horizontalHeader()->sectionSizeHint(c))
-            << "header " << str(grid->model()->headerData(c, Qt::Horizontal).toString()) << " shows whole";
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(grid->horizontalHeader()->sectionSize(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(caption))
+            << "header " << str(caption) << " shows whole";
+    }
 
     // A name longer than any the list opened with shows whole after its save.
     const QString longName = QStringLiteral("Dolar Istočnokaripskih Dr");
