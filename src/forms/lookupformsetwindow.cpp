@@ -143,8 +143,11 @@ void LookupFormsetWindow::fitColumns()
     QHeaderView *header = grid_->horizontalHeader();
     // The header's own hint can fall short of its caption under a style sheet: the caption's
     // width with the style's margins on both sides counts too.
-    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int last = header->logicalIndex(header->count() - 1);
     for (int i = 0; i < grid_->model()->columnCount(); ++i) {
+        // The last column takes the width the others leave; a width of its own would push it out.
+        if (i == last && header->stretchLastSection()) continue;
         const int caption = header->fontMetrics().horizontalAdvance(grid_->model()->headerData(i, Qt::Horizontal).toString()) + margins;
         const int needed = std::max({header->sectionSizeHint(i), caption,
                                      static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i)});
