@@ -11,7 +11,8 @@ const forms::CodeListDefinition &valuteDefinition()
         QStringLiteral("Valute"),
         {
             // The numeric code takes digits only.
-            {QStringLiteral("Sifra:"), QStringLiteral("sifra"), 3, Kind::Box, {}, QStringLiteral("999")},
+            {.caption = QStringLiteral("Sifra:"), .field = QStringLiteral("sifra"), .width = 3, .kind = Kind::Box,
+             .inputMask = QStringLiteral("999")},
             {QStringLiteral("Tekst:"), QStringLiteral("tekst"), 3},
             {QStringLiteral("Imeval:"), QStringLiteral("imeval"), 25},
             {QStringLiteral("Kom. oznaka:"), QStringLiteral("kozn"), 0},
