@@ -1,6 +1,7 @@
 #include "loginwindow.h"
 
 #include "base/usermessage.h"
+#include "forms/windowkeys.h"
 #include "shell/messagebox2.h"
 
 #include <QGridLayout>
@@ -26,6 +27,10 @@ LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWid
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Logirajte se u aplikaciju"));
     setModal(true);
+    // Enter moves from the name to the password and on to the buttons, as Tab does; on a button
+    // it presses it.
+    setProperty(forms::kEnterMovesOn, true);
+    forms::WindowKeys::install();
 
     // The picture, scaled to its box with its proportions kept.
     image_ = new QLabel(this);
@@ -51,7 +56,6 @@ LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWid
 
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("cmdOK"));
-    ok_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setAutoDefault(false);

@@ -1,11 +1,15 @@
 #include "buildinfo.h"
 #include "startup.h"
 
+#include "base/runtimefolder.h"
+
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
 {
+    // A desktop without a private runtime folder gets one of the program's own for the run.
+    const auto runtimeFolder = base::providePrivateRuntimeFolder();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ryx"));
     QApplication::setApplicationName(QStringLiteral("ncts"));

@@ -3,7 +3,9 @@
 #include "shell/sidebar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +22,10 @@ MainWindow::MainWindow(QWidget *parent)
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
     resize(1024, 700);
+    // The program's own picture, on the main window and on every window it opens.
+    const QIcon icon(QStringLiteral(":/graphics/program.png"));
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
 }
 
 QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
@@ -37,6 +43,8 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
     const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     QMdiSubWindow *sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A document window without a picture of its own shows the program's in its title bar.
+    sub->setWindowIcon(window->testAttribute(Qt::WA_SetWindowIcon) ? window->windowIcon() : windowIcon());
     // A sub-window whose window is gone goes with it. (Watched as a plain object: the window may
     // go while the sub-window itself is being destroyed.)
     connect(window, &QObject::destroyed, this, [frame = QPointer<QObject>(sub)] {

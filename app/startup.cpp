@@ -141,7 +141,8 @@ int Startup::startUp()
         sink_ = std::make_unique<shell::ShellNoticeSink>(window_.get());
         previousSink_ = base::setNoticeSink(sink_.get());
     }
-    window_->show();
+    // The main window takes the whole usable screen area.
+    window_->showMaximized();
 
     // The classes the dashboard docks, and the procedures the command texts may call.
     forms::registerNavigationToolbar();

@@ -16,6 +16,8 @@
 #include "engine/datasession.h"
 #include "engine/schema.h"
 
+#include "offscreen.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
@@ -233,7 +235,7 @@ struct Window {
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

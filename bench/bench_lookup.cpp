@@ -17,6 +17,8 @@
 #include "forms/standardformwidget.h"
 #include "shell/datadictionary.h"
 
+#include "offscreen.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -253,7 +255,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    benchsupport::useOffscreenPlatform();
     QApplication app(argc, argv);
     forms::registerCodeList({QStringLiteral("bpartneri"), QStringLiteral("bpartner"), QStringLiteral("Partneri"),
                              {{QStringLiteral("Šifra:"), QStringLiteral("sifra"), 10}, {QStringLiteral("Naziv:"), QStringLiteral("naziv"), 0}}});

@@ -10,6 +10,8 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 
+#include "offscreen.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -135,7 +137,7 @@ void paintDirectly()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

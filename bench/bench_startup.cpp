@@ -17,6 +17,8 @@
 #include "base/notices.h"
 #include "shell/app.h"
 
+#include "offscreen.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -158,7 +160,7 @@ void startUp()
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::useOffscreenPlatform();
     if (argc == 4 && std::string(argv[1]).rfind("--child=", 0) == 0)
         return childMain(argc, argv, QString::fromLocal8Bit(argv[1] + 8), QString::fromLocal8Bit(argv[2]),
                          QString::fromLocal8Bit(argv[3]));

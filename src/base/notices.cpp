@@ -21,6 +21,12 @@ void showMessage(const QString &text, bool wait)
         g_sink->showMessage(text, wait);
 }
 
+void showMessageFor(const QString &text, int milliseconds)
+{
+    if (g_sink)
+        g_sink->showTimedMessage(text, milliseconds);
+}
+
 void clearMessage()
 {
     if (g_sink)

@@ -11,8 +11,16 @@ namespace base {
 class NoticeSink {
 public:
     virtual ~NoticeSink() = default;
-    /// Shows a one-line message; `wait` true keeps it until a key press or mouse click.
+    /// Shows a one-line message; `wait` true keeps it until a key press or mouse click, false
+    /// shows it for a second.
     virtual void showMessage(const QString &text, bool wait) = 0;
+    /// Shows a one-line message without waiting for `milliseconds`. Without an override it is
+    /// shown as showMessage(text, false) shows it.
+    virtual void showTimedMessage(const QString &text, int milliseconds)
+    {
+        Q_UNUSED(milliseconds);
+        showMessage(text, false);
+    }
     /// Removes the message shown.
     virtual void clearMessage() = 0;
     /// Shows a message box with one OK button and waits for it.
@@ -30,8 +38,10 @@ public:
 /// Installs the receiver of the notices (nullptr: none); returns the previous one.
 NoticeSink *setNoticeSink(NoticeSink *sink);
 
-/// Shows a text in the message window, without waiting unless `wait` is true.
+/// Shows a text in the message window, without waiting (for a second) unless `wait` is true.
 void showMessage(const QString &text, bool wait = false);
+/// Shows a text in the message window without waiting, for `milliseconds`.
+void showMessageFor(const QString &text, int milliseconds);
 /// Clears the message window.
 void clearMessage();
 /// Shows a message box and waits for it.

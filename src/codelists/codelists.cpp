@@ -4,12 +4,15 @@ namespace codelists {
 
 const forms::CodeListDefinition &valuteDefinition()
 {
+    using Kind = forms::EntryField::Kind;
     static const forms::CodeListDefinition valute{
         QStringLiteral("valute"),
         QStringLiteral("valuta"),
         QStringLiteral("Valute"),
         {
-            {QStringLiteral("Sifra:"), QStringLiteral("sifra"), 3},
+            // The numeric code takes digits only.
+            {.caption = QStringLiteral("Sifra:"), .field = QStringLiteral("sifra"), .width = 3, .kind = Kind::Box,
+             .inputMask = QStringLiteral("999")},
             {QStringLiteral("Tekst:"), QStringLiteral("tekst"), 3},
             {QStringLiteral("Imeval:"), QStringLiteral("imeval"), 25},
             {QStringLiteral("Kom. oznaka:"), QStringLiteral("kozn"), 0},

@@ -243,16 +243,16 @@ TASK_BUTTON(cmdg2bmsgview, cmdtaskbutton, "viewmag.png", QStringLiteral("Vidi op
 const std::vector<browsertoolbarbutton> &browsertoolbar::buttons()
 {
     static const std::vector<browsertoolbarbutton> members{
-        {QStringLiteral("cmdAdd"), QStringLiteral("filenew.bmp"), QStringLiteral("NEW"), true, false},
-        {QStringLiteral("Xtbrbuttstd1"), QStringLiteral("fileopen.ico"), QStringLiteral("EDIT"), true, false},
-        {QStringLiteral("cmdSave"), QStringLiteral("filesave.png"), QStringLiteral("SAVE"), true, false},
-        {QStringLiteral("cmdUndo"), QStringLiteral("revert.png"), QStringLiteral("REVERT"), true, false},
-        {QStringLiteral("cmdDelete"), QStringLiteral("cancel.bmp"), QStringLiteral("DELETE"), true, false},
-        {QStringLiteral("cmdFind"), QStringLiteral("pr_search.bmp"), QStringLiteral("SEARCH"), false, false},
-        {QStringLiteral("Xtbrbuttstd3"), QStringLiteral("pr_top.bmp"), QStringLiteral("MOVEFIRST"), false, false},
-        {QStringLiteral("cmdNext"), QStringLiteral("pr_next.bmp"), QStringLiteral("MOVENEXT"), false, true},
-        {QStringLiteral("Xtbrbuttstd2"), QStringLiteral("pr_bottom.bmp"), QStringLiteral("MOVELAST"), false, true},
-        {QStringLiteral("cmdBack"), QStringLiteral("pr_previous.bmp"), QStringLiteral("MOVEPREV"), false, true},
+        {QStringLiteral("cmdAdd"), QStringLiteral("filenew.bmp"), QStringLiteral("NEW"), QStringLiteral("Novi zapis (Ctrl+N)"), true, false},
+        {QStringLiteral("Xtbrbuttstd1"), QStringLiteral("fileopen.ico"), QStringLiteral("EDIT"), QStringLiteral("Izmjena (Ctrl+I)"), true, false},
+        {QStringLiteral("cmdSave"), QStringLiteral("filesave.png"), QStringLiteral("SAVE"), QStringLiteral("Spremi (Ctrl+S)"), true, false},
+        {QStringLiteral("cmdUndo"), QStringLiteral("revert.png"), QStringLiteral("REVERT"), QStringLiteral("Odustani (Ctrl+R)"), true, false},
+        {QStringLiteral("cmdDelete"), QStringLiteral("cancel.bmp"), QStringLiteral("DELETE"), QStringLiteral("Obriši (Ctrl+B)"), true, false},
+        {QStringLiteral("cmdFind"), QStringLiteral("pr_search.bmp"), QStringLiteral("SEARCH"), QStringLiteral("Traži (Ctrl+F)"), false, false},
+        {QStringLiteral("Xtbrbuttstd3"), QStringLiteral("pr_top.bmp"), QStringLiteral("MOVEFIRST"), QStringLiteral("Prvi"), false, false},
+        {QStringLiteral("cmdNext"), QStringLiteral("pr_next.bmp"), QStringLiteral("MOVENEXT"), QStringLiteral("Sljedeći"), false, true},
+        {QStringLiteral("Xtbrbuttstd2"), QStringLiteral("pr_bottom.bmp"), QStringLiteral("MOVELAST"), QStringLiteral("Zadnji"), false, true},
+        {QStringLiteral("cmdBack"), QStringLiteral("pr_previous.bmp"), QStringLiteral("MOVEPREV"), QStringLiteral("Prethodni"), false, true},
     };
     return members;
 }
@@ -263,7 +263,7 @@ browsertoolbar::browsertoolbar(QWidget *parent) : QToolBar(parent)
     for (const browsertoolbarbutton &b : buttons()) {
         QAction *action = addAction(buttonPicture(b.picture), QString());
         action->setObjectName(b.member);
-        action->setToolTip(b.task);
+        action->setToolTip(b.tooltip);
         // The toolbar leaves the focus on the window's control, whose value is taken first.
         if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
         const QString name = b.member;

@@ -103,6 +103,7 @@ struct browsertoolbarbutton {
     QString member;
     QString picture;
     QString task;
+    QString tooltip; ///< what the button does and its key, in the user's words
     bool validateFirst = false; ///< the active control's validation runs before the task
     bool refreshAfter = false;  ///< the window's `refreshform` runs after it
 };

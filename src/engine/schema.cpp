@@ -15,7 +15,7 @@
 //   uq_id K(10)                     a branch key: a C(10) column whose keys are the database's
 //   KEY uq_id                       branch prefix and a zero-padded number (the table's key)
 //   INDEX sifra                     an index over one or more fields: INDEX a, b
-//   UNIQUE INDEX sifra              a unique index
+//   UNIQUE INDEX sifra              a unique index (named apart from a plain one)
 //   UNIQUE INDEX code WHERE NOT BLANK   a unique index over the rows whose (text) fields are
 //                                   all filled: any number of rows may leave them blank
 //
@@ -171,7 +171,11 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                 if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
                 ix.fields << name;
             }
-            ix.name = QStringLiteral("ix_%1_%2").arg(current.name, ix.fields.join(QLatin1Char('_')));
+            // A unique index has a name of its own, so that it can stand beside a plain one over the
+            // same fields that an earlier change created.
+            ix.name = QStringLiteral("%1_%2_%3")
+                          .arg(ix.unique ? QStringLiteral("ux") : QStringLiteral("ix"), current.name,
+                               ix.fields.join(QLatin1Char('_')));
             current.indexes.push_back(ix);
             continue;
         }

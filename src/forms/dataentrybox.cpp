@@ -357,6 +357,8 @@ bool DataEntryBox::dataconvert()
     return true;
 }
 
+bool DataEntryBox::emptyRefused() const { return !lcanbeempty && isEnabled() && value().isEmpty(); }
+
 bool DataEntryBox::procdataentry()
 {
     Validating guard(validating_);
@@ -403,7 +405,13 @@ bool DataEntryBox::procdataentry()
             }
         }
     }
-    if (result && !lcanbeempty && value().isEmpty()) result = false;
+    if (result && !lcanbeempty && value().isEmpty()) {
+        result = false;
+        // The save that meets it says which field waits for a value.
+        refusal_ = QStringLiteral("polje %1 mora biti upisano.").arg(boundField().toUpper());
+    } else if (!unwritten_) {
+        refusal_.clear();
+    }
     if (result) result = datavalid(data);
     if (result) result = updateruledobjects(data);
     if (result) {

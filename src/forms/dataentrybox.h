@@ -37,6 +37,8 @@ class DataEntryBox : public MaskEdit, public PropertyOwner, public LookupCaller 
     Q_PROPERTY(bool lUpdated READ lupdated WRITE setLupdatedMark)
     /// Why the typed value cannot be written into the field; empty while it can.
     Q_PROPERTY(QString valuerefusal READ valuerefusal)
+    /// The box may not stay empty and is: a save checks it even when nothing was typed into it.
+    Q_PROPERTY(bool lEmptyRefused READ emptyRefused)
 public:
     explicit DataEntryBox(QWidget *parent = nullptr);
     ~DataEntryBox() override;
@@ -82,6 +84,8 @@ public:
     /// date that does not exist), in Croatian; empty while it can. The box is red meanwhile
     /// and keeps the typing.
     QString valuerefusal() const { return refusal_; }
+    /// Whether the box may not be empty and is (enabled boxes only).
+    bool emptyRefused() const;
     /// Whether the box accepts a record from its lookup window (set when it opens the window
     /// and whenever it gets the focus); kept as the named property "lCanProcLookUp".
     bool lcanproclookup() const override;

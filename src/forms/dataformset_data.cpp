@@ -466,7 +466,9 @@ bool xfrmsetdatastd::procdataentry(QObject *object)
     for (QObject *part : parts) {
         if (!part || part == this) continue;
         if (!procdataentry(part)) return false;
-        if (isChanged(part))
+        // A box that may not stay empty is checked also when nothing was typed into it: a new
+        // row saved untouched is refused as one typed empty is.
+        if (isChanged(part) || part->property("lEmptyRefused").toBool())
             if (const std::optional<bool> valid = callProcDataEntry(part); valid && !*valid) return false;
     }
     return true;

@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,6 +122,15 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
     grid_ = grid;
     fitColumns();
     formset_->setBrowseGrid(grid);
+    // The last column takes the width the others leave, also in a maximised window; values
+    // saved or read after the window opened widen their columns as those it opened with did.
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const auto refit = [this] {
+        if (fitted_) fitColumns();
+    };
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, refit);
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, refit);
+    connect(grid->model(), &QAbstractItemModel::rowsInserted, this, refit);
 }
 
 void LookupFormsetWindow::fitColumns()
@@ -128,9 +139,18 @@ void LookupFormsetWindow::fitColumns()
     // The widths counted from the field widths are those of a narrower font: a column that
     // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
     grid_->ensurePolished();
+    grid_->horizontalHeader()->ensurePolished();
+    QHeaderView *header = grid_->horizontalHeader();
+    // The header's own hint can fall short of its caption under a style sheet: the caption's
+    // width with the style's margins on both sides counts too.
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int last = header->logicalIndex(header->count() - 1);
     for (int i = 0; i < grid_->model()->columnCount(); ++i) {
-        const int needed = std::max(grid_->horizontalHeader()->sectionSizeHint(i),
-                                    static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i));
+        // The last column takes the width the others leave; a width of its own would push it out.
+        if (i == last && header->stretchLastSection()) continue;
+        const int caption = header->fontMetrics().horizontalAdvance(grid_->model()->headerData(i, Qt::Horizontal).toString()) + margins;
+        const int needed = std::max({header->sectionSizeHint(i), caption,
+                                     static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i)});
         if (xclmnstd *column = grid_->columnOf(i); column && grid_->columnWidth(i) < needed) column->setWidth(needed);
     }
 }
@@ -248,6 +268,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
                 box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W'))) + 12);
             layout->addRow(label, box);
             box->init();
+            if (!f.inputMask.isEmpty()) box->setEntryMask(f.inputMask);
             control = box;
             break;
         }
@@ -270,6 +291,8 @@ void LookupFormsetWindow::showForFormset()
     if (!fitted_ && grid_ && grid_->model()->rowCount() > 0) {
         fitted_ = true;
         fitColumns();
+        // On a desktop the window's fonts are settled once it is on the screen: fit once more.
+        QTimer::singleShot(0, this, [this] { fitColumns(); });
     }
     followCaption();
     if (frame() != this) show();
@@ -331,6 +354,7 @@ void LookupFormsetWindow::closeEvent(QCloseEvent *event)
     // the other forms would leave the entry form alone, its list gone from the window.
     for (const QString &name : {kList, kEntry})
         if (StandardFormWidget *w = memberWindow(name); !released_ && w && !w->isHidden() && w->form().lupdated()) {
+            w->form().tellChangesKeepItOpen();
             event->ignore();
             return;
         }

@@ -49,6 +49,7 @@ struct EntryField {
     Kind kind = Kind::ByType;
     std::vector<std::pair<engine::Value, QString>> items{};
     MemoGridRows memoRows{};
+    QString inputMask{}; ///< entry mask of a box ("999": digits only); empty for none
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValidator>
 
@@ -475,6 +476,19 @@ void MaskEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (mask_.length() == 0 || hasSelectedText() || event->button() != Qt::LeftButton) return;
+    // The blank places of an empty or half-typed box look like room to the right of the text: a
+    // click there would leave the caret past the last place, where typing goes nowhere.
+    const QString t = text();
+    int typedEnd = 0;
+    for (int i = 0; i < int(t.size()) && i < mask_.length(); ++i)
+        if (mask_.isPlace(i) && !t.at(i).isSpace()) typedEnd = i + 1;
+    if (cursorPosition() > typedEnd) setCursorPosition(typedEnd);
 }
 
 void MaskEdit::focusInEvent(QFocusEvent *event)

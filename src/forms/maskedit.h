@@ -124,6 +124,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    /// A click into the blank places past what is typed puts the caret where typing goes on.
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 

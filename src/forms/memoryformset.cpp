@@ -16,7 +16,6 @@
 #include "shell/tableaccess.h"
 
 #include <QMetaMethod>
-#include <QTimer>
 
 #include <functional>
 
@@ -281,8 +280,7 @@ void MemoryFormSet::release()
 
 bool MemoryFormSet::Error(int nError, const QString &cMethod, int nLine)
 {
-    base::showMessage(memoryFormsetErrorText(nError, cMethod, nLine), false);
-    QTimer::singleShot(2000, [] { base::clearMessage(); });
+    base::showMessageFor(memoryFormsetErrorText(nError, cMethod, nLine), 2000);
     return true;
 }
 

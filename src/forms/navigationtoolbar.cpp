@@ -19,10 +19,12 @@
 namespace forms {
 
 namespace {
-NavigationButton separator(const char *name) { return {QString::fromLatin1(name), QString(), QString()}; }
-NavigationButton button(const char *name, const char *picture, const char *task, bool validate, bool refresh)
+NavigationButton separator(const char *name) { return {QString::fromLatin1(name), QString(), QString(), QString()}; }
+NavigationButton button(const char *name, const char *picture, const char *task, const char *tooltip, bool validate,
+                        bool refresh)
 {
-    return {QString::fromLatin1(name), QString::fromLatin1(picture), QString::fromLatin1(task), validate, refresh};
+    return {QString::fromLatin1(name), QString::fromLatin1(picture), QString::fromLatin1(task), QString::fromUtf8(tooltip),
+            validate, refresh};
 }
 QStyle::StandardPixmap fallbackIcon(const QString &task)
 {
@@ -46,17 +48,17 @@ const std::vector<NavigationButton> &NavigationToolbar::buttons()
 {
     static const std::vector<NavigationButton> members{
         separator("Xsepstd1"),
-        button("cmdNew", "filenew.bmp", "NEW", false, false),
-        button("cmdedit", "fileopen.ico", "EDIT", true, false),
-        button("cmdSave", "filesave.png", "SAVE", true, false),
-        button("cmdUndo", "revert.png", "REVERT", true, false),
-        button("cmdDelete", "cancel.bmp", "DELETE", true, false),
+        button("cmdNew", "filenew.bmp", "NEW", "Novi zapis (Ctrl+N)", false, false),
+        button("cmdedit", "fileopen.ico", "EDIT", "Izmjena (Ctrl+I)", true, false),
+        button("cmdSave", "filesave.png", "SAVE", "Spremi (Ctrl+W)", true, false),
+        button("cmdUndo", "revert.png", "REVERT", "Odustani (Esc)", true, false),
+        button("cmdDelete", "cancel.bmp", "DELETE", "Obriši (Ctrl+B)", true, false),
         separator("sep1"),
-        button("cmdFind", "pr_search.bmp", "SEARCH", false, false),
-        button("cmdfirst", "pr_top.bmp", "MOVEFIRST", false, false),
-        button("cmdBack", "pr_previous.bmp", "MOVEPREV", false, true),
-        button("cmdNext", "pr_next.bmp", "MOVENEXT", false, true),
-        button("cmdLast", "pr_bottom.bmp", "MOVELAST", false, true),
+        button("cmdFind", "pr_search.bmp", "SEARCH", "Traži (F7)", false, false),
+        button("cmdfirst", "pr_top.bmp", "MOVEFIRST", "Prvi", false, false),
+        button("cmdBack", "pr_previous.bmp", "MOVEPREV", "Prethodni", false, true),
+        button("cmdNext", "pr_next.bmp", "MOVENEXT", "Sljedeći", false, true),
+        button("cmdLast", "pr_bottom.bmp", "MOVELAST", "Zadnji", false, true),
         separator("sep2"),
         separator("Xsepstd2"),
     };
@@ -80,7 +82,7 @@ NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
         // Without the installation's pictures the buttons take the style's standard icons, so
         // they never show up blank.
         action->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbackIcon(member.task)));
-        action->setToolTip(member.task);
+        action->setToolTip(member.tooltip);
         // A toolbar button leaves the focus on the active form's control.
         if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
         const QString name = member.member;

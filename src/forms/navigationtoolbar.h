@@ -14,6 +14,7 @@ struct NavigationButton {
     QString member;   ///< object name of the action
     QString picture;  ///< picture file name
     QString task;     ///< task sent to the active form; empty for a separator
+    QString tooltip;  ///< what the button does and its key, in the user's words
     bool validateFirst = false; ///< the active control's validation runs before the task
     bool refreshAfter = false;  ///< the active form is refreshed after the task
 };

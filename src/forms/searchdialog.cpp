@@ -121,7 +121,12 @@ xfrmsrch *xfrmsrch::open(StandardForm &form, QObject *gridObject)
     if (auto *old = qobject_cast<QWidget *>(form.properties().object(QStringLiteral("oSearchObject")))) old->close();
     auto *dialog = new xfrmsrch(grid, provider, grid->activeColumn(), grid->window());
     dialog->show();
-    dialog->text1_->setFocus();
+    // The dialog is the window the user types into next: it is activated (the window manager is
+    // asked to, when there is one) and its text box takes the focus, so the typed letters and Esc
+    // reach it and not the grid or the document window behind it.
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->text1_->setFocus(Qt::ActiveWindowFocusReason);
     return dialog;
 }
 

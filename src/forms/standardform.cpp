@@ -340,4 +340,9 @@ void StandardForm::reportError(const QString &text) { shell::messagebox2(text, 1
 
 void StandardForm::tellUser(const QString &text) { shell::messagebox2(text, 64, caption_); }
 
+void StandardForm::tellChangesKeepItOpen()
+{
+    tellUser(QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Spremite ih (Ctrl+W) ili odustanite (Esc)."));
+}
+
 } // namespace forms

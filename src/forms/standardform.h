@@ -67,6 +67,8 @@ public:
 
     /// The unsaved-changes flag; assigning it runs the caption and formset rules.
     bool lupdated() const { return lupdated_; }
+    /// Tells the user why the window's close box is refused: the form holds unsaved changes.
+    void tellChangesKeepItOpen();
     void setLupdated(bool value);
     /// Sets the property named `name` (trimmed, upper-cased), adding it; "LUPDATED" assigns the
     /// unsaved-changes flag. Returns true.

@@ -197,6 +197,8 @@ void StandardFormWidget::closeEvent(QCloseEvent *event)
         return;
     }
     if (!logic_->queryUnload()) {
+        // Refused for changes: the user learns why and how to go on.
+        if (logic_->lupdated()) logic_->tellChangesKeepItOpen();
         event->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 
@@ -105,13 +106,34 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     if (QWidget *focus = QApplication::focusWidget(); focus && target->isAncestorOf(focus)) target = focus;
     auto *key = static_cast<QKeyEvent *>(event);
     StandardFormWidget *form = taker(target, *key);
-    if (!form) return false;
+    if (!form) {
+        if (type != QEvent::KeyPress || !entersAsTab(target, *key)) return false;
+        // The control sees a Tab, so that it takes and checks its value as when Tab leaves it.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &tab);
+        return true;
+    }
     if (type == QEvent::ShortcutOverride) {
         // No shortcut of the main window or of the sub-window takes the key from the form.
         event->accept();
         return true;
     }
     return form->runKey(*key, target);
+}
+
+bool WindowKeys::entersAsTab(QWidget *target, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (QApplication::activePopupWidget() || !qobject_cast<QLineEdit *>(target)) return false;
+    bool asked = false;
+    for (QWidget *w = target; w; w = w->parentWidget()) {
+        // A grid's cell ends its editing on Enter.
+        if (qobject_cast<QAbstractItemView *>(w)) return false;
+        if (qobject_cast<StandardFormWidget *>(w) || w->property(kEnterMovesOn).toBool()) asked = true;
+        if (w->isWindow()) break;
+    }
+    return asked;
 }
 
 void WindowKeys::focusChanged(QWidget *now)

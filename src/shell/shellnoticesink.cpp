@@ -25,6 +25,12 @@ void ShellNoticeSink::showMessage(const QString &text, bool wait)
         wait_->showText(text, wait);
 }
 
+void ShellNoticeSink::showTimedMessage(const QString &text, int milliseconds)
+{
+    if (wait_)
+        wait_->showText(text, false, milliseconds);
+}
+
 void ShellNoticeSink::clearMessage()
 {
     if (wait_)

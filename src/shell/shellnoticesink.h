@@ -20,6 +20,7 @@ public:
     ~ShellNoticeSink() override;
 
     void showMessage(const QString &text, bool wait) override;
+    void showTimedMessage(const QString &text, int milliseconds) override;
     void clearMessage() override;
     void messageBox(const QString &text) override;
     /// A message box with the caller's title and type bits, through `messagebox2`.

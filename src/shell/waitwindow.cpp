@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,6 +22,15 @@ WaitWindow::WaitWindow(QWidget *host)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("background: #ffffe1; color: black; border: 1px solid #808080;"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (!loop_) hide();
+    });
+    // The corner is the main window's: a maximised or resized main window keeps the message in it.
+    if (host) host->installEventFilter(this);
     hide();
 }
 
@@ -32,12 +42,17 @@ void WaitWindow::placeInCorner()
     raise();
 }
 
-void WaitWindow::showText(const QString &text, bool wait)
+void WaitWindow::showText(const QString &text, bool wait, int milliseconds)
 {
     setText(text);
     placeInCorner();
     show();
-    if (!wait || loop_)
+    timer_->stop();
+    if (!wait) {
+        timer_->start(std::max(milliseconds, 0));
+        return;
+    }
+    if (loop_)
         return;
     QEventLoop loop;
     loop_ = &loop;
@@ -50,6 +65,7 @@ void WaitWindow::showText(const QString &text, bool wait)
 
 void WaitWindow::clearText()
 {
+    timer_->stop();
     hide();
     clear();
     if (loop_)
@@ -58,6 +74,10 @@ void WaitWindow::clearText()
 
 bool WaitWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        if (isVisible()) placeInCorner();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:

@@ -8,12 +8,14 @@
 #include "engine/schema.h"
 #include "shell/app.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace ncts;
 using engine::Value;
@@ -153,6 +155,39 @@ TEST_F(LoginTest, TwoFailuresThenTheRightPasswordLogsIn)
     EXPECT_EQ(application.ccurrentusername, "Ana Horvat");
     EXPECT_EQ(application.ccurrentusergroupid, "ADMIN");
     EXPECT_EQ(application.ccurrentuserprofileid.trimmed(), "P_ANA_1");
+}
+
+TEST_F(LoginTest, EnterMovesFromTheNameToThePasswordToOkAndPressesIt)
+{
+    shell::app application;
+    DialogLog dialogs;
+    LoginWindow window(conn, application);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.userNameBox()->setFocus();
+    QApplication::processEvents();
+    auto press = [&](Qt::Key key) {
+        QTest::keyClick(window.windowHandle(), key);
+        QApplication::processEvents();
+    };
+    auto typeText = [&](const char *text) {
+        for (const char *c = text; *c; ++c) QTest::keyClick(window.windowHandle(), *c);
+        QApplication::processEvents();
+    };
+    typeText("ana");
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window.passwordBox()) << "Enter in the name goes on to the password";
+    EXPECT_TRUE(window.isVisible()) << "and logs nobody in";
+    typeText("tajna");
+    press(Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), window.okButton()) << "Enter in the password goes on to OK";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(application.ccurrentuserid.isEmpty());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible()) << "Enter on OK presses it";
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(application.ccurrentuserid.trimmed(), "ANA");
+    EXPECT_TRUE(dialogs.requests.empty());
 }
 
 TEST_F(LoginTest, TheThirdFailureSaysGoodbyeAndEndsTheDialog)

@@ -235,10 +235,10 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheComponentsBrowserArrivesInAFirstGen
                 return grid->model()->index(grid->currentIndex().row(), c).data().toString().trimmed();
         return QStringLiteral("<no column>");
     };
-    EXPECT_EQ(str(cell("3-s")), "EUR");
+    EXPECT_EQ(str(cell("Oznaka")), "EUR");
     focusOn(grid);
     press(grid, Qt::Key_Down);
-    EXPECT_EQ(str(cell("3-s")), "PLN");
+    EXPECT_EQ(str(cell("Oznaka")), "PLN");
     press(grid, Qt::Key_Return);
     EXPECT_EQ(str(box->text()), "PLN");
     EXPECT_EQ(str(box->field("SIFRA")), "985");
@@ -253,7 +253,7 @@ TEST_F(ValutaBridgeTest, ACurrencyPickedInTheComponentsBrowserArrivesInAFirstGen
     // F5 again, a move and Esc: nothing comes back.
     press(box, Qt::Key_F5);
     ASSERT_TRUE(viewer && viewer->isVisible());
-    EXPECT_EQ(str(cell("3-s")), "PLN");
+    EXPECT_EQ(str(cell("Oznaka")), "PLN");
     EXPECT_TRUE(viewer->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/bridge-browser.png")));
     focusOn(grid);
     press(grid, Qt::Key_Up);

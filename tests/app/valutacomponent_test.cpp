@@ -78,7 +78,7 @@ TEST_F(ValutaComponentTest, TheMenuAndTheSideBarOpenTheBrowserAndItsEditorInTheW
         QStringList codes;
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             for (int c = 0; c < grid->model()->columnCount(); ++c)
-                if (grid->model()->headerData(c, Qt::Horizontal).toString() == "3 -z")
+                if (grid->model()->headerData(c, Qt::Horizontal).toString() == "Šifra")
                     codes << grid->model()->index(r, c).data().toString().trimmed();
         EXPECT_EQ(codes, QStringList({"191", "203", "348", "756", "826", "840", "941", "977", "978", "985"}));
 

@@ -194,7 +194,7 @@ TEST_F(ValutePrintTest, F2PrintsEveryCurrencyThroughTheListLayout)
     const QString page = firstPageText(jobs[0].first);
     EXPECT_TRUE(page.startsWith(QStringLiteral("Valute"))) << str(page);
     EXPECT_TRUE(page.contains(QStringLiteral("DemoŠpedicijad.o.o."))) << str(page);
-    EXPECT_TRUE(page.contains(QStringLiteral("3-z3-sNazivKom.oznaka"))) << str(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("ŠifraOznakaNazivvaluteKom.oznaka"))) << str(page);
     for (const char *currency : {"191HRKHrvatskakuna", "978EUREuro", "840USDAmeričkidolar", "756CHFŠvicarskifranak",
                                  "826GBPBritanskafunta", "941RSDSrpskidinar", "977BAMKonvertibilnamarka", "203CZKČeškakruna",
                                  "348HUFMađarskaforinta", "985PLNPoljskizlot"})

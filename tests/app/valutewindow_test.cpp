@@ -157,7 +157,7 @@ TEST_F(ValuteWindowTest, TheDashboardOpensTheCurrencyListForMaintenance)
     // A new currency: Ctrl+N on the list, the fields typed, Ctrl+W saves it into the database.
     press(grid, Qt::Key_N, QString(), Qt::ControlModifier);
     forms::DataEntryBox *sifra = window->entryBox("sifra");
-    EXPECT_EQ(str(sifra->text()), "") << "the entry form shows the new blank row";
+    EXPECT_EQ(str(sifra->text().trimmed()), "") << "the entry form shows the new blank row";
     for (const auto &[field, text] : {std::pair{"sifra", "999"}, {"tekst", "XTS"}, {"imeval", "Probna valuta"}}) {
         forms::DataEntryBox *box = window->entryBox(QString::fromLatin1(field));
         focus(box);
@@ -623,10 +623,14 @@ TEST_F(ValuteWindowTest, TheCloseBoxWithUnsavedChangesLeavesTheWholeWindowAsItIs
     imeval->end(false);
     type(imeval, QStringLiteral(" X"));
 
+    DialogLog dialogs;
     sub->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Podaci su promijenjeni i nisu spremljeni. Spremite ih (Ctrl+W) ili odustanite (Esc)."})
+        << "the refusal says why";
     EXPECT_TRUE(sub->isVisible());
     EXPECT_FALSE(list->isHidden()) << "the list stays beside the entry form";
     EXPECT_FALSE(entry->isHidden());

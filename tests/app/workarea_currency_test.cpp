@@ -25,16 +25,6 @@ using CurrencyBox = RecordBox;
 
 class WorkAreaCurrencyTest : public WorkAreaTest {
 protected:
-    /// Opens the currency list as its menu line does; the window in the work area.
-    forms::LookupFormsetWindow *openList()
-    {
-        EXPECT_TRUE(commands.run(R"(doForm("valute"))"));
-        QApplication::processEvents();
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget())) return w;
-        ADD_FAILURE() << "no currency list in the work area";
-        return nullptr;
-    }
     /// A document window of the work area with one currency box (`settings` added to its own).
     CurrencyBox *openBox(const QString &settings = QString())
     {
@@ -58,22 +48,6 @@ protected:
         QStringList out;
         for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, column).data().toString().trimmed();
         return str(out.join(QLatin1Char(' ')));
-    }
-    static int columnOf(forms::xgrdstd *grid, const char *field)
-    {
-        for (forms::xclmnstd *c : grid->columns())
-            if (c->controlsource().endsWith(QLatin1Char('.') + QString::fromLatin1(field), Qt::CaseInsensitive)) return c->index();
-        return -1;
-    }
-    void clickToolbar(const char *member)
-    {
-        for (QAction *action : toolbar->actions())
-            if (action->objectName() == QLatin1String(member)) {
-                QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
-                QApplication::processEvents();
-                return;
-            }
-        ADD_FAILURE() << "no toolbar button " << member;
     }
     static void clickHeader(forms::xgrdstd *grid, int column)
     {

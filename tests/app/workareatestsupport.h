@@ -14,7 +14,9 @@
 #include "base/appset.h"
 #include "codelists/codelists.h"
 #include "engine/array.h"
+#include "forms/codelistwindow.h"
 #include "forms/dataentrybox.h"
+#include "forms/grid.h"
 #include "forms/lookupformset.h"
 #include "forms/navigationtoolbar.h"
 #include "shell/commandregistry.h"
@@ -22,6 +24,7 @@
 #include "shell/datadictionary.h"
 #include "shell/dialoganswerer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -158,6 +161,35 @@ protected:
     }
     /// The control that has the focus.
     static QWidget *focused() { return QApplication::focusWidget(); }
+
+    /// Opens the currency list as its menu line does; the window in the work area.
+    forms::LookupFormsetWindow *openList()
+    {
+        EXPECT_TRUE(commands.run(R"(doForm("valute"))"));
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget())) return w;
+        ADD_FAILURE() << "no currency list in the work area";
+        return nullptr;
+    }
+    /// Clicks a button of the navigation toolbar with the mouse.
+    void clickToolbar(const char *member)
+    {
+        for (QAction *action : toolbar->actions())
+            if (action->objectName() == QLatin1String(member)) {
+                QTest::mouseClick(toolbar->widgetForAction(action), Qt::LeftButton);
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button " << member;
+    }
+    /// The grid column bound to a field of its table.
+    static int columnOf(forms::xgrdstd *grid, const char *field)
+    {
+        for (forms::xclmnstd *c : grid->columns())
+            if (c->controlsource().endsWith(QLatin1Char('.') + QString::fromLatin1(field), Qt::CaseInsensitive)) return c->index();
+        return -1;
+    }
 
     /// The sub-windows of the work area that are shown, by title.
     QStringList shownDocuments() const

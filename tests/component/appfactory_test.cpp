@@ -375,7 +375,9 @@ protected:
     {
         const int row = qMax(0, grid->currentIndex().row());
         // The grid reports only a change of column: step off the target first.
-        if (grid->currentIndex().column() == viewColumn) ASSERT_TRUE(grid->activateCell(row, viewColumn == 4 ? 5 : 4));
+        if (grid->currentIndex().column() == viewColumn) {
+            ASSERT_TRUE(grid->activateCell(row, viewColumn == 4 ? 5 : 4));
+        }
         ASSERT_TRUE(grid->activateCell(row, viewColumn));
     }
     /// Replaces the box's text by typing.

@@ -249,7 +249,9 @@ TEST_P(LinksTest, ExportAsksBeforeReplacingAFileAndACancelledDialogReadsAndWrite
         if (c.answer) answers = {c.answer};
         b->exectask(QStringLiteral("EXPORT"));
         EXPECT_EQ(questions.size(), c.answer ? 1 : 0);
-        if (c.answer) EXPECT_TRUE(questions[0].message.contains(file));
+        if (c.answer) {
+            EXPECT_TRUE(questions[0].message.contains(file));
+        }
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         EXPECT_EQ(in.readAll() != "staro", c.replaced);

@@ -338,7 +338,9 @@ protected:
         built << made;
         auto *c = dynamic_cast<T *>(made);
         EXPECT_NE(c, nullptr) << id.toStdString();
-        if (c) EXPECT_EQ(cursor(*c).visibleCount(), 5);
+        if (c) {
+            EXPECT_EQ(cursor(*c).visibleCount(), 5);
+        }
         return c;
     }
     /// A window of the test factory, shown in its normal state.

@@ -133,7 +133,7 @@ private:
 
 TEST_F(FactoryTest, AnIdItDoesNotHoldBuildsNothing)
 {
-    for (const QString id : {QStringLiteral("viewer"), QStringLiteral("Editor"), QStringLiteral("editor ")}) {
+    for (const QString &id : {QStringLiteral("viewer"), QStringLiteral("Editor"), QStringLiteral("editor ")}) {
         EXPECT_EQ(create(id), nullptr) << id.toStdString();
         EXPECT_EQ(Counts::windows, 0);
         EXPECT_EQ(Counts::modelSession, nullptr);
@@ -264,7 +264,9 @@ TEST_F(FactoryTest, APartThatCannotBeMadeIsReportedAndNoComponentComesBack)
         DescribingFactory::extra = [&c](DescribingFactory &f) { c.spoil(*f.components.find(QStringLiteral("editor"))); };
         EXPECT_EQ(create(QStringLiteral("editor")), nullptr);
         EXPECT_EQ(reported.size(), 1) << reported.join(QLatin1Char('\n')).toStdString();
-        if (!reported.isEmpty()) EXPECT_TRUE(reported[0].contains(QString::fromUtf8(c.said))) << reported[0].toStdString();
+        if (!reported.isEmpty()) {
+            EXPECT_TRUE(reported[0].contains(QString::fromUtf8(c.said))) << reported[0].toStdString();
+        }
         // What was made of the component is gone again; the caller's session is current.
         EXPECT_EQ(Counts::windows, c.controllerMade ? 1 : 0);
         EXPECT_EQ(Counts::windowsGone, Counts::windows);

@@ -55,9 +55,13 @@ TEST_P(ModelSearch, FinddataByMode)
         cur(HEAD).goTop();
         const bool found = model->finddata(k.params);
         EXPECT_EQ(found, k.uqId > 0);
-        if (k.uqId > 0) EXPECT_EQ(num(HEAD, "uq_id"), k.uqId);
-        else if (k.uqId == 0) EXPECT_TRUE(cur(HEAD).eof());
-        else EXPECT_EQ(num(HEAD, "uq_id"), 1001); // nothing searched: the row stays
+        if (k.uqId > 0) {
+            EXPECT_EQ(num(HEAD, "uq_id"), k.uqId);
+        } else if (k.uqId == 0) {
+            EXPECT_TRUE(cur(HEAD).eof());
+        } else {
+            EXPECT_EQ(num(HEAD, "uq_id"), 1001); // nothing searched: the row stays
+        }
     }
 }
 

@@ -121,7 +121,9 @@ TEST_P(TypistRoads, EscWithChangesAsksAndEachAnswerDoesWhatItSays)
             EXPECT_EQ(view->prezime->text(), name);
             EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("* ")));
         }
-        if (c.stored) EXPECT_EQ(engine::rtrim(cursorOf(*viewer)->value(QStringLiteral("prezime"))->toText()), name);
+        if (c.stored) {
+            EXPECT_EQ(engine::rtrim(cursorOf(*viewer)->value(QStringLiteral("prezime"))->toText()), name);
+        }
     }
 }
 

@@ -62,7 +62,9 @@ protected:
     {
         grid->configure(config);
         ASSERT_EQ(grid->currentIndex().row(), 0) << "the record pointer's row is current";
-        if (grid->currentIndex().column() != column) ASSERT_TRUE(grid->activateCell(0, column));
+        if (grid->currentIndex().column() != column) {
+            ASSERT_TRUE(grid->activateCell(0, column));
+        }
         host.log.clear();
         host.noteParams.clear();
     }

@@ -43,7 +43,9 @@ struct ListWindow {
             engine::Cursor *c = s.create(QString::fromLatin1(alias), QString::fromLatin1(fields));
             EXPECT_TRUE(c->loadRows(std::move(rows)));
             c->setBufferMode(engine::BufferMode::Table);
-            if (*filter) EXPECT_TRUE(c->setFilter(QString::fromLatin1(filter)));
+            if (*filter) {
+                EXPECT_TRUE(c->setFilter(QString::fromLatin1(filter)));
+            }
             c->goTop();
         };
         make("dfs_sub", "uq_id I, id_parent I, opis C(20)", {}, "id_parent = dfs_line.uq_id");

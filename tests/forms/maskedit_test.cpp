@@ -63,7 +63,9 @@ TEST(EntryMask, NumericTextsReadBackAndOverlongOnesAreRefused)
     for (const auto &c : cases) {
         const std::optional<Value> v = c.mask->valueOf(QString::fromLatin1(c.text));
         ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v) EXPECT_DOUBLE_EQ(v->toNumber(), *c.value) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(v->toNumber(), *c.value) << c.text;
+        }
     }
     EXPECT_TRUE(percent.acceptsNumberText(QStringLiteral("-12")));
     EXPECT_FALSE(percent.acceptsNumberText(QStringLiteral("-123"))) << "the sign takes a digit place";

@@ -206,7 +206,7 @@ TEST_P(MemoryFormSetTest, InsideAnOuterSaveWorkCursorsCommitWithIt)
     };
 
     // With a table in the list (the formset opens its own level) and without one.
-    for (const QString list : {QStringLiteral("glava;rad"), QStringLiteral("rad")}) {
+    for (const QString &list : {QStringLiteral("glava;rad"), QStringLiteral("rad")}) {
         SCOPED_TRACE(list.toStdString());
         const QString before = stored(QStringLiteral("SELECT naziv FROM mfs_glava"));
         change("Odbaceno");

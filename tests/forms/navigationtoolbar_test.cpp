@@ -102,8 +102,9 @@ TEST(NavigationToolbar, MembersAreInToolbarOrder)
                           "cmdfirst | cmdBack | cmdNext | cmdLast | sep2 | Xsepstd2");
     EXPECT_EQ(f.toolbar->windowTitle(), "Navigation");
     for (QAction *a : f.toolbar->actions())
-        if (QWidget *w = f.toolbar->widgetForAction(a); w && !a->isSeparator())
+        if (QWidget *w = f.toolbar->widgetForAction(a); w && !a->isSeparator()) {
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << a->objectName().toStdString();
+        }
 }
 
 TEST(NavigationToolbar, EachButtonDrivesOnlyTheActiveFormInItsOrder)
@@ -161,7 +162,9 @@ TEST(NavigationToolbar, EachButtonDrivesOnlyTheActiveFormInItsOrder)
             alone = baseline.formset.log;
         }
         EXPECT_EQ(log.count("refresh"), alone.count("refresh") + (c.refreshes ? 1 : 0)) << str(log);
-        if (c.refreshes) EXPECT_EQ(log.last(), "refresh") << str(log);
+        if (c.refreshes) {
+            EXPECT_EQ(log.last(), "refresh") << str(log);
+        }
     }
 }
 

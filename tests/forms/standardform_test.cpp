@@ -439,7 +439,9 @@ TEST(AliasLists, ItemsSplitAtSemicolonsAndLineBreaks)
     for (const Case &c : cases) {
         const auto got = forms::getitem(QString::fromLatin1(c.list), c.item);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.list << c.item;
-        if (got) EXPECT_EQ(str(*got), std::string(*c.want));
+        if (got) {
+            EXPECT_EQ(str(*got), std::string(*c.want));
+        }
     }
     EXPECT_EQ(str(*forms::getitem(QStringLiteral("A;B"), Value::text("2"))), "A");
     EXPECT_EQ(forms::wrapperAliasList(std::nullopt, QString()), QStringList{QString()});

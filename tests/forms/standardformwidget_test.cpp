@@ -148,13 +148,15 @@ TEST_P(StandardFormDbTest, AddEditSaveRevertAndDeleteThroughTheWindow)
     EXPECT_EQ(str(engine::rtrim(head().value(2).toText())), "novo zaglavlje");
     EXPECT_DOUBLE_EQ(head().value(3).toNumber(), 12.35);
 
-    // Edited: marked in the caption, and the close box is refused.
+    // Edited: marked in the caption, and the close box is refused with the reason.
     form.setLupdated(true);
     EXPECT_EQ(str(title()), "* Zaglavlja");
     window->sub->close();
     QApplication::processEvents();
     EXPECT_TRUE(window->sub->isVisible());
     EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(str(form.messages), "Podaci su promijenjeni i nisu spremljeni. Spremite ih (Ctrl+W) ili odustanite (Esc).");
+    form.messages.clear();
 
     form.log.clear();
     form.exectask(QStringLiteral("SAVE"));

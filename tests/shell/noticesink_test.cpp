@@ -6,11 +6,21 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace shell;
 
 namespace {
+
+/// Runs the event loop for `ms` milliseconds, as the program's own loop runs between keys.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 class NoticeSinkTest : public ::testing::Test {
 protected:
@@ -47,6 +57,37 @@ TEST_F(NoticeSinkTest, MessageWithoutWaitingStaysInTheCorner)
     EXPECT_EQ(w->text(), "Gotovo");
     base::clearMessage();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(NoticeSinkTest, AMessageWithoutWaitingGoesAfterItsTimeFollowsTheWindowAndLeavesTheFocus)
+{
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QApplication::processEvents();
+    WaitWindow *w = sink.waitWindow();
+
+    base::showMessage("Ispis još nije dostupan.");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the notice takes no focus";
+    // The main window grows: the notice stays in its top right corner.
+    window.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_GT(w->x(), 900 - w->width() - 20);
+    EXPECT_LE(w->geometry().right(), 900);
+    runFor(WaitWindow::kDefaultMilliseconds + 300);
+    EXPECT_FALSE(w->isVisible()) << "gone after a second";
+
+    // A notice with a time of its own stays that long; a later one starts its own time.
+    base::showMessageFor("IMAMO ERROR", 1500);
+    runFor(WaitWindow::kDefaultMilliseconds + 100);
+    EXPECT_TRUE(w->isVisible());
+    base::showMessage("Drugi");
+    runFor(700);
+    EXPECT_TRUE(w->isVisible()) << "the first notice's time does not end the second";
+    EXPECT_EQ(w->text(), "Drugi");
+    runFor(500);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_F(NoticeSinkTest, WaitingMessageEndsWithAKeyOrAClickThatGoesNowhereElse)
