@@ -49,9 +49,9 @@ QString headers(component::xgrdstd2 &grid)
     return out.join(QLatin1Char('|'));
 }
 
-class CodeListMenuTest : public StartupTest {};
+class ComponentListMenuTest : public StartupTest {};
 
-TEST_F(CodeListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows)
+TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows)
 {
     // Menu line, browser caption, editor caption, demo rows at least.
     struct Case {

@@ -247,7 +247,8 @@ TEST_P(ProvidersTest, TheConsignmentObjectIsItsHeaderFirstThenWhatOnlyTheConsign
     ASSERT_FALSE(r.PostaviAktivniZapis(QStringLiteral("KUPAC")).isEmpty());
     const engine::PropertyBag partner = r.UzmiObjekt();
     EXPECT_EQ(engine::rtrim(partner.value(QStringLiteral("osoba_1")).toText()), QStringLiteral("Ana Horvat"));
-    EXPECT_TRUE(partner.has(QStringLiteral("napomena")));
+    EXPECT_EQ(engine::rtrim(partner.value(QStringLiteral("naziv")).toText()), QStringLiteral("Kupac d.o.o."));
+    EXPECT_TRUE(partner.has(QStringLiteral("skr_naziv")));
     r.PostaviAktivniZapis(QStringLiteral("NITKO"));
     EXPECT_TRUE(r.UzmiObjekt().isEmpty());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
