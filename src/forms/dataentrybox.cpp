@@ -37,6 +37,16 @@ const QColor kBlack(0, 0, 0);
 
 QString asText(const Value &v) { return v.isText() ? v.toText() : engine::valueText(v); }
 
+/// A mask or format as it was written. A setting such as "InputMask=999.99" reads as a number;
+/// shown in the value text form it would come back as "999,99", a mask with a thousands comma
+/// and no decimals, which drops a typed decimal comma. It is written again with "." and its
+/// own decimals, as the settings were typed.
+QString asPattern(const Value &v)
+{
+    if (v.isNumber() && !v.isNull()) return engine::numberText(v.toNumber(), v.decimals(), QLatin1Char('.'));
+    return asText(v);
+}
+
 bool asBool(const Value &v)
 {
     if (v.isLogical()) return v.toBool();
@@ -129,8 +139,8 @@ bool DataEntryBox::setSetting(const QString &name, const Value &value)
         {QStringLiteral("NLOOKUPRETCNT"), [](DataEntryBox &b, const Value &v) { b.setNlookupretcnt(asInt(v)); }},
         {QStringLiteral("LCANPROCLOOKUP"), [](DataEntryBox &b, const Value &v) { b.setLcanproclookup(asBool(v)); }},
         {QStringLiteral("LUPDATED"), [](DataEntryBox &b, const Value &v) { b.lupdated_ = asBool(v); }},
-        {QStringLiteral("INPUTMASK"), [](DataEntryBox &b, const Value &v) { b.setEntryMask(asText(v)); }},
-        {QStringLiteral("FORMAT"), [](DataEntryBox &b, const Value &v) { b.setFormatCodes(asText(v)); }},
+        {QStringLiteral("INPUTMASK"), [](DataEntryBox &b, const Value &v) { b.setEntryMask(asPattern(v)); }},
+        {QStringLiteral("FORMAT"), [](DataEntryBox &b, const Value &v) { b.setFormatCodes(asPattern(v)); }},
         {QStringLiteral("STATUSBARTEXT"), [](DataEntryBox &b, const Value &v) { b.setStatusTip(asText(v)); }},
         {QStringLiteral("TOOLTIPTEXT"), [](DataEntryBox &b, const Value &v) { b.setToolTip(asText(v)); }},
         {QStringLiteral("COMMENT"), [](DataEntryBox &b, const Value &v) { b.comment_ = asText(v); }},

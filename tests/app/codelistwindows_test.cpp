@@ -311,6 +311,37 @@ TEST_P(CodeListWindowsTest, AnExemptionsRatesAreStoredAsFixedWidthRowsBlankRowsK
     EXPECT_DOUBLE_EQ(line->tax, 15);
 }
 
+TEST_P(CodeListWindowsTest, ANumberCellTakesTheTypedDecimalComma)
+{
+    forms::LookupFormsetWindow *w = open("osl_dav");
+    ASSERT_NE(w, nullptr);
+    key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+    type(focused(), QStringLiteral("OSL6"));
+    auto *grid = qobject_cast<forms::xgrdstdmemo *>(w->entryControl(QStringLiteral("osl_dav")));
+    ASSERT_NE(grid, nullptr);
+    focus(grid);
+    key(grid, Qt::Key_Down);
+    typeCell(grid, 0, 0, QStringLiteral("PDV"));
+    struct Case {
+        int column;
+        const char *typed, *shown;
+    };
+    const Case cases[] = {
+        {1, "2,5", "2,50"},  // the cell's mask 999.99
+        {2, "12,5", "12,50"}, // the cell's mask 9999999999999.99
+    };
+    for (const Case &c : cases) {
+        typeCell(grid, 0, c.column, QString::fromLatin1(c.typed));
+        EXPECT_EQ(str(grid->model()->index(0, c.column).data().toString().trimmed()), c.shown) << c.typed;
+    }
+    key(grid, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT osl_dav FROM osl_dav WHERE sifra = 'OSL6'")),
+              "PDV       /  2,50/           12,50/\r");
+    const auto line = codelists::lineTax(conn, 100, QStringLiteral("PDV25"), QStringLiteral("OSL6"));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->tax, 24.375) << "2,5 % of the tax is waived, not 25 %";
+}
+
 TEST_P(CodeListWindowsTest, AServicesForeignTextsKeepTheirOrderDropEmptyTextsAndKeepASlash)
 {
     forms::LookupFormsetWindow *w = open("usluge");
