@@ -1,4 +1,6 @@
 #include "codelists.h"
+#include "schobr1window.h"
+#include "teclistwindow.h"
 
 namespace codelists {
 
@@ -32,6 +34,8 @@ std::vector<forms::CodeListDefinition> codeListDefinitions()
 void registerCodeListWindows()
 {
     for (const forms::CodeListDefinition &definition : codeListDefinitions()) forms::registerCodeList(definition);
+    registerTeclistWindow();
+    registerSchObr1Window();
 }
 
 } // namespace codelists

@@ -20,7 +20,8 @@ std::vector<forms::CodeListDefinition> smallCodeLists();
 /// Every first-generation code-list window of the program, currencies first.
 std::vector<forms::CodeListDefinition> codeListDefinitions();
 
-/// Registers every first-generation code-list window of the program.
+/// Registers every first-generation code-list window of the program, the rate lists' window
+/// `teclist` and the calculation schemes' header editor `sch_obr1` included.
 void registerCodeListWindows();
 
 } // namespace codelists

@@ -142,4 +142,63 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
     EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
 }
 
+/// The shown document windows of the work area (forms of a data formset), by title.
+QStringList shownForms(MainWindow &window)
+{
+    QStringList out;
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
+    return out;
+}
+
+TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs(2);
+    Startup startup(dir.path(), hooks());
+    loop = [&] {
+        MainWindow &window = *startup.mainWindow();
+        window.resize(1280, 800);
+        QAction *line = nullptr;
+        for (QAction *a : padLines(window, QStringLiteral("Šifarnici")))
+            if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Tečajne liste")) line = a;
+        ASSERT_TRUE(line) << "the menu line";
+        line->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << "the list browse alone";
+        forms::xgrdstd *grid = nullptr;
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+            if (!sub->isHidden() && qobject_cast<forms::StandardFormWidget *>(sub->widget())) {
+                grid = sub->widget()->findChild<forms::xgrdstd *>();
+                sub->move(0, 0);
+                sub->resize(900, 400);
+            }
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->model()->rowCount(), 2) << "the two demo lists";
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-teclist.png")));
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(shownForms(window).isEmpty());
+
+        auto *nav = window.findChild<shell::NavigatorWindow *>();
+        ASSERT_TRUE(nav);
+        QToolButton *button = nullptr;
+        for (QToolButton *b : nav->findChildren<QToolButton *>())
+            if (b->text() == QStringLiteral("Tečajne liste")) button = b;
+        ASSERT_TRUE(button) << "the side bar's button";
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")});
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.close());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
 } // namespace
