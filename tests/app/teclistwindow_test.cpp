@@ -2,7 +2,8 @@
 // demo lists of "HNB" (two lists of eight rates), driven by keys as the window system delivers
 // them: the rates shown follow the list, a saved rate belongs to the current list, a list's base
 // currency brings its numeric code, a list goes with its rates in one transaction, a rate goes
-// without a question, and the list browse offers its print form.
+// without a question, and the list browse offers its print form. The calculation schemes' header
+// editor over the demo schemes: its note saves, its button "Stavke" changes nothing.
 
 #include "workareatestsupport.h"
 
@@ -36,15 +37,15 @@ protected:
         WorkAreaTest::TearDown();
     }
 
-    /// Opens the window as its menu line does; the list browse focused.
-    void open()
+    /// Opens a window as its menu line does; the list browse focused.
+    void open(const char *name = "teclist")
     {
-        ASSERT_TRUE(commands.run(R"(doForm("teclist"))"));
+        ASSERT_TRUE(commands.run(QStringLiteral("doForm(\"%1\")").arg(QString::fromLatin1(name))));
         QApplication::processEvents();
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
             if (auto *w = qobject_cast<forms::StandardFormWidget *>(sub->widget()))
                 if (auto *form = qobject_cast<forms::DataFormsetForm *>(&w->form())) doc = &form->owner();
-        ASSERT_TRUE(doc) << "no rate-list window in the work area";
+        ASSERT_TRUE(doc) << "no window " << name << " in the work area";
         ASSERT_TRUE(window("frmBrowse")->isVisible());
         focus(grid("frmBrowse"));
     }
@@ -63,7 +64,7 @@ protected:
     {
         QStringList out;
         for (const char *m : {"frmBrowse", "frmData", "frmBrowse1", "frmdata1"})
-            if (window(m)->isVisible()) out << QString::fromLatin1(m);
+            if (window(m) && window(m)->isVisible()) out << QString::fromLatin1(m);
         return str(out.join(QLatin1Char(' ')));
     }
     void click(const char *member, const char *task)
@@ -227,6 +228,29 @@ TEST_P(TeclistWindowTest, F2InTheListBrowseOffersTheRateListsPrintForm)
     open();
     key(grid("frmBrowse"), Qt::Key_F2);
     EXPECT_EQ(str(asked), "TECLIST");
+}
+
+TEST_P(TeclistWindowTest, TheSchemesHeaderEditorSavesItsNoteAndStavkeChangesNothing)
+{
+    open("sch_obr1");
+    EXPECT_EQ(columnTexts(grid("frmBrowse"), "ozn_scheme"), "UVOZ-STD IZVOZ-STD");
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(shown(), "frmData");
+    auto *note = window("frmData")->findChild<QWidget *>(QStringLiteral("napomena"));
+    ASSERT_NE(note, nullptr);
+    const std::string before = column(QStringLiteral("SELECT napomena FROM schobr_z ORDER BY uq_id"));
+    click("frmData", "STAVKE");
+    EXPECT_EQ(shown(), "frmData");
+    EXPECT_FALSE(doc->member(QStringLiteral("frmData"))->lupdated()) << "nothing marked";
+    EXPECT_EQ(column(QStringLiteral("SELECT napomena FROM schobr_z ORDER BY uq_id")), before);
+    EXPECT_EQ(messages, QStringList());
+
+    key(note, Qt::Key_End, Qt::ControlModifier);
+    type(note, QStringLiteral(" (2023)"));
+    key(note, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "frmBrowse");
+    EXPECT_EQ(column(QStringLiteral("SELECT napomena FROM schobr_z WHERE ozn_scheme = 'UVOZ-STD'")),
+              "Uvoz: carinjenje, tranzit i prijevoz (2023)");
 }
 
 } // namespace
