@@ -34,7 +34,7 @@ void buildSchObr1Windows(forms::DocumentHost &host)
     note->setObjectName(QStringLiteral("napomena"));
     note->setControlSource(QStringLiteral("schobr_z.napomena"));
     form->addRow(QStringLiteral("Napomena"), note);
-    note->init(QString());
+    note->init();
     // "Stavke" sends its task; the scheme's lines are kept in the full scheme window.
     taskButtons(entry, entryLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}, {"Stavke", "STAVKE"}});
     for (const char *name : {"frmBrowse", "frmData"}) host.window(QString::fromLatin1(name))->resize(520, 300);

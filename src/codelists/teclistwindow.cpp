@@ -44,7 +44,7 @@ void addBox(QFormLayout *form, forms::DataEntryBox *box, const char *caption, co
     box->setObjectName(source.section(QLatin1Char('.'), 1));
     box->setControlSource(source);
     form->addRow(QString::fromUtf8(caption), box);
-    box->init(QString());
+    box->init(); // its settings from the field dictionary
     if (!mask.isEmpty()) box->setEntryMask(mask);
 }
 
@@ -135,7 +135,7 @@ bool TeclistFormset::frmBrowseExectask(forms::StandardForm &form, const Value &t
         const QString task = taskName.toText();
         // A rate goes at once; the rates browse returns to the list's entry form.
         if (task == QLatin1String("DELETE")) {
-            form.deleteform();
+            form.deleteform(kRates);
             return true;
         }
         if (task == QLatin1String("EXIT")) {

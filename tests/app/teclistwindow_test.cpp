@@ -71,7 +71,8 @@ protected:
     {
         auto *button = window(member)->findChild<QPushButton *>(QString::fromLatin1(task));
         ASSERT_NE(button, nullptr) << task;
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->isVisible()) << task;
+        button->click();
         QApplication::processEvents();
     }
     /// The texts a grid shows in a column, one per row, trimmed.
@@ -113,7 +114,7 @@ TEST_P(TeclistWindowTest, TheRatesFollowTheListAndASavedRateBelongsToTheCurrentL
     // A new rate: the first save fails on the server and keeps the entry form with the typing.
     key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown(), "frmdata1");
-    EXPECT_EQ(window("frmdata1")->windowTitle(), QStringLiteral("Unos / Ispravak  tečaja"));
+    EXPECT_EQ(window("frmdata1")->windowTitle(), QStringLiteral("* Unos / Ispravak  tečaja")) << "new, so marked changed";
     type(box("frmdata1", "nid_val"), QStringLiteral("036"));
     type(box("frmdata1", "cid_val"), QStringLiteral("AUD"));
     type(box("frmdata1", "jedinica"), QStringLiteral("1"));
