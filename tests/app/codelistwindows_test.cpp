@@ -31,17 +31,8 @@ std::string str(const QString &s) { return s.toStdString(); }
 
 
 
-class CodeListWindowsTest : public WorkAreaTest {
+class CodeListWindowsTest : public CodeListDemoTest {
 protected:
-    void SetUp() override
-    {
-        WorkAreaTest::SetUp();
-        if (HasFatalFailure()) return;
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
-            << error.toStdString();
-    }
-
     /// Opens a code list as its menu line does: the window in the work area, the list focused.
     forms::LookupFormsetWindow *open(const char *name)
     {

@@ -20,21 +20,13 @@ using engine::Value;
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-class TeclistWindowTest : public WorkAreaTest {
+class TeclistWindowTest : public CodeListDemoTest {
 protected:
-    void SetUp() override
-    {
-        WorkAreaTest::SetUp();
-        if (HasFatalFailure()) return;
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
-            << error.toStdString();
-    }
     void TearDown() override
     {
         conn.setStatementHook({});
         forms::StandardForm::setPrintManagerOpener({});
-        WorkAreaTest::TearDown();
+        CodeListDemoTest::TearDown();
     }
 
     /// Opens a window as its menu line does; the list browse focused.

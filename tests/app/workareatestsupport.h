@@ -6,6 +6,7 @@
 // sends them (Qt Test), so that shortcuts see them too.
 
 #include "apptestsupport.h"
+#include "demodata.h"
 #include "hosteddocument.h"
 #include "mainwindow.h"
 
@@ -214,4 +215,17 @@ private:
     shell::DialogAnswerer previousAnswerer_;
     shell::DocumentWindowHost previousHost_;
     shell::WorkArea previousArea_;
+};
+
+/// The work area over the demo rows of the code lists (their field dictionary and lookups included).
+class CodeListDemoTest : public WorkAreaTest {
+protected:
+    void SetUp() override
+    {
+        WorkAreaTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
+            << error.toStdString();
+    }
 };
