@@ -191,7 +191,11 @@ void buildTeclistWindows(forms::DocumentHost &host)
     addBox(rateForm, new forms::DataEntryBox(&rate), "", QStringLiteral("tecaji.cid_val"));
     addBox(rateForm, new forms::DataEntryBox(&rate), "Jed.", QStringLiteral("tecaji.jedinica"), QStringLiteral("999"));
     // The three rates under their heading, seven integer digits and eight decimals each.
-    rateForm->addRow(new QLabel(QStringLiteral("Tečaj"), &rate));
+    auto *heading = new QLabel(QStringLiteral("Tečaj"), &rate);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    rateForm->addRow(heading);
     for (auto [caption, field] : {std::pair{"Kupovni", "ktecaj"}, std::pair{"Srednji", "stecaj"}, std::pair{"Prodajni", "ptecaj"}})
         addBox(rateForm, new forms::DataEntryBox(&rate), caption, QStringLiteral("tecaji.") + QString::fromLatin1(field),
                QStringLiteral("9999999.99999999"));

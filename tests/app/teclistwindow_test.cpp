@@ -111,6 +111,10 @@ TEST_P(TeclistWindowTest, TheRatesFollowTheListAndASavedRateBelongsToTheCurrentL
     type(box("frmdata1", "cid_val"), QStringLiteral("AUD"));
     type(box("frmdata1", "jedinica"), QStringLiteral("1"));
     type(box("frmdata1", "stecaj"), QStringLiteral("7,12345678"));
+    EXPECT_EQ(str(box("frmdata1", "stecaj")->text().trimmed()), "7,12345678");
+    main->mdiArea()->activeSubWindow()->resize(520, 360);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/teclist-rate-%1.png").arg(QString::fromStdString(GetParam()))));
     conn.setStatementHook([](const QString &sql, const std::vector<Value> &) { return !sql.startsWith(QLatin1String("INSERT INTO tecaji")); });
     key(box("frmdata1", "stecaj"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(shown(), "frmdata1") << "a failed save keeps the rate's form";
