@@ -530,10 +530,28 @@ TEST_P(CodeListWindowsTest, ThePartnersSeatFillsOnlyBlankBusinessFieldsAndALooke
     focus(w->entryControl(QStringLiteral("naziv")));
     EXPECT_EQ(shown("drzava"), "Njemačka");
 
-    key(focused(), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(column(QStringLiteral("SELECT sjedmje || '|' || dostmje || '|' || dostpb || '|' || dostpokr || '|' || dostadr || '|' || drzava "
-                                    "FROM rivora WHERE uq_id = 1")),
-              "Zagreb|Rijeka|10000|Grad Zagreb|Ilica 1|Njemačka");
+    // F5 shows the countries on the typed code; the row below, handed back, names itself too.
+    retype(w->entryControl(QStringLiteral("sif_drzave")), QStringLiteral("191"));
+    focus(w->entryControl(QStringLiteral("naziv")));
+    EXPECT_EQ(shown("drzava"), "Hrvatska");
+    key(w->entryControl(QStringLiteral("sif_drzave")), Qt::Key_F5);
+    auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(w->entryBox(QStringLiteral("sif_drzave"))->olookupobject());
+    ASSERT_NE(lookup, nullptr);
+    auto *list = qobject_cast<forms::LookupFormsetWindow *>(lookup->parent());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(current(list, "sifra"), "191");
+    focus(list->browsegrid());
+    key(list->browsegrid(), Qt::Key_Down);
+    const std::string code = current(list, "sifra"), name = current(list, "imedrz");
+    EXPECT_NE(name, "Hrvatska");
+    key(list->browsegrid(), Qt::Key_Return);
+    EXPECT_EQ(shown("sif_drzave"), code);
+    EXPECT_EQ(shown("drzava"), name);
+
+    key(w->entryControl(QStringLiteral("naziv")), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT sjedmje || '|' || dostmje || '|' || dostpb || '|' || dostpokr || '|' || dostadr || '|' || "
+                                    "sif_drzave || '|' || drzava FROM rivora WHERE uq_id = 1")),
+              "Zagreb|Rijeka|10000|Grad Zagreb|Ilica 1|" + code + "|" + name);
     EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
 }
 
