@@ -25,8 +25,8 @@ const forms::CodeListDefinition &valuteDefinition()
 
 std::vector<forms::CodeListDefinition> codeListDefinitions()
 {
-    std::vector<forms::CodeListDefinition> all{valuteDefinition()};
-    for (auto part : {taxCodeLists(), bankCodeLists(), smallCodeLists()})
+    std::vector<forms::CodeListDefinition> all{valuteDefinition(), partnerCodeList()};
+    for (auto part : {taxCodeLists(), bankCodeLists(), smallCodeLists(), userCodeLists()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -44,6 +44,7 @@ LookupFormsetWindow *openCodeList(const CodeListDefinition &definition, const st
     auto *window = new LookupFormsetWindow(formset, definition.table, definition.fields);
     window->setObjectName(definition.name);
     window->setWindowTitle(definition.caption);
+    for (const QString &field : definition.hiddenColumns) window->hideListColumn(field);
     // A document window of the work area, hidden until the formset shows it.
     shell::placeInWorkArea(window);
     formset->start(ctrlArray);

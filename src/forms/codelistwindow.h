@@ -7,6 +7,7 @@
 #include "engine/cursor.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -24,6 +25,8 @@ struct CodeListDefinition {
     engine::BufferMode buffering = engine::BufferMode::Table;
     /// Sets fields that follow others in each row about to be written; false stops the save.
     std::function<bool(engine::Cursor &)> beforeSave = {};
+    /// Fields the list leaves out (a password's hash).
+    QStringList hiddenColumns = {};
 };
 
 /// The formset of a code list of one table: its load opens the table through DBOpenAlias

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -33,6 +34,26 @@ namespace forms {
 namespace {
 const QString kList = QStringLiteral("frmBrowse");
 const QString kEntry = QStringLiteral("frmData");
+
+/// A box or an edit box whose accepted value runs its entry field's rule.
+template <class Box> class Ruled : public Box {
+public:
+    Ruled(QWidget *parent, LookupFormsetWindow *window, EntryField::Rule rule)
+        : Box(parent), window_(window), rule_(std::move(rule))
+    {
+    }
+    bool updateruledobjects(engine::Array &result) override { return !window_ || rule_(*window_, result); }
+
+private:
+    QPointer<LookupFormsetWindow> window_;
+    EntryField::Rule rule_;
+};
+
+template <class Box> Box *makeBox(QWidget *parent, LookupFormsetWindow *window, const EntryField &f)
+{
+    if (f.ruled) return new Ruled<Box>(parent, window, f.ruled);
+    return new Box(parent);
+}
 } // namespace
 
 LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QString &alias,
@@ -102,6 +123,14 @@ QWidget *LookupFormsetWindow::entryControl(const QString &field) const
     for (const QPointer<QWidget> &control : controls_)
         if (control && control->objectName().compare(name, Qt::CaseInsensitive) == 0) return control;
     return nullptr;
+}
+
+void LookupFormsetWindow::hideListColumn(const QString &field)
+{
+    if (!grid_) return;
+    const QString suffix = QLatin1Char('.') + field.trimmed();
+    for (xclmnstd *c : grid_->columns())
+        if (c->controlsource().endsWith(suffix, Qt::CaseInsensitive)) grid_->setColumnHidden(c->index(), true);
 }
 
 DataEntryBox *LookupFormsetWindow::entryBox(const QString &field) const { return qobject_cast<DataEntryBox *>(entryControl(field)); }
@@ -182,7 +211,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
         QWidget *control = nullptr;
         switch (kind) {
         case EntryField::Kind::EditBox: {
-            auto *edit = new BoundEditBox(&window);
+            auto *edit = makeBox<BoundEditBox>(&window, this, f);
             edit->setControlSource(source);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
             layout->addRow(label, edit);
@@ -257,10 +286,22 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             control = group;
             break;
         }
+        case EntryField::Kind::Secret: {
+            auto *box = new QLineEdit(&window);
+            box->setEchoMode(QLineEdit::Password);
+            box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            if (f.width > 0)
+                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(f.width, 40), QLatin1Char('W'))) + 12);
+            layout->addRow(label, box);
+            control = box;
+            break;
+        }
         case EntryField::Kind::Heading: // drawn above
         case EntryField::Kind::ByType:
         case EntryField::Kind::Box: {
-            auto *box = new DataEntryBox(&window);
+            auto *box = makeBox<DataEntryBox>(&window, this, f);
             box->setControlSource(source);
             int width = f.width;
             if (width <= 0 && def) width = def->width;
@@ -269,6 +310,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             layout->addRow(label, box);
             box->init();
             if (!f.inputMask.isEmpty()) box->setEntryMask(f.inputMask);
+            if (f.readOnly) box->setReadOnly(true);
             control = box;
             break;
         }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "engine/array.h"
 #include "engine/value.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace forms {
+
+class LookupFormsetWindow;
 
 class DataEntryBox;
 class DataFormsetWindows;
@@ -42,7 +46,13 @@ struct MemoGridRows {
 /// `items` (the number of the chosen button stored), or a memo grid of `memoRows` ("/" rows);
 /// a Heading is a caption over the fields that follow it, with no field.
 struct EntryField {
-    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading };
+    /// A rule run once the box's value is accepted (the hook `updateruledobjects`): it gets the
+    /// window and the lookup's result (the found row's upper-case names and values in return
+    /// mode "RC"; empty when nothing was looked up) and sets dependent boxes; false refuses.
+    using Rule = std::function<bool(LookupFormsetWindow &, const engine::Array &)>;
+    /// `Secret`: a read-only box masked with "*" that is bound to nothing, so it never holds a
+    /// character of the stored value (a password's hash).
+    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading, Secret };
     QString caption;
     QString field;
     int width = 0;
@@ -50,6 +60,8 @@ struct EntryField {
     std::vector<std::pair<engine::Value, QString>> items{};
     MemoGridRows memoRows{};
     QString inputMask{}; ///< entry mask of a box ("999": digits only); empty for none
+    bool readOnly = false; ///< a box that shows its field and takes no typing
+    Rule ruled{};          ///< the box's rule (a box or an edit box); none when empty
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the
@@ -74,6 +86,8 @@ public:
     DataEntryBox *entryBox(const QString &field) const;
     /// The control of the entry form bound to a field, of whatever kind; null when there is none.
     QWidget *entryControl(const QString &field) const;
+    /// Hides the list's column of a field (letter case ignored), so the list never shows it.
+    void hideListColumn(const QString &field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

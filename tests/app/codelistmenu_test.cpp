@@ -87,6 +87,10 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         {"Mjesta", "mjesta", "Mjesta - pregled", 3},
         {"Distance", "distance", "Distance - pregled", 2},
         {"Jezici", "language", "Jezici - pregled", 3},
+        {"Imenik partnera", "Rivora", " - pregled", 8},
+        {"Korisnici aplikacije", "operateri", "Korisnici aplikacije - pregled", 2},
+        {"Profili", "profiles", "Profili - pregled", 2},
+        {"Šifarnik poslovnica", "poslovnice", "Poslovnice - pregled", 2},
     };
     loop = [&] {
         MainWindow &window = *startup.mainWindow();

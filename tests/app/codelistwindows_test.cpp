@@ -8,6 +8,7 @@
 
 #include "demodata.h"
 
+#include "base/passwordhash.h"
 #include "engine/array.h"
 #include "engine/cursor.h"
 #include "forms/boundcontrols.h"
@@ -20,6 +21,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -99,6 +101,8 @@ TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
         {"jedmje", "jedmje", "sifra", "PAL", "XYZ"},
         {"banke", "banke", "sifra", "TESTB", "TESTC"},
         {"osl_dav", "osl_dav", "sifra", "OSL9", "OSL8"},
+        {"profiles", "profiles", "profile_id", "PRF9", "PRF8"},
+        {"poslovnice", "poslovnice", "posl_id", "09", "08"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
@@ -420,6 +424,126 @@ TEST_P(CodeListWindowsTest, TheDriversLookupHandsBackTheCarrierAndBothRegistrati
     EXPECT_EQ(box->field("PREV_ID"), "JADRANTRANS");
     EXPECT_EQ(box->field("VOZILO_REGBR"), "RI789EF");
     EXPECT_EQ(box->field("VOZILO_REGBR_PR"), "RI321GH");
+}
+
+TEST_P(CodeListWindowsTest, TheUsersWindowNeverShowsThePasswordAndKeepsItsIdsReadOnly)
+{
+    const std::optional<QString> hash = base::hashPassword(QStringLiteral("tajna"));
+    ASSERT_TRUE(hash);
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra, ime, prezime) "
+                                         "VALUES (1, 'MARKO', 'marko', ?, 'Marko', 'Marić')"),
+                          {Value::text(*hash)}))
+        << conn.lastError().toStdString();
+    forms::LookupFormsetWindow *w = open("operateri");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Korisnici aplikacije"));
+
+    // No visible column of the list holds the hash; the others show the user.
+    forms::xgrdstd *grid = w->browsegrid();
+    QStringList shown;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) shown << grid->model()->index(0, c).data().toString().trimmed();
+    EXPECT_TRUE(shown.contains(QStringLiteral("MARKO"))) << str(shown.join(QLatin1Char('|')));
+    for (const QString &cell : shown) EXPECT_FALSE(cell.startsWith(QStringLiteral("$argon2id$"))) << str(cell);
+
+    // The id and the login name show and take no typing; the password's box is masked and empty.
+    EXPECT_EQ(text(w, "oper_id"), "MARKO");
+    EXPECT_EQ(text(w, "loginname"), "marko");
+    for (const char *field : {"oper_id", "loginname"}) {
+        forms::DataEntryBox *box = w->entryBox(QString::fromLatin1(field));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isReadOnly()) << field;
+        type(box, QStringLiteral("X"));
+    }
+    EXPECT_EQ(text(w, "oper_id"), "MARKO");
+    auto *password = qobject_cast<QLineEdit *>(w->entryControl(QStringLiteral("sifra")));
+    ASSERT_NE(password, nullptr);
+    EXPECT_TRUE(password->isReadOnly());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password->text().isEmpty());
+
+    // A changed name is saved; the id, the login name and the hash stay as stored.
+    retype(w->entryControl(QStringLiteral("ime")), QStringLiteral("Mario"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT ime FROM operateri WHERE uq_id = 1")), "Mario");
+    EXPECT_EQ(column(QStringLiteral("SELECT oper_id || '|' || loginname FROM operateri WHERE uq_id = 1")), "MARKO|marko");
+    EXPECT_EQ(column(QStringLiteral("SELECT sifra FROM operateri WHERE uq_id = 1")), str(*hash));
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
+}
+
+TEST_P(CodeListWindowsTest, ThePartnersSeatFillsOnlyBlankBusinessFieldsAndALookedUpCountryNamesItself)
+{
+    // The country code looks countries up in their window, which hands the whole row back.
+    const std::pair<const char *, const char *> settings[] = {{"lookup_id", "DRZAVE"}, {"lookup_template", "DRZAVE"}, {"lookup_retfld", "sifra"}};
+    for (const auto &[name, value] : settings)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO datadictionary (uq_id, objpath, objname, objtype, attrname, attrtxt, attrtype) "
+                                             "VALUES (?, 'DATA!RIVORA', 'SIF_DRZAVE', 'FIELD', ?, ?, 'C')"),
+                              {Value::integer(*conn.nextKey(QStringLiteral("datadictionary"), QStringLiteral("uq_id"))),
+                               Value::text(QString::fromLatin1(name)), Value::text(QString::fromLatin1(value))}))
+            << conn.lastError().toStdString();
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv, dostmje, drzava) "
+                                         "VALUES (1, 'TEST', 'Test d.o.o.', 'Rijeka', 'Stari naziv')")))
+        << conn.lastError().toStdString();
+    forms::LookupFormsetWindow *w = open("Rivora");
+    ASSERT_NE(w, nullptr);
+    const auto shown = [w](const char *field) {
+        QWidget *control = w->entryControl(QString::fromLatin1(field));
+        if (auto *box = qobject_cast<forms::DataEntryBox *>(control)) return str(box->text().trimmed());
+        if (auto *edit = qobject_cast<forms::BoundEditBox *>(control)) return str(edit->value().toText().trimmed());
+        return std::string("<no control>");
+    };
+    EXPECT_EQ(shown("skr_naziv"), "TEST");
+
+    // A seat value left fills its business twin only while that is blank.
+    struct Case {
+        const char *seat, *business, *typed, *after;
+    };
+    const Case cases[] = {
+        {"sjedmje", "dostmje", "Zagreb", "Rijeka"},
+        {"sjedpb", "dostpb", "10000", "10000"},
+        {"sjedpokr", "dostpokr", "Grad Zagreb", "Grad Zagreb"},
+        {"sjedadr", "dostadr", "Ilica 1", "Ilica 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.seat);
+        retype(w->entryControl(QString::fromLatin1(c.seat)), QString::fromUtf8(c.typed));
+        focus(w->entryControl(QStringLiteral("naziv")));
+        EXPECT_EQ(shown(c.seat), c.typed);
+        EXPECT_EQ(shown(c.business), c.after);
+    }
+
+    // A country found names itself, replacing the name; a code not found leaves the name.
+    retype(w->entryControl(QStringLiteral("sif_drzave")), QStringLiteral("276"));
+    focus(w->entryControl(QStringLiteral("naziv")));
+    EXPECT_EQ(shown("drzava"), "Njemačka");
+    retype(w->entryControl(QStringLiteral("sif_drzave")), QStringLiteral("999"));
+    focus(w->entryControl(QStringLiteral("naziv")));
+    EXPECT_EQ(shown("drzava"), "Njemačka");
+
+    // F5 shows the countries on the typed code; the row below, handed back, names itself too.
+    retype(w->entryControl(QStringLiteral("sif_drzave")), QStringLiteral("191"));
+    focus(w->entryControl(QStringLiteral("naziv")));
+    EXPECT_EQ(shown("drzava"), "Hrvatska");
+    key(w->entryControl(QStringLiteral("sif_drzave")), Qt::Key_F5);
+    auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(w->entryBox(QStringLiteral("sif_drzave"))->olookupobject());
+    ASSERT_NE(lookup, nullptr);
+    auto *list = qobject_cast<forms::LookupFormsetWindow *>(lookup->parent());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(current(list, "sifra"), "191");
+    focus(list->browsegrid());
+    key(list->browsegrid(), Qt::Key_Down);
+    const std::string code = current(list, "sifra"), name = current(list, "imedrz");
+    EXPECT_NE(name, "Hrvatska");
+    key(list->browsegrid(), Qt::Key_Return);
+    EXPECT_EQ(shown("sif_drzave"), code);
+    EXPECT_EQ(shown("drzava"), name);
+
+    key(w->entryControl(QStringLiteral("naziv")), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(column(QStringLiteral("SELECT sjedmje || '|' || dostmje || '|' || dostpb || '|' || dostpokr || '|' || dostadr || '|' || "
+                                    "sif_drzave || '|' || drzava FROM rivora WHERE uq_id = 1")),
+              "Zagreb|Rijeka|10000|Grad Zagreb|Ilica 1|" + code + "|" + name);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
 }
 
 DBTEST_ON_BOTH_ENGINES(CodeListWindowsTest);

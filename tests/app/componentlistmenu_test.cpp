@@ -78,6 +78,9 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
         {"Osjetljiva roba", "Osjetljiva roba", "Osjetljiva roba", 4},
         {"Carinske kvote", "Carinske kvote", "Carinske kvote", 3},
         {"Lookup", "Lookup", "", 1},
+        {"Države - pregled", "Države", "Države", 9},
+        {"Tečajna lista", "Tečajna lista", "Tečajna lista", 16},
+        {"Carinarnice - pregled", "Carinarnice", "Carinarnice", 3},
     };
     const FakeG2bModule module;
     DialogLog dialogs(2);
