@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace engine {
 
@@ -584,6 +585,20 @@ bool Cursor::locate(const Search &search, bool fromCurrent)
     locateCondition_ = search.row;
     locateTable_ = search.table;
     return locateByTable(fromCurrent ? LocateStart::Current : LocateStart::Top);
+}
+
+bool Cursor::find(RowCondition row, const std::optional<FeedCondition> &table, FindFrom from)
+{
+    RowCondition lastCondition = std::exchange(locateCondition_, std::move(row));
+    std::optional<FeedCondition> lastTable = std::exchange(locateTable_, table);
+    const bool lastFound = found_;
+    const bool hit = locateByTable(from == FindFrom::Top       ? LocateStart::Top
+                                   : from == FindFrom::Current ? LocateStart::Current
+                                                               : LocateStart::AfterCurrent);
+    locateCondition_ = std::move(lastCondition);
+    locateTable_ = std::move(lastTable);
+    found_ = lastFound;
+    return hit;
 }
 
 bool Cursor::continueLocate()

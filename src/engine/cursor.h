@@ -291,6 +291,13 @@ public:
     };
     /// As `locate` of a condition given as code.
     bool locate(const Search &search, bool fromCurrent = false);
+    /// Where a `find` starts: the first row, the current row or the row after it.
+    enum class FindFrom { Top, Current, AfterCurrent };
+    /// The first visible row from `from` on, in the current order, that `row` matches; the
+    /// pointer goes there (EOF when none). A cursor over a feed asks the table for it by `table`
+    /// (which must hold for exactly the rows `row` matches); without it every row is looked at.
+    /// Unlike `locate`, the last locate's condition and its result stay as they were.
+    bool find(RowCondition row, const std::optional<FeedCondition> &table, FindFrom from);
     /// The condition on the table behind a cursor over a feed that a field (0-based) matches a
     /// value, for a `Search`; nullopt without a feed or when the table cannot be asked it.
     std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const;

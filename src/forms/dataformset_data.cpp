@@ -383,17 +383,28 @@ bool xfrmsetdatastd::deleteRows(const QString &aliases, const QString &condition
         engine::Cursor *c = alias.isEmpty() ? nullptr : session_.cursor(alias);
         if (!c) continue;
         keep(*deleteSnapshots_, *c);
+        const int back = c->eof() ? 0 : c->recno();
         std::vector<int> rows;
         if (test) {
-            for (int recno : c->visibleRows()) {
-                const Value v = c->evaluate(*test, recno, error);
+            // Over a table read in chunks, the table names the rows the condition holds for.
+            const auto table = c->tableCondition(*test);
+            const auto matches = [&test, error](const engine::Cursor &cursor, int recno) {
                 if (!error->isEmpty()) return false;
-                if (v.toBool()) rows.push_back(recno);
+                QString why;
+                const Value v = cursor.evaluate(*test, recno, &why);
+                if (!why.isEmpty()) *error = why;
+                return why.isEmpty() && v.toBool();
+            };
+            for (bool hit = c->find(matches, table, engine::Cursor::FindFrom::Top); hit;
+                 hit = c->find(matches, table, engine::Cursor::FindFrom::AfterCurrent))
+                rows.push_back(c->recno());
+            if (!error->isEmpty()) {
+                if (back > 0) c->goTo(back);
+                return false;
             }
         } else if (!c->eof()) {
             rows.push_back(c->recno());
         }
-        const int back = c->eof() ? 0 : c->recno();
         const std::vector<RefIntRule> rules = aRefIntRules;
         for (int recno : rows) {
             // Each row that goes takes its own D children with it: the rule's condition names

@@ -58,6 +58,36 @@ std::optional<RowTest> searchRowTest(const engine::Cursor &c, const Properties &
     });
 }
 
+std::optional<engine::FeedCondition> searchTableCondition(const engine::Cursor &c, const Properties &props)
+{
+    if (!c.isPartial()) return std::nullopt;
+    const QString mode = engine::alltrim(props.text(QStringLiteral("searchmode"))).toUpper();
+    if (mode == QLatin1String("EXP")) {
+        auto expression = engine::Expression::parse(props.text(QStringLiteral("searchexp")));
+        return expression ? c.tableCondition(*expression) : std::nullopt;
+    }
+    if (mode != QLatin1String("FLD") && mode != QLatin1String("PART")) return std::nullopt;
+    QString field = engine::alltrim(props.text(QStringLiteral("searchfld")));
+    field = field.mid(field.lastIndexOf(QLatin1Char('.')) + 1);
+    const int index = field.isEmpty() ? -1 : c.fieldIndex(field);
+    if (index < 0) return std::nullopt;
+    // Each value is read as the row test reads it, and compared as it compares.
+    const Value wanted = props.value(QStringLiteral("searchval"), Value::text(QString()));
+    const engine::Type type = c.fields()[std::size_t(index)].type;
+    if (engine::isNumericType(type)) {
+        const double number = wanted.isNumber() ? wanted.toNumber() : engine::leadingNumber(wanted.toText(), QLatin1Char(','));
+        return c.fieldCondition(index, Value::number(number), engine::FieldMatch::Equal);
+    }
+    if (type == engine::Type::Date) {
+        const QDate date = wanted.isDate() || wanted.isDateTime() ? wanted.toDate() : engine::parseDate(engine::alltrim(wanted.toText()));
+        return c.fieldCondition(index, Value::date(date), engine::FieldMatch::Equal);
+    }
+    if (!engine::isTextType(type)) return std::nullopt;
+    QString text = wanted.isText() ? wanted.toText() : engine::valueText(wanted);
+    if (mode == QLatin1String("PART")) text = engine::rtrim(text);
+    return c.fieldCondition(index, Value::text(text), engine::FieldMatch::StartsWith);
+}
+
 int fillLookupResult(const QString &retmode, const engine::Cursor *c, engine::Array &result)
 {
     const QString mode = engine::alltrim(retmode);
@@ -133,19 +163,13 @@ bool xfrmsetdatastd::search(const QString &alias, bool fromCurrent)
     engine::SessionGuard guard(session_, alias);
     const std::optional<RowTest> test = searchRowTest(*c, props_);
     if (!test) return false;
-    const std::vector<int> rows = c->visibleRows();
-    std::size_t start = 0;
-    if (fromCurrent) {
-        start = rows.size();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (!c->eof() && rows[i] == c->recno()) start = i;
-    }
-    for (std::size_t i = start; i < rows.size(); ++i) {
-        if ((*test)(rows[i])) {
-            c->goTo(rows[i]);
-            return true;
-        }
-    }
+    // Over a table read in chunks the table is asked for the next match; rows the cursor holds
+    // with pending changes are tested as they stand.
+    const auto row = [t = *test](const engine::Cursor &, int recno) { return t(recno); };
+    const auto from = fromCurrent ? engine::Cursor::FindFrom::Current : engine::Cursor::FindFrom::Top;
+    // From the current row: only a row the alias shows is one to go on from.
+    const bool start = !fromCurrent || (!c->eof() && c->isVisible(c->recno()));
+    if (start && c->find(row, searchTableCondition(*c, props_), from)) return true;
     // Not found: the alias is left past its last row.
     if (c->goBottom()) c->skip(1);
     return false;

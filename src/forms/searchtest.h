@@ -3,6 +3,7 @@
 #include "formproperties.h"
 
 #include "engine/array.h"
+#include "engine/cursorfeed.h"
 
 #include <QString>
 
@@ -22,6 +23,10 @@ using RowTest = std::function<bool(int recno)>;
 /// `props` ("searchmode" "EXP", "FLD" or "PART", "searchfld", "searchval", "searchexp"); none
 /// when the mode is unknown, the field is missing or the condition cannot be read.
 std::optional<RowTest> searchRowTest(const engine::Cursor &c, const Properties &props);
+
+/// The same search as a bound condition on the table behind `c`, holding for exactly the rows
+/// `searchRowTest` matches; none without a table that can be asked it (every row is then tested).
+std::optional<engine::FeedCondition> searchTableCondition(const engine::Cursor &c, const Properties &props);
 
 /// Fills a lookup result array from the current row of `c` by `retmode` ("RC": every field;
 /// "FLD:" and a name: that field) and returns its count; other modes leave `result` alone.
