@@ -344,8 +344,8 @@ bool xfrmstd2::chkstatus(const QString &name, QObject *object)
 
 bool xfrmstd2::printform(const QString &alias, ParamRef taskparams)
 {
-    // The print chooser is opened only when its library is there; otherwise printing runs in
-    // place, which says that it is not implemented.
+    // The print chooser is opened only when its library is there; otherwise the window's own
+    // print step runs, and a window that offers no print form answers "Ispis nije implementiran".
     bool chooserThere = false;
     if (const ParamRef *def = externals().find(externalkey::PRINTMAN); def && *def)
         if (const ParamRef f = (*def)->object(QStringLiteral("factory")))
