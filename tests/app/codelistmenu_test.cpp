@@ -128,9 +128,7 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-%1.png").arg(QString::fromLatin1(l.name))));
             closeAll(window);
 
-            QToolButton *button = nullptr;
-            for (QToolButton *b : nav->findChildren<QToolButton *>())
-                if (b->text() == menu) button = b;
+            QToolButton *button = sideBarButton(window, menu);
             ASSERT_TRUE(button) << "the side bar's button";
             button->click();
             QApplication::processEvents();
@@ -188,9 +186,7 @@ TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
 
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
-        QToolButton *button = nullptr;
-        for (QToolButton *b : nav->findChildren<QToolButton *>())
-            if (b->text() == QStringLiteral("Tečajne liste")) button = b;
+        QToolButton *button = sideBarButton(window, QStringLiteral("Tečajne liste"));
         ASSERT_TRUE(button) << "the side bar's button";
         button->click();
         QApplication::processEvents();

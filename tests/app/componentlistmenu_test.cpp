@@ -100,9 +100,7 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
             for (QAction *a : lists->actions())
                 if (QString(a->text()).remove(QLatin1Char('&')) == line) action = a;
             ASSERT_TRUE(action) << c.line;
-            QToolButton *button = nullptr;
-            for (QToolButton *b : nav->findChildren<QToolButton *>())
-                if (b->text() == line) button = b;
+            QToolButton *button = sideBarButton(window, line);
             ASSERT_TRUE(button) << "the side bar's button " << c.line;
 
             for (int road = 0; road < 2; ++road) {

@@ -11,8 +11,10 @@
 #include "engine/connection.h"
 #include "shell/app.h"
 #include "shell/context.h"
+#include "shell/navigatorwindow.h"
 
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -67,3 +69,13 @@ protected:
     std::vector<shell::DataSourceRow> offered;
     QString idBeforeLogin, workstation, datapath;
 };
+
+/// The side bar's button of the main window that shows `text`, or null when none does.
+inline QToolButton *sideBarButton(QWidget &window, const QString &text)
+{
+    auto *nav = window.findChild<shell::NavigatorWindow *>();
+    if (!nav) return nullptr;
+    for (QToolButton *b : nav->findChildren<QToolButton *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}

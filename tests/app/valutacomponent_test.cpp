@@ -127,9 +127,7 @@ TEST_F(ValutaComponentTest, TheMenuAndTheSideBarOpenTheBrowserAndItsEditorInTheW
         // The side bar's button opens a second browser; with both closed the program may end.
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
-        QToolButton *button = nullptr;
-        for (QToolButton *b : nav->findChildren<QToolButton *>())
-            if (b->text() == "Valute - pregled") button = b;
+        QToolButton *button = sideBarButton(window, QString::fromUtf8("Valute - pregled"));
         ASSERT_TRUE(button) << "the side bar's button";
         button->click();
         QApplication::processEvents();
