@@ -1,0 +1,208 @@
+#include "invoicesave.h"
+
+#include "documentkinds.h"
+#include "headertotals.h"
+#include "transfer.h"
+
+#include "base/usermessage.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+#include "engine/value.h"
+#include "engine/writeback.h"
+#include "shell/counters.h"
+#include "shell/tableaccess.h"
+
+#include <set>
+
+namespace invoicing {
+
+namespace {
+
+using engine::Cursor;
+using engine::PendingAction;
+using engine::Value;
+
+const QString kKey = QStringLiteral("uq_id");
+
+SaveResult failed(const QString &message)
+{
+    SaveResult r;
+    r.message = message;
+    return r;
+}
+
+QString notOpen(const QString &alias) { return QStringLiteral("Tablica %1 nije otvorena.").arg(alias); }
+
+/// Rolls the transaction back and answers the failure.
+SaveResult abandon(engine::Connection &conn, const QString &message)
+{
+    conn.rollback();
+    return failed(message);
+}
+
+QString keyAt(const Cursor &c, int recno, int keyField) { return engine::rtrim(c.valueAt(recno, keyField).toText()); }
+
+/// Makes the alias's row of a header show what is stored, its totals above all.
+void showStored(engine::Connection &conn, const QString &alias, const QString &headerKey)
+{
+    Cursor *c = engine::DataSession::current().cursor(alias);
+    if (!c) return;
+    const int keyField = c->fieldIndex(kKey);
+    if (keyField < 0) return;
+    const auto target = engine::UpdateTarget::forTable(conn, *c, QStringLiteral("faktura_z"), kKey);
+    if (!target) return;
+    for (int recno = 1; recno <= c->heldCount(); ++recno)
+        if (keyAt(*c, recno, keyField) == headerKey) {
+            engine::refreshRow(conn, *c, *target, recno);
+            return;
+        }
+}
+
+/// Whether another header of the number group and key prefix holds the number.
+std::optional<bool> numberTaken(engine::Connection &conn, const QString &key, const QString &itemId, const QString &number)
+{
+    const auto kind = documentKind(itemId);
+    const QStringList group = kind ? numberGroup(kind->creditNote) : QStringList{engine::alltrim(itemId)};
+    QStringList marks;
+    std::vector<Value> params{Value::text(number)};
+    for (const QString &id : group) {
+        marks << QStringLiteral("?");
+        params.push_back(Value::text(id));
+    }
+    params.push_back(Value::text(key.left(engine::Connection::branchPrefixWidth) + QLatin1Char('%')));
+    params.push_back(Value::text(key));
+    const auto rows = conn.query(QStringLiteral("SELECT uq_id FROM faktura_z WHERE ozn_dok = ? AND item_id IN (%1) "
+                                                "AND uq_id LIKE ? AND uq_id <> ?")
+                                     .arg(marks.join(QStringLiteral(", "))),
+                                 params);
+    if (!rows) return std::nullopt;
+    return !rows->rows.empty();
+}
+
+/// Stamps each pending header with its kind's sign and the empty operation.
+void stampKinds(Cursor &c)
+{
+    const int item = c.fieldIndex(QStringLiteral("item_id"));
+    const int sign = c.fieldIndex(QStringLiteral("oper_sign"));
+    const int oper = c.fieldIndex(QStringLiteral("oper_id"));
+    if (item < 0 || sign < 0 || oper < 0) return;
+    for (const auto &p : c.pendingRows()) {
+        if (p.action == PendingAction::Delete) continue;
+        const auto kind = documentKind(c.valueAt(p.recno, item).toText());
+        if (!kind) continue;
+        if (c.valueAt(p.recno, sign).toNumber() != kind->operSign) c.replaceAt(p.recno, sign, Value::number(kind->operSign));
+        if (!engine::rtrim(c.valueAt(p.recno, oper).toText()).isEmpty()) c.replaceAt(p.recno, oper, Value::text(QString()));
+    }
+}
+
+} // namespace
+
+QString duplicateNumberMessage() { return QStringLiteral("Broj dokumenta već postoji."); }
+
+QString numberLockName(bool creditNotes)
+{
+    return creditNotes ? QStringLiteral("FAKTURA_Z_ODOBRENJA") : QStringLiteral("FAKTURA_Z_FAKTURE");
+}
+
+SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std::optional<WorkList> *workList)
+{
+    Cursor *c = engine::DataSession::current().cursor(headerAlias);
+    if (!c) return failed(notOpen(headerAlias));
+    const int keyField = c->fieldIndex(kKey);
+    const int item = c->fieldIndex(QStringLiteral("item_id"));
+    const int number = c->fieldIndex(QStringLiteral("ozn_dok"));
+    if (keyField < 0 || item < 0 || number < 0) return failed(notOpen(headerAlias));
+    stampKinds(*c);
+
+    std::vector<std::pair<int, QString>> saved; // record number and key of every header written
+    std::set<bool> groups;
+    for (const auto &p : c->pendingRows()) {
+        if (p.action == PendingAction::Delete) continue;
+        saved.push_back({p.recno, keyAt(*c, p.recno, keyField)});
+        const auto kind = documentKind(c->valueAt(p.recno, item).toText());
+        groups.insert(kind && kind->creditNote);
+    }
+
+    if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Spremanje nije uspjelo."), conn.lastError()));
+    for (bool creditNotes : groups) {
+        QString why;
+        if (!shell::dbCounterGetNextValue(conn, numberLockName(creditNotes), &why))
+            return abandon(conn, base::withDetail(QStringLiteral("Spremanje nije uspjelo."), why));
+    }
+    for (const auto &[recno, key] : saved) {
+        const QString typed = engine::rtrim(c->valueAt(recno, number).toText());
+        if (typed.trimmed().isEmpty()) continue;
+        const auto taken = numberTaken(conn, key, c->valueAt(recno, item).toText(), typed);
+        if (!taken) return abandon(conn, base::withDetail(QStringLiteral("Spremanje nije uspjelo."), conn.lastError()));
+        if (*taken) return abandon(conn, duplicateNumberMessage());
+    }
+    QString why;
+    if (!shell::tableUpdate(headerAlias, &why))
+        return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), why));
+    for (const auto &entry : saved)
+        if (!storeTotals(conn, entry.second, &why))
+            return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), why));
+    if (!conn.commit()) return failed(base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), conn.lastError()));
+
+    SaveResult result;
+    result.ok = true;
+    for (const auto &entry : saved) {
+        const QString &key = entry.second;
+        if (workList && *workList && (*workList)->belongsTo(key)) {
+            const SaveResult transfer = transferWorkList(conn, *workList, key);
+            if (!transfer.ok) result.notices << transfer.message;
+        }
+        showStored(conn, headerAlias, key);
+    }
+    return result;
+}
+
+SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const QString &lineAlias, const QString &headerAlias)
+{
+    const QString key = engine::rtrim(headerKey);
+    if (key.isEmpty()) return failed(QStringLiteral("Stavka nije spremljena: zaglavlje fakture nije spremljeno."));
+    Cursor *c = engine::DataSession::current().cursor(lineAlias);
+    if (!c) return failed(notOpen(lineAlias));
+    const int parent = c->fieldIndex(QStringLiteral("id_parent"));
+    if (parent < 0) return failed(notOpen(lineAlias));
+
+    std::set<QString> parents{key};
+    for (const auto &p : c->pendingRows()) {
+        if (p.action != PendingAction::Insert) parents.insert(engine::rtrim(c->oldValue(p.recno, parent).toText()));
+        if (p.action != PendingAction::Delete && engine::rtrim(c->valueAt(p.recno, parent).toText()) != key)
+            c->replaceAt(p.recno, parent, Value::text(key));
+    }
+    parents.erase(QString());
+
+    if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
+    QString why;
+    for (const QString &p : parents)
+        if (!lockHeader(conn, p, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+    if (!shell::tableUpdate(lineAlias, &why))
+        return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+    for (const QString &p : parents)
+        if (!storeTotals(conn, p, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+    if (!conn.commit()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
+    for (const QString &p : parents) showStored(conn, headerAlias, p);
+    SaveResult result;
+    result.ok = true;
+    return result;
+}
+
+SaveResult deleteLine(engine::Connection &conn, const QString &headerKey, const QString &lineAlias, const QString &headerAlias)
+{
+    Cursor *c = engine::DataSession::current().cursor(lineAlias);
+    if (!c) return failed(notOpen(lineAlias));
+    if (c->eof() || c->recno() < 1 || c->recno() > c->heldCount()) {
+        SaveResult nothing;
+        nothing.ok = true;
+        return nothing;
+    }
+    const int recno = c->recno();
+    if (!c->deleteRow()) return failed(QStringLiteral("Stavka nije obrisana."));
+    SaveResult result = saveLines(conn, headerKey, lineAlias, headerAlias);
+    if (!result.ok) c->recallAt(recno);
+    return result;
+}
+
+} // namespace invoicing

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/connection.h"
+#include "engine/datasession.h"
+
+#include <QString>
+
+namespace invoicing {
+
+/// The print data of an invoice window: read-only result cursors of the stored rows, built in
+/// the window's data session for one print form and closed again after it.
+///   `zaglavlje`  the stored `faktura_z` row of the header (every field; `hnbtecaj` after them
+///                for the foreign-currency invoice);
+///   `stavke`     its stored lines, `osl_stopa` descending, then `id_porosl`, then key;
+///   `pdvrekap`   the VAT recap of those lines per tax rate and exemption: `por_stopa`,
+///                `osl_stopa`, `id_porosl` and the sums `iznbp`, `iznpor`, `iznos` (in cents).
+class InvoicePrintData {
+public:
+    /// For one of the kind's own print forms (the id compared trimmed) builds the cursors of the
+    /// header `headerKey` (no rows for an empty key or a header never saved) and answers true,
+    /// or false when a query failed (nothing is left open). Any other form gets nothing and
+    /// true.
+    static bool openprintdata(engine::Connection &conn, engine::DataSession &session, const QString &itemId,
+                              const QString &headerKey, const QString &formId);
+    /// For one of the kind's own print forms closes the print cursors that are open; true.
+    static bool closeprintdata(engine::DataSession &session, const QString &itemId, const QString &formId);
+
+    /// The rate of one unit of a currency in the latest list of the national bank on or before
+    /// `date`; 1 without a date, a list or a rate row.
+    static double nationalRate(const QString &nid, const QString &cid, const QDate &date);
+
+    /// The print-form list of a foreign-currency invoice rewritten by its position: "SDEVFAKT"
+    /// becomes "SDEVFAKTAVIO" when the position's first non-blank character is "3" or "4",
+    /// "SDEVFAKTBROD" when it is "7"; any other position leaves the list as it is.
+    static QString formsForPosition(const QString &forms, const QString &pozicija);
+};
+
+} // namespace invoicing

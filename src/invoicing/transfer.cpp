@@ -1,0 +1,169 @@
+#include "transfer.h"
+
+#include "headertotals.h"
+#include "invoicingsettings.h"
+#include "lineamounts.h"
+#include "lineterms.h"
+
+#include "engine/value.h"
+#include "pricing/cambiovalute.h"
+
+#include <memory>
+
+namespace invoicing {
+
+namespace {
+
+using engine::Value;
+
+struct HeaderTerms {
+    QString customer;
+    QString cid, nid, bank;
+    QDate date;
+};
+
+std::optional<HeaderTerms> headerTerms(engine::Connection &conn, const QString &key, QString &why)
+{
+    const auto rows = conn.query(QStringLiteral("SELECT id_kupca, cid_val, nid_val, id_banke, datum_dok FROM faktura_z WHERE uq_id = ?"),
+                                 {Value::text(key)});
+    if (!rows) {
+        why = conn.lastError();
+        return std::nullopt;
+    }
+    if (rows->rows.empty()) {
+        why = QStringLiteral("zaglavlje fakture nije spremljeno");
+        return std::nullopt;
+    }
+    const auto &r = rows->rows.front();
+    return HeaderTerms{engine::rtrim(r[0].toText()), engine::rtrim(r[1].toText()).trimmed(),
+                       engine::rtrim(r[2].toText()).trimmed(), engine::rtrim(r[3].toText()).trimmed(), r[4].toDate()};
+}
+
+bool isHome(const HeaderTerms &h)
+{
+    const Currency home = homeCurrency();
+    if (h.cid.isEmpty() && h.nid.isEmpty()) return true;
+    if (!h.cid.isEmpty()) return h.cid.compare(home.cid, Qt::CaseInsensitive) == 0;
+    return h.nid == home.nid;
+}
+
+QString noRateReason(const HeaderTerms &h)
+{
+    return QStringLiteral("nema tečaja banke \"%1\" za valutu %2 na dan %3 ili ranije")
+        .arg(h.bank, h.cid.isEmpty() ? h.nid : h.cid, h.date.isValid() ? engine::dateText(h.date) : QStringLiteral("(bez datuma)"));
+}
+
+/// One line to insert, in the column order of kColumns.
+const QString kInsert = QStringLiteral(
+    "INSERT INTO faktura_s (uq_id, id_parent, sifra, tekst, por_tar, sifra_por, por_stopa, id_porosl, tx_porosl, "
+    "osl_stopa, iznbp, iznpor, iznos, sch_knj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+/// The one-line NAD text a transferred line keeps of its exemption.
+QString exemptionSnapshot(const QString &text)
+{
+    QString value = engine::rtrim(text);
+    value.replace(QLatin1Char('\r'), QStringLiteral("&CR")).replace(QLatin1Char('\n'), QStringLiteral("&LF"));
+    return QStringLiteral("TEKST=") + value;
+}
+
+} // namespace
+
+QString transferFailure(const QString &reason)
+{
+    return QStringLiteral("Stavke pošiljke nisu prenesene: %1. Ponovite spremanje.").arg(reason);
+}
+
+SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &list, const QString &headerKey)
+{
+    SaveResult result;
+    if (!list) {
+        result.ok = true;
+        return result;
+    }
+    const QString key = engine::rtrim(headerKey);
+    if (!list->belongsTo(key)) {
+        result.message = transferFailure(QStringLiteral("popis stavki pripada drugoj fakturi"));
+        return result;
+    }
+    QString why;
+    const auto header = headerTerms(conn, key, why);
+    if (!header) {
+        result.message = transferFailure(why);
+        return result;
+    }
+
+    std::unique_ptr<pricing::cambiovalute> conv;
+    if (!isHome(*header)) {
+        const Currency home = homeCurrency();
+        conv = std::make_unique<pricing::cambiovalute>();
+        conv->datum = header->date;
+        conv->id_banke = header->bank;
+        conv->nid_ulval = home.nid;
+        conv->cid_ulval = home.cid;
+        conv->nid_izlval = header->nid;
+        conv->cid_izlval = header->cid;
+        if (header->date.isValid()) conv->setactivelist();
+        if (conv->brliste.isEmpty()) {
+            result.message = transferFailure(noRateReason(*header));
+            return result;
+        }
+    }
+
+    // Every line is made, priced and given its key before the transaction begins.
+    const engine::Cursor &rows = list->rows();
+    std::vector<std::vector<Value>> inserts;
+    for (int recno = 1; recno <= rows.heldCount(); ++recno) {
+        if (engine::rtrim(rows.valueAt(recno, 10).toText()) != header->customer) continue;
+        const QString sifra = engine::rtrim(rows.valueAt(recno, 0).toText());
+        double net = rows.valueAt(recno, 1).toNumber();
+        if (conv) {
+            const double converted = conv->calcvalue(net);
+            if (converted == 0 && net != 0) {
+                result.message = transferFailure(noRateReason(*header));
+                return result;
+            }
+            net = converted;
+        }
+        const LineTerms terms = serviceTerms(sifra);
+        const bool exempt = !terms.id_porosl.isEmpty() && terms.exemptionFound;
+        const double exemption = exempt ? terms.osl_stopa : 0;
+        const auto amounts = lineAmounts(net, terms.por_stopa, exemption, &why);
+        if (!amounts) {
+            result.message = transferFailure(why);
+            return result;
+        }
+        const auto lineKey = conn.drawKey(QStringLiteral("faktura_s"), QStringLiteral("uq_id"));
+        if (!lineKey) {
+            result.message = transferFailure(conn.lastError());
+            return result;
+        }
+        inserts.push_back({*lineKey, Value::text(key), Value::text(sifra), Value::text(terms.tekst), Value::text(terms.por_tar),
+                           Value::text(terms.sifra_por), Value::number(terms.por_stopa, 2), Value::text(terms.id_porosl),
+                           Value::memo(exempt ? exemptionSnapshot(terms.exemptionText) : QString()),
+                           Value::number(exemption, 2), Value::number(amounts->iznbp, 2), Value::number(amounts->iznpor, 2),
+                           Value::number(amounts->iznos, 2), Value::text(terms.sch_knj)});
+    }
+
+    if (!conn.begin()) {
+        result.message = transferFailure(conn.lastError());
+        return result;
+    }
+    bool ok = lockHeader(conn, key, &why);
+    for (std::size_t i = 0; ok && i < inserts.size(); ++i) ok = runStep(conn, kInsert, inserts[i], &why);
+    ok = ok && storeTotals(conn, key, &why);
+    if (ok && !conn.commit()) {
+        why = conn.lastError();
+        result.message = transferFailure(why);
+        return result;
+    }
+    if (!ok) {
+        conn.rollback();
+        result.message = transferFailure(why);
+        return result;
+    }
+    list.reset();
+    result.ok = true;
+    return result;
+}
+
+} // namespace invoicing
