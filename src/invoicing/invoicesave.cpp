@@ -146,8 +146,12 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
 
     SaveResult result;
     result.ok = true;
-    for (const auto &entry : saved) {
-        const QString &key = entry.second;
+    // The work list goes into its header when that header was saved now or is the current one
+    // (a save with nothing to write still transfers a list that is waiting).
+    std::set<QString> keys;
+    for (const auto &entry : saved) keys.insert(entry.second);
+    if (!c->eof() && c->recno() >= 1 && c->recno() <= c->heldCount()) keys.insert(keyAt(*c, c->recno(), keyField));
+    for (const QString &key : keys) {
         if (workList && *workList && (*workList)->belongsTo(key)) {
             const SaveResult transfer = transferWorkList(conn, *workList, key);
             if (!transfer.ok) result.notices << transfer.message;

@@ -20,9 +20,9 @@ QString duplicateNumberMessage();
 /// prefix holds is refused with "Broj dokumenta već postoji.", then the rows are written and
 /// each header's totals are set from its stored lines; the rows show the stored totals after
 /// the commit. On failure the database and the alias keep what they had, the typing included.
-/// After a successful save a work list built for one of the saved headers is transferred
-/// (`transferWorkList`); a transfer that fails leaves the save done and its message among the
-/// result's notices.
+/// After a successful save a work list built for one of the saved headers, or for the alias's
+/// current header, is transferred (`transferWorkList`); a transfer that fails leaves the save
+/// done and its message among the result's notices.
 SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std::optional<WorkList> *workList = nullptr);
 
 /// Saves the pending rows of the line alias as lines of `headerKey` (their `id_parent` is set to
