@@ -140,3 +140,22 @@ TEST_P(TotalsTest, ALineOfAHeaderNeverStoredIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(TotalsTest, TotalsTooWideForTheHeaderFailTheSaveWithAMessage)
+{
+    const QString key = savedHeader();
+    appendLine(9999999999.99, 0, 9999999999.99);
+    ASSERT_TRUE(saveLines(conn, key, QStringLiteral("faktura_s")).ok);
+    appendLine(1, 0, 1);
+    const auto r = saveLines(conn, key, QStringLiteral("faktura_s"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("ne stane"))) << r.message.toStdString();
+    EXPECT_EQ(storedLineCount(key), 1);
+    EXPECT_EQ(lines().pendingCount(), 1);
+    const auto sums = storedSums(key);
+    EXPECT_EQ(storedTotalsCents(key)[2], sums[2]);
+}
+
+} // namespace
