@@ -22,7 +22,8 @@ QString duplicateNumberMessage();
 /// the commit. On failure the database and the alias keep what they had, the typing included.
 /// After a successful save a work list built for one of the saved headers, or for the alias's
 /// current header, is transferred (`transferWorkList`); a transfer that fails leaves the save
-/// done and its message among the result's notices.
+/// done and its message among the result's notices. A window that runs its AFTERSAVE script
+/// between the two passes no work list and calls `transferWorkList` after the script.
 SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std::optional<WorkList> *workList = nullptr);
 
 /// Saves the pending rows of the line alias as lines of `headerKey` (their `id_parent` is set to

@@ -1,11 +1,10 @@
 #include "lineprice.h"
 
-#include "invoicingsettings.h"
+#include "conversion.h"
 #include "lineterms.h"
 
 #include "engine/nadtext.h"
 #include "engine/value.h"
-#include "pricing/cambiovalute.h"
 #include "pricing/servicequery.h"
 #include "pricing/spedugocalc.h"
 
@@ -22,22 +21,6 @@ bool contractExists(const QString &number)
     const auto cond = pricing::codeEquals(QStringLiteral("ozn_ugo"), number);
     const auto rows = pricing::serviceQuery(kService, QStringLiteral("SELECT uq_id FROM ugo_zagl WHERE ") + cond.sql, cond.params);
     return rows && !rows->rows.empty();
-}
-
-/// A currency as given, or the home currency when both codes are blank.
-Currency orHome(const QString &nid, const QString &cid)
-{
-    Currency c{engine::rtrim(nid).trimmed(), engine::rtrim(cid).trimmed()};
-    if (c.nid.isEmpty() && c.cid.isEmpty()) return homeCurrency();
-    return c;
-}
-
-/// Currencies are the same when their letter codes are (the numeric code where a letter code
-/// is missing).
-bool sameCurrency(const Currency &a, const Currency &b)
-{
-    if (!a.cid.isEmpty() && !b.cid.isEmpty()) return a.cid.compare(b.cid, Qt::CaseInsensitive) == 0;
-    return a.nid == b.nid;
 }
 
 QString unconvertedNotice(const QString &bank, const Currency &from, const Currency &to, const QDate &date)
@@ -68,25 +51,18 @@ LinePrice linePrice(const PriceHeader &header, const PriceLine &line)
         calc.ninkolicina = line.kolicina;
         calc.cinmjera = line.sif_mje_t;
         price = calc.calcprice();
-        from = orHome(calc.nid_val, calc.cid_val);
+        from = currencyOrHome(calc.nid_val, calc.cid_val);
     } else {
         const LineTerms service = serviceTerms(line.sifra);
         price = service.osn_izn;
-        from = orHome(QString(), service.cid_val);
+        from = currencyOrHome(QString(), service.cid_val);
     }
-    const Currency to = orHome(header.nid_val, header.cid_val);
+    const Currency to = currencyOrHome(header.nid_val, header.cid_val);
     if (price == 0 || sameCurrency(from, to)) {
         result.price = price;
         return result;
     }
-    pricing::cambiovalute conv;
-    conv.datum = header.datum_dok;
-    conv.id_banke = header.id_banke;
-    conv.nid_ulval = from.nid;
-    conv.cid_ulval = from.cid;
-    conv.nid_izlval = to.nid;
-    conv.cid_izlval = to.cid;
-    conv.setactivelist();
+    const pricing::cambiovalute conv = listConverter(header.id_banke, header.datum_dok, from, to);
     const double converted = conv.brliste.isEmpty() ? 0 : conv.calcvalue(price);
     if (converted == 0) {
         result.notice = unconvertedNotice(header.id_banke, from, to, header.datum_dok);

@@ -2,6 +2,7 @@
 
 #include "documentkinds.h"
 #include "headertotals.h"
+#include "conversion.h"
 #include "invoicingsettings.h"
 
 #include "engine/cursor.h"
@@ -105,13 +106,7 @@ bool buildRecap(engine::DataSession &session, const engine::ResultSet &lines)
 
 double InvoicePrintData::nationalRate(const QString &nid, const QString &cid, const QDate &date)
 {
-    if (!date.isValid()) return 1.0;
-    pricing::cambiovalute conv;
-    conv.datum = date;
-    conv.id_banke = nationalBank();
-    conv.nid_ulval = nid;
-    conv.cid_ulval = cid;
-    conv.setactivelist();
+    const pricing::cambiovalute conv = listConverter(nationalBank(), date, {nid, cid}, homeCurrency());
     if (conv.brliste.isEmpty()) return 1.0;
     return conv.getnormexchgrate();
 }

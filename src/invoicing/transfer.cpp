@@ -1,14 +1,14 @@
 #include "transfer.h"
 
 #include "headertotals.h"
-#include "invoicingsettings.h"
+#include "conversion.h"
 #include "lineamounts.h"
 #include "lineterms.h"
 
 #include "engine/value.h"
 #include "pricing/cambiovalute.h"
 
-#include <memory>
+#include <optional>
 
 namespace invoicing {
 
@@ -37,14 +37,6 @@ std::optional<HeaderTerms> headerTerms(engine::Connection &conn, const QString &
     const auto &r = rows->rows.front();
     return HeaderTerms{engine::rtrim(r[0].toText()), engine::rtrim(r[1].toText()).trimmed(),
                        engine::rtrim(r[2].toText()).trimmed(), engine::rtrim(r[3].toText()).trimmed(), r[4].toDate()};
-}
-
-bool isHome(const HeaderTerms &h)
-{
-    const Currency home = homeCurrency();
-    if (h.cid.isEmpty() && h.nid.isEmpty()) return true;
-    if (!h.cid.isEmpty()) return h.cid.compare(home.cid, Qt::CaseInsensitive) == 0;
-    return h.nid == home.nid;
 }
 
 QString noRateReason(const HeaderTerms &h)
@@ -92,17 +84,10 @@ SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &l
         return result;
     }
 
-    std::unique_ptr<pricing::cambiovalute> conv;
-    if (!isHome(*header)) {
-        const Currency home = homeCurrency();
-        conv = std::make_unique<pricing::cambiovalute>();
-        conv->datum = header->date;
-        conv->id_banke = header->bank;
-        conv->nid_ulval = home.nid;
-        conv->cid_ulval = home.cid;
-        conv->nid_izlval = header->nid;
-        conv->cid_izlval = header->cid;
-        if (header->date.isValid()) conv->setactivelist();
+    std::optional<pricing::cambiovalute> conv;
+    const Currency invoiceCurrency = currencyOrHome(header->nid, header->cid);
+    if (!sameCurrency(invoiceCurrency, homeCurrency())) {
+        conv = listConverter(header->bank, header->date, homeCurrency(), invoiceCurrency);
         if (conv->brliste.isEmpty()) {
             result.message = transferFailure(noRateReason(*header));
             return result;

@@ -159,3 +159,39 @@ TEST_P(TotalsTest, TotalsTooWideForTheHeaderFailTheSaveWithAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(TotalsTest, AHeaderSaveThatFailsAtItsTotalsStoresNothing)
+{
+    const QString key = savedHeader();
+    appendLine(100, 25, 125);
+    ASSERT_TRUE(saveLines(conn, key, QStringLiteral("faktura_s")).ok);
+
+    // A change of the saved header and a new header, saved together; the totals' write fails.
+    ASSERT_TRUE(headers().goTop());
+    ASSERT_TRUE(headers().replace(QStringLiteral("uk_iznupl"), num(25)));
+    const QString added = appendHeader({{"ozn_dok", txt("3-2024")}});
+    conn.setStatementHook([](const QString &sql, const std::vector<engine::Value> &) {
+        return !sql.startsWith(QStringLiteral("UPDATE faktura_z SET uk_iznbp"));
+    });
+    const auto r = saveHeaders(conn, QStringLiteral("faktura_z"));
+    conn.setStatementHook({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Zaglavlje nije spremljeno."))) << r.message.toStdString();
+    expectTotals(key, 10000, 2500, 12500, "the paid amount is not stored, nor the amount to pay");
+    const auto stored = conn.query(QStringLiteral("SELECT uq_id FROM faktura_z WHERE uq_id = ?"), {engine::Value::text(added)});
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->rows.empty());
+    EXPECT_EQ(headers().pendingCount(), 2) << "both headers keep what was typed";
+
+    // Saved again, the amount to pay follows the new paid amount.
+    const auto again = saveHeaders(conn, QStringLiteral("faktura_z"));
+    ASSERT_TRUE(again.ok) << again.message.toStdString();
+    const auto t = storedTotalsCents(key);
+    EXPECT_EQ(t[3], 12500 - 2500);
+    EXPECT_EQ(shownTotal(key, "uk_iznpla"), 12500 - 2500);
+    EXPECT_EQ(storedTotalsCents(added)[2], 0);
+}
+
+} // namespace
