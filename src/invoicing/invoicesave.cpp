@@ -170,24 +170,24 @@ SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const Q
     const int parent = c->fieldIndex(QStringLiteral("id_parent"));
     if (parent < 0) return failed(notOpen(lineAlias));
 
-    std::set<QString> parents{key};
+    // A stored line stays with its header: one of another header is not saved here.
     for (const auto &p : c->pendingRows()) {
-        if (p.action != PendingAction::Insert) parents.insert(engine::rtrim(c->oldValue(p.recno, parent).toText()));
-        if (p.action != PendingAction::Delete && engine::rtrim(c->valueAt(p.recno, parent).toText()) != key)
-            c->replaceAt(p.recno, parent, Value::text(key));
+        if (p.action == PendingAction::Insert) {
+            if (engine::rtrim(c->valueAt(p.recno, parent).toText()) != key) c->replaceAt(p.recno, parent, Value::text(key));
+        } else if (engine::rtrim(c->oldValue(p.recno, parent).toText()) != key
+                   || engine::rtrim(c->valueAt(p.recno, parent).toText()) != key) {
+            return failed(QStringLiteral("Stavka nije spremljena: pripada drugoj fakturi."));
+        }
     }
-    parents.erase(QString());
 
     if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
     QString why;
-    for (const QString &p : parents)
-        if (!lockHeader(conn, p, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+    if (!lockHeader(conn, key, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
     if (!shell::tableUpdate(lineAlias, &why))
         return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
-    for (const QString &p : parents)
-        if (!storeTotals(conn, p, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+    if (!storeTotals(conn, key, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
     if (!conn.commit()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
-    for (const QString &p : parents) showStored(conn, headerAlias, p);
+    showStored(conn, headerAlias, key);
     SaveResult result;
     result.ok = true;
     return result;

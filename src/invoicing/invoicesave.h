@@ -26,9 +26,10 @@ QString duplicateNumberMessage();
 /// between the two passes no work list and calls `transferWorkList` after the script.
 SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std::optional<WorkList> *workList = nullptr);
 
-/// Saves the pending rows of the line alias as lines of `headerKey` (their `id_parent` is set to
-/// it) in one transaction with the header's totals: the header row is locked first, the lines
-/// are written, the totals are set from the stored lines. The header alias, when open in the
+/// Saves the pending rows of the line alias as lines of `headerKey` (a new line's `id_parent` is
+/// set to it; a stored line of another header is refused, never moved) in one transaction with
+/// the header's totals: the header row is locked first, the lines are written, the totals are
+/// set from the stored lines. The header alias, when open in the
 /// current session, then shows the stored totals. On failure nothing is stored and the line
 /// alias keeps its changes.
 SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const QString &lineAlias,

@@ -195,3 +195,26 @@ TEST_P(TotalsTest, AHeaderSaveThatFailsAtItsTotalsStoresNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(TotalsTest, AStoredLineIsNeverMovedToAnotherHeader)
+{
+    const QString a = savedHeader();
+    appendLine(100, 25, 125);
+    ASSERT_TRUE(saveLines(conn, a, QStringLiteral("faktura_s")).ok);
+    const QString b = appendHeader({{"ozn_dok", txt("B-2024")}});
+    ASSERT_TRUE(saveHeaders(conn, QStringLiteral("faktura_z")).ok);
+
+    ASSERT_TRUE(lines().goTop());
+    ASSERT_TRUE(lines().replace(QStringLiteral("iznbp"), num(200)));
+    const auto r = saveLines(conn, b, QStringLiteral("faktura_s"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(storedLineCount(a), 1);
+    EXPECT_EQ(storedLineCount(b), 0);
+    EXPECT_EQ(storedTotalsCents(a)[0], 10000);
+    EXPECT_EQ(storedTotalsCents(b)[0], 0);
+    EXPECT_EQ(lines().pendingCount(), 1);
+}
+
+} // namespace
