@@ -115,9 +115,13 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
     stampKinds(*c);
 
     std::vector<std::pair<int, QString>> saved; // record number and key of every header written
+    std::vector<QString> deleted;               // keys of the stored headers deleted
     std::set<bool> groups;
     for (const auto &p : c->pendingRows()) {
-        if (p.action == PendingAction::Delete) continue;
+        if (p.action == PendingAction::Delete) {
+            deleted.push_back(keyAt(*c, p.recno, keyField));
+            continue;
+        }
         saved.push_back({p.recno, keyAt(*c, p.recno, keyField)});
         const auto kind = documentKind(c->valueAt(p.recno, item).toText());
         groups.insert(kind && kind->creditNote);
@@ -137,6 +141,10 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
         if (*taken) return abandon(conn, duplicateNumberMessage());
     }
     QString why;
+    // A deleted header takes its lines with it.
+    for (const QString &key : deleted)
+        if (!runStep(conn, QStringLiteral("DELETE FROM faktura_s WHERE id_parent = ?"), {Value::text(key)}, &why))
+            return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije obrisano."), why));
     if (!shell::tableUpdate(headerAlias, &why))
         return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), why));
     for (const auto &entry : saved)

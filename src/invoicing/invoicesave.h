@@ -18,7 +18,8 @@ QString duplicateNumberMessage();
 /// session) in one transaction: a lock that orders every save of the document's number group
 /// (invoices, or credit notes) comes first, then a number another header of the group and key
 /// prefix holds is refused with "Broj dokumenta već postoji.", then the rows are written and
-/// each header's totals are set from its stored lines; the rows show the stored totals after
+/// each header's totals are set from its stored lines (a deleted header's lines are deleted
+/// with it); the rows show the stored totals after
 /// the commit. On failure the database and the alias keep what they had, the typing included.
 /// After a successful save a work list built for one of the saved headers, or for the alias's
 /// current header, is transferred (`transferWorkList`); a transfer that fails leaves the save

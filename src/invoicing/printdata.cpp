@@ -1,8 +1,8 @@
 #include "printdata.h"
 
+#include "conversion.h"
 #include "documentkinds.h"
 #include "headertotals.h"
-#include "conversion.h"
 #include "invoicingsettings.h"
 
 #include "engine/cursor.h"

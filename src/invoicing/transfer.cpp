@@ -1,7 +1,7 @@
 #include "transfer.h"
 
-#include "headertotals.h"
 #include "conversion.h"
+#include "headertotals.h"
 #include "lineamounts.h"
 #include "lineterms.h"
 
@@ -45,7 +45,7 @@ QString noRateReason(const HeaderTerms &h)
         .arg(h.bank, h.cid.isEmpty() ? h.nid : h.cid, h.date.isValid() ? engine::dateText(h.date) : QStringLiteral("(bez datuma)"));
 }
 
-/// One line to insert, in the column order of kColumns.
+/// The statement that stores one transferred line.
 const QString kInsert = QStringLiteral(
     "INSERT INTO faktura_s (uq_id, id_parent, sifra, tekst, por_tar, sifra_por, por_stopa, id_porosl, tx_porosl, "
     "osl_stopa, iznbp, iznpor, iznos, sch_knj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");

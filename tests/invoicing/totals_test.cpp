@@ -218,3 +218,31 @@ TEST_P(TotalsTest, AStoredLineIsNeverMovedToAnotherHeader)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(TotalsTest, ADeletedHeaderTakesItsLinesWithIt)
+{
+    const QString key = savedHeader();
+    appendLine(100, 25, 125);
+    appendLine(10, 2.5, 12.5);
+    ASSERT_TRUE(saveLines(conn, key, QStringLiteral("faktura_s")).ok);
+    const QString other = appendHeader({{"ozn_dok", txt("O-2024")}});
+    ASSERT_TRUE(saveHeaders(conn, QStringLiteral("faktura_z")).ok);
+    appendLine(5, 0, 5);
+    ASSERT_TRUE(saveLines(conn, other, QStringLiteral("faktura_s")).ok);
+
+    ASSERT_TRUE(headers().goTop());
+    ASSERT_TRUE(headers().deleteRow());
+    conn.setStatementHook([](const QString &sql, const std::vector<engine::Value> &) { return !sql.startsWith(QStringLiteral("DELETE FROM faktura_z")); });
+    EXPECT_FALSE(saveHeaders(conn, QStringLiteral("faktura_z")).ok);
+    conn.setStatementHook({});
+    EXPECT_EQ(storedLineCount(key), 2) << "a failed delete keeps the lines";
+
+    const auto r = saveHeaders(conn, QStringLiteral("faktura_z"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(storedLineCount(key), 0);
+    EXPECT_EQ(storedLineCount(other), 1);
+}
+
+} // namespace
