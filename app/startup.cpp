@@ -17,6 +17,7 @@
 #include "base/usermessage.h"
 #include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
+#include "shipments/singleconsignmentformset.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
 #include "printing/printroads.h"
@@ -147,6 +148,7 @@ int Startup::startUp()
     // The classes the dashboard docks, and the procedures the command texts may call.
     forms::registerNavigationToolbar();
     codelists::registerCodeListWindows();
+    shipments::registerShipmentWindows();
     codelists::registerComponentCodeLists();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });

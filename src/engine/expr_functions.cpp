@@ -2,6 +2,7 @@
 
 #include "expr_eval.h"
 #include "expr_operators.h"
+#include "nadtext.h"
 
 #include <QStringDecoder>
 
@@ -322,6 +323,10 @@ Value fnReplicate(Value *a, int, const EvalContext &)
     return Value::text(s.repeated(times));
 }
 
+/// NADTOTEXT(snapshot, layout): a party's snapshot as the address lines of a layout, for the
+/// print forms that show the parties of a document.
+Value fnNadToText(Value *a, int, const EvalContext &) { return Value::text(NadToText(a[0].toText(), a[1].toText())); }
+
 using A = ArgKind;
 using K = VKind;
 
@@ -367,6 +372,7 @@ const FunctionDef kFunctions[] = {
     {"ASC", 1, 1, 0, {A::Text}, K::Number, -1, false, false, fnAsc, nullptr},
     {"AT", 2, 3, 0, {A::Text, A::Text, A::Number}, K::Number, -1, false, false, fnAt, nullptr},
     {"STRTRAN", 2, 5, 0, {A::Text, A::Text, A::Text, A::Number, A::Number}, K::Text, -1, false, false, fnStrtran, nullptr},
+    {"NADTOTEXT", 2, 2, 0, {A::Text, A::Text}, K::Text, -1, false, false, fnNadToText, nullptr},
     {"REPLICATE", 2, 2, 0, {A::Text, A::Number}, K::Text, -1, false, false, fnReplicate, nullptr},
 };
 

@@ -1,0 +1,215 @@
+#include "singleconsignmentformset.h"
+
+#include "savecopies.h"
+#include "schemeexpansion.h"
+#include "shipmentmemo.h"
+#include "vatprintdata.h"
+
+#include "base/appset.h"
+#include "engine/cursor.h"
+#include "engine/cursorxmlio.h"
+#include "forms/gridmemo.h"
+#include "shell/tableaccess.h"
+
+namespace shipments {
+
+using engine::Value;
+
+namespace {
+
+const QString kTransport = QStringLiteral("zbpos_z");
+const QString kConsignment = QStringLiteral("pojpos_z");
+const QString kGoods = QStringLiteral("pojpos_fakvripos");
+const QString kCosts = QStringLiteral("pojpos_obracun");
+
+bool is(const QString &alias, const QString &name) { return alias.trimmed().compare(name, Qt::CaseInsensitive) == 0; }
+
+std::vector<MemoRow> rowsOf(const engine::Cursor *cursor)
+{
+    std::vector<MemoRow> rows;
+    if (!cursor) return rows;
+    for (int recno : cursor->visibleRows()) {
+        MemoRow row;
+        for (int f = 0; f < cursor->fieldCount(); ++f) row.push_back(cursor->valueAt(recno, f));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+SingleConsignmentFormset::SingleConsignmentFormset(const ConsignmentProfile &profile, QObject *parent)
+    : xfrmsetdatastd(parent), profile_(profile)
+{
+    setCdatasource(kConsignment);
+    setCaption(profile.caption);
+    setLmultiform(true);
+    frmBrowse()->properties().setValue(QStringLiteral("cobrasci"), Value::text(profile.printForms));
+}
+
+bool SingleConsignmentFormset::load()
+{
+    engine::DataSession &s = session();
+    if (!shell::DBOpenAlias(QStringLiteral("data!zbpos_z"), kTransport)) return false;
+    // The transport row follows the current consignment; the list shows the window's own rows.
+    // Both filters go to the table as bound conditions, so a large table is read a chunk at a time.
+    s.cursor(kTransport)->setFilter(profile_.transportFilter());
+    if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
+        || !shell::DBOpenAlias(QStringLiteral("data!pojpos_z"), kConsignment)) {
+        s.close(kGoods);
+        s.close(kCosts);
+        shell::DBCloseAlias(kConsignment);
+        shell::DBCloseAlias(kTransport);
+        return false;
+    }
+    engine::Cursor *list = s.cursor(kConsignment);
+    list->setFilter(profile_.listFilter());
+    list->goTop();
+    return true;
+}
+
+void SingleConsignmentFormset::unload()
+{
+    session().close(kGoods);
+    session().close(kCosts);
+    shell::DBCloseAlias(kConsignment);
+    shell::DBCloseAlias(kTransport);
+}
+
+void SingleConsignmentFormset::setdatasources()
+{
+    const std::pair<QString, QString> rows[] = {{QStringLiteral("ZBPOS_Z"), {}},
+                                                {QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z")},
+                                                {QStringLiteral("POJPOS_FAKVRIPOS"), QStringLiteral("POJPOS_Z")},
+                                                {QStringLiteral("POJPOS_OBRACUN"), QStringLiteral("POJPOS_Z")}};
+    for (const auto &[alias, parent] : rows) {
+        adddatasource(alias);
+        if (!parent.isEmpty()) setdatasourceprop(alias, QStringLiteral("PARENTALIAS"), Value::text(parent));
+    }
+}
+
+bool SingleConsignmentFormset::setrefintrules()
+{
+    aRefIntRules = {{QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z"),
+                     QStringLiteral("UQ_ID=POJPOS_Z.") + profile_.linkField.toUpper(), QStringLiteral("MUDAR")}};
+    return true;
+}
+
+void SingleConsignmentFormset::adddataprepare(const QString &alias, engine::PropertyBag &record)
+{
+    if (!is(alias, kConsignment)) return;
+    record.set(QStringLiteral("item_id"), Value::text(profile_.itemId));
+    record.set(QStringLiteral("oper_id"), Value::text(profile_.operId));
+}
+
+bool SingleConsignmentFormset::afteraddbeforesuccess(const QString &alias)
+{
+    if (!is(alias, kConsignment)) return true;
+    engine::Cursor *consignment = session().cursor(kConsignment);
+    engine::Cursor *transport = session().cursor(kTransport);
+    if (!consignment || !transport || consignment->eof()) return false;
+    // The appended transport row is the last one; the filter follows the link only once it is set.
+    if (transport->eof()) transport->goTo(transport->heldCount());
+    if (!consignment->replace(profile_.linkField, *transport->value(QStringLiteral("uq_id")))) return false;
+    transport->goTop();
+    if (profile_.newPairConsignments > 0)
+        for (const char *field : {"prijavljeno_posiljki", "pristiglo_posiljki"})
+            if (!transport->replace(QString::fromLatin1(field), Value::number(profile_.newPairConsignments))) return false;
+    return true;
+}
+
+bool SingleConsignmentFormset::beforesave(const QString &alias)
+{
+    if (!is(alias, kConsignment)) return true;
+    engine::Cursor *consignment = session().cursor(kConsignment);
+    engine::Cursor *transport = session().cursor(kTransport);
+    if (!consignment || !transport) return false;
+    const GoodsValueTotal total = goodsValueTotal(rowsOf(session().cursor(kGoods)));
+    QString error;
+    if (!consignment->replace(QStringLiteral("vrijednost"), Value::number(total.vrijednost), &error)
+        || !consignment->replace(QStringLiteral("cid_val"), Value::text(total.cidVal), &error)
+        || !applySaveCopies(profile_, *consignment, *transport, &error)) {
+        reportError(QStringLiteral("Pošiljka nije spremljena: %1").arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool SingleConsignmentFormset::openprintdata(const QString &formId)
+{
+    if (!isVatPrintForm(formId) || !profile_.vatPrintForms.contains(formId.trimmed().toUpper().left(formId.trimmed().startsWith(QLatin1String("ZBIR"), Qt::CaseInsensitive) ? 10 : 11)))
+        return true;
+    engine::Cursor *consignment = session().cursor(kConsignment);
+    engine::Cursor *transport = session().cursor(kTransport);
+    engine::Connection *conn = connection();
+    if (!consignment || !transport || !conn) return false;
+    const Value none = Value::null(engine::Type::Integer);
+    const Value consignmentKey = consignment->eof() ? none : *consignment->value(QStringLiteral("uq_id"));
+    const Value transportKey = transport->eof() ? none : *transport->value(QStringLiteral("uq_id"));
+    const QDate date = transport->eof() ? QDate() : transport->value(QStringLiteral("datum_izrade"))->toDate();
+    QString error;
+    if (prepareVatPrintData(*conn, session(), formId, consignmentKey, transportKey, date, &error)) return true;
+    reportError(error);
+    return false;
+}
+
+bool SingleConsignmentFormset::closeprintdata(const QString &formId)
+{
+    if (!isVatPrintForm(formId) || !session().isOpen(kVatPrintAlias)) return true;
+    const QString selected = session().selectedAlias();
+    session().close(kVatPrintAlias);
+    if (!is(selected, kVatPrintAlias)) session().select(selected);
+    return true;
+}
+
+void SingleConsignmentFormset::frmDataExectask(forms::StandardForm &form, const Value &taskName)
+{
+    const QString task = taskName.isText() ? taskName.toText().trimmed().toUpper() : QString();
+    if (task != QLatin1String("SAVE") && task != QLatin1String("REVERT")) return; // the entry form knows no other task
+    xfrmsetdatastd::frmDataExectask(form, taskName);
+    // Once the consignment browses again, so do its transport row and its lists.
+    if (getdatasourceprop(kConsignment.toUpper(), QStringLiteral("NDATAMANMODE")).toNumber() == 0)
+        for (const char *alias : {"ZBPOS_Z", "POJPOS_FAKVRIPOS", "POJPOS_OBRACUN"}) {
+            setdatasourceprop(QString::fromLatin1(alias), QStringLiteral("NDATAMANMODE"), Value::integer(0));
+            setdatasourceprop(QString::fromLatin1(alias), QStringLiteral("LCANNAVIGATE"), Value::logical(true));
+        }
+}
+
+void SingleConsignmentFormset::expandCostScheme(const QString &code)
+{
+    engine::Cursor *consignment = session().cursor(kConsignment);
+    engine::Cursor *transport = session().cursor(kTransport);
+    engine::Cursor *costs = session().cursor(kCosts);
+    if (!consignment || !transport || !costs) return;
+    const auto text = [&](const char *field) { return consignment->value(QString::fromLatin1(field))->toText(); };
+    const auto number = [&](const char *field) { return consignment->value(QString::fromLatin1(field))->toNumber(); };
+    ExpansionInput input;
+    input.importer = text("id_uvoz");
+    input.consignee = text("id_koris");
+    input.forwarder = text("id_otpr");
+    input.foreignForwarder = text("id_inootpr");
+    input.sender = text("id_posilj");
+    input.senderSnapshot = text("tx_posilj");
+    input.brutto = number("brutto");
+    input.brkoleta = number("brkoleta");
+    input.ladeM = number("lade_m");
+    input.volumen = number("volumen");
+    input.goodsValues = rowsOf(session().cursor(kGoods));
+    input.rateDate = transport->eof() ? QDate() : transport->value(QStringLiteral("datum_izrade"))->toDate();
+    input.variant = profile_.costVariant;
+    const Expansion expansion = expandScheme(code, input);
+
+    // Every row goes, typed ones and earlier expansions alike.
+    costs->zap();
+    QString error;
+    if (!engine::appendRowsToCursor(*costs, expansion.rows, &error)) reportError(error);
+    costs->goTop();
+    setdatasourceprop(QStringLiteral("POJPOS_OBRACUN"), QStringLiteral("LUPDATED"), Value::logical(true));
+    for (forms::StandardForm *form : members())
+        for (forms::xgrdstdmemo *grid : forms::memoGrids(form))
+            if (grid->recordSource().compare(kCosts, Qt::CaseInsensitive) == 0) grid->refresh();
+    const QString missing = missingRateListsNotice(expansion.missing);
+    if (!missing.isEmpty()) notice(missing, true);
+}
+
+} // namespace shipments

@@ -1,0 +1,404 @@
+// The windows of a single-consignment formset: the list, and the entry form with its three
+// pages and the field rules that keep the position, the control numbers, the parties and their
+// snapshots in step.
+
+#include "controlnumber.h"
+#include "singleconsignmentformset.h"
+
+#include "codelists/documentwidgets.h"
+#include "engine/cursor.h"
+#include "engine/nadtext.h"
+#include "engine/textprocs.h"
+#include "forms/boundcontrols.h"
+#include "forms/dataentrybox.h"
+#include "forms/documenthost.h"
+#include "forms/griddelegate.h"
+#include "forms/gridmemo.h"
+#include "forms/standardformwidget.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace shipments {
+
+using engine::Value;
+
+namespace {
+
+/// A data-entry box whose rule runs after its value passed validation, with the record found.
+class RuleBox : public forms::DataEntryBox {
+public:
+    using DataEntryBox::DataEntryBox;
+    std::function<void(RuleBox &box, engine::Array &result)> rule;
+    bool updateruledobjects(engine::Array &result) override
+    {
+        if (rule) rule(*this, result);
+        return true;
+    }
+};
+
+/// The entry form's boxes by "alias.field", for the rules that set one another.
+struct Boxes {
+    std::map<QString, QPointer<RuleBox>> byField;
+    QPointer<SingleConsignmentFormset> formset;
+
+    RuleBox *box(const QString &source) const
+    {
+        const auto it = byField.find(source);
+        return it == byField.end() ? nullptr : it->second.data();
+    }
+    engine::Cursor *cursor(const QString &alias) const { return formset ? formset->session().cursor(alias) : nullptr; }
+    Value value(const QString &source) const
+    {
+        engine::Cursor *c = cursor(source.section(QLatin1Char('.'), 0, 0));
+        const std::optional<Value> v = c && !c->eof() ? c->value(source.section(QLatin1Char('.'), 1)) : std::nullopt;
+        return v.value_or(Value::text(QString()));
+    }
+    /// Sets another box from code when its value differs (it is validated, and its rule runs).
+    void set(const QString &source, const QString &text) const
+    {
+        RuleBox *b = box(source);
+        if (b && engine::rtrim(value(source).toText()) != engine::rtrim(text)) b->setValue(Value::text(text));
+    }
+    /// Writes a field directly (a snapshot, a normalised value); the box that shows it, if any,
+    /// shows the new value.
+    void store(const QString &source, const Value &v) const
+    {
+        engine::Cursor *c = cursor(source.section(QLatin1Char('.'), 0, 0));
+        if (!c || c->eof()) return;
+        c->replace(source.section(QLatin1Char('.'), 1), v);
+        if (RuleBox *b = box(source)) b->refresh();
+    }
+};
+
+/// The snapshot of the record a lookup returned: every field as a "NAME=value" line; empty for
+/// an emptied field.
+QString snapshot(const RuleBox &box, const engine::Array &result)
+{
+    if (box.value().toText().trimmed().isEmpty()) return {};
+    engine::Array rotated;
+    engine::RotateArray(result, rotated);
+    return engine::ArrayToNad(rotated);
+}
+
+/// Keeps the box table of the rules alive with the entry form.
+class RulesHolder : public QObject {
+public:
+    RulesHolder(QObject *parent, std::shared_ptr<Boxes> boxes) : QObject(parent), boxes_(std::move(boxes)) {}
+
+private:
+    std::shared_ptr<Boxes> boxes_;
+};
+
+class EntryBuilder {
+public:
+    EntryBuilder(std::shared_ptr<Boxes> boxes, QWidget *page) : boxes_(std::move(boxes)), page_(page) {}
+
+    RuleBox *box(QFormLayout *form, const char *caption, const QString &source, const QString &mask = {}, int chars = 0)
+    {
+        auto *b = make(source, mask, chars);
+        form->addRow(QString::fromUtf8(caption), b);
+        return b;
+    }
+    RuleBox *make(const QString &source, const QString &mask = {}, int chars = 0)
+    {
+        auto *b = new RuleBox(page_);
+        b->setObjectName(source.section(QLatin1Char('.'), 1));
+        b->setControlSource(source);
+        b->init();
+        if (!mask.isEmpty()) b->setEntryMask(mask);
+        if (chars > 0) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);
+        boxes_->byField[source] = b;
+        return b;
+    }
+    forms::BoundEditBox *memo(QFormLayout *form, const char *caption, const QString &source)
+    {
+        auto *e = new forms::BoundEditBox(page_);
+        e->setObjectName(source.section(QLatin1Char('.'), 1));
+        e->setControlSource(source);
+        e->setFixedHeight(e->fontMetrics().lineSpacing() * 3 + 12);
+        form->addRow(QString::fromUtf8(caption), e);
+        e->init();
+        return e;
+    }
+
+private:
+    std::shared_ptr<Boxes> boxes_;
+    QWidget *page_;
+};
+
+struct MemoColumn {
+    int field;
+    const char *caption;
+    int width;
+    QString settings;
+};
+
+forms::xgrdstdmemo *memoGrid(QWidget *page, SingleConsignmentFormset &formset, const QString &alias, const QString &memo,
+                             const std::vector<MemoColumn> &columns, std::function<bool(const engine::Cursor &)> keep)
+{
+    auto *grid = new forms::xgrdstdmemo(page);
+    grid->setObjectName(alias);
+    grid->setRecordSource(alias, &formset.session());
+    grid->cdatasource = memo;
+    grid->cflddelimiter = QStringLiteral("/");
+    grid->init();
+    const engine::Cursor *cursor = formset.session().cursor(alias);
+    std::vector<bool> shown(std::size_t(cursor ? cursor->fieldCount() : 0), false);
+    int visual = 0;
+    for (const MemoColumn &c : columns) {
+        forms::xclmnstd *column = grid->columnOf(c.field);
+        if (!column) continue;
+        column->header()->setCaption(QString::fromUtf8(c.caption));
+        column->setWidth(c.width);
+        if (!c.settings.isEmpty()) column->setCurrentControl(forms::dataEntryCells(), c.settings);
+        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c.field), visual++);
+        if (std::size_t(c.field) < shown.size()) shown[std::size_t(c.field)] = true;
+    }
+    for (std::size_t f = 0; f < shown.size(); ++f)
+        if (!shown[f]) grid->setColumnHidden(int(f), true);
+    engine::DataSession *session = &formset.session();
+    grid->rowRule = [session, alias, keep] {
+        const engine::Cursor *c = session->cursor(alias);
+        return c && !c->eof() && keep(*c);
+    };
+    return grid;
+}
+
+void buildTransportPage(QWidget *page, EntryBuilder &b)
+{
+    const auto z = [](const char *f) { return QStringLiteral("zbpos_z.") + QString::fromLatin1(f); };
+    auto *layout = new QGridLayout(page);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    layout->addLayout(left, 0, 0);
+    layout->addLayout(right, 0, 1);
+    const QString money = QStringLiteral("99,999,999.99");
+    b.box(left, "Pozicija:", z("pozicija"), {}, 20);
+    b.box(left, "Datum_izrade:", z("datum_izrade"));
+    b.box(left, "Prijevoznik:", z("prev_id"), {}, 24);
+    b.box(left, "Gran. šped.:", z("grsped_id"), {}, 24);
+    b.box(left, "ID ino špedicije:", z("inosped_id"), {}, 24);
+    b.box(left, "Ino pozicija:", z("inosped_pozicija"), {}, 20);
+    b.box(left, "Vrsta vozila:", z("vozilo_vrsta_id"), {}, 2);
+    auto *reg = new QHBoxLayout;
+    reg->addWidget(b.make(z("vozilo_regbr"), {}, 10));
+    reg->addWidget(b.make(z("vozilo_regbr_prik"), {}, 10));
+    left->addRow(QStringLiteral("Reg. br.:"), reg);
+
+    // The counts: declared, arrived and warehouse columns by consignments, packages and gross.
+    auto *counts = new QGridLayout;
+    const char *heads[] = {"Prijavljeno", "Pristiglo", "Skladište"};
+    for (int c = 0; c < 3; ++c) counts->addWidget(new QLabel(QString::fromUtf8(heads[c]), page), 0, c + 1);
+    const char *rows[] = {"Pošiljki", "Koleta", "Brutto"};
+    const char *fields[3][3] = {{"prijavljeno_posiljki", "pristiglo_posiljki", nullptr},
+                                {"prijavljeno_koleta", "pristiglo_koleta", "sklbrkol"},
+                                {"prijavljeno_brutto", "pristiglo_brutto", "sklbrutto"}};
+    for (int r = 0; r < 3; ++r) {
+        counts->addWidget(new QLabel(QString::fromUtf8(rows[r]), page), r + 1, 0);
+        for (int c = 0; c < 3; ++c)
+            if (fields[r][c]) counts->addWidget(b.make(z(fields[r][c]), r == 2 ? money : QStringLiteral("999999"), 12), r + 1, c + 1);
+    }
+    left->addRow(counts);
+
+    b.box(right, "Granična CI:", z("ci_granica_id"), {}, 5);
+    b.box(right, "Broj prijave", z("ci_gr_kontbr"), QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"), 21);
+    b.box(right, "Datum prelaska", z("ci_gr_datum"));
+    b.box(right, "CI prijave", z("ci_prijave_id"), {}, 5);
+    b.box(right, "Broj prijave", z("ci_pr_kontbr"), QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"), 21);
+    b.box(right, "Datum prijave", z("ci_pr_datum"));
+    auto *transit = new QHBoxLayout;
+    transit->addWidget(b.make(z("vrsta_provoznog_dokumenta"), {}, 4));
+    transit->addWidget(b.make(z("oznaka_provoznog_dokumenta"), {}, 16));
+    right->addRow(QStringLiteral("Provozni dokument"), transit);
+    layout->setRowStretch(1, 1);
+}
+
+void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &formset)
+{
+    const auto p = [](const char *f) { return QStringLiteral("pojpos_z.") + QString::fromLatin1(f); };
+    const QString money = QStringLiteral("99,999,999.99");
+    auto *layout = new QGridLayout(page);
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    layout->addLayout(left, 0, 0);
+    layout->addLayout(right, 0, 1);
+    b.box(left, "Uvoznik:", p("id_uvoz"), {}, 24);
+    b.box(left, "Korisnik:", p("id_koris"), {}, 24);
+    b.box(left, "Otpremnik:", p("id_otpr"), {}, 24);
+    b.box(left, "Posiljalac:", p("id_posilj"), {}, 24);
+    b.box(left, "Inootpremnik:", p("id_inootpr"), {}, 24);
+    auto *parity = new QHBoxLayout;
+    parity->addWidget(b.make(p("id_parit"), {}, 3));
+    parity->addWidget(b.make(p("opiparit"), {}, 20));
+    left->addRow(QStringLiteral("Paritet:"), parity);
+    b.box(left, "CI carinjenja", p("id_ci_carin"), {}, 5);
+
+    auto *weights = new QGridLayout;
+    weights->addWidget(new QLabel(QStringLiteral("Pristiglo"), page), 0, 1);
+    weights->addWidget(new QLabel(QStringLiteral("Istovariti"), page), 0, 2);
+    weights->addWidget(new QLabel(QStringLiteral("Kolete:"), page), 1, 0);
+    weights->addWidget(b.make(p("brkoleta"), QStringLiteral("99999"), 12), 1, 1);
+    weights->addWidget(b.make(p("sklbrkol"), QStringLiteral("99999"), 12), 1, 2);
+    weights->addWidget(new QLabel(QStringLiteral("Brutto:"), page), 2, 0);
+    weights->addWidget(b.make(p("brutto"), money, 12), 2, 1);
+    weights->addWidget(b.make(p("sklbrutto"), money, 12), 2, 2);
+    left->addRow(weights);
+    b.box(left, "Obr. kg.:", p("obr_kg"), money, 12);
+    b.box(left, "Lade_m:", p("lade_m"), money, 12);
+    b.box(left, "Volumen :", p("volumen"), money, 12);
+    auto *adr = new forms::BoundCheckBox(page);
+    adr->setObjectName(QStringLiteral("adr"));
+    adr->setText(QStringLiteral("ADR"));
+    adr->setControlSource(p("adr"));
+    left->addRow(QString(), adr);
+    adr->init();
+
+    for (auto [caption, field] : {std::pair{"Opisrobe:", "opirobe"}, std::pair{"Opis koleta", "opikoleta"}, std::pair{"Signo:", "signo"},
+                                  std::pair{"Popratni dokumenti:", "popr_dok"}, std::pair{"Napomena:", "napomena"}})
+        b.memo(right, caption, p(field));
+    auto *goods = memoGrid(page, formset, QStringLiteral("pojpos_fakvripos"), p("fakvripos"),
+                           {{0, "Iznos", 130, QStringLiteral("InputMask=9999999999999.99;StatusBarText=Iznos fakture;lCanBeEmpty=.T.")},
+                            {1, "Val", 60,
+                             QStringLiteral("InputMask=XXX;StatusBarText=Slovna šifra valute;cConvertCodes=U;Lookup_id=VALUTA;"
+                                            "Lookup_template=CVALUTA;Lookup_RetFld=tekst;lCanBeEmpty=.T.;lMustBeInLookUp=.T.;"
+                                            "lAutoComplete=.T.")}},
+                           [](const engine::Cursor &c) { return c.value(0).toNumber() > 0 && !c.value(1).toText().trimmed().isEmpty(); });
+    goods->setFixedHeight(110);
+    right->addRow(QStringLiteral("Vrijednost:"), goods);
+}
+
+void buildCostPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &formset)
+{
+    auto *layout = new QFormLayout(page);
+    b.box(layout, "Shema obračuna:", QStringLiteral("pojpos_z.id_schobr"), {}, 20);
+    auto *costs = memoGrid(
+        page, formset, QStringLiteral("pojpos_obracun"), QStringLiteral("pojpos_z.obracun"),
+        {{0, "Šifra", 120,
+          QStringLiteral("StatusBarText=Šifra stavka;Lookup_id=USLUGA_ID;Lookup_template=USLUGE;Lookup_RetFld=sifra;"
+                         "lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")},
+         {1, "Iznos bez PDV-a", 130, QStringLiteral("StatusBarText=Iznos bez PDV-a;lCanBeEmpty=.T.")},
+         {7, "Tip stranke", 130, QStringLiteral("StatusBarText=Tip stranke;lCanBeEmpty=.T.")},
+         {9, "Fiksno", 50, QString()},
+         {8, "Ugovor", 130,
+          QStringLiteral("StatusBarText=Oznaka ugovora;Lookup_id=IOZN_UGO;Lookup_template=SPEDUGOIZL;Lookup_RetFld=ozn_ugo;"
+                         "lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")}},
+        [](const engine::Cursor &c) { return !c.value(0).toText().trimmed().isEmpty(); });
+    layout->addRow(costs);
+}
+
+/// The rules of the entry form's fields (they run after a value passed validation).
+void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &profile)
+{
+    const auto rule = [&](const char *source, std::function<void(RuleBox &, engine::Array &)> f) {
+        if (RuleBox *b = boxes->box(QString::fromLatin1(source))) b->rule = std::move(f);
+    };
+    const auto snapshotInto = [boxes](const char *field) {
+        return [boxes, field = QString::fromLatin1(field)](RuleBox &box, engine::Array &result) {
+            boxes->store(field, Value::memo(snapshot(box, result)));
+        };
+    };
+    std::weak_ptr<Boxes> weak = boxes;
+    rule("zbpos_z.pozicija", [weak](RuleBox &box, engine::Array &) {
+        if (auto b = weak.lock()) b->set(QStringLiteral("pojpos_z.id_pojpos"), box.value().toText());
+    });
+    const int prefix = profile.forwarderPrefixLength;
+    rule("zbpos_z.inosped_id", [weak, prefix](RuleBox &box, engine::Array &result) {
+        auto b = weak.lock();
+        if (!b) return;
+        const QString position = b->value(QStringLiteral("zbpos_z.pozicija")).toText();
+        const QString id = box.value().toText();
+        const QString moved = positionWithForwarder(position, id, prefix);
+        if (moved.left(prefix) != position.leftJustified(prefix, QLatin1Char(' ')).left(prefix)) b->set(QStringLiteral("zbpos_z.pozicija"), moved);
+        b->store(QStringLiteral("zbpos_z.inosped_tx"), Value::memo(snapshot(box, result)));
+    });
+    rule("zbpos_z.prev_id", snapshotInto("zbpos_z.prev_tx"));
+    rule("zbpos_z.grsped_id", snapshotInto("zbpos_z.grsped_tx"));
+    for (auto [office, date, number] : {std::tuple{"zbpos_z.ci_granica_id", "zbpos_z.ci_gr_datum", "zbpos_z.ci_gr_kontbr"},
+                                        std::tuple{"zbpos_z.ci_prijave_id", "zbpos_z.ci_pr_datum", "zbpos_z.ci_pr_kontbr"}}) {
+        const QString n = QString::fromLatin1(number);
+        rule(office, [weak, n](RuleBox &box, engine::Array &) {
+            if (auto b = weak.lock()) b->set(n, controlNumberWithOffice(b->value(n).toText(), box.value().toText()));
+        });
+        rule(date, [weak, n](RuleBox &box, engine::Array &) {
+            if (auto b = weak.lock()) b->set(n, controlNumberWithYear(b->value(n).toText(), box.value().toDate()));
+        });
+        rule(number, [weak, n](RuleBox &, engine::Array &) {
+            auto b = weak.lock();
+            if (!b) return;
+            const QString normal = normalisedControlNumber(b->value(n).toText());
+            if (normal != b->value(n).toText()) b->store(n, Value::text(normal));
+        });
+    }
+    const bool fills = profile.importerFillsParties;
+    rule("pojpos_z.id_uvoz", [weak, fills](RuleBox &box, engine::Array &result) {
+        auto b = weak.lock();
+        if (!b) return;
+        b->store(QStringLiteral("pojpos_z.tx_uvoz"), Value::memo(snapshot(box, result)));
+        if (!fills) return;
+        b->set(QStringLiteral("pojpos_z.id_koris"), box.value().toText());
+        if (const std::optional<Value> forwarder = forms::lookupResultValue(result, QStringLiteral("ID_OTPR"))) {
+            RuleBox *otpr = b->box(QStringLiteral("pojpos_z.id_otpr"));
+            if (otpr) otpr->setValue(Value::text(forwarder->toText()));
+        }
+    });
+    rule("pojpos_z.id_koris", snapshotInto("pojpos_z.tx_koris"));
+    rule("pojpos_z.id_otpr", snapshotInto("pojpos_z.tx_otpr"));
+    rule("pojpos_z.id_posilj", snapshotInto("pojpos_z.tx_posilj"));
+    rule("pojpos_z.id_schobr", [weak](RuleBox &box, engine::Array &) {
+        if (auto b = weak.lock(); b && b->formset) b->formset->expandCostScheme(box.value().toText());
+    });
+}
+
+} // namespace
+
+void buildSingleConsignmentWindows(forms::DocumentHost &host)
+{
+    auto &formset = static_cast<SingleConsignmentFormset &>(host.formset());
+    forms::StandardFormWidget &list = *host.window(QStringLiteral("frmBrowse"));
+    auto *listLayout = new QVBoxLayout(&list);
+    codelists::documentGrid(list, listLayout, QStringLiteral("pojpos_z"), formset);
+    codelists::taskButtons(list, listLayout, {{"Novi", "NEW"}, {"Ispravak", "EDIT"}, {"Brisanje", "DELETE"}, {"Izlaz", "EXIT"}});
+    list.resize(900, 420);
+
+    forms::StandardFormWidget &entry = *host.window(QStringLiteral("frmData"));
+    auto boxes = std::make_shared<Boxes>();
+    boxes->formset = &formset;
+    auto *layout = new QVBoxLayout(&entry);
+    auto *top = new QFormLayout;
+    layout->addLayout(top);
+    EntryBuilder topBuilder(boxes, &entry);
+    topBuilder.box(top, "Id pošiljke:", QStringLiteral("pojpos_z.id_pojpos"), {}, 20);
+    auto *pages = new QTabWidget(&entry);
+    pages->setObjectName(QStringLiteral("pages"));
+    layout->addWidget(pages);
+    auto *transport = new QWidget(pages);
+    auto *goods = new QWidget(pages);
+    auto *costs = new QWidget(pages);
+    EntryBuilder tb(boxes, transport), gb(boxes, goods), cb(boxes, costs);
+    buildTransportPage(transport, tb);
+    buildGoodsPage(goods, gb, formset);
+    buildCostPage(costs, cb, formset);
+    pages->addTab(transport, QStringLiteral("Podaci o prijevozu"));
+    pages->addTab(goods, QStringLiteral("Roba"));
+    pages->addTab(costs, QStringLiteral("Obračun"));
+    codelists::taskButtons(entry, layout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
+    wireRules(boxes, formset.profile());
+    new RulesHolder(&entry, boxes); // the rules live as long as the form whose boxes run them
+    entry.resize(900, 560);
+}
+
+void registerShipmentWindows()
+{
+    const ConsignmentProfile &profile = receivedSingleProfile();
+    forms::registerDocument(profile.name, [&profile] { return new SingleConsignmentFormset(profile); }, buildSingleConsignmentWindows);
+}
+
+} // namespace shipments
