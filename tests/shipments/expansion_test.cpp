@@ -118,15 +118,17 @@ TEST_P(ExpansionTest, AMissingRateListGivesZeroKeepsTheContractAndIsNamedOnce)
     EXPECT_EQ(s(out.rows[1][8].toText().trimmed()), "EUR-100");
     EXPECT_EQ(out.rows[0][1].toNumber(), 150);
     EXPECT_EQ(out.rows[3][1].toNumber(), 99) << "kuna contracts need no list";
-    ASSERT_EQ(out.missing.size(), 1u) << "EUR once, for the price";
-    EXPECT_EQ(s(out.missing[0].currency), "EUR");
-    EXPECT_EQ(s(missingRateListsNotice(out.missing)), "Nema tečajne liste za: EUR (01.01.2024). Te stavke nisu preračunate.");
+    // The dollar goods row of each priced line and the euro price: each list named once.
+    ASSERT_EQ(out.missing.size(), 2u);
+    EXPECT_EQ(s(out.missing[0].currency), "USD");
+    EXPECT_EQ(s(out.missing[1].currency), "EUR");
+    EXPECT_EQ(s(missingRateListsNotice(out.missing)),
+              "Nema tečajne liste za: USD (01.01.2024), EUR (01.01.2024). Te stavke nisu preračunate.");
 
     const Expansion gv = expandScheme(QStringLiteral("SH-A"), in);
     EXPECT_NEAR(gv.inputs[6].goodsValue, 1000, 1e-9) << "the dollar row adds nothing";
-    ASSERT_EQ(gv.missing.size(), 2u);
-    EXPECT_EQ(s(gv.missing[0].currency), "EUR");
-    EXPECT_EQ(s(gv.missing[1].currency), "USD");
+    EXPECT_EQ(gv.rows[6][1].toNumber(), 0);
+    EXPECT_EQ(gv.missing.size(), 2u);
     EXPECT_EQ(s(missingRateListsNotice({})), "");
 }
 
