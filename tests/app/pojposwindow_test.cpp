@@ -1,0 +1,333 @@
+// The received single consignments in the main window's work area, once per engine, over the
+// demo rows of the code lists and of the shipments (three stored consignments with their own
+// transport rows, the demo scheme UVOZ-STD), driven by keys as the window system delivers them:
+// a new consignment with its own transport row, the field rules, the save that copies and
+// stamps both rows in one transaction, a write conflict, a revert, the delete, the scheme's cost
+// lines and the VAT document printed to PDF.
+
+#include "workareatestsupport.h"
+
+#include "demodata.h"
+
+#include "engine/cursor.h"
+#include "forms/dataformset.h"
+#include "forms/gridmemo.h"
+#include "forms/standardformwidget.h"
+#include "printing/preparedreport.h"
+#include "shell/app.h"
+#include "shell/context.h"
+#include "shipments/singleconsignmentformset.h"
+#include "shipments/vatprintdata.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+class PojposWindowTest : public CodeListDemoTest {
+protected:
+    void SetUp() override
+    {
+        CodeListDemoTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments.rows"), &error))
+            << str(error);
+        // The partners the consignments name, looked up in the first-generation partner list.
+        partner("PODRAVKA", "Podravka d.d.", "INTEREUROPA_ZG", "191", "48000");
+        partner("INTEREUROPA_ZG", "Intereuropa d.o.o.", "", "191", "10020");
+        partner("SCHENKER_AT", "Schenker GmbH", "", "040", "1010");
+        partner("DB", "DB Schenker", "", "276", "60329");
+        run(QStringLiteral("INSERT INTO lookup (uq_id, lookup_id, formsetname) VALUES (?, 'RIVORA', 'rivora')"),
+            {Value::integer(*conn.nextKey(QStringLiteral("lookup"), QStringLiteral("uq_id")))});
+        shipments::registerShipmentWindows();
+    }
+    void TearDown() override
+    {
+        conn.setStatementHook({});
+        forms::StandardForm::setPrintManagerOpener({});
+        CodeListDemoTest::TearDown();
+    }
+    void partner(const char *code, const char *name, const char *forwarder, const char *country, const char *postal)
+    {
+        run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv, id_otpr, sif_drzave, sjedpb) VALUES (?, ?, ?, ?, ?, ?)"),
+            {Value::integer(*conn.nextKey(QStringLiteral("rivora"), QStringLiteral("uq_id"))), Value::text(QString::fromUtf8(code)),
+             Value::text(QString::fromUtf8(name)), Value::text(QString::fromUtf8(forwarder)), Value::text(QString::fromUtf8(country)),
+             Value::text(QString::fromUtf8(postal))});
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(commands.run(QStringLiteral("doForm(\"pojpos_ul\")")));
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<forms::StandardFormWidget *>(sub->widget()))
+                if (auto *form = qobject_cast<forms::DataFormsetForm *>(&w->form())) doc = &form->owner();
+        ASSERT_TRUE(doc) << "no consignment window in the work area";
+        ASSERT_TRUE(window("frmBrowse")->isVisible());
+        focus(grid());
+    }
+    forms::StandardFormWidget *window(const char *member) const
+    {
+        forms::StandardForm *form = doc ? doc->member(QString::fromLatin1(member)) : nullptr;
+        return form ? dynamic_cast<forms::StandardFormWidget *>(form->view()) : nullptr;
+    }
+    forms::xgrdstd *grid() const { return window("frmBrowse")->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid")); }
+    /// The entry form's box of a field ("brutto"), or of "alias.field" where both tables have it.
+    forms::DataEntryBox *box(const char *field) const
+    {
+        const QString name = QString::fromLatin1(field);
+        for (auto *b : window("frmData")->findChildren<forms::DataEntryBox *>())
+            if (name.contains(QLatin1Char('.')) ? b->controlSource().compare(name, Qt::CaseInsensitive) == 0 : b->objectName() == name)
+                return b;
+        ADD_FAILURE() << "no box " << field;
+        return nullptr;
+    }
+    std::string shown(const char *field) const { return str(box(field)->text().trimmed()); }
+    /// Shows a page of the entry form, as a click on its tab does.
+    void page(int index)
+    {
+        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    /// Types a value into a box and leaves it with Tab, so that it is validated.
+    void enter(const char *field, const QString &text)
+    {
+        retype(box(field), text);
+        if (text.isEmpty()) key(box(field), Qt::Key_Backspace);
+        key(box(field), Qt::Key_Tab);
+    }
+    std::string count(const char *table, const QString &where = QStringLiteral("1 = 1"))
+    {
+        return column(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QString::fromLatin1(table), where));
+    }
+    engine::Cursor *cursor(const char *alias) const { return doc->session().cursor(QString::fromLatin1(alias)); }
+
+    QPointer<forms::xfrmsetdatastd> doc;
+};
+
+TEST_P(PojposWindowTest, ANewConsignmentGetsItsOwnTransportRowTheRulesAndOneSave)
+{
+    open();
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Prijem pojedinačnih pošiljki - pregled"));
+    EXPECT_EQ(grid()->model()->rowCount(), 3) << "the demo consignments";
+
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    EXPECT_EQ(window("frmData")->windowTitle(), QStringLiteral("* Prijem pojedinačnih pošiljki - unos/izmjena"));
+    EXPECT_EQ(shown("prijavljeno_posiljki"), "1");
+    EXPECT_EQ(shown("pristiglo_posiljki"), "1");
+    engine::Cursor *transport = cursor("zbpos_z");
+    engine::Cursor *consignment = cursor("pojpos_z");
+    ASSERT_FALSE(transport->eof());
+    EXPECT_EQ(consignment->value(QStringLiteral("uq_iduzbpos"))->toNumber(), transport->value(QStringLiteral("uq_id"))->toNumber())
+        << "linked from the start";
+
+    // The position fills the consignment number; the foreign forwarder's id its first four places.
+    page(0);
+    enter("pozicija", QStringLiteral("OBB-2024-0001"));
+    EXPECT_EQ(shown("id_pojpos"), "OBB-2024-0001");
+    enter("inosped_id", QStringLiteral("DB"));
+    EXPECT_EQ(shown("pozicija"), "DB  2024-0001") << "a short id brings its blanks";
+    EXPECT_EQ(shown("id_pojpos"), "DB  2024-0001");
+    EXPECT_NE(transport->value(QStringLiteral("inosped_tx"))->toText().indexOf(QStringLiteral("NAZIV=DB Schenker")), -1);
+    // Office and date into the border control number; the running number right-aligned.
+    enter("ci_granica_id", QStringLiteral("01007"));
+    enter("ci_gr_datum", QStringLiteral("05012024"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "01007/   /      /2024");
+    enter("ci_gr_kontbr", QStringLiteral("01007ABC12    2024"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "01007/ABC/    12/2024");
+    enter("ci_gr_datum", QString());
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "01007/ABC/    12/    ")
+        << "a cleared date leaves four blanks";
+    enter("ci_prijave_id", QStringLiteral("01007"));
+    enter("ci_pr_datum", QStringLiteral("06012024"));
+    enter("vozilo_regbr", QStringLiteral("ZG-1234-AB"));
+    // Typed on the transport page: replaced by the consignment's figures at save.
+    enter("pristiglo_koleta", QStringLiteral("99"));
+    enter("zbpos_z.sklbrutto", QStringLiteral("1"));
+
+    // The importer brings the consignee and his own forwarder, each with a snapshot.
+    page(1);
+    enter("id_uvoz", QStringLiteral("PODRAVKA"));
+    EXPECT_EQ(shown("id_koris"), "PODRAVKA");
+    EXPECT_EQ(shown("id_otpr"), "INTEREUROPA_ZG");
+    enter("brkoleta", QStringLiteral("12"));
+    enter("brutto", QStringLiteral("1840,5"));
+    enter("pojpos_z.sklbrutto", QStringLiteral("1800"));
+    main->mdiArea()->activeSubWindow()->resize(980, 640);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/pojpos-roba-%1.png").arg(QString::fromStdString(GetParam()))));
+
+    key(box("brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_EQ(messages, QStringList());
+    const QString saved = QStringLiteral("id_pojpos = 'DB  2024-0001'");
+    ASSERT_EQ(count("pojpos_z", saved), "1");
+    EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || id_koris || '/' || id_otpr || '/' || ci_pr_kontbr || '/' || "
+                                    "vozilo_regbr FROM pojpos_z WHERE ") + saved),
+              "POJPOS/ULAZ/PODRAVKA/INTEREUROPA_ZG/01007/   /      /2024/ZG-1234-AB");
+    EXPECT_NE(column(QStringLiteral("SELECT tx_otpr FROM pojpos_z WHERE ") + saved).find("NAZIV=Intereuropa d.o.o."), std::string::npos);
+    EXPECT_EQ(column(QStringLiteral("SELECT z.item_id || '/' || z.oper_id || '/' || z.zbirpos_id || '/' || z.pristiglo_koleta || '/' || "
+                                    "z.pristiglo_posiljki FROM zbpos_z z, pojpos_z p WHERE p.uq_iduzbpos = z.uq_id AND p.") + saved),
+              "POJPOS/ULAZ/DB  2024-0001/12/1");
+    const auto weights = conn.query(QStringLiteral("SELECT z.pristiglo_brutto, z.sklbrutto, p.oper_sign, z.oper_sign FROM zbpos_z z, pojpos_z p "
+                                                   "WHERE p.uq_iduzbpos = z.uq_id AND p.") + saved);
+    ASSERT_TRUE(weights && weights->rows.size() == 1);
+    EXPECT_EQ(weights->rows[0][0].toNumber(), 1840.5);
+    EXPECT_EQ(weights->rows[0][1].toNumber(), 1800);
+    EXPECT_EQ(weights->rows[0][2].toNumber(), 1);
+    EXPECT_EQ(weights->rows[0][3].toNumber(), 1);
+    EXPECT_EQ(count("zbpos_z"), "4");
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+}
+
+TEST_P(PojposWindowTest, AWriteConflictOnTheTransportRowRollsBothBackAndKeepsTheTyping)
+{
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    const Value transportKey = *cursor("zbpos_z")->value(QStringLiteral("uq_id"));
+    page(1);
+    enter("brutto", QStringLiteral("2222"));
+    // Another workstation changes the transport row's arrived weight meanwhile, which this save
+    // writes too.
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE zbpos_z SET pristiglo_brutto = 5 WHERE uq_id = ?"), {transportKey}));
+    key(box("brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmData")->isVisible()) << "the entry form stays";
+    EXPECT_FALSE(messages.isEmpty()) << "the user is told";
+    EXPECT_EQ(shown("brutto"), "2222");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE uq_iduzbpos = 1")), "1840,50") << "the consignment rolled back";
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "5,00");
+    EXPECT_TRUE(cursor("pojpos_z")->hasPendingChanges()) << "the rows still pending";
+
+    // Reverted, the user sees the stored row again.
+    key(box("brutto"), Qt::Key_Escape);
+    EXPECT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges());
+}
+
+TEST_P(PojposWindowTest, ANewConsignmentRevertedLeavesNoRowAndADeleteTakesBothOrNeither)
+{
+    open();
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    enter("pozicija", QStringLiteral("NE-SPREMATI"));
+    key(box("pozicija"), Qt::Key_Escape);
+    EXPECT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_EQ(count("pojpos_z"), "3");
+    EXPECT_EQ(count("zbpos_z"), "3");
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges() || cursor("zbpos_z")->hasPendingChanges());
+
+    focus(grid());
+    const QString question = QStringLiteral("Želite obrisati podatak ?");
+    answer = 7;
+    key(grid(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{question});
+    EXPECT_EQ(count("pojpos_z"), "3");
+
+    // The consignment's own delete fails on the server: its transport row stays too.
+    answer = 6;
+    conn.setStatementHook([](const QString &sql, const std::vector<Value> &) { return !sql.startsWith(QLatin1String("DELETE FROM pojpos_z")); });
+    key(grid(), Qt::Key_B, Qt::ControlModifier);
+    conn.setStatementHook({});
+    EXPECT_EQ(count("pojpos_z"), "3");
+    EXPECT_EQ(count("zbpos_z"), "3");
+
+    key(grid(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(count("pojpos_z"), "2");
+    EXPECT_EQ(count("zbpos_z"), "2");
+    EXPECT_EQ(count("zbpos_z", QStringLiteral("uq_id = 1")), "0") << "the first consignment's own transport row went with it";
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+}
+
+TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThem)
+{
+    QString asked;
+    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
+        for (const forms::ParamRow &row : rows)
+            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
+    });
+    open();
+    key(grid(), Qt::Key_F2);
+    EXPECT_EQ(str(asked), "POJEDOBAVPRIS;POJEDPTVDOK");
+
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(2);
+    auto *costs = window("frmData")->findChild<forms::xgrdstdmemo *>(QStringLiteral("pojpos_obracun"));
+    ASSERT_NE(costs, nullptr);
+    EXPECT_EQ(costs->model()->rowCount(), 5) << "read from the stored memo";
+    // A typed line goes when the scheme is entered, even the same scheme again.
+    engine::Cursor *lines = cursor("pojpos_obracun");
+    ASSERT_TRUE(lines->append());
+    lines->replace(QStringLiteral("sifra"), Value::text(QStringLiteral("25")));
+    lines->replace(QStringLiteral("iznbp"), Value::number(999));
+    enter("id_schobr", QStringLiteral("UVOZ-STD"));
+    EXPECT_EQ(costs->model()->rowCount(), 5);
+    QStringList amounts;
+    for (int r = 1; r <= lines->heldCount(); ++r) amounts << QString::number(lines->valueAt(r, 1).toNumber());
+    EXPECT_EQ(str(amounts.join(QLatin1Char(' '))), "150 60 300 80 200") << "no contract for line 6: its base amount";
+    key(box("id_schobr"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmBrowse")->isVisible());
+
+    // The VAT document of the current consignment, as the print manager asks for it.
+    auto company = std::make_shared<shell::Company>();
+    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
+                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
+    ASSERT_TRUE(company->loadData(conn));
+    const auto previousCompany = shell::oapp().company;
+    shell::oapp().company = company;
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("POJEDPTVDOK")));
+    engine::Cursor *data = cursor("czbirptvdok1");
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->visibleCount(), 1);
+    EXPECT_EQ(data->value(QStringLiteral("pdv_5"))->toNumber(), 37.5);
+    EXPECT_EQ(data->value(QStringLiteral("pdv_19_2"))->toNumber(), 0) << "the exempt service";
+    EXPECT_EQ(data->value(QStringLiteral("sumizn_2"))->toNumber(), 790);
+
+    printing::ReportJob job;
+    job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/pojedptvdok");
+    job.startSelect = shipments::kVatPrintAlias;
+    QString reason;
+    const auto report = printing::PreparedReport::prepare(job, &reason);
+    ASSERT_TRUE(report) << str(reason);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(150);
+        writer.setPageLayout(report->pageLayout());
+        ASSERT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
+    }
+    QBuffer in(&pdf);
+    in.open(QIODevice::ReadOnly);
+    QPdfDocument pdfDoc;
+    pdfDoc.load(&in);
+    ASSERT_EQ(pdfDoc.pageCount(), 1);
+    const QString text = pdfDoc.getAllText(0).text();
+    for (const char *want : {"Demo Špedicija d.o.o.", "69583062411", "OBB-2022-1201", "Podravka", "Intereuropa", "150,00", "37,50",
+                             "187,50", "200,00", "790,00", "147,50", "937,50", "29.12.2022", "Potpis"})
+        EXPECT_NE(text.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(text);
+    const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
+    QImage paper(picture.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, picture);
+    EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/pojedptvdok-%1.png").arg(QString::fromStdString(GetParam()))));
+    EXPECT_TRUE(doc->closeprintdata(QStringLiteral("POJEDPTVDOK")));
+    EXPECT_EQ(cursor("czbirptvdok1"), nullptr);
+    shell::oapp().company = previousCompany;
+}
+
+} // namespace
+
+DBTEST_ON_BOTH_ENGINES(PojposWindowTest);
