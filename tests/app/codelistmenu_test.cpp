@@ -70,7 +70,7 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         const char *heading = nullptr; ///< a heading its entry form shows
     };
     const List lists[] = {
-        {"Usluge", "usluge", " - pregled", 6, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
+        {"Usluge", "usluge", " - pregled", 11, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
         {"Vrste poreza", "porezi", "Vrste poreza - pregled", 2},
         {"Porezna tarifa", "por_tarifa", "Porezna tarifa - pregled", 4},
         {"Oslobođenja od davanja", "osl_dav", "Oslobođenja od davanja - pregled", 3},

@@ -1,0 +1,106 @@
+// The received single consignments in the running program on the demo database: the window opens
+// from its menu line under "Pošiljke" and from its side-bar button, showing the demo
+// consignments; the list and a consignment's cost calculation are left as pictures.
+
+#include "startuptestsupport.h"
+
+#include "mainwindow.h"
+
+#include "forms/grid.h"
+#include "forms/standardformwidget.h"
+#include "shell/navigatorwindow.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace ncts;
+
+namespace {
+
+QAction *menuLine(MainWindow &window, const QString &pad, const QString &line)
+{
+    for (QAction *p : window.menuBar()->actions())
+        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad)
+            for (QAction *a : p->menu()->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')) == line) return a;
+    return nullptr;
+}
+
+/// The shown document windows of the work area (forms of a data formset), by title.
+QStringList shownForms(MainWindow &window)
+{
+    QStringList out;
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
+    return out;
+}
+
+void closeAll(MainWindow &window)
+{
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class ShipmentMenuTest : public StartupTest {};
+
+TEST_F(ShipmentMenuTest, TheReceivedSingleConsignmentsOpenFromTheMenuAndTheSideBar)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs(2);
+    Startup startup(dir.path(), hooks());
+    const QString caption = QStringLiteral("Prijem pojedinačnih pošiljki");
+    loop = [&] {
+        MainWindow &window = *startup.mainWindow();
+        window.resize(1280, 900);
+        QAction *line = menuLine(window, QStringLiteral("Pošiljke"), caption);
+        ASSERT_TRUE(line) << "the menu line";
+        line->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
+        QMdiSubWindow *listWindow = nullptr;
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+            if (!sub->isHidden() && qobject_cast<forms::StandardFormWidget *>(sub->widget())) listWindow = sub;
+        ASSERT_TRUE(listWindow);
+        auto *grid = listWindow->widget()->findChild<forms::xgrdstd *>();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->model()->rowCount(), 3) << "the demo consignments";
+        listWindow->move(0, 0);
+        listWindow->resize(1200, 300);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/pojpos-list.png")));
+
+        // The first consignment's cost calculation, as the demo scheme priced it.
+        auto &form = static_cast<forms::StandardFormWidget *>(listWindow->widget())->form();
+        form.exectask(QStringLiteral("EDIT"));
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+            if (auto *pages = sub->widget()->findChild<QTabWidget *>(QStringLiteral("pages")); pages && !sub->isHidden()) {
+                pages->setCurrentIndex(2);
+                sub->move(0, 310);
+                sub->resize(1000, 480);
+            }
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/pojpos-obracun.png")));
+        closeAll(window);
+        EXPECT_TRUE(shownForms(window).isEmpty());
+
+        QToolButton *button = sideBarButton(window, caption);
+        ASSERT_TRUE(button) << "the side bar's button";
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
+        closeAll(window);
+        EXPECT_TRUE(window.close());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+} // namespace
