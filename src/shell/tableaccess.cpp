@@ -270,11 +270,15 @@ std::shared_ptr<AliasUse> openTable(Connection &conn, const QString &reference, 
     const bool keyed = engine::fieldIndex(*columns, kKeyField) >= 0;
     Cursor *cursor = keyed && read == TableRows::All ? openInChunks(conn, table, reference.trimmed(), alias, session, why) : nullptr;
     if (!cursor && !why.isEmpty()) return failed(why);
+    if (!cursor && read == TableRows::None) {
+        // A cursor that takes its rows when asked reads none now: its columns are the catalogue's.
+        cursor = session.create(alias, *columns);
+        if (!cursor) return failed(QStringLiteral("alias nije zadan"));
+        cursor->setBufferMode(engine::BufferMode::Table);
+    }
     if (!cursor) {
-        // Stored order is ascending key; a cursor that takes its rows when asked reads none now.
-        const QString sql = read == TableRows::None ? QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)
-                                                    : QStringLiteral("SELECT * FROM %1").arg(table)
-                                                          + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
+        // Stored order is ascending key.
+        const QString sql = QStringLiteral("SELECT * FROM %1").arg(table) + (keyed ? QStringLiteral(" ORDER BY ") + kKeyField : QString());
         auto rows = conn.query(sql);
         if (!rows) return failed(conn.lastError());
         cursor = session.create(alias, std::move(rows->fields));

@@ -50,21 +50,27 @@ SingleConsignmentFormset::SingleConsignmentFormset(const ConsignmentProfile &pro
 bool SingleConsignmentFormset::load()
 {
     engine::DataSession &s = session();
-    if (!shell::DBOpenAlias(QStringLiteral("data!zbpos_z"), kTransport)) return false;
-    // The transport row follows the current consignment; the list shows the window's own rows.
-    // Both filters go to the table as bound conditions, so a large table is read a chunk at a time.
-    s.cursor(kTransport)->setFilter(profile_.transportFilter());
-    if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
-        || !shell::DBOpenAlias(QStringLiteral("data!pojpos_z"), kConsignment)) {
+    const auto fail = [&] {
         s.close(kGoods);
         s.close(kCosts);
         shell::DBCloseAlias(kConsignment);
         shell::DBCloseAlias(kTransport);
         return false;
-    }
+    };
+    // Both tables are opened empty and read under their filters, which go to the table as bound
+    // conditions: the list shows the window's own rows, the transport row follows the current
+    // consignment, and a large table is read a chunk at a time from its first matching rows.
+    if (!shell::DBOpenAlias(QStringLiteral("data!zbpos_z"), kTransport, shell::TableRows::None)) return false;
+    s.cursor(kTransport)->setFilter(profile_.transportFilter());
+    if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
+        || !shell::DBOpenAlias(QStringLiteral("data!pojpos_z"), kConsignment, shell::TableRows::None))
+        return fail();
     engine::Cursor *list = s.cursor(kConsignment);
     list->setFilter(profile_.listFilter());
+    if (!shell::tableRequery(kConsignment)) return fail();
     list->goTop();
+    if (!shell::tableRequery(kTransport)) return fail();
+    s.select(kConsignment);
     return true;
 }
 
