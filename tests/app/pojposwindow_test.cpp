@@ -111,6 +111,42 @@ protected:
     }
     engine::Cursor *cursor(const char *alias) const { return doc->session().cursor(QString::fromLatin1(alias)); }
 
+    /// Prints a layout of reports/ over the window's data session into a PDF, as the print
+    /// manager's report engine does, leaves its first page as a picture and returns the page's
+    /// text.
+    QString printed(const char *stem, const QString &startSelect, const QString &scope = QString())
+    {
+        printing::ReportJob job;
+        job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/") + QString::fromLatin1(stem);
+        job.startSelect = startSelect;
+        job.scope = scope;
+        QString reason;
+        const auto report = printing::PreparedReport::prepare(job, &reason);
+        EXPECT_TRUE(report) << str(reason);
+        if (!report) return {};
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(150);
+            writer.setPageLayout(report->pageLayout());
+            EXPECT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
+        }
+        QBuffer in(&pdf);
+        in.open(QIODevice::ReadOnly);
+        QPdfDocument pdfDoc;
+        pdfDoc.load(&in);
+        EXPECT_EQ(pdfDoc.pageCount(), 1) << stem;
+        if (pdfDoc.pageCount() < 1) return {};
+        const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
+        QImage paper(picture.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, picture);
+        EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam()))));
+        return pdfDoc.getAllText(0).text();
+    }
+
     QPointer<forms::xfrmsetdatastd> doc;
 };
 
@@ -294,37 +330,23 @@ TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThe
     EXPECT_EQ(data->value(QStringLiteral("pdv_19_2"))->toNumber(), 0) << "the exempt service";
     EXPECT_EQ(data->value(QStringLiteral("sumizn_2"))->toNumber(), 790);
 
-    printing::ReportJob job;
-    job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/pojedptvdok");
-    job.startSelect = shipments::kVatPrintAlias;
-    QString reason;
-    const auto report = printing::PreparedReport::prepare(job, &reason);
-    ASSERT_TRUE(report) << str(reason);
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(150);
-        writer.setPageLayout(report->pageLayout());
-        ASSERT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
-    }
-    QBuffer in(&pdf);
-    in.open(QIODevice::ReadOnly);
-    QPdfDocument pdfDoc;
-    pdfDoc.load(&in);
-    ASSERT_EQ(pdfDoc.pageCount(), 1);
-    const QString text = pdfDoc.getAllText(0).text();
+    const QString text = printed("pojedptvdok", shipments::kVatPrintAlias);
     for (const char *want : {"Demo Špedicija d.o.o.", "69583062411", "OBB-2022-1201", "Podravka", "Intereuropa", "150,00", "37,50",
                              "187,50", "200,00", "790,00", "147,50", "937,50", "29.12.2022", "Potpis"})
         EXPECT_NE(text.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(text);
-    const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
-    QImage paper(picture.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, picture);
-    EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/pojedptvdok-%1.png").arg(QString::fromStdString(GetParam()))));
     EXPECT_TRUE(doc->closeprintdata(QStringLiteral("POJEDPTVDOK")));
     EXPECT_EQ(cursor("czbirptvdok1"), nullptr);
+
+    // The arrival notice prints the current consignment from the open tables, and only it.
+    key(grid(), Qt::Key_Down);
+    EXPECT_TRUE(doc->openprintdata(QStringLiteral("POJEDOBAVPRIS")));
+    EXPECT_EQ(cursor("czbirptvdok1"), nullptr) << "no prepared data";
+    const QString notice = printed("pojedobavpris", QStringLiteral("pojpos_z"), QStringLiteral("NEXT 1"));
+    for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Obavijest o prispijeću pošiljke", "OBB-2022-1202", "Konzum",
+                             "Gorenje", "Kućanski aparati", "620,00", "5.400,00", "EUR", "274/2022", "30.12.2022", "Potpis"})
+        EXPECT_NE(notice.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(notice);
+    EXPECT_EQ(notice.indexOf(QStringLiteral("OBB-2022-1201")), -1) << "the other consignments are not printed";
+    EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "OBB-2022-1202") << "the list stays";
     shell::oapp().company = previousCompany;
 }
 
