@@ -71,6 +71,9 @@ void fill(engine::Connection &conn, bool odbc, int rows)
                                             "'5/150,00/0/0/0/0/0/#UVOZNIK#//.t./' %2")
                                  .arg(kind, series)))
         die("fill", conn.lastError());
+    // The server's planner sees the tables as a working database's statistics show them.
+    if (odbc && (!conn.exec(QStringLiteral("ANALYZE zbpos_z")) || !conn.exec(QStringLiteral("ANALYZE pojpos_z"))))
+        die("analyze", conn.lastError());
 }
 
 /// One database of the run: the application's schema and `rows` consignments.
@@ -173,10 +176,7 @@ void measure(const char *engineName, const Database &small, const Database &larg
             const shipments::ConsignmentProfile &profile = shipments::receivedSingleProfile();
             shipments::SingleConsignmentFormset formset(profile);
             auto start = Clock::now();
-            if (round == 0 && pair == 0 && qEnvironmentVariableIsSet("BENCH_SQL"))
-                engine::setStatementObserver([](const QString &sql) { std::printf("SQL %s\n", qPrintable(sql)); });
             if (!formset.Load()) die("load", QStringLiteral("the tables did not open"));
-            engine::setStatementObserver({});
             if (formset.session().cursor(QStringLiteral("zbpos_z"))->eof()) die("load", QStringLiteral("no transport row"));
             load += since(start);
             formset.unload();

@@ -47,6 +47,24 @@ public:
                                         : QStringLiteral("COALESCE(%1, '')").arg(feed_.column(f));
             const bool prefix = (op == SqlCompare::Equal || op == SqlCompare::NotEqual) && exact == Exactness::Off;
             QString test;
+            if ((op == SqlCompare::Equal || op == SqlCompare::ExactEqual) && !memo && !v.isEmpty()) {
+                // A text that is not empty: the column stands bare, so that the server's planner can
+                // estimate the condition from its statistics (a test on COALESCE or substr is a
+                // guess to it, which makes it read a large table whole); "IS NOT NULL" keeps a NULL
+                // row false also under NOT, as its blank is in the cursor.
+                if (!prefix) {
+                    params.push_back(Value::text(v));
+                    return QStringLiteral("(%1 = ? AND %1 IS NOT NULL)").arg(feed_.column(f));
+                }
+                if (feed_.dialect() == Dialect::PostgreSQL) { // LIKE is case-sensitive there, not on SQLite
+                    QString pattern = v;
+                    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+                    params.push_back(Value::text(pattern + QLatin1Char('%')));
+                    return QStringLiteral("(%1 LIKE ? ESCAPE '\\' AND %1 IS NOT NULL)").arg(feed_.column(f));
+                }
+            }
             if (op == SqlCompare::Equal || op == SqlCompare::NotEqual || op == SqlCompare::ExactEqual) {
                 if (prefix && v.isEmpty()) {
                     test = QStringLiteral("1 = 1");

@@ -286,6 +286,29 @@ TEST_P(PojposWindowTest, ANewConsignmentRevertedLeavesNoRowAndADeleteTakesBothOr
     EXPECT_EQ(grid()->model()->rowCount(), 2);
 }
 
+TEST_P(PojposWindowTest, APartnerTheListDoesNotHoldTurnsRedAndRefusesTheSaveKeepingTheTyping)
+{
+    open();
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    enter("pozicija", QStringLiteral("OBB-2024-0099"));
+    page(1);
+    enter("id_uvoz", QStringLiteral("NEPOSTOJI"));
+    EXPECT_EQ(box("id_uvoz")->textColour(), QColor(Qt::red));
+    EXPECT_EQ(shown("id_koris"), "") << "the rule runs only for a value that passed";
+    key(box("id_uvoz"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmData")->isVisible()) << "the save is refused";
+    EXPECT_EQ(count("pojpos_z"), "3");
+    EXPECT_EQ(count("zbpos_z"), "3");
+    EXPECT_EQ(shown("id_uvoz"), "NEPOSTOJI");
+    EXPECT_EQ(shown("id_pojpos"), "OBB-2024-0099");
+
+    enter("id_uvoz", QStringLiteral("PODRAVKA"));
+    key(box("id_uvoz"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_EQ(count("pojpos_z", QStringLiteral("id_pojpos = 'OBB-2024-0099' AND id_uvoz = 'PODRAVKA'")), "1");
+    EXPECT_EQ(count("zbpos_z", QStringLiteral("zbirpos_id = 'OBB-2024-0099'")), "1");
+}
+
 TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThem)
 {
     QString asked;

@@ -46,10 +46,11 @@ std::string str(const QString &s) { return s.toStdString(); }
 
 constexpr int kRows = 61;
 
-/// The name of row i: Croatian letters in both cases, blanks, a leading blank, repeats, NULL.
+/// The name of row i: Croatian letters in both cases, blanks, a leading blank, repeats, NULL, the
+/// wildcards and the escape of LIKE.
 Value nameOf(int i)
 {
-    static const char *names[] = {"Čaj", "čaj", "Ćevap", "Đak", "Šljiva", "Žito", "Zebra", "Cigla", "Dinja", "Sok",
+    static const char *names[] = {"Čaj", "čaj", "Ćevap", "Đak", "Šljiva", "Žito", "Zebra", "50% Lj_x\\", "Dinja", "Sok",
                                   "sok", "Šipak", "Žaba", "Ana", "", " Razmak", "Čaj zeleni", "Ž", "dž", "Lj"};
     if (i % 17 == 4) return Value::null(engine::Type::Character);
     return Value::text(QString::fromUtf8(names[i % 20]));
@@ -171,6 +172,9 @@ TEST_P(PartialCursorTest, ShowsTheRowsOfTheWholeTableUnderEveryFilterAndOrder)
         {"prefix with exact comparison on", "", false, "naziv = 'Čaj'", true},
         {"exact equality", "naziv", false, "naziv == 'Čaj'", false},
         {"empty prefix", "", false, "naziv = ''", false},
+        {"a prefix holding LIKE's wildcards", "", false, "naziv = '50%'", false},
+        {"LIKE's wildcards and escape taken as they stand", "", false, "naziv = '5_' .OR. naziv = '50% Lj_x\\' .OR. naziv = '%'", false},
+        {"not a prefix, a NULL row kept", "", false, "!(naziv = 'Ča')", false},
         {"numbers and logicals", "naziv", false, "iznos > 0 .AND. aktivan", false},
         {"dates", "iznos", true, "datum >= {^2024-01-10} .OR. EMPTY(datum)", false},
         {"not and empty", "", false, "!EMPTY(naziv) .AND. !(sifra = 'S1')", false},
