@@ -309,6 +309,33 @@ TEST_P(PojposWindowTest, APartnerTheListDoesNotHoldTurnsRedAndRefusesTheSaveKeep
     EXPECT_EQ(count("zbpos_z", QStringLiteral("zbirpos_id = 'OBB-2024-0099'")), "1");
 }
 
+TEST_P(PojposWindowTest, TheGoodsValueKeepsItsFilledRowsAndTotalsTheFirstKeptRowsCurrency)
+{
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(1);
+    auto *goods = window("frmData")->findChild<forms::xgrdstdmemo *>(QStringLiteral("pojpos_fakvripos"));
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->model()->rowCount(), 1) << "read from the stored memo";
+    // The list as typed: a first row without a currency, two currencies, a row of nothing.
+    engine::Cursor *rows = cursor("pojpos_fakvripos");
+    rows->zap();
+    for (auto [amount, cid] : {std::pair{50.0, ""}, std::pair{100.0, "USD"}, std::pair{200.0, "EUR"}, std::pair{0.5, "USD"},
+                               std::pair{0.0, "EUR"}}) {
+        ASSERT_TRUE(rows->append());
+        rows->replace(QStringLiteral("fakvri"), Value::number(amount));
+        rows->replace(QStringLiteral("cid_val"), Value::text(QString::fromLatin1(cid)));
+    }
+    enter("brkoleta", QStringLiteral("13"));
+    key(box("brkoleta"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmBrowse")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    const auto stored = conn.query(QStringLiteral("SELECT fakvripos, vrijednost, cid_val FROM pojpos_z WHERE uq_id = 1"));
+    ASSERT_TRUE(stored && stored->rows.size() == 1);
+    EXPECT_EQ(str(stored->rows[0][0].toText()), "      100,00/USD/\r      200,00/EUR/\r        0,50/USD/\r");
+    EXPECT_EQ(stored->rows[0][1].toNumber(), 100.5) << "the kept rows in the first kept row's currency";
+    EXPECT_EQ(str(stored->rows[0][2].toText().trimmed()), "USD");
+}
+
 TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThem)
 {
     QString asked;
