@@ -62,12 +62,20 @@ bool afind::search()
     }
     const int start = c->recno();
     const QString sought = findvalue->text().trimmed();
-    for (int recno : c->visibleRows()) {
-        if (recno <= start) continue;
-        const engine::Value &v = c->valueAt(recno, field);
-        const QString text = (v.isText() ? v.toText() : engine::valueText(v)).trimmed();
-        if (text.startsWith(sought)) return c->goTo(recno);
+    const auto matches = [field, sought](const engine::Cursor &l, int recno) {
+        const engine::Value &v = l.valueAt(recno, field);
+        return (v.isText() ? v.toText() : engine::valueText(v)).trimmed().startsWith(sought);
+    };
+    // In record order the rows after the current one by number are the rows after it, which a
+    // table read in chunks is asked for; in an index order the numbers are compared row by row.
+    if (c->order().isEmpty()) {
+        const auto table = c->prefixCondition(field, {sought, engine::TextPrefix::Trim::WhiteSpace, false});
+        if (c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent)) return true;
+        c->goTo(start);
+        return false;
     }
+    for (int recno : c->visibleRows())
+        if (recno > start && matches(*c, recno)) return c->goTo(recno);
     return false;
 }
 

@@ -601,6 +601,16 @@ bool Cursor::find(RowCondition row, const std::optional<FeedCondition> &table, F
     return hit;
 }
 
+bool Cursor::findNarrowed(RowCondition row, const std::optional<FeedFilter> &table, FindFrom from)
+{
+    // A narrowing that is not exact is read a chunk at a time, not a row at a time: rows it
+    // lets through may fail `row`.
+    const bool lastExact = std::exchange(locateExact_, !table || table->exact);
+    const bool hit = find(std::move(row), table ? std::optional<FeedCondition>(table->where) : std::nullopt, from);
+    locateExact_ = lastExact;
+    return hit;
+}
+
 bool Cursor::continueLocate()
 {
     if (!locateCondition_ || cur_ < 0) {

@@ -298,9 +298,15 @@ public:
     /// (which must hold for exactly the rows `row` matches); without it every row is looked at.
     /// Unlike `locate`, the last locate's condition and its result stay as they were.
     bool find(RowCondition row, const std::optional<FeedCondition> &table, FindFrom from);
+    /// As `find`, for a `table` condition that holds for every row `row` matches and, unless it
+    /// says it is exact, for others too: the table narrows the rows, `row` decides among them.
+    bool findNarrowed(RowCondition row, const std::optional<FeedFilter> &table, FindFrom from);
     /// The condition on the table behind a cursor over a feed that a field (0-based) matches a
     /// value, for a `Search`; nullopt without a feed or when the table cannot be asked it.
     std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const;
+    /// The condition on the table behind a cursor over a feed for a search of a text field by
+    /// its beginning (for `findNarrowed`); nullopt without a feed or when the table cannot narrow it.
+    std::optional<FeedFilter> prefixCondition(int field, const TextPrefix &prefix) const;
     /// The same for a condition in the expression language: nullopt unless the table can test it
     /// whole (fields of other cursors count with their values now).
     std::optional<FeedCondition> tableCondition(const Expression &condition) const;
@@ -492,6 +498,7 @@ private:
     std::unique_ptr<CursorPartial> partial_;  // a cursor over a feed
     std::shared_ptr<CursorTag> naturalTag_;   // over a feed: the rows in the table's record order
     std::optional<FeedCondition> locateTable_; // the last locate's condition on the table
+    bool locateExact_ = true;                  // it holds for the matching rows only
 
     std::uint64_t version_ = 0;
     int nextListenerId_ = 1;

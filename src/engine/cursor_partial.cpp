@@ -110,6 +110,12 @@ std::optional<FeedCondition> Cursor::fieldCondition(int field, const Value &valu
     return partial_->feed->fieldCondition(field, value, match);
 }
 
+std::optional<FeedFilter> Cursor::prefixCondition(int field, const TextPrefix &prefix) const
+{
+    if (!partial_ || field < 0 || field >= fieldCount()) return std::nullopt;
+    return partial_->feed->prefixCondition(field, prefix);
+}
+
 std::optional<FeedCondition> Cursor::tableCondition(const Expression &condition) const
 {
     if (!partial_) return std::nullopt;
@@ -547,9 +553,9 @@ bool Cursor::locateByTable(LocateStart from)
         for (;;) {
             // The next rows of the table past `after` that meet the condition: no other row the
             // table holds between them does, so only the rows held there are looked at. Under a
-            // filter the table tests only in part, a match may be hidden here: matches are then
-            // asked for a chunk at a time.
-            const int limit = partial_->filter.exact ? 1 : partial_->options.chunk;
+            // filter the table tests only in part, or for a condition that only narrows the
+            // search, the rows read may not match: they are then asked for a chunk at a time.
+            const int limit = partial_->filter.exact && locateExact_ ? 1 : partial_->options.chunk;
             std::optional<std::vector<std::vector<Value>>> rows;
             if (feedOpen()) {
                 rows = partial_->feed->read(partial_->order, joined(partial_->filter.where, table), after ? &*after : nullptr, true, limit);

@@ -54,6 +54,21 @@ struct FeedFilter {
 class Cursor;
 class Expression;
 
+/// A search of a text field by its beginning, as typed into a grid or a search box
+/// (Cursor::prefixCondition): the stored text, NULL read as blank or as valueText writes it,
+/// with `leading` characters dropped from its start and upper-cased (QString::toUpper) when
+/// `upper`, begins with `text`.
+struct TextPrefix {
+    enum class Trim {
+        None,
+        Blanks,     ///< blanks, as ltrim drops them
+        WhiteSpace, ///< white space, as QString::trimmed drops it
+    };
+    QString text; ///< the beginning sought; in upper case when `upper`
+    Trim leading = Trim::None;
+    bool upper = false;
+};
+
 /// How a search compares a field with a value (Cursor::fieldCondition).
 enum class FieldMatch {
     Equal,      ///< equal; texts without their trailing blanks
@@ -80,6 +95,10 @@ public:
     /// The condition that a field (0-based) matches a value; nullopt when the table cannot be
     /// asked it exactly.
     virtual std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const = 0;
+    /// A condition that holds for every row a text search by a beginning matches (see
+    /// TextPrefix), `exact` when for those rows only; nullopt when the table's rows cannot be
+    /// narrowed for it (not a text field, nothing to test).
+    virtual std::optional<FeedFilter> prefixCondition(int field, const TextPrefix &prefix) const = 0;
 
     /// Up to `limit` rows (0: every one) that meet `where`, in the order `parts` (then the key),
     /// after `from` (forward) or before it (backward, nearest first); from the start or the end

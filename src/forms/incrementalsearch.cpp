@@ -51,12 +51,12 @@ SearchBoxText IncrementalSearch::handlekey(const QString &value, int caret, int 
         c->setOrder(order);
         session_->settings().exact = exact;
     } else if (const int field = c->fieldIndex(cfield.trimmed()); field >= 0) {
-        for (int recno : c->visibleRows()) {
-            if (engine::alltrim(engine::valueText(c->valueAt(recno, field))).toUpper().startsWith(sought)) {
-                found = c->goTo(recno);
-                break;
-            }
-        }
+        // Over a table read in chunks the table is asked for the rows that can begin so.
+        const auto row = [field, sought](const engine::Cursor &l, int recno) {
+            return engine::alltrim(engine::valueText(l.valueAt(recno, field))).toUpper().startsWith(sought);
+        };
+        found = c->findNarrowed(row, c->prefixCondition(field, {sought, engine::TextPrefix::Trim::Blanks, true}),
+                                engine::Cursor::FindFrom::Top);
     }
     if (found) {
         out.value = fieldText(*c);

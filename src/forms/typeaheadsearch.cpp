@@ -78,12 +78,12 @@ void TypeAheadSearch::search()
     } else {
         const int fieldNo = c->fieldIndex(field_);
         if (fieldNo >= 0) {
-            for (int recno : c->visibleRows()) {
-                if (engine::valueText(c->valueAt(recno, fieldNo)).toUpper().startsWith(sought)) {
-                    found = c->goTo(recno);
-                    break;
-                }
-            }
+            // Over a table read in chunks the table is asked for the rows that can begin so.
+            const auto row = [fieldNo, sought](const engine::Cursor &l, int recno) {
+                return engine::valueText(l.valueAt(recno, fieldNo)).toUpper().startsWith(sought);
+            };
+            found = c->findNarrowed(row, c->prefixCondition(fieldNo, {sought, engine::TextPrefix::Trim::None, true}),
+                                    engine::Cursor::FindFrom::Top);
         }
     }
     if (!found) {
