@@ -326,6 +326,7 @@ private:
     void moveChildren(const QString &alias, int depth);
     bool search(const QString &alias, bool fromCurrent);
     std::optional<bool> findByKey(const QString &alias, engine::Cursor &list);
+    void takeAnswer(const QString &alias, int recno);
     bool addOne(const QString &alias);
     bool writeAliases(const QString &aliases, int depth, QString *error);
     bool deleteRows(const QString &aliases, const QString &condition, int depth, QString *error);

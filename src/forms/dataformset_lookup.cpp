@@ -159,6 +159,16 @@ std::optional<bool> xfrmsetdatastd::findByKey(const QString &alias, engine::Curs
     }
     const std::optional<RowTest> test = searchRowTest(*answer_, props_);
     if (!test) return std::nullopt;
+    // Read in chunks, the table is asked for the first row the list would show that the search
+    // matches: one row, under the list's filter and in its order, whatever lies before it.
+    if (shell::tableFeedInto(alias, *answer_, 1)) {
+        if (const auto table = searchTableCondition(*answer_, props_)) {
+            const auto row = [t = *test](const engine::Cursor &, int recno) { return t(recno); };
+            if (!answer_->find(row, table, engine::Cursor::FindFrom::Top)) return false;
+            takeAnswer(alias, answer_->recno());
+            return true;
+        }
+    }
     for (int offset = 0;; offset += kChunk) {
         QString error;
         const int read = shell::tableFetch(alias, query->where, query->params, *answer_, query->chunked ? kChunk : 0,
@@ -170,16 +180,21 @@ std::optional<bool> xfrmsetdatastd::findByKey(const QString &alias, engine::Curs
         for (int recno : answer_->visibleRows()) {
             if (!(*test)(recno)) continue;
             answer_->goTo(recno);
-            answered_ = true;
-            // The list stands on the row found, taking in a row newer than it; a list not read
-            // yet (hidden, serving checks) is left as it is, to stand on the row once it is read.
-            const int key = answer_->fieldIndex(QStringLiteral("uq_id"));
-            answerKey_ = key >= 0 ? answer_->valueAt(recno, key) : Value();
-            if (shell::tableIsComplete(alias) && shell::tableTakeRow(alias, *answer_, recno) && isVisible()) lookupRowShown();
+            takeAnswer(alias, recno);
             return true;
         }
         if (!query->chunked || read < kChunk) return false;
     }
+}
+
+void xfrmsetdatastd::takeAnswer(const QString &alias, int recno)
+{
+    answered_ = true;
+    // The list stands on the row found, taking in a row newer than it; a list not read yet
+    // (hidden, serving checks) is left as it is, to stand on the row once it is read.
+    const int key = answer_->fieldIndex(QStringLiteral("uq_id"));
+    answerKey_ = key >= 0 ? answer_->valueAt(recno, key) : Value();
+    if (shell::tableIsComplete(alias) && shell::tableTakeRow(alias, *answer_, recno) && isVisible()) lookupRowShown();
 }
 
 int xfrmsetdatastd::lookupGetData(engine::Array &result)

@@ -493,6 +493,30 @@ int tableFetch(const QString &tcalias, const QString &where, const std::vector<e
     return count;
 }
 
+bool tableFeedInto(const QString &tcalias, Cursor &into, int firstChunk)
+{
+    DataSession &session = DataSession::current();
+    Cursor *cursor = session.cursor(tcalias);
+    const auto use = findUse(session, tcalias);
+    if (!cursor || !use || !use->conn || use->table.isEmpty() || into.fieldCount() != cursor->fieldCount()) return false;
+    if (into.fieldIndex(kKeyField) < 0 || !engine::TableFeed::supports(*use->conn)) return false;
+    // An order the table gives as it is: a tag of the schema over one field or over texts. Any
+    // other order would have every row read first, to be sorted here.
+    if (const QString order = into.order().trimmed(); !order.isEmpty()) {
+        const auto tag = use->tagFields.find(order.toUpper());
+        if (tag == use->tagFields.end()) return false;
+        if (tag->second.size() > 1)
+            for (const QString &f : tag->second)
+                if (const int i = into.fieldIndex(f); i < 0 || into.fields()[std::size_t(i)].type != engine::Type::Character) return false;
+    }
+    auto feed = std::make_unique<engine::TableFeed>(*use->conn, into.fields(), tableSource(use->table));
+    if (!feed->isValid()) return false;
+    into.zap();
+    engine::Cursor::FeedOptions options = feedOptions(use->table, cursor->alias());
+    options.firstChunk = firstChunk;
+    return into.attachFeed(std::move(feed), std::move(options));
+}
+
 bool tableTakeRow(const QString &tcalias, const Cursor &from, int recno)
 {
     DataSession &session = DataSession::current();

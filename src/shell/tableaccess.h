@@ -90,6 +90,13 @@ bool tableRequery(const QString &tcalias, QString *error = nullptr);
 int tableFetch(const QString &tcalias, const QString &where, const std::vector<engine::Value> &params, engine::Cursor &into,
                int limit = 0, int offset = 0, QString *error = nullptr);
 
+/// Makes `into`, a cursor of the alias's columns, read the alias's table afresh in chunks under
+/// its own filter and order (the first `firstChunk` rows now, more as moves and searches need
+/// them), so that searches in it are asked of the table. False, with `into` as it was, where the
+/// table cannot be read so (no key, a dialect not written, an order the table cannot give) or
+/// the alias was not opened by DBOpenAlias; false with `into` emptied when the first read failed.
+bool tableFeedInto(const QString &tcalias, engine::Cursor &into, int firstChunk);
+
 /// Makes a row read by `tableFetch` the current row of the alias: the alias's row of the same key
 /// when it holds one, else the row taken in as read (not pending). False without a key field.
 bool tableTakeRow(const QString &tcalias, const engine::Cursor &from, int recno);

@@ -147,14 +147,16 @@ protected:
         QWidget window;
         CurrencyBox *box = new CurrencyBox(&window);
         forms::DataEntryBox *next = new forms::DataEntryBox(&window);
-        BoxWindow()
+        /// `more`: further settings of the box, after those of every currency box.
+        explicit BoxWindow(const QString &more = QString())
         {
             auto *layout = new QVBoxLayout(&window);
             layout->addWidget(box);
             layout->addWidget(next);
             box->setValueType(Type::Character, 3);
             box->init(QStringLiteral("lookup_id=VALUTE\nlookup_retfld=tekst\nlookup_retmode=RC\n"
-                                     "lautocomplete=.T.\nlmustbeinlookup=.T.\ncconvertcodes=U"));
+                                     "lautocomplete=.T.\nlmustbeinlookup=.T.\ncconvertcodes=U")
+                      + more);
             window.show();
             focus(box);
         }
@@ -314,6 +316,45 @@ TEST_P(LookupFormsetTest, ABoxChecksHiddenCompletesAndRefusesByTheCodeList)
     w.enter(QStringLiteral("USD"));
     EXPECT_EQ(w.box->textColour(), kBlack);
     EXPECT_EQ(str(recordField(w.box->lastRecord, "SIFRA")), "840");
+}
+
+/// Over a list of many codes that reads its table in chunks, under a criterion that hides most
+/// of them, a check finds the row the whole list would show first by asking the table for it,
+/// not by reading the rows that begin with the text a page at a time.
+TEST_P(LookupFormsetTest, ABoxChecksALargeFilteredListByAskingTheTable)
+{
+    // Codes Q00 to QGN, every one beginning with "Q"; two of them shown.
+    const QString digits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    ASSERT_TRUE(conn.begin());
+    for (int i = 0; i < 600; ++i)
+        run(QStringLiteral("INSERT INTO valuta (uq_id, sifra, tekst, imeval, kozn) VALUES (?, ?, ?, ?, ?)"),
+            {Value::integer(10 + i), Value::text(QStringLiteral("S") + digits.at(i / 36) + digits.at(i % 36)),
+             Value::text(QStringLiteral("Q") + digits.at(i / 36) + digits.at(i % 36)), Value::text(QStringLiteral("Valuta %1").arg(i)),
+             Value::text(i == 530 || i == 580 ? QStringLiteral("AKT") : QStringLiteral("STARA"))});
+    ASSERT_TRUE(conn.commit());
+    QStringList selects;
+    const engine::StatementObserver previous = engine::setStatementObserver([&selects](const QString &sql) {
+        if (sql.contains(QLatin1String("valuta"), Qt::CaseInsensitive) && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            selects << sql;
+    });
+    BoxWindow w(QStringLiteral("\nlookup_showmode=FLT\nlookup_criteria=kozn = 'AKT'"));
+    w.enter(QStringLiteral("eu")); // opens the hidden list: EUR is not among the rows it shows
+    EXPECT_EQ(w.box->textColour(), kRed);
+    // The rows the list shows are those of the criterion, in the table's order.
+    const struct { const char *typed, *shown, *sifra; bool found; } steps[] = {
+        {"q", "QEQ", "SEQ", true}, {"qg", "QG4", "SG4", true}, {"q5", "Q5", "", false}, {"QEQ", "QEQ", "SEQ", true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        selects.clear();
+        w.enter(QString::fromLatin1(step.typed));
+        EXPECT_EQ(str(w.box->text().trimmed()), step.shown);
+        EXPECT_EQ(w.box->textColour(), step.found ? kBlack : kRed);
+        if (step.found) { EXPECT_EQ(str(recordField(w.box->lastRecord, "SIFRA")), step.sifra); }
+        // The box asks twice (the value, then its completion), each time for one row after the
+        // list's first: a page at a time, the rows before QEQ alone took nine reads.
+        EXPECT_LE(selects.size(), 4) << str(selects.join(QStringLiteral("\n")));
+    }
+    engine::setStatementObserver(previous);
 }
 
 TEST_P(LookupFormsetTest, F5OpensTheListOnTheValueAndEnterHandsTheRowBack)
