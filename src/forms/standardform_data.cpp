@@ -112,11 +112,21 @@ bool StandardForm::datadelete(const QString &aliases, const QString &condition)
         if (!c) continue;
         restorer.keep(*c);
         if (test) {
-            for (int recno : c->visibleRows()) {
-                const engine::Value v = c->evaluate(*test, recno, &error);
-                if (!error.isEmpty()) break;
-                if (v.toBool()) c->deleteAt(recno);
-            }
+            // Over a table read in chunks, the table names the rows the condition holds for.
+            const int back = c->eof() ? 0 : c->recno();
+            const auto table = c->tableCondition(*test);
+            const auto matches = [&test, &error](const engine::Cursor &cursor, int recno) {
+                if (!error.isEmpty()) return false;
+                const engine::Value v = cursor.evaluate(*test, recno, &error);
+                return error.isEmpty() && v.toBool();
+            };
+            std::vector<int> rows;
+            for (bool hit = c->find(matches, table, engine::Cursor::FindFrom::Top); hit;
+                 hit = c->find(matches, table, engine::Cursor::FindFrom::AfterCurrent))
+                rows.push_back(c->recno());
+            if (back > 0) c->goTo(back);
+            if (error.isEmpty())
+                for (int recno : rows) c->deleteAt(recno);
         } else if (!c->eof()) {
             c->deleteRow();
         }

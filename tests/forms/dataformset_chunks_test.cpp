@@ -135,6 +135,17 @@ TEST_P(DataFormsetChunksTest, ADeleteByAConditionTakesTheRowsItNamesBeyondTheFir
     EXPECT_FALSE(doc->datadelete(kHead, QStringLiteral("opis > 5")));
     EXPECT_EQ(count("1 = 1"), kRows - 12);
     EXPECT_EQ(at(*doc), shown);
+
+    // The entry form's own delete by a condition, the same way: B530 .. B539 go.
+    forms::StandardForm &form = *doc->frmData();
+    ASSERT_TRUE(form.datadelete(kHead, QStringLiteral("broj = 'B53'")));
+    EXPECT_EQ(count("broj LIKE 'B53%'"), 0);
+    EXPECT_EQ(count("1 = 1"), kRows - 22);
+    EXPECT_EQ(at(*doc), shown);
+    EXPECT_FALSE(form.datadelete(kHead, QStringLiteral("opis > 5")));
+    EXPECT_EQ(count("1 = 1"), kRows - 22);
+    EXPECT_EQ(at(*doc), shown);
+    EXPECT_LT(head(*doc).heldCount(), 200) << "the delete read every row";
 }
 
 DBTEST_ON_BOTH_ENGINES(DataFormsetChunksTest);
