@@ -1,6 +1,7 @@
 #include "dataentrybox.h"
 
 #include "formsetlink.h"
+#include "searchtest.h"
 #include "standardform.h"
 #include "standardformwidget.h"
 #include "stdcontrols.h"
@@ -464,14 +465,9 @@ bool DataEntryBox::calllookup(const QString &)
             engine::Cursor *c = s.cursor(alias);
             const int idField = c ? c->fieldIndex(QStringLiteral("lookup_id")) : -1;
             const int nameField = c ? c->fieldIndex(QStringLiteral("formsetname")) : -1;
-            if (idField >= 0 && nameField >= 0) {
-                for (int recno : c->visibleRows()) {
-                    if (engine::alltrim(c->valueAt(recno, idField).toText()) == id) {
-                        formsetName = engine::alltrim(c->valueAt(recno, nameField).toText());
-                        found = true;
-                        break;
-                    }
-                }
+            if (idField >= 0 && nameField >= 0 && findTrimmedText(*c, idField, id)) {
+                formsetName = engine::alltrim(c->value(nameField).toText());
+                found = true;
             }
             shell::DBCloseAlias(alias);
         }

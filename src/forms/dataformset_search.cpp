@@ -88,6 +88,15 @@ std::optional<engine::FeedCondition> searchTableCondition(const engine::Cursor &
     return c.fieldCondition(index, Value::text(text), engine::FieldMatch::StartsWith);
 }
 
+bool findTrimmedText(engine::Cursor &c, int field, const QString &text)
+{
+    const auto row = [field, text](const engine::Cursor &l, int recno) { return engine::alltrim(l.valueAt(recno, field).toText()) == text; };
+    // The table is asked for the texts that begin so; the row test keeps those equal to it.
+    auto table = text.isEmpty() ? std::nullopt : c.prefixCondition(field, {text, engine::TextPrefix::Trim::Blanks, false});
+    if (table) table->exact = false;
+    return c.findNarrowed(row, table, engine::Cursor::FindFrom::Top);
+}
+
 int fillLookupResult(const QString &retmode, const engine::Cursor *c, engine::Array &result)
 {
     const QString mode = engine::alltrim(retmode);

@@ -1,5 +1,7 @@
 #include "parseparam.h"
 
+#include "searchtest.h"
+
 #include "engine/array.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -77,14 +79,7 @@ std::optional<QString> readLookTemplate(const QString &templateName)
         engine::Cursor *c = session.cursor(alias);
         const int nameField = c ? c->fieldIndex(QStringLiteral("templatename")) : -1;
         const int dataField = c ? c->fieldIndex(QStringLiteral("templatedata")) : -1;
-        if (nameField >= 0 && dataField >= 0) {
-            for (int recno : c->visibleRows()) {
-                if (engine::alltrim(c->valueAt(recno, nameField).toText()) == templateName) {
-                    result = c->valueAt(recno, dataField).toText();
-                    break;
-                }
-            }
-        }
+        if (nameField >= 0 && dataField >= 0 && findTrimmedText(*c, nameField, templateName)) result = c->value(dataField).toText();
         shell::DBCloseAlias(alias);
     }
     session.select(previous);

@@ -28,6 +28,11 @@ std::optional<RowTest> searchRowTest(const engine::Cursor &c, const Properties &
 /// `searchRowTest` matches; none without a table that can be asked it (every row is then tested).
 std::optional<engine::FeedCondition> searchTableCondition(const engine::Cursor &c, const Properties &props);
 
+/// Puts `c` on its first row whose text in `field`, without its leading and trailing blanks, is
+/// `text`; false, past its end, when none is. A table read in chunks is asked for the rows that
+/// can hold it.
+bool findTrimmedText(engine::Cursor &c, int field, const QString &text);
+
 /// Fills a lookup result array from the current row of `c` by `retmode` ("RC": every field;
 /// "FLD:" and a name: that field) and returns its count; other modes leave `result` alone.
 int fillLookupResult(const QString &retmode, const engine::Cursor *c, engine::Array &result);

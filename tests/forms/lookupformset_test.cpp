@@ -357,6 +357,31 @@ TEST_P(LookupFormsetTest, ABoxChecksALargeFilteredListByAskingTheTable)
     engine::setStatementObserver(previous);
 }
 
+/// The table of lookups names the window of each id; among many ids, the one asked for is
+/// looked up in the table, not found by reading every id.
+TEST_P(LookupFormsetTest, TheLookupsWindowIsFoundAmongManyIdsByAskingTheTable)
+{
+    ASSERT_TRUE(conn.begin());
+    run(QStringLiteral("DELETE FROM lookup"));
+    for (int i = 0; i < 1000; ++i)
+        run(QStringLiteral("INSERT INTO lookup (uq_id, lookup_id, formsetname) VALUES (?, ?, ?)"),
+            {Value::integer(i + 1), Value::text(i == 900 ? QStringLiteral("VALUTE") : QStringLiteral("ID%1").arg(i)),
+             Value::text(i == 900 ? QStringLiteral("testvalute") : QStringLiteral("nema%1").arg(i))});
+    ASSERT_TRUE(conn.commit());
+    QStringList selects;
+    const engine::StatementObserver previous = engine::setStatementObserver([&selects](const QString &sql) {
+        if (sql.contains(QLatin1String("FROM lookup"), Qt::CaseInsensitive)) selects << sql;
+    });
+    BoxWindow w;
+    w.enter(QStringLiteral("eu"));
+    engine::setStatementObserver(previous);
+    EXPECT_EQ(str(w.box->text()), "EUR") << "the list of VALUTE answered";
+    EXPECT_EQ(windows.size(), 1u);
+    // The first rows at the open, then the ids that begin with VALUTE; no read of every id.
+    ASSERT_FALSE(selects.isEmpty());
+    for (const QString &sql : selects) EXPECT_TRUE(sql.contains(QLatin1String(" LIMIT "))) << str(sql);
+}
+
 TEST_P(LookupFormsetTest, F5OpensTheListOnTheValueAndEnterHandsTheRowBack)
 {
     BoxWindow w;
