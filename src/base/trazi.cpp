@@ -70,9 +70,7 @@ bool afind::search()
     // table read in chunks is asked for; in an index order the numbers are compared row by row.
     if (c->order().isEmpty()) {
         const auto table = c->prefixCondition(field, {sought, engine::TextPrefix::Trim::WhiteSpace, false});
-        if (c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent)) return true;
-        c->goTo(start);
-        return false;
+        return c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent);
     }
     for (int recno : c->visibleRows())
         if (recno > start && matches(*c, recno)) return c->goTo(recno);

@@ -604,10 +604,13 @@ bool Cursor::find(RowCondition row, const std::optional<FeedCondition> &table, F
 bool Cursor::findNarrowed(RowCondition row, const std::optional<FeedFilter> &table, FindFrom from)
 {
     // A narrowing that is not exact is read a chunk at a time, not a row at a time: rows it
-    // lets through may fail `row`.
+    // lets through may fail `row`. Nothing found, the pointer stays, so that a row pending under
+    // row buffering is not written by a search that goes nowhere.
     const bool lastExact = std::exchange(locateExact_, !table || table->exact);
+    const bool lastStays = std::exchange(locateStays_, true);
     const bool hit = find(std::move(row), table ? std::optional<FeedCondition>(table->where) : std::nullopt, from);
     locateExact_ = lastExact;
+    locateStays_ = lastStays;
     return hit;
 }
 
@@ -637,6 +640,7 @@ bool Cursor::locateFrom(LocateStart from)
             }
         }
         hit = false;
+        if (locateStays_) return {cur_, bof_, eof_, -1};
         return {-1, false, true};
     });
     found_ = moved && hit;

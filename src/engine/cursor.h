@@ -300,6 +300,7 @@ public:
     bool find(RowCondition row, const std::optional<FeedCondition> &table, FindFrom from);
     /// As `find`, for a `table` condition that holds for every row `row` matches and, unless it
     /// says it is exact, for others too: the table narrows the rows, `row` decides among them.
+    /// When no row matches the pointer stays where it was.
     bool findNarrowed(RowCondition row, const std::optional<FeedFilter> &table, FindFrom from);
     /// The condition on the table behind a cursor over a feed that a field (0-based) matches a
     /// value, for a `Search`; nullopt without a feed or when the table cannot be asked it.
@@ -499,6 +500,7 @@ private:
     std::shared_ptr<CursorTag> naturalTag_;   // over a feed: the rows in the table's record order
     std::optional<FeedCondition> locateTable_; // the last locate's condition on the table
     bool locateExact_ = true;                  // it holds for the matching rows only
+    bool locateStays_ = false;                 // a search that finds nothing leaves the pointer
 
     std::uint64_t version_ = 0;
     int nextListenerId_ = 1;

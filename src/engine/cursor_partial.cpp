@@ -573,7 +573,7 @@ bool Cursor::locateByTable(LocateStart from)
                     return {r, false, false, p};
                 }
             }
-            if (!more) return {-1, false, true};
+            if (!more) return locateStays_ ? Target{cur_, bof_, eof_, -1} : Target{-1, false, true};
             after = last;
         }
     });

@@ -8,7 +8,6 @@
 #include "tablefeed.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>

@@ -152,12 +152,15 @@ TEST_P(CursorPrefixTest, TheTableLetsThroughEveryRowTheSearchMatchesAndFindsThem
                 }
                 // The chunked cursor goes from match to match as the whole table does.
                 const auto row = [&road, f, sought](const Cursor &c, int recno) { return rowMatches(road, c.valueAt(recno, f), sought); };
+                part->goTo(1);
+                const qint64 before = part->value(0).toInteger();
                 std::vector<qint64> found;
                 for (bool hit = part->findNarrowed(row, condition, Cursor::FindFrom::Top); hit;
                      hit = part->findNarrowed(row, condition, Cursor::FindFrom::AfterCurrent))
                     found.push_back(part->value(0).toInteger());
                 EXPECT_EQ(found, inOrder);
-                EXPECT_TRUE(part->eof());
+                // Past the last match the pointer stays where the search left it.
+                EXPECT_EQ(part->value(0).toInteger(), found.empty() ? before : found.back());
             }
         }
     }
@@ -201,6 +204,28 @@ TEST_P(CursorPrefixTest, CroatianTextsAreAskedExactlyAndOnlyTheMatchesAreRead)
     ASSERT_TRUE(part->findNarrowed(row, part->prefixCondition(f, {sought, TextPrefix::Trim::None, true}), Cursor::FindFrom::Top));
     EXPECT_EQ(part->value(1).toText().trimmed(), QStringLiteral("Šibenik"));
     EXPECT_LE(part->heldCount(), held + 1);
+
+    // Under row buffering a search that finds nothing leaves a pending row as it is; one that
+    // finds a row leaves it as any move does, writing it.
+    for (bool chunkedCursor : {true, false}) {
+        SCOPED_TRACE(chunkedCursor ? "chunked" : "whole");
+        DataSession rs;
+        Cursor *c = chunkedCursor ? chunked(rs) : whole(rs);
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(c->setBufferMode(engine::BufferMode::Row));
+        int written = 0;
+        c->setRowCommitHook([&written](Cursor &, int) { return ++written > 0; });
+        c->goTo(2);
+        ASSERT_TRUE(c->replace(QStringLiteral("naziv"), Value::text(QStringLiteral("Novo"))));
+        const auto none = [](const Cursor &, int) { return false; };
+        const QString nothing = QStringLiteral("QQQ");
+        EXPECT_FALSE(c->findNarrowed(none, c->prefixCondition(f, {nothing, TextPrefix::Trim::None, true}), Cursor::FindFrom::Top));
+        EXPECT_EQ(c->recno(), 2);
+        EXPECT_EQ(written, 0);
+        EXPECT_TRUE(c->hasPendingChanges());
+        ASSERT_TRUE(c->findNarrowed(row, c->prefixCondition(f, {sought, TextPrefix::Trim::None, true}), Cursor::FindFrom::Top));
+        EXPECT_EQ(written, 1);
+    }
 
     // A field that is not a text, and a cursor without a table, give no condition.
     EXPECT_FALSE(part->prefixCondition(0, {QStringLiteral("1"), TextPrefix::Trim::None, true}));
