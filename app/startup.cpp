@@ -17,6 +17,7 @@
 #include "base/usermessage.h"
 #include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
+#include "contracts/contracts.h"
 #include "shipments/singleconsignmentformset.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
@@ -150,6 +151,7 @@ int Startup::startUp()
     codelists::registerCodeListWindows();
     shipments::registerShipmentWindows();
     codelists::registerComponentCodeLists();
+    contracts::registerContractWindows();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

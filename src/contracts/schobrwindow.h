@@ -1,0 +1,34 @@
+#pragma once
+
+#include "forms/dataformset.h"
+#include "forms/documenthost.h"
+
+namespace contracts {
+
+/// The calculation schemes `schobr_z` with their lines `schobr_s` (service, party token, kind
+/// of amount and the kept terms), four forms side by side. A line is saved together with its
+/// scheme in one transaction, so a new scheme is stored with its first line; a scheme is deleted
+/// with its lines, a line without a question.
+class SchObrFormset : public forms::xfrmsetdatastd {
+    Q_OBJECT
+public:
+    explicit SchObrFormset(QObject *parent = nullptr);
+
+    bool load() override;
+    void unload() override;
+    void setdatasources() override;
+    bool setrefintrules() override;
+    void adddataprepare(const QString &alias, engine::PropertyBag &record) override;
+    bool beforesave(const QString &alias) override;
+    bool aftersave(const QString &alias) override;
+    bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
+    void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
+};
+
+/// Fills the four windows of the calculation schemes.
+void buildSchObrWindows(forms::DocumentHost &host);
+
+/// Registers `sch_obr` for `doForm` and as the lookup window of the scheme codes.
+void registerSchObrWindow();
+
+} // namespace contracts
