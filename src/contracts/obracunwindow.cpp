@@ -109,8 +109,10 @@ bool ObracunFormset::beforesave(const QString &alias)
 
 bool ObracunFormset::aftersave(const QString &alias)
 {
-    if (is(alias, kLines))
-        if (forms::StandardForm *entry = frmData()) entry->refreshform();
+    if (!is(alias, kLines)) return true;
+    // The header stored with the line browses and moves again.
+    if (const engine::Cursor *header = session().cursor(kHeader); header && !header->hasPendingChanges()) browseMode(*this, kHeader);
+    if (forms::StandardForm *entry = frmData()) entry->refreshform();
     return true;
 }
 
@@ -170,7 +172,20 @@ void ObracunFormset::frmDataExectask(forms::StandardForm &form, const Value &tas
 
 bool ObracunFormset::setLine(const QString &field, const Value &value)
 {
-    return setAsTyped(memberWindow(*this, QStringLiteral("frmdata1")), *this, kLines, field, value);
+    const bool ok = setAsTyped(memberWindow(*this, QStringLiteral("frmdata1")), *this, kLines, field, value);
+    // A computed value its box refused is no typing of the user's: the next computation replaces it.
+    if (ok)
+        refusedComputed_.remove(field);
+    else
+        refusedComputed_.insert(field);
+    return ok;
+}
+
+bool ObracunFormset::typedAndWaiting(const QString &field) const
+{
+    QWidget *window = memberWindow(*this, QStringLiteral("frmdata1"));
+    auto *box = window ? window->findChild<forms::DataEntryBox *>(field) : nullptr;
+    return box && box->hasUnwrittenEdit() && !refusedComputed_.contains(field);
 }
 
 double ObracunFormset::lineNumber(const QString &field) const
@@ -247,21 +262,17 @@ bool ObracunFormset::exemptionRule(engine::Array &result)
 
 bool ObracunFormset::amountRule()
 {
-    QWidget *window = memberWindow(*this, QStringLiteral("frmdata1"));
-    auto *tax = window ? window->findChild<forms::DataEntryBox *>(QStringLiteral("iznpor")) : nullptr;
-    if (tax && tax->hasUnwrittenEdit()) return true; // a tax typed and not yet accepted stays
+    if (typedAndWaiting(QStringLiteral("iznpor"))) return true; // a tax typed and not yet accepted stays
     const codelists::LineTax line =
         codelists::lineTax(lineNumber(QStringLiteral("iznbp_s")), lineNumber(QStringLiteral("por_stopa")), lineNumber(QStringLiteral("osl_stopa")));
-    return setLine(QStringLiteral("iznpor"), Value::number(line.tax));
+    return setLine(QStringLiteral("iznpor"), Value::number(line.tax, 2));
 }
 
 bool ObracunFormset::taxRule()
 {
-    QWidget *window = memberWindow(*this, QStringLiteral("frmdata1"));
-    auto *total = window ? window->findChild<forms::DataEntryBox *>(QStringLiteral("iznos")) : nullptr;
-    if (total && total->hasUnwrittenEdit()) return true;
+    if (typedAndWaiting(QStringLiteral("iznos"))) return true;
     // The tax as its field keeps it, two decimals, plus the net.
-    return setLine(QStringLiteral("iznos"), Value::number(lineNumber(QStringLiteral("iznbp_s")) + lineNumber(QStringLiteral("iznpor"))));
+    return setLine(QStringLiteral("iznos"), Value::number(lineNumber(QStringLiteral("iznbp_s")) + lineNumber(QStringLiteral("iznpor")), 2));
 }
 
 // --- windows ------------------------------------------------------------------------------------

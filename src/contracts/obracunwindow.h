@@ -5,6 +5,8 @@
 
 #include "engine/array.h"
 
+#include <QSet>
+
 namespace contracts {
 
 /// The position calculation "Obračun pozicije": calculations `obracun_z` with their lines
@@ -51,6 +53,10 @@ public:
 private:
     bool setLine(const QString &field, const engine::Value &value);
     double lineNumber(const QString &field) const;
+    /// Whether the box of a line field holds typing of the user's that is not written yet.
+    bool typedAndWaiting(const QString &field) const;
+
+    QSet<QString> refusedComputed_; ///< line fields whose box refused the value a rule computed
 };
 
 /// Fills the four windows of the position calculation with their grids, boxes and buttons.

@@ -101,8 +101,10 @@ bool SchObrFormset::beforesave(const QString &alias)
 
 bool SchObrFormset::aftersave(const QString &alias)
 {
-    if (is(alias, kLines))
-        if (forms::StandardForm *entry = frmData()) entry->refreshform();
+    if (!is(alias, kLines)) return true;
+    // The header stored with the line browses and moves again.
+    if (const engine::Cursor *header = session().cursor(kHeader); header && !header->hasPendingChanges()) browseMode(*this, kHeader);
+    if (forms::StandardForm *entry = frmData()) entry->refreshform();
     return true;
 }
 
