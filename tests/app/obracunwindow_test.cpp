@@ -112,7 +112,8 @@ TEST_P(ObracunWindowTest, ALinesServiceTariffAndExemptionFillItAndItsAmountsGive
 
     key(box("frmdata1", "iznos"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(form("frmdata1")->lupdated());
-    EXPECT_EQ(column(QStringLiteral("SELECT uq_idobrac || '/' || id_porosl || '/' || iznbp_p || '/' || iznbp_s || '/' || iznpor || '/' || iznos "
+    EXPECT_EQ(column(QStringLiteral("SELECT uq_idobrac || '/' || id_porosl || '/' || CAST(iznbp_p AS INTEGER) || '/' || CAST(iznbp_s AS INTEGER) "
+                                    "|| '/' || CAST(iznpor AS INTEGER) || '/' || CAST(iznos AS INTEGER) "
                                     "FROM obracun_s WHERE id_stranke = 'KONZUM' AND ozn_stavke = 'CAR-UVOZ'")),
               "1/TUZ50/500/200/25/225");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 4);
@@ -172,9 +173,9 @@ TEST_P(ObracunWindowTest, ALineIsStoredWithItsHeadersPendingEditInOneCheckedTran
 
     // The retry stores both; the line points to the new header.
     key(box("frmdata1", "iznbp_s"), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(column(QStringLiteral("SELECT z.ozn_obrac || '/' || s.iznos FROM obracun_s s JOIN obracun_z z ON z.uq_id = s.uq_idobrac "
-                                    "WHERE s.ozn_stavke = 'NCTS'")),
-              "OBR-NOVI/112.5");
+    EXPECT_EQ(column(QStringLiteral("SELECT z.ozn_obrac || '/' || CAST(s.iznos * 100 AS INTEGER) FROM obracun_s s "
+                                    "JOIN obracun_z z ON z.uq_id = s.uq_idobrac WHERE s.ozn_stavke = 'NCTS'")),
+              "OBR-NOVI/11250");
 
     // Another workstation saved the header meanwhile: the pending header edit does not
     // overwrite it, and the line waits with it.
