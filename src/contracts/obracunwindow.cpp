@@ -157,10 +157,7 @@ void ObracunFormset::frmDataExectask(forms::StandardForm &form, const Value &tas
         if (form.saveform(kHeader)) {
             browseMode(*this, kHeader);
             form.setLupdated(false);
-            if (forms::StandardForm *lines = member(QStringLiteral("frmBrowse1"))) {
-                lines->refreshform();
-                lines->setVisible(true);
-            }
+            showList(*this, QStringLiteral("frmBrowse1"));
         }
         return;
     }

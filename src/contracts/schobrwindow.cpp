@@ -131,10 +131,7 @@ void SchObrFormset::frmDataExectask(forms::StandardForm &form, const Value &task
         // The scheme is stored before its lines are typed; a refused save keeps it in its form.
         if (form.saveform(kHeader)) {
             browseMode(*this, kHeader);
-            if (forms::StandardForm *lines = member(QStringLiteral("frmBrowse1"))) {
-                lines->refreshform();
-                lines->setVisible(true);
-            }
+            showList(*this, QStringLiteral("frmBrowse1"));
         }
         return;
     }

@@ -228,10 +228,7 @@ void UgoIzlFormset::frmDataExectask(forms::StandardForm &form, const Value &task
         // The contract is stored before its items are entered; a refused save keeps it in its form.
         if (form.saveform(kContracts)) {
             browseMode(*this, kContracts);
-            if (forms::StandardForm *items = member(QStringLiteral("frmBrowse1"))) {
-                items->refreshform();
-                items->setVisible(true);
-            }
+            showList(*this, QStringLiteral("frmBrowse1"));
         }
         return;
     }

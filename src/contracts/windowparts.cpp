@@ -4,6 +4,7 @@
 #include "engine/nadtext.h"
 #include "forms/boundcontrols.h"
 #include "forms/formview.h"
+#include "forms/grid.h"
 
 #include <QLabel>
 
@@ -78,6 +79,16 @@ void swapForms(forms::xfrmsetdatastd &formset, const QString &shown, const QStri
         if (forms::StandardForm *form = formset.member(shown)) form->setVisible(true);
     if (!hidden.isEmpty())
         if (forms::StandardForm *form = formset.member(hidden)) form->setVisible(false);
+}
+
+void showList(forms::xfrmsetdatastd &formset, const QString &member)
+{
+    forms::StandardForm *form = formset.member(member);
+    if (!form) return;
+    if (QWidget *window = memberWindow(formset, member))
+        for (forms::xgrdstd *grid : window->findChildren<forms::xgrdstd *>()) grid->refresh();
+    form->refreshform();
+    form->setVisible(true);
 }
 
 QWidget *memberWindow(const forms::xfrmsetdatastd &formset, const QString &member)

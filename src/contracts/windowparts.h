@@ -51,6 +51,8 @@ bool setAsTyped(QWidget *window, forms::xfrmsetdatastd &formset, const QString &
 void browseMode(forms::xfrmsetdatastd &formset, const QString &alias);
 /// Shows the member form `shown` and hides `hidden` (either may be empty).
 void swapForms(forms::xfrmsetdatastd &formset, const QString &shown, const QString &hidden);
+/// Shows a list form with its grid read again: the rows under the parent's current row.
+void showList(forms::xfrmsetdatastd &formset, const QString &member);
 /// The widget of a member form; null when the form has no window.
 QWidget *memberWindow(const forms::xfrmsetdatastd &formset, const QString &member);
 
