@@ -214,7 +214,7 @@ bool UgoIzlFormset::frmBrowseExectask(forms::StandardForm &form, const Value &ta
         }
     }
     const bool done = xfrmsetdatastd::frmBrowseExectask(form, taskName);
-    if (task == QLatin1String("NEW") || task == QLatin1String("DELETE")) {
+    if (task == QLatin1String("NEW") || task == QLatin1String("DELETE") || task == QLatin1String("EDIT")) {
         itemShown();
         if (forms::StandardForm *items = member(QStringLiteral("frmBrowse1"))) items->refreshform();
     }
@@ -365,6 +365,7 @@ void buildUgoIzlWindows(forms::DocumentHost &host)
     addBox(itemForm, new forms::DataEntryBox(&item), QStringLiteral("Opis usluge:"), kItems + QStringLiteral(".tekst"));
     auto *matrix = new UgoMatrix(formset, &item);
     matrix->setMinimumHeight(240);
+    matrix->rebuild();
     itemLayout->addWidget(matrix, 1);
 
     auto *fields = new QHBoxLayout;

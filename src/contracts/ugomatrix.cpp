@@ -47,7 +47,8 @@ Value keyOf(const engine::Cursor *c)
     return c && !c->eof() ? *c->value(QStringLiteral("uq_id")) : Value::null();
 }
 
-bool same(const Value &a, const Value &b) { return a.toText().trimmed() == b.toText().trimmed(); }
+/// Keys and codes compared by their text form, trailing blanks ignored.
+bool same(const Value &a, const Value &b) { return engine::valueText(a).trimmed() == engine::valueText(b).trimmed(); }
 
 } // namespace
 
@@ -56,7 +57,7 @@ bool goToRowWhere(engine::Cursor &cursor, const QString &field, const Value &val
     const int f = cursor.fieldIndex(field);
     const int f2 = field2.isEmpty() ? -1 : cursor.fieldIndex(field2);
     if (f < 0 || value.isEmpty()) return false;
-    for (int r = 1; r <= cursor.heldCount(); ++r) {
+    for (int r = 1, rows = cursor.recordCount(); r <= rows; ++r) {
         if (cursor.isDeleted(r) || !same(cursor.valueAt(r, f), value)) continue;
         if (f2 >= 0 && !same(cursor.valueAt(r, f2), value2)) continue;
         return cursor.goTo(r);
@@ -85,10 +86,18 @@ UgoMatrix::UgoMatrix(forms::xfrmsetdatastd &formset, QWidget *parent) : QWidget(
         layout->addWidget(grid);
     }
     names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A cell takes typing at once; the current cell, not the row, is marked.
+    cells_->cursorModel()->setEditable(true);
+    cells_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    cells_->setSelectionBehavior(QAbstractItemView::SelectItems);
     names_->setFocusPolicy(Qt::NoFocus);
     names_->setFixedWidth(180);
     names_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // as tall as the cells' bar below
+    // Bars that come and go would resize the grids in turn without end: both always stand, so
+    // the names keep level with the cells.
+    names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cells_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cells_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The names scroll with the cells.
     connect(cells_->verticalScrollBar(), &QScrollBar::valueChanged, names_->verticalScrollBar(), &QScrollBar::setValue);
     connect(names_->verticalScrollBar(), &QScrollBar::valueChanged, cells_->verticalScrollBar(), &QScrollBar::setValue);

@@ -13,10 +13,10 @@ namespace {
 QString textAt(const engine::Cursor &c, int recno, const char *field)
 {
     const int f = c.fieldIndex(QString::fromLatin1(field));
-    return f < 0 ? QString() : c.valueAt(recno, f).toText().trimmed();
+    return f < 0 ? QString() : engine::valueText(c.valueAt(recno, f)).trimmed();
 }
 
-bool sameKey(const Value &a, const Value &b) { return !a.isEmpty() && a.toText().trimmed() == b.toText().trimmed(); }
+bool sameKey(const Value &a, const Value &b) { return !a.isEmpty() && engine::valueText(a).trimmed() == engine::valueText(b).trimmed(); }
 
 /// The rows of `c` (not deleted) whose `id_parent` is `parent`, in record order.
 std::vector<int> childrenOf(const engine::Cursor &c, const Value &parent)
@@ -24,7 +24,7 @@ std::vector<int> childrenOf(const engine::Cursor &c, const Value &parent)
     std::vector<int> rows;
     const int f = c.fieldIndex(QStringLiteral("id_parent"));
     if (f < 0) return rows;
-    for (int r = 1; r <= c.heldCount(); ++r)
+    for (int r = 1, count = c.recordCount(); r <= count; ++r)
         if (!c.isDeleted(r) && sameKey(c.valueAt(r, f), parent)) rows.push_back(r);
     return rows;
 }

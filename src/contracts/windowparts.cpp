@@ -30,6 +30,8 @@ QWidget *addMemo(QFormLayout *form, QWidget *parent, const QString &caption, con
     memo->setControlSource(source);
     memo->setTabChangesFocus(tabLeaves);
     memo->setFixedHeight(54);
+    // A bar that comes and goes as the text wraps would re-wrap the text without end.
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     form->addRow(caption, memo);
     memo->init();
     return memo;
