@@ -32,7 +32,7 @@ public:
             forms::xclmnstd *column = addColumn(field);
             column->setControlsource(kValues + QLatin1Char('.') + field);
             column->setWidth(editable_ ? 90 : 160);
-            column->header()->setCaption(QString());
+            column->header()->setCaption(editable_ ? QString() : QStringLiteral(" ")); // the names stand under no heading
             column->setReadonly(!editable_);
         }
     }
