@@ -8,9 +8,16 @@
 #include "contracttestsupport.h"
 
 #include "contracts/ugomatrix.h"
+#include "printing/preparedreport.h"
+#include "shell/app.h"
+#include "shell/context.h"
 #include "shell/scripts.h"
 
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -284,6 +291,58 @@ TEST_P(UgoIzlWindowTest, TheContractNumbersLookupHandsTheNumberBack)
     retype(box, QStringLiteral("UG-NEMA"));
     key(box, Qt::Key_Tab);
     EXPECT_EQ(box->textColour(), QColor(Qt::red));
+}
+
+TEST_P(UgoIzlWindowTest, TheContractPrintsFromTheWindowsTablesAsTheyStand)
+{
+    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) "
+                       "VALUES (?, 'Demo Špedicija d.o.o.', '69583062411', 'Slavonska avenija 52', '10000', 'Zagreb')"),
+        {newKey("company")});
+    auto company = std::make_shared<shell::Company>();
+    ASSERT_TRUE(company->Init(conn, QString()));
+    struct Restore {
+        std::shared_ptr<shell::Company> c;
+        ~Restore() { shell::oapp().company = c; }
+    } restore{std::exchange(shell::oapp().company, company)};
+    QString asked;
+    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
+        for (const forms::ParamRow &row : rows)
+            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
+    });
+    open("ugoizl");
+    key(grid("frmBrowse"), Qt::Key_F2);
+    EXPECT_EQ(str(asked), "SPEDUGOIZL");
+
+    printing::ReportJob job;
+    job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/spedugoizl");
+    job.startSelect = QStringLiteral("ugo_sta");
+    QString reason;
+    auto report = printing::PreparedReport::prepare(job, &reason);
+    ASSERT_TRUE(report) << str(reason);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(report->pageLayout());
+        ASSERT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
+    }
+    QBuffer in(&pdf);
+    in.open(QIODevice::ReadOnly);
+    QPdfDocument read;
+    read.load(&in);
+    ASSERT_EQ(read.pageCount(), 1);
+    const QSizeF size = read.pagePointSize(0);
+    read.render(0, QSize(int(size.width() * 2), int(size.height() * 2)))
+        .save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedugoizl-%1.png").arg(QString::fromStdString(GetParam())));
+    const QString page = read.getAllText(0).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char *expected :
+         {"DemoŠpedicijad.o.o.", "OIB:69583062411", "Brojugovora:UG-2023-001", "02.01.2023", "01.01.2023", "31.12.2023", "PODRAVKA",
+          "Podravkad.d.", "AnteStarčevića3248000Koprivnica", "OIB:18928523252", "EUR(978,EUR)", "1Lm=1.750,00kg,1m3=333,00kg",
+          "svedržave", "Zbirniprometpodravkepozonamapoštanskihbrojeva", "Prijevozrobe-zbirnipromet", "Brojstavkiugovora:1",
+          "Zašpeditera", "Zakupca"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected), Qt::CaseInsensitive)) << expected << " in " << str(page);
 }
 
 } // namespace
