@@ -315,10 +315,6 @@ Value fnStrtran(Value *a, int n, const EvalContext &)
     return Value::text(out);
 }
 
-// NADTOTEXT(nad text, layout): the fields of a NAD snapshot by a layout, as NadToText renders them
-// (a printed party's name or address).
-Value fnNadToText(Value *a, int, const EvalContext &) { return Value::text(NadToText(a[0].toText(), a[1].toText())); }
-
 Value fnReplicate(Value *a, int, const EvalContext &)
 {
     const QString s = a[0].toText();
@@ -378,7 +374,6 @@ const FunctionDef kFunctions[] = {
     {"STRTRAN", 2, 5, 0, {A::Text, A::Text, A::Text, A::Number, A::Number}, K::Text, -1, false, false, fnStrtran, nullptr},
     {"NADTOTEXT", 2, 2, 0, {A::Text, A::Text}, K::Text, -1, false, false, fnNadToText, nullptr},
     {"REPLICATE", 2, 2, 0, {A::Text, A::Number}, K::Text, -1, false, false, fnReplicate, nullptr},
-    {"NADTOTEXT", 2, 2, 0, {A::Text, A::Text}, K::Text, -1, false, false, fnNadToText, nullptr},
 };
 
 } // namespace
