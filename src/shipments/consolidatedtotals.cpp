@@ -38,6 +38,19 @@ bool failed(engine::Connection &conn, QString *error)
     return false;
 }
 
+/// Runs one write of the step; the connection's statement hook (the tests' seam for a server
+/// failure) may refuse it before it is sent.
+bool write(engine::Connection &conn, const QString &sql, const std::vector<engine::Value> &params, QString *error,
+           int *affected = nullptr)
+{
+    if (const auto &hook = conn.statementHook(); hook && !hook(sql, params)) {
+        if (error) *error = QStringLiteral("naredba je odbijena prije slanja");
+        return false;
+    }
+    if (!conn.exec(sql, params, affected)) return failed(conn, error);
+    return true;
+}
+
 } // namespace
 
 HeaderTotalsChange totalsChange(const ConsignmentQuantities &previous, const ConsignmentQuantities &current)
@@ -83,13 +96,13 @@ bool addHeaderTotals(engine::Connection &conn, const ConsolidatedProfile &profil
                             "WHERE uq_id = ?")
                             .arg(profile.headerTable);
     int affected = 0;
-    if (!conn.exec(sql,
+    if (!write(conn, sql,
                    {engine::Value::number(double(change.pristigloBruttoCents) / 100.0, 2),
                     engine::Value::integer(change.pristigloKoleta),
                     engine::Value::number(double(change.sklbruttoCents) / 100.0, 2), engine::Value::integer(change.sklbrkol),
                     headerKey},
-                   &affected))
-        return failed(conn, error);
+               error, &affected))
+        return false;
     if (affected != 1) {
         if (error) *error = QStringLiteral("Prijevoz pošiljke više nije spremljen.");
         return false;
@@ -106,9 +119,9 @@ bool recountConsignments(engine::Connection &conn, const ConsolidatedProfile &pr
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(profile.consignmentTable, profile.linkField), {headerKey});
     if (!rows || rows->rows.empty()) return failed(conn, error);
     const qint64 count = qint64(rows->rows.front().at(0).toNumber());
-    if (!conn.exec(QStringLiteral("UPDATE %1 SET pristiglo_posiljki = ? WHERE uq_id = ?").arg(profile.headerTable),
-                   {engine::Value::integer(count), headerKey}))
-        return failed(conn, error);
+    if (!write(conn, QStringLiteral("UPDATE %1 SET pristiglo_posiljki = ? WHERE uq_id = ?").arg(profile.headerTable),
+               {engine::Value::integer(count), headerKey}, error))
+        return false;
     return true;
 }
 
@@ -161,8 +174,8 @@ bool deleteConsolidatedConsignment(engine::Connection &conn, const ConsolidatedP
     const auto stored = storedQuantities(conn, profile, consignmentKey, error);
     if (!stored) return false;
     if (!addHeaderTotals(conn, profile, headerKey, totalsChange(*stored, {}), error)) return false;
-    if (!conn.exec(QStringLiteral("DELETE FROM %1 WHERE uq_id = ?").arg(profile.consignmentTable), {consignmentKey}))
-        return failed(conn, error);
+    if (!write(conn, QStringLiteral("DELETE FROM %1 WHERE uq_id = ?").arg(profile.consignmentTable), {consignmentKey}, error))
+        return false;
     if (!recountConsignments(conn, profile, headerKey, error)) return false;
     if (!level.commit()) return failed(conn, error);
     return true;
@@ -173,10 +186,10 @@ bool deleteConsolidatedHeader(engine::Connection &conn, const ConsolidatedProfil
 {
     Level level(conn);
     if (!level.isOpen()) return failed(conn, error);
-    if (!conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(profile.consignmentTable, profile.linkField), {headerKey}))
-        return failed(conn, error);
-    if (!conn.exec(QStringLiteral("DELETE FROM %1 WHERE uq_id = ?").arg(profile.headerTable), {headerKey}))
-        return failed(conn, error);
+    if (!write(conn, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(profile.consignmentTable, profile.linkField), {headerKey}, error))
+        return false;
+    if (!write(conn, QStringLiteral("DELETE FROM %1 WHERE uq_id = ?").arg(profile.headerTable), {headerKey}, error))
+        return false;
     if (!level.commit()) return failed(conn, error);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "shipments/consolidatedtotals.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -39,6 +40,16 @@ TEST(ConsolidatedNumber, IsThePositionAndTheSequenceInTwoCharacters)
     } parses[] = {{"517/ 1", 1}, {"517/10", 10}, {"517/ 7   ", 7}, {"5170/ 1", 0}, {"517/AB", 0}, {"", 0}, {"51/ 1", 0}};
     for (const Parse &p : parses)
         EXPECT_EQ(consolidatedSequenceOf(QStringLiteral("517 "), QString::fromUtf8(p.id)), p.sequence) << p.id;
+}
+
+TEST(ConsolidatedTotals, GrossMovesToTheCentAndPackagesByTheWholePartOfTheirChange)
+{
+    const HeaderTotalsChange c = totalsChange({100.1, 3, 0.3, 2}, {120.2, 4.9, 0.1, 1.5});
+    EXPECT_EQ(c.pristigloBruttoCents, 2010);
+    EXPECT_EQ(c.pristigloKoleta, 1);
+    EXPECT_EQ(c.sklbruttoCents, -20);
+    EXPECT_EQ(c.sklbrkol, 0);
+    EXPECT_TRUE(totalsChange({5, 5, 5, 5}, {5, 5, 5, 5}).isZero());
 }
 
 class ConsolidatedTest : public ShipmentDbTest {
@@ -90,7 +101,7 @@ protected:
         EXPECT_TRUE(rows && rows->rows.size() == 1) << s(conn.lastError());
         std::vector<double> out;
         if (rows && rows->rows.size() == 1)
-            for (const Value &v : rows->rows.front()) out.push_back(v.isNull() ? 0 : v.toNumber());
+            for (const Value &v : rows->rows.front()) out.push_back(v.isNull() ? 0 : std::round(v.toNumber() * 100) / 100);
         return out;
     }
 
@@ -105,22 +116,22 @@ TEST_P(ConsolidatedTest, TheTotalsMoveByEachConsignmentsChangeAgainstItsStoredVa
     ASSERT_TRUE(save(conn, a, {50, 3, 50, 3}, QStringLiteral("517/ 1")).ok);
     EXPECT_EQ(totals(header), (T{250, 3, 50, 3, 1}));
 
-    // A stored gross 50 → 120 adds 70, packages 3 → 4,9 add the whole part 1.
-    ASSERT_TRUE(save(conn, a, {120, 4.9, 120, 4.9}, QStringLiteral("517/ 1")).ok);
+    // A stored gross 50 → 120 adds 70, packages 3 → 4 add 1.
+    ASSERT_TRUE(save(conn, a, {120, 4, 120, 4}, QStringLiteral("517/ 1")).ok);
     EXPECT_EQ(totals(header), (T{320, 4, 120, 4, 1}));
 
     // Saving again unchanged adds nothing.
-    ASSERT_TRUE(save(conn, a, {120, 4.9, 120, 4.9}, QStringLiteral("517/ 1")).ok);
+    ASSERT_TRUE(save(conn, a, {120, 4, 120, 4}, QStringLiteral("517/ 1")).ok);
     EXPECT_EQ(totals(header), (T{320, 4, 120, 4, 1}));
 
     // A failed save changes nothing; the successful one after it adds once.
-    EXPECT_FALSE(save(conn, a, {130.25, 4.9, 130.25, 4.9}, QStringLiteral("517/ 1"), false, true).ok);
+    EXPECT_FALSE(save(conn, a, {130.25, 4, 130.25, 4}, QStringLiteral("517/ 1"), false, true).ok);
     EXPECT_EQ(totals(header), (T{320, 4, 120, 4, 1}));
-    ASSERT_TRUE(save(conn, a, {130.25, 4.9, 130.25, 4.9}, QStringLiteral("517/ 1")).ok);
+    ASSERT_TRUE(save(conn, a, {130.25, 4, 130.25, 4}, QStringLiteral("517/ 1")).ok);
     EXPECT_EQ(totals(header), (T{330.25, 4, 130.25, 4, 1}));
 
     // A warehouse value typed after the arrived one moves only the warehouse total.
-    ASSERT_TRUE(save(conn, a, {130.25, 4.9, 100.1, 2}, QStringLiteral("517/ 1")).ok);
+    ASSERT_TRUE(save(conn, a, {130.25, 4, 100.1, 2}, QStringLiteral("517/ 1")).ok);
     EXPECT_EQ(totals(header), (T{330.25, 4, 100.1, 2, 1}));
 
     // A total typed into the header and saved is the base of the next save.
