@@ -1,0 +1,159 @@
+#include "arrivalbook.h"
+
+#include "engine/connection.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace invoicing {
+
+using engine::Type;
+using engine::Value;
+
+namespace {
+
+/// A list setting ("A300,A301"), or its default when the program keeps no settings or it is blank.
+QStringList listSetting(const QString &name, const QString &fallback)
+{
+    QString value;
+    if (!QCoreApplication::organizationName().isEmpty()) value = QSettings().value(name).toString().trimmed();
+    if (value.isEmpty()) value = fallback;
+    QStringList items;
+    for (const QString &item : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty()) items << item.trimmed();
+    return items;
+}
+
+/// A count of the consignments whose `column` begins with one of `prefixes` (bound values).
+QString prefixCount(const QString &column, const QStringList &prefixes, std::vector<Value> &params)
+{
+    if (prefixes.isEmpty()) return QStringLiteral("0");
+    QStringList alternatives;
+    for (const QString &p : prefixes) {
+        alternatives << QStringLiteral("SUBSTR(COALESCE(%1, ''), 1, %2) = ?").arg(column).arg(p.size());
+        params.push_back(Value::text(p));
+    }
+    return QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(alternatives.join(QStringLiteral(" OR ")));
+}
+
+/// A count of the consignments whose `column` is one of `values` (bound values).
+QString valueCount(const QString &column, const QStringList &values, std::vector<Value> &params)
+{
+    if (values.isEmpty()) return QStringLiteral("0");
+    for (const QString &v : values) params.push_back(Value::text(v));
+    return QStringLiteral("SUM(CASE WHEN RTRIM(COALESCE(%1, '')) IN (%2) THEN 1 ELSE 0 END)")
+        .arg(column, placeholders(int(values.size())));
+}
+
+QString textOf(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
+
+} // namespace
+
+ArrivalBookGroups ArrivalBookGroups::installed()
+{
+    ArrivalBookGroups g;
+    g.obbPrefixes = listSetting(QStringLiteral("Invoicing/arrivalBookObb"), QStringLiteral("OBB"));
+    g.avioPrefixes = listSetting(QStringLiteral("Invoicing/arrivalBookAvio"), QStringLiteral("A300,A301"));
+    return g;
+}
+
+QString arrivalBookFieldList()
+{
+    return QStringLiteral("uq_id I, datum_izrade D, pozicija C(10), inosped_id C(40), posiljatelj C(240), "
+                          "napomena C(240), registracija C(21), ci_pr_kontbr C(21), pristiglo_brutto N(12,2), "
+                          "sklbrutto N(12,2), pristiglo_koleta N(6), pristiglo_posiljki N(6), OBB N(6), exw N(6), "
+                          "daf N(6), ddu N(6), avio N(6)");
+}
+
+std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connection &conn, const BookPeriod &period,
+                                                               const ArrivalBookGroups &groups, QString *error)
+{
+    std::vector<std::vector<Value>> result;
+    std::vector<Value> params;
+    // The counts come first in the text, so their values are bound first.
+    const QString counts =
+        QStringList{prefixCount(QStringLiteral("p.id_inootpr"), groups.obbPrefixes, params) + QStringLiteral(" AS obb"),
+                    valueCount(QStringLiteral("p.id_parit"), groups.exwTerms, params) + QStringLiteral(" AS exw"),
+                    valueCount(QStringLiteral("p.id_parit"), groups.dafTerms, params) + QStringLiteral(" AS daf"),
+                    valueCount(QStringLiteral("p.id_parit"), groups.dduTerms, params) + QStringLiteral(" AS ddu"),
+                    prefixCount(QStringLiteral("p.id_inootpr"), groups.avioPrefixes, params) + QStringLiteral(" AS avio")}
+            .join(QStringLiteral(", "));
+    std::vector<Value> whereParams;
+    const auto dated = periodCondition(QStringLiteral("h.datum_izrade"), period, whereParams);
+    if (!dated) return result;
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    params.push_back(Value::text(QStringLiteral("ZBPOS")));
+    params.push_back(Value::text(QStringLiteral("POJPOS")));
+
+    const QString sql =
+        QStringLiteral(
+            "SELECT h.uq_id, h.datum_izrade, h.pozicija, h.inosped_id, h.inosped_tx, "
+            "(SELECT p.napomena FROM pojpos_z p WHERE p.uq_iduzbpos = h.uq_id ORDER BY p.uq_id LIMIT 1) AS napomena, "
+            "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
+            "h.pristiglo_koleta, h.pristiglo_posiljki, c.n, c.obb, c.exw, c.daf, c.ddu, c.avio "
+            "FROM zbpos_z h LEFT JOIN (SELECT p.uq_iduzbpos, COUNT(*) AS n, "
+            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
+            "WHERE %2 AND RTRIM(h.item_id) IN (?, ?)")
+            .arg(counts, *dated);
+    const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
+    if (!rows) {
+        if (error) *error = conn.lastError();
+        return std::nullopt;
+    }
+
+    result.reserve(rows->rows.size());
+    for (const auto &r : rows->rows) {
+        const bool hasConsignments = !r[13].isNull() && r[13].toNumber() > 0;
+        std::vector<Value> row;
+        row.reserve(17);
+        row.push_back(Value::integer(r[0].toInteger()));
+        row.push_back(r[1].isNull() ? Value::date(QDate()) : Value::date(r[1].toDate()));
+        row.push_back(Value::text(fitted(positionNumberPart(textOf(r[2])), 10)));
+        row.push_back(Value::text(textOf(r[3])));
+        row.push_back(Value::text(fitted(r[4].isNull() ? QString() : r[4].toText(), 240)));
+        row.push_back(hasConsignments ? Value::text(fitted(r[5].isNull() ? QString() : r[5].toText(), 240))
+                                      : Value::null(Type::Character));
+        row.push_back(Value::text(fitted(joinedRegistration(textOf(r[6]), textOf(r[7])), 21)));
+        row.push_back(Value::text(textOf(r[8])));
+        row.push_back(Value::number(r[9].isNull() ? 0 : r[9].toNumber(), 2));
+        row.push_back(Value::number(r[10].isNull() ? 0 : r[10].toNumber(), 2));
+        row.push_back(Value::number(r[11].isNull() ? 0 : r[11].toNumber(), 0));
+        row.push_back(Value::number(r[12].isNull() ? 0 : r[12].toNumber(), 0));
+        for (std::size_t i = 14; i <= 18; ++i) row.push_back(Value::number(r[i].isNull() ? 0 : r[i].toNumber(), 0));
+        result.push_back(std::move(row));
+    }
+    // Date (the empty date first), then the shortened position, then the key: the text rule is
+    // applied here, so the order is the same on every engine.
+    std::stable_sort(result.begin(), result.end(), [](const auto &a, const auto &b) {
+        const QDate da = a[1].toDate();
+        const QDate db = b[1].toDate();
+        if (da.isValid() != db.isValid()) return !da.isValid();
+        if (da != db) return da < db;
+        const int byPosition = QString::compare(a[2].toText(), b[2].toText(), Qt::CaseSensitive);
+        if (byPosition != 0) return byPosition < 0;
+        return a[0].toInteger() < b[0].toInteger();
+    });
+    return result;
+}
+
+engine::Cursor *createEmptyArrivalBook(engine::DataSession &session, const QString &alias)
+{
+    return session.create(alias, arrivalBookFieldList());
+}
+
+engine::Cursor *createArrivalBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
+                                  const ArrivalBookGroups &groups, QString *error, const QString &alias)
+{
+    engine::Cursor *book = session.create(alias, arrivalBookFieldList(), error);
+    if (!book) return nullptr;
+    auto rows = arrivalBookRows(conn, period, groups, error);
+    if (rows && !book->loadRows(std::move(*rows), error)) return book;
+    book->goTop();
+    return book;
+}
+
+} // namespace invoicing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "booktext.h"
+
+#include "engine/value.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Connection;
+class Cursor;
+class DataSession;
+} // namespace engine
+
+namespace invoicing {
+
+/// What the book of issued invoices is asked for: the period, all branches or the own one, and
+/// the ticked groups of invoice kinds (none ticked: every kind, credit notes included).
+struct IssuedInvoiceBookRequest {
+    BookPeriod period;
+    bool allBranches = false;
+    bool avio = false; ///< "AWBFAKT", "AWBDEVFAKT"
+    bool sped = false; ///< "SPEDFAKT", "SDEVFAKT"
+    bool brod = false; ///< "WWBFAKT", "WWBDEVFAKT"
+};
+
+/// The columns of the result cursor `knjizdfakt`, as a field list.
+QString issuedInvoiceBookFieldList();
+
+/// The book's rows in the columns of `knjizdfakt`: one per invoice header of the period that
+/// meets the branch and kind conditions, amounts summed over its lines in whole cents and
+/// signed by the document (a credit note reduces every column), ordered by currency, date and
+/// key. Nullopt with `error` when a query fails.
+std::optional<std::vector<std::vector<engine::Value>>> issuedInvoiceBookRows(engine::Connection &conn,
+                                                                             const IssuedInvoiceBookRequest &request,
+                                                                             QString *error = nullptr);
+
+/// Replaces the cursor `alias` of `session` with the book (an empty book when the query
+/// fails, with `error` set); null only when the cursor cannot be created.
+engine::Cursor *createIssuedInvoiceBook(engine::DataSession &session, engine::Connection &conn,
+                                        const IssuedInvoiceBookRequest &request, QString *error = nullptr,
+                                        const QString &alias = QStringLiteral("knjizdfakt"));
+
+} // namespace invoicing

@@ -1,0 +1,343 @@
+// The two books of the invoicing registers over stored rows, on both engines: the book of
+// issued invoices (amount columns, kinds, branch, order, period) and the arrival book (counts
+// by term and forwarder, text rules, kinds, period).
+
+#include "invoicefixture.h"
+
+#include "invoicing/arrivalbook.h"
+#include "invoicing/issuedinvoicebook.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using invoicing::ArrivalBookGroups;
+using invoicing::BookPeriod;
+using invoicing::IssuedInvoiceBookRequest;
+
+TEST(BookTextTest, PositionNumberPartAndRegistration)
+{
+    const std::vector<std::pair<const char *, const char *>> positions{
+        {"A-2010-123", "123"}, {"A-B-C-D", "C-D"}, {"POZ-7", "POZ-7"}, {"123", "123"}, {"", ""}, {"--", ""}};
+    for (const auto &[in, out] : positions)
+        EXPECT_EQ(invoicing::positionNumberPart(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+    EXPECT_EQ(invoicing::joinedRegistration(QStringLiteral(" ZG123AB "), QStringLiteral(" ZG99 ")),
+              QStringLiteral("ZG123AB/ZG99"));
+    EXPECT_EQ(invoicing::fitted(QStringLiteral("ABCDEFGHIJKL"), 10), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(invoicing::fitted(QStringLiteral("7"), 3), QStringLiteral("7  "));
+}
+
+/// One line of an invoice: net, tax, total, rate and exemption code.
+struct Line {
+    double net, tax, total, rate;
+    const char *porosl;
+};
+
+class BooksTest : public InvoiceDbTest {
+protected:
+    void SetUp() override
+    {
+        InvoiceDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (int column = 1; column <= 5; ++column)
+            add("osl_dav", {{"sifra", txt(QStringLiteral("K%1").arg(column).toUtf8().constData())},
+                            {"tekst", txt("Stupac")}, {"knjfaktpoz", num(column)}});
+    }
+
+    /// A stored invoice header with its lines; returns its key.
+    engine::Value invoice(const char *number, const char *kind, QDate date, std::vector<Line> lineRows = {},
+                          const char *nid = "978", const char *key = nullptr)
+    {
+        std::vector<Col> cols{{"item_id", txt(kind)}, {"ozn_dok", txt(number)},
+                              {"oper_sign", num(QString::fromUtf8(kind) == QStringLiteral("SPEDODO") ? -1 : 1)},
+                              {"datum_dok", engine::Value::date(date)}, {"nid_val", txt(nid)}, {"kid_val", txt("K-")},
+                              {"id_kupca", txt("KUPAC1")}, {"tx_kupca", memo("NAZIV=Kupac d.o.o.")}, {"pozicija", txt("P-1")}};
+        engine::Value header;
+        if (key) {
+            header = txt(key);
+            QStringList names{QStringLiteral("uq_id")};
+            std::vector<engine::Value> values{header};
+            for (auto &[n, v] : cols) {
+                names << QString::fromUtf8(n);
+                values.push_back(v);
+            }
+            run(QStringLiteral("INSERT INTO faktura_z (%1) VALUES (%2)")
+                    .arg(names.join(QStringLiteral(", ")), invoicing::placeholders(int(names.size()))),
+                values);
+        } else {
+            header = add("faktura_z", cols);
+        }
+        for (const Line &l : lineRows)
+            add("faktura_s", {{"id_parent", header}, {"iznbp", num(l.net)}, {"iznpor", num(l.tax)}, {"iznos", num(l.total)},
+                              {"por_stopa", num(l.rate)}, {"id_porosl", txt(l.porosl)}});
+        return header;
+    }
+
+    /// The book's rows keyed by invoice number, and the numbers in the book's order.
+    std::vector<std::vector<engine::Value>> book(const IssuedInvoiceBookRequest &request)
+    {
+        QString error;
+        const auto rows = invoicing::issuedInvoiceBookRows(conn, request, &error);
+        EXPECT_TRUE(rows.has_value()) << error.toStdString();
+        return rows.value_or(std::vector<std::vector<engine::Value>>{});
+    }
+
+    QStringList numbers(const IssuedInvoiceBookRequest &request)
+    {
+        QStringList out;
+        for (const auto &r : book(request)) out << engine::rtrim(r[2].toText());
+        return out;
+    }
+
+    static BookPeriod january() { return {QDate(2024, 1, 1), QDate(2024, 1, 31)}; }
+};
+
+/// Cents of a book value; -1 for a null.
+qint64 centsOf(const engine::Value &v) { return v.isNull() ? -1 : qint64(std::llround(v.toNumber() * 100)); }
+
+TEST_P(BooksTest, IssuedInvoiceAmountsByColumn)
+{
+    struct Case {
+        const char *number;
+        const char *kind;
+        std::vector<Line> lines;
+        // iznos, nepodpdv, oslpdvizv, oslpdvost, stopanula, osnovica, iznpor in cents; -1 empty
+        std::array<qint64, 7> cents;
+        qint64 rate;        // por_stopa of the first line in cents, -1 empty
+        const char *porosl; // id_porosl of the first line
+        int bookColumn;     // knjfaktpoz of the first line, -1 empty
+    };
+    const std::vector<Case> cases{
+        {"EXAMPLE", "SPEDFAKT", {{100, 25, 125, 25, ""}, {40, 0, 40, 0, "K2"}}, {16500, 0, 4000, 0, 0, 10000, 2500}, 2500, "", -1},
+        {"ZERO", "SPEDFAKT", {{50, 0, 50, 0, ""}}, {5000, 0, 0, 0, 5000, 0, 0}, 0, "", -1},
+        {"NOTAX", "SPEDFAKT", {{30, 0, 30, 0, "K1"}, {20, 0, 20, 0, "K3"}}, {5000, 3000, 0, 2000, 0, 0, 0}, 0, "K1", 1},
+        {"ELSEWHERE", "SPEDFAKT", {{10, 2.5, 12.5, 25, "K4"}, {20, 0, 20, 0, "K5"}, {7, 0, 7, 0, "NEMA"}},
+         {3950, 0, 0, 0, 0, 0, 250}, 2500, "K4", 4},
+        {"CREDIT", "SPEDODO", {{100, 25, 125, 25, ""}, {40, 0, 40, 0, "K2"}}, {-16500, 0, -4000, 0, 0, -10000, -2500}, 2500, "", -1},
+        {"EMPTY", "SPEDFAKT", {}, {-1, 0, 0, 0, 0, 0, -1}, -1, nullptr, -1},
+        {"CENTS", "SDEVFAKT", {{0.1, 0.03, 0.13, 25, ""}, {0.2, 0.05, 0.25, 25, ""}, {0.01, 0, 0.01, 0, ""}},
+         {39, 0, 0, 0, 1, 30, 8}, 2500, "", -1},
+    };
+    int dayOfMonth = 1;
+    for (const Case &c : cases) invoice(c.number, c.kind, QDate(2024, 1, dayOfMonth++), c.lines);
+
+    std::map<QString, std::vector<engine::Value>> byNumber;
+    for (auto &r : book({january()})) byNumber[engine::rtrim(r[2].toText())] = r;
+    ASSERT_EQ(byNumber.size(), cases.size());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        const auto &r = byNumber[QString::fromUtf8(c.number)];
+        for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(centsOf(r[5 + i]), c.cents[i]) << "amount column " << i;
+        EXPECT_EQ(centsOf(r[12]), c.rate);
+        if (c.porosl) EXPECT_EQ(engine::rtrim(r[13].toText()), QString::fromUtf8(c.porosl));
+        else EXPECT_TRUE(r[13].isNull());
+        EXPECT_EQ(r[14].isNull() ? -1 : int(r[14].toNumber()), c.bookColumn);
+        EXPECT_EQ(engine::rtrim(r[15].toText()), QStringLiteral("NAZIV=Kupac d.o.o."));
+        EXPECT_EQ(r[15].toText().size(), 240);
+        EXPECT_EQ(r[18].toDate(), QDate(2024, 1, 1));
+        EXPECT_EQ(r[19].toDate(), QDate(2024, 1, 31));
+    }
+}
+
+TEST_P(BooksTest, IssuedInvoiceKindsAndBranch)
+{
+    const std::vector<std::pair<const char *, const char *>> kinds{
+        {"S1", "SPEDFAKT"}, {"S2", "SDEVFAKT"}, {"A1", "AWBFAKT"}, {"A2", "AWBDEVFAKT"},
+        {"W1", "WWBFAKT"},  {"W2", "WWBDEVFAKT"}, {"O1", "SPEDODO"}};
+    for (const auto &[number, kind] : kinds) invoice(number, kind, QDate(2024, 1, 10));
+    invoice("B1", "SPEDFAKT", QDate(2024, 1, 10), {}, "978", "0200000001");
+
+    struct Case {
+        const char *name;
+        IssuedInvoiceBookRequest request;
+        QStringList expected;
+    };
+    const auto req = [](bool all, bool avio, bool sped, bool brod) {
+        return IssuedInvoiceBookRequest{january(), all, avio, sped, brod};
+    };
+    const std::vector<Case> cases{
+        {"no box: every kind of the own branch", req(false, false, false, false), {"A1", "A2", "O1", "S1", "S2", "W1", "W2"}},
+        {"all branches", req(true, false, false, false), {"A1", "A2", "B1", "O1", "S1", "S2", "W1", "W2"}},
+        {"avio", req(false, true, false, false), {"A1", "A2"}},
+        {"sped, all branches", req(true, false, true, false), {"B1", "S1", "S2"}},
+        {"brod", req(false, false, false, true), {"W1", "W2"}},
+        {"every box: never the credit note", req(true, true, true, true), {"A1", "A2", "B1", "S1", "S2", "W1", "W2"}},
+    };
+    for (const Case &c : cases) {
+        QStringList got = numbers(c.request);
+        got.sort();
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+
+    // A prefix padded with blanks is trimmed; an empty one excludes no invoice.
+    run(QStringLiteral("UPDATE sys_branch SET dbc_id = ?"), {txt(" 02 ")});
+    EXPECT_EQ(numbers(req(false, false, true, false)), QStringList{"B1"});
+    run(QStringLiteral("UPDATE sys_branch SET dbc_id = ?"), {txt("  ")});
+    QStringList got = numbers(req(false, false, true, false));
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"B1", "S1", "S2"}));
+}
+
+TEST_P(BooksTest, IssuedInvoiceOrderAndPeriod)
+{
+    invoice("EUR-20", "SPEDFAKT", QDate(2024, 1, 20), {}, "978");
+    invoice("HRK-31", "SPEDFAKT", QDate(2024, 1, 31), {}, "191");
+    invoice("EUR-05", "SPEDFAKT", QDate(2024, 1, 5), {}, "978");
+    invoice("HRK-05", "SPEDFAKT", QDate(2024, 1, 5), {}, "191");
+    invoice("HRK-05B", "SPEDFAKT", QDate(2024, 1, 5), {}, "191");
+    invoice("FEB-01", "SPEDFAKT", QDate(2024, 2, 1), {}, "191");
+    invoice("DEC-31", "SPEDFAKT", QDate(2023, 12, 31), {}, "978");
+    invoice("UNDATED", "SPEDFAKT", QDate(), {}, "978");
+
+    struct Case {
+        const char *name;
+        BookPeriod period;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"January by currency, then date, then key", january(), {"HRK-05", "HRK-05B", "HRK-31", "EUR-05", "EUR-20"}},
+        {"one day", {QDate(2024, 1, 5), QDate(2024, 1, 5)}, {"HRK-05", "HRK-05B", "EUR-05"}},
+        {"last day before the first", {QDate(2024, 1, 31), QDate(2024, 1, 1)}, {}},
+        {"empty first day: open to the past", {QDate(), QDate(2024, 1, 5)}, {"HRK-05", "HRK-05B", "UNDATED", "DEC-31", "EUR-05"}},
+        {"both empty: the undated", {QDate(), QDate()}, {"UNDATED"}},
+        {"empty last day", {QDate(2024, 1, 1), QDate()}, {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(numbers({c.period, true}), c.expected) << c.name;
+}
+
+/// Arrival book fixture: shipment headers and consignments stored directly.
+class ArrivalBookTest : public BooksTest {
+protected:
+    engine::Value header(const char *kind, QDate date, const char *position, std::vector<Col> more = {})
+    {
+        std::vector<Col> cols{{"item_id", txt(kind)}, {"datum_izrade", engine::Value::date(date)}, {"pozicija", txt(position)}};
+        for (auto &c : more) cols.push_back(c);
+        return add("zbpos_z", cols);
+    }
+
+    void consignment(const engine::Value &inbound, const char *term, const char *forwarder, const char *remark = "",
+                     const char *outboundLink = "uq_iduzbpos")
+    {
+        add("pojpos_z", {{outboundLink, inbound}, {"id_parit", txt(term)}, {"id_inootpr", txt(forwarder)}, {"napomena", memo(remark)}});
+    }
+
+    std::vector<std::vector<engine::Value>> arrivals(const BookPeriod &period)
+    {
+        QString error;
+        const auto rows = invoicing::arrivalBookRows(conn, period, ArrivalBookGroups::installed(), &error);
+        EXPECT_TRUE(rows.has_value()) << error.toStdString();
+        return rows.value_or(std::vector<std::vector<engine::Value>>{});
+    }
+};
+
+TEST_P(ArrivalBookTest, CountsTextsAndKinds)
+{
+    const engine::Value five = header("ZBPOS", QDate(2024, 1, 10), "A-2010-123",
+                                      {{"inosped_id", txt("INO1")}, {"inosped_tx", memo("NAZIV=Ino d.o.o.")},
+                                       {"vozilo_regbr", txt(" ZG1234AB")}, {"vozilo_regbr_prik", txt("ZG999 ")},
+                                       {"ci_pr_kontbr", txt("HR-KONT-1")}, {"pristiglo_brutto", num(1234.5)},
+                                       {"sklbrutto", num(1000.25)}, {"pristiglo_koleta", num(12)}, {"pristiglo_posiljki", num(5)}});
+    consignment(five, "FCA", "A301X", "prva napomena");
+    consignment(five, "EXW", "OBB1", "druga");
+    consignment(five, "FOB", "X");
+    consignment(five, "DAF", "A300");
+    consignment(five, "DDU", "");
+    const engine::Value single = header("POJPOS", QDate(2024, 1, 31), "POZ-7",
+                                        {{"vozilo_regbr", txt("1234567890")}, {"vozilo_regbr_prik", txt("ABCDEFGHIJ")}});
+    consignment(single, "CIP", "OBB", "");
+    const engine::Value outgoing = header("ZBPOS", QDate(2024, 1, 10), "X-1-ABCDEFGHIJKLMN");
+    consignment(outgoing, "FCA", "OBB", "izlaz", "uq_idizbpos");
+    header("ZBPOS", QDate(2024, 1, 10), "X-1-7");
+    header("AWBPOS", QDate(2024, 1, 12), "AWB-1-1");
+    header("ZBPOS", QDate(2024, 2, 1), "NEXT-1-1");
+    header("ZBPOS", QDate(2023, 12, 31), "PREV-1-1");
+
+    const auto rows = arrivals({QDate(2024, 1, 1), QDate(2024, 1, 31)});
+    ASSERT_EQ(rows.size(), 4u);
+    const auto text = [](const engine::Value &v) { return v.toText(); };
+    // Same date: by the shortened position ("123" < "7" < "ABCDEFGHIJ"), then the next date.
+    EXPECT_EQ(text(rows[0][2]), QStringLiteral("123       "));
+    EXPECT_EQ(text(rows[1][2]), QStringLiteral("7         "));
+    EXPECT_EQ(text(rows[2][2]), QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(text(rows[3][2]), QStringLiteral("POZ-7     "));
+
+    const auto &r = rows[0];
+    EXPECT_EQ(r[0].toInteger(), five.toInteger());
+    EXPECT_EQ(r[1].toDate(), QDate(2024, 1, 10));
+    EXPECT_EQ(engine::rtrim(r[3].toText()), QStringLiteral("INO1"));
+    EXPECT_EQ(engine::rtrim(r[4].toText()), QStringLiteral("NAZIV=Ino d.o.o."));
+    EXPECT_EQ(r[4].toText().size(), 240);
+    EXPECT_EQ(engine::rtrim(r[5].toText()), QStringLiteral("prva napomena")); // the first consignment by key
+    EXPECT_EQ(r[5].toText().size(), 240);
+    EXPECT_EQ(engine::rtrim(r[6].toText()), QStringLiteral("ZG1234AB/ZG999"));
+    EXPECT_EQ(engine::rtrim(r[7].toText()), QStringLiteral("HR-KONT-1"));
+    EXPECT_EQ(qint64(std::llround(r[8].toNumber() * 100)), 123450);
+    EXPECT_EQ(qint64(std::llround(r[9].toNumber() * 100)), 100025);
+    EXPECT_EQ(r[10].toNumber(), 12);
+    EXPECT_EQ(r[11].toNumber(), 5);
+    const auto counts = [](const std::vector<engine::Value> &row) {
+        std::vector<int> c;
+        for (std::size_t i = 12; i <= 16; ++i) c.push_back(int(row[i].toNumber()));
+        return c;
+    };
+    // OBB, exw, daf, ddu, avio: FCA and DDU in ddu, A300 and A301 in avio, FOB nowhere.
+    EXPECT_EQ(counts(r), (std::vector<int>{1, 1, 1, 2, 2}));
+    // A header without consignments and an outgoing header: zero counts and a null remark.
+    EXPECT_EQ(counts(rows[1]), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(rows[1][5].isNull());
+    EXPECT_EQ(counts(rows[2]), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(rows[2][5].isNull());
+    // One consignment in a term and a forwarder column; an empty remark is blank, not null;
+    // the registration joined at its full 21 characters.
+    EXPECT_EQ(counts(rows[3]), (std::vector<int>{1, 0, 0, 1, 0}));
+    EXPECT_FALSE(rows[3][5].isNull());
+    EXPECT_EQ(rows[3][6].toText(), QStringLiteral("1234567890/ABCDEFGHIJ"));
+
+    // The cursor the window shows: the same columns empty before the first query and after it.
+    engine::Cursor *empty = invoicing::createEmptyArrivalBook(session, QStringLiteral("empty_book"));
+    ASSERT_NE(empty, nullptr);
+    QString error;
+    engine::Cursor *full = invoicing::createArrivalBook(session, conn, {QDate(2024, 1, 1), QDate(2024, 1, 31)},
+                                                        ArrivalBookGroups::installed(), &error);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(full->recordCount(), 4);
+    ASSERT_EQ(empty->fieldCount(), full->fieldCount());
+    for (int i = 0; i < full->fieldCount(); ++i) EXPECT_EQ(empty->fields()[std::size_t(i)].declaration(), full->fields()[std::size_t(i)].declaration());
+    EXPECT_EQ(empty->recordCount(), 0);
+}
+
+TEST_P(ArrivalBookTest, Period)
+{
+    header("ZBPOS", QDate(2024, 1, 31), "X-1-LAST");
+    header("POJPOS", QDate(2024, 2, 1), "X-1-NEXT");
+    header("ZBPOS", QDate(), "X-1-NONE");
+    struct Case {
+        const char *name;
+        BookPeriod period;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"last day in, next day out", {QDate(2024, 1, 1), QDate(2024, 1, 31)}, {"LAST"}},
+        {"last day before the first", {QDate(2024, 2, 1), QDate(2024, 1, 1)}, {}},
+        {"both empty: the undated", {QDate(), QDate()}, {"NONE"}},
+        {"empty first day", {QDate(), QDate(2024, 2, 1)}, {"NONE", "LAST", "NEXT"}},
+        {"empty last day", {QDate(2024, 1, 1), QDate()}, {}},
+    };
+    for (const Case &c : cases) {
+        QStringList got;
+        for (const auto &r : arrivals(c.period)) got << engine::rtrim(r[2].toText());
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    // The undated header comes first.
+    const auto open = arrivals({QDate(), QDate(2024, 2, 1)});
+    ASSERT_EQ(open.size(), 3u);
+    EXPECT_FALSE(open[0][1].toDate().isValid());
+}
+
+DBTEST_ON_BOTH_ENGINES(BooksTest);
+DBTEST_ON_BOTH_ENGINES(ArrivalBookTest);
+
+} // namespace
