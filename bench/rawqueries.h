@@ -78,10 +78,18 @@ struct RawOdbc {
         std::vector<std::string> values;
         while (columns > 0 && odbcOk(SQLFetch(st))) {
             for (SQLUSMALLINT c = 1; c <= columns; ++c) {
-                char buffer[256];
-                SQLLEN length = 0;
-                if (odbcOk(SQLGetData(st, c, SQL_C_CHAR, buffer, sizeof buffer, &length)) && length != SQL_NULL_DATA)
-                    values.emplace_back(buffer, std::size_t(std::min<SQLLEN>(length, SQLLEN(sizeof buffer - 1))));
+                // Read whole, in pieces when long, as the window reads its memos.
+                std::string value;
+                for (;;) {
+                    char buffer[256];
+                    SQLLEN length = 0;
+                    const SQLRETURN rc = SQLGetData(st, c, SQL_C_CHAR, buffer, sizeof buffer, &length);
+                    if (!odbcOk(rc) || length == SQL_NULL_DATA) break;
+                    const bool more = rc == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length >= SQLLEN(sizeof buffer));
+                    value.append(buffer, more ? sizeof buffer - 1 : std::size_t(length));
+                    if (!more) break;
+                }
+                values.push_back(std::move(value));
             }
             ++rows;
         }

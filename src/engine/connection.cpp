@@ -283,9 +283,9 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
         }
         return std::move(out.result);
     }
-    if (engine_ == EngineKind::Odbc && params.empty() && odbcread::available(db_)) {
-        // Likewise over ODBC; statements with parameters keep Qt's binding.
-        sqlvalues::ReadOutcome out = odbcread::query(db_, sql, nulls, catalogue_, dialect_);
+    if (engine_ == EngineKind::Odbc && odbcread::available(db_)) {
+        // Likewise over ODBC.
+        sqlvalues::ReadOutcome out = odbcread::query(db_, sql, params, nulls, catalogue_, dialect_);
         if (!out.result) {
             fail(out.error, out.code);
             return std::nullopt;

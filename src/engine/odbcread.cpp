@@ -2,6 +2,10 @@
 
 #include "textwidth.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
 #include <QSqlDriver>
 
 #include <sql.h>
@@ -284,11 +288,92 @@ QVariant driverValue(Row &row, SQLUSMALLINT column, QMetaType type)
     }
 }
 
+/// One bound parameter: the value as Qt's ODBC driver binds its QVariant, kept alive until the
+/// statement has run.
+struct Parameter {
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    SQLSMALLINT sqlType = SQL_WVARCHAR;
+    SQLULEN columnSize = 0;
+    SQLSMALLINT digits = 0;
+    SQLLEN indicator = 0;
+    QString text;
+    union {
+        SQLDOUBLE number;
+        SQLBIGINT integer;
+        SQLINTEGER small;
+        SQL_DATE_STRUCT date;
+        SQL_TIMESTAMP_STRUCT stamp;
+    } fixed{};
+
+    explicit Parameter(const QVariant &v)
+    {
+        const bool null = v.isNull();
+        switch (v.metaType().id()) {
+        case QMetaType::Double:
+            set(SQL_C_DOUBLE, SQL_DOUBLE, 15, sizeof fixed.number);
+            if (!null) fixed.number = v.toDouble();
+            break;
+        case QMetaType::LongLong:
+            set(SQL_C_SBIGINT, SQL_BIGINT, 19, sizeof fixed.integer);
+            if (!null) fixed.integer = v.toLongLong();
+            break;
+        case QMetaType::Int:
+            set(SQL_C_SLONG, SQL_INTEGER, 10, sizeof fixed.small);
+            if (!null) fixed.small = v.toInt();
+            break;
+        case QMetaType::QDate: {
+            set(SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, sizeof fixed.date);
+            const QDate d = v.toDate();
+            if (!null) fixed.date = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day())};
+            break;
+        }
+        case QMetaType::QDateTime: {
+            set(SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, sizeof fixed.stamp);
+            digits = 3;
+            const QDateTime dt = v.toDateTime();
+            if (!null) {
+                const QDate d = dt.date();
+                const QTime t = dt.time();
+                fixed.stamp = {SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day()), SQLUSMALLINT(t.hour()),
+                               SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second()), SQLUINTEGER(t.msec()) * 1000000u};
+            }
+            break;
+        }
+        default: {
+            // Texts go as UTF-16; a long one as a long text, as Qt's driver sends it.
+            text = v.toString();
+            const SQLLEN bytes = SQLLEN(text.size()) * SQLLEN(sizeof(SQLWCHAR));
+            cType = SQL_C_WCHAR;
+            sqlType = bytes > 254 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+            columnSize = SQLULEN(std::max<SQLLEN>(bytes, 1));
+            indicator = bytes;
+            break;
+        }
+        }
+        if (null) indicator = SQL_NULL_DATA;
+    }
+
+    SQLPOINTER data() { return cType == SQL_C_WCHAR ? SQLPOINTER(text.utf16()) : SQLPOINTER(&fixed); }
+    SQLLEN bufferLength() const
+    {
+        return cType == SQL_C_WCHAR ? SQLLEN(text.size()) * SQLLEN(sizeof(SQLWCHAR)) : SQLLEN(sizeof fixed);
+    }
+
+private:
+    void set(SQLSMALLINT c, SQLSMALLINT sql, SQLULEN size, std::size_t bytes)
+    {
+        cType = c;
+        sqlType = sql;
+        columnSize = size;
+        indicator = SQLLEN(bytes);
+    }
+};
+
 } // namespace
 
 bool available(const QSqlDatabase &db) { return handleOf(db) != SQL_NULL_HDBC; }
 
-sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, NullReading nulls,
+sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
                              const std::map<QString, std::vector<FieldDef>> &catalogue, Dialect dialect)
 {
     const SQLHDBC dbc = handleOf(db);
@@ -299,6 +384,17 @@ sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, NullRea
     }
     Statement s;
     if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &s.st))) return failure(SQL_HANDLE_DBC, dbc, "Unable to allocate statement");
+    // Bound in one go with the statement: psqlODBC sends it, its parameters and the read in one
+    // round trip, where Qt's driver prepares first.
+    std::vector<Parameter> bound;
+    bound.reserve(params.size());
+    for (const Value &v : params) bound.emplace_back(sqlvalues::toBound(v, dialect));
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        Parameter &p = bound[i];
+        if (!ok(SQLBindParameter(s.st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType, p.columnSize, p.digits, p.data(),
+                                 p.bufferLength(), &p.indicator)))
+            return failure(SQL_HANDLE_STMT, s.st, "Unable to bind a parameter");
+    }
     SQLRETURN rc = SQLExecDirectW(s.st, const_cast<SQLWCHAR *>(reinterpret_cast<const SQLWCHAR *>(sql.utf16())),
                                   SQLINTEGER(sql.size()));
     if (!ok(rc) && rc != SQL_NO_DATA) return failure(SQL_HANDLE_STMT, s.st, "Unable to execute statement");

@@ -149,6 +149,44 @@ TEST_P(ConnectionTest, ParametersRoundTripEveryTypeAndTextsArePaddedOnReadStored
     EXPECT_EQ(found->rows.size(), 1u);
 }
 
+TEST_P(ConnectionTest, EveryKindOfParameterFindsItsRowInAQuery)
+{
+    migrateBase();
+    // A memo longer than a short text binding (127 UTF-16 units), with letters beyond ASCII.
+    const QString longMemo = QStringLiteral("Čćžšđ ").repeated(60);
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, tecaj, iznos, datum, aktivan, napomena) "
+                                         "VALUES (7, 'ŠĐ', 'Đakovo žitna', 7.5345, 12.34, NULL, 1, ?)"),
+                          {Value::memo(longMemo)}))
+        << conn.lastError().toStdString();
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, tecaj, iznos, aktivan, napomena) "
+                                         "VALUES (8, 'X', 'Drugi', 1, 1, 0, 'kratko')")))
+        << conn.lastError().toStdString();
+    const struct Case {
+        const char *what;
+        QString where;
+        std::vector<Value> params;
+        std::vector<qint64> ids;
+    } cases[] = {
+        {"long memo", QStringLiteral("napomena = ?"), {Value::memo(longMemo)}, {7}},
+        {"a memo one letter short", QStringLiteral("napomena = ?"), {Value::memo(longMemo.chopped(1))}, {}},
+        {"Croatian letters", QStringLiteral("naziv = ? AND sifra = ?"), {Value::text(QStringLiteral("Đakovo žitna")), Value::text(QStringLiteral("ŠĐ"))}, {7}},
+        {"numeric and currency", QStringLiteral("tecaj > ? AND iznos = ?"), {Value::number(7.5, 6), Value::currency(12.34)}, {7}},
+        {"currency", QStringLiteral("iznos = ?"), {Value::currency(1)}, {8}},
+        {"integer", QStringLiteral("uq_id > ?"), {Value::integer(7)}, {8}},
+        {"logical", QStringLiteral("aktivan = ?"), {Value::logical(false)}, {8}},
+        {"a NULL text matches no row", QStringLiteral("naziv = ?"), {Value::null(Type::Character)}, {}},
+        {"a NULL date matches no row", QStringLiteral("datum = ? OR uq_id = 8"), {Value::date(QDate())}, {8}},
+        {"an empty text is not NULL", QStringLiteral("sifra <> ? AND uq_id = 8"), {Value::text(QString())}, {8}},
+    };
+    for (const Case &c : cases) {
+        const auto rs = conn.query(QStringLiteral("SELECT uq_id FROM valuta WHERE %1 ORDER BY uq_id").arg(c.where), c.params);
+        ASSERT_TRUE(rs.has_value()) << c.what << ": " << conn.lastError().toStdString();
+        std::vector<qint64> got;
+        for (const auto &row : rs->rows) got.push_back(row[0].toInteger());
+        EXPECT_EQ(got, c.ids) << c.what;
+    }
+}
+
 TEST_P(ConnectionTest, SemicolonsInTextsComeBackUnchanged)
 {
     migrateBase();
