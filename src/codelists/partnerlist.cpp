@@ -89,6 +89,8 @@ forms::CodeListDefinition partnerCodeList()
             {QString(), s("dostpb")},
             {s("Mjesto:"), s("dostmje")},
             {QString(), s("dostpokr")},
+            // The country, the contacts and the roles in a second column.
+            {QString(), QString(), 0, Kind::ColumnBreak},
             ruled("Država:", "sif_drzave", countryName),
             {QString(), s("drzava")},
             {s("Osoba_1:"), s("osoba_1")},

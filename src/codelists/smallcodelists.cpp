@@ -32,6 +32,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
 {
     forms::CodeListDefinition parities{s("paritet"), s("parit"), QString(), {{s("Šifra:"), s("sifra")}, {s("Opis:"), s("tekst")}}};
     parities.buffering = engine::BufferMode::Row;
+    parities.style.topLevelForms = true;
     forms::CodeListDefinition countries{s("drzave"), s("drzave"), QString(),
                                         {
                                             {s("Šifra"), s("sifra")},

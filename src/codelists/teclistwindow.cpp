@@ -54,6 +54,9 @@ TeclistFormset::TeclistFormset(QObject *parent) : xfrmsetdatastd(parent)
 {
     setCdatasource(kList);
     setLmultiform(false);
+    // Document kind and sign: the save scripts of the rate lists are "teclist;;BEFORESAVE" …
+    properties().setValue(QStringLiteral("citem_id"), Value::text(kList));
+    properties().setValue(QStringLiteral("noper_sign"), Value::integer(1));
     for (auto [name, role, caption] : {std::tuple{"frmBrowse1", forms::DataFormsetForm::Role::List, "Pregled tečaja"},
                                        std::tuple{"frmdata1", forms::DataFormsetForm::Role::Entry, "Unos / Ispravak  tečaja"}}) {
         forms::DataFormsetForm *form = addMemberForm(QString::fromLatin1(name), role);
@@ -169,7 +172,9 @@ void buildTeclistWindows(forms::DocumentHost &host)
     for (auto [name, alias] : {std::pair{"frmBrowse", kList}, std::pair{"frmBrowse1", kRates}}) {
         forms::StandardFormWidget &window = *host.window(QString::fromLatin1(name));
         auto *layout = new QVBoxLayout(&window);
-        documentGrid(window, layout, alias, formset);
+        forms::xgrdstd *grid = documentGrid(window, layout, alias, formset);
+        // The keys are the program's own: the list's key and the rate's list are not shown.
+        hideColumns(*grid, {QStringLiteral("uq_id"), QStringLiteral("id_liste")});
         taskButtons(window, layout, {{"Novi", "NEW"}, {"Ispravak", "EDIT"}, {"Izlaz", "EXIT"}});
     }
 
@@ -201,6 +206,8 @@ void buildTeclistWindows(forms::DocumentHost &host)
                QStringLiteral("9999999.99999999"));
     taskButtons(rate, rateLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
     for (const char *name : {"frmBrowse", "frmData", "frmBrowse1", "frmdata1"}) host.window(QString::fromLatin1(name))->resize(520, 300);
+    // The rates are left by their buttons and keys, which return to the list's entry form.
+    for (const char *name : {"frmBrowse1", "frmdata1"}) host.window(QString::fromLatin1(name))->setClosable(false);
 }
 
 void registerTeclistWindow()

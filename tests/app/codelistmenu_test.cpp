@@ -14,6 +14,8 @@
 #include "shell/navigatorwindow.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,24 +35,29 @@ QList<QAction *> padLines(MainWindow &window, const QString &pad)
     return {};
 }
 
+/// The code-list windows the main window holds: in the work area, or kept for forms that are
+/// windows of their own.
 QList<forms::LookupFormsetWindow *> codeLists(MainWindow &window)
 {
-    QList<forms::LookupFormsetWindow *> out;
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget())) out << w;
-    return out;
+    return window.findChildren<forms::LookupFormsetWindow *>();
 }
 
 std::string captionOf(forms::LookupFormsetWindow *list, const char *member)
 {
     forms::StandardFormWidget *form = list->memberWindow(QString::fromLatin1(member));
+    // A form that is a window of its own shows its caption in its title bar.
+    if (form && form->isWindow()) return form->windowTitle().toStdString();
     auto *label = form ? form->parentWidget()->findChild<QLabel *>(QStringLiteral("caption")) : nullptr;
     return label ? label->text().toStdString() : "<none>";
 }
 
 void closeAll(MainWindow &window)
 {
-    for (forms::LookupFormsetWindow *w : codeLists(window)) w->parentWidget()->close();
+    for (forms::LookupFormsetWindow *w : codeLists(window)) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (sub) sub->close();
+        else w->close();
+    }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
@@ -68,18 +75,20 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         const char *caption; ///< the list form's caption
         int rows;            ///< the demo rows it shows
         const char *heading = nullptr; ///< a heading its entry form shows
+        bool topLevel = false;         ///< each form a window of its own, outside the work area
+        bool maximized = false;        ///< opens maximised in the work area
     };
     const List lists[] = {
         {"Usluge", "usluge", " - pregled", 11, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
         {"Vrste poreza", "porezi", "Vrste poreza - pregled", 2},
         {"Porezna tarifa", "por_tarifa", "Porezna tarifa - pregled", 4},
         {"Oslobođenja od davanja", "osl_dav", "Oslobođenja od davanja - pregled", 3},
-        {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2, "Kontiranje:"},
+        {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2, "Kontiranje:", false, true},
         {"Banke", "banke", "Banke - pregled", 2},
         {"Tečaji", "tecaji", "Tečaji - pregled", 16},
         {"Vozači", "vozac", " - pregled", 3, "Podaci o vozilu"},
         {"Carinarnice", "carinarnice", "Carinarnice - pregled", 3},
-        {"Pariteti", "paritet", " - pregled", 7},
+        {"Pariteti", "paritet", " - pregled", 7, nullptr, true},
         {"Vrste prijevoza", "vrst_pro", "Vrste prijevoza - pregled", 4},
         {"Države", "drzave", " - pregled", 9},
         {"Jedinice mjere", "jedmje", " - pregled", 4},
@@ -111,7 +120,23 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             ASSERT_EQ(open.size(), 1) << reports.join("\n").toStdString();
             forms::LookupFormsetWindow *list = open.front();
             EXPECT_EQ(list->objectName().toStdString(), l.name);
-            EXPECT_TRUE(list->isVisible());
+            forms::StandardFormWidget *browse = list->memberWindow(QStringLiteral("frmBrowse"));
+            forms::StandardFormWidget *entry = list->memberWindow(QStringLiteral("frmData"));
+            if (l.topLevel) {
+                // Two windows of their own on the desktop; nothing of them in the work area.
+                EXPECT_FALSE(list->isVisible());
+                for (forms::StandardFormWidget *form : {browse, entry}) {
+                    EXPECT_TRUE(form->isWindow());
+                    EXPECT_TRUE(form->isVisible());
+                    EXPECT_FALSE(window.isAncestorOf(form));
+                }
+                EXPECT_FALSE(browse->frameGeometry().intersects(entry->frameGeometry()))
+                    << "side by side: " << browse->frameGeometry().x() << "+" << browse->frameGeometry().width() << ", "
+                    << entry->frameGeometry().x();
+            } else {
+                EXPECT_TRUE(list->isVisible());
+                EXPECT_EQ(list->parentWidget()->isMaximized(), l.maximized);
+            }
             EXPECT_EQ(captionOf(list, "frmBrowse"), l.caption);
             EXPECT_EQ(captionOf(list, "frmData"),
                       QString::fromUtf8(l.caption).replace(QStringLiteral(" - pregled"), QStringLiteral(" - unos/izmjena")).toStdString());
@@ -125,7 +150,18 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             list->parentWidget()->move(0, 0);
             list->parentWidget()->resize(1200, 560);
             QApplication::processEvents();
-            EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-%1.png").arg(QString::fromLatin1(l.name))));
+            const QString picture = QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-%1.png").arg(QString::fromLatin1(l.name));
+            if (l.topLevel) {
+                QImage both(browse->width() + entry->width() + 8, std::max(browse->height(), entry->height()), QImage::Format_RGB32);
+                both.fill(Qt::gray);
+                QPainter painter(&both);
+                painter.drawPixmap(0, 0, browse->grab());
+                painter.drawPixmap(browse->width() + 8, 0, entry->grab());
+                painter.end();
+                EXPECT_TRUE(both.save(picture));
+            } else {
+                EXPECT_TRUE(window.grab().save(picture));
+            }
             closeAll(window);
 
             QToolButton *button = sideBarButton(window, menu);
