@@ -66,6 +66,10 @@ forms::CodeListDefinition partnerCodeList()
         f.ruled = std::move(rule);
         return f;
     };
+    auto beside = [](Field f) {
+        f.sameRow = true;
+        return f;
+    };
     return {
         s("Rivora"),
         s("rivora"),
@@ -80,19 +84,20 @@ forms::CodeListDefinition partnerCodeList()
             {s("Žiro rn.:"), s("zirorn")},
             {s("Partija:"), s("partija")},
             {s("Sjedište"), QString(), 0, Kind::Heading},
+            // Postal code, place and region on one row under the caption of the place.
             ruled("Adresa:", "sjedadr", toBusiness(s("sjedadr"), s("dostadr")), Kind::EditBox),
-            ruled("", "sjedpb", toBusiness(s("sjedpb"), s("dostpb"))),
-            ruled("Mjesto:", "sjedmje", toBusiness(s("sjedmje"), s("dostmje"))),
-            ruled("", "sjedpokr", toBusiness(s("sjedpokr"), s("dostpokr"))),
+            ruled("Mjesto:", "sjedpb", toBusiness(s("sjedpb"), s("dostpb"))),
+            beside(ruled("", "sjedmje", toBusiness(s("sjedmje"), s("dostmje")))),
+            beside(ruled("", "sjedpokr", toBusiness(s("sjedpokr"), s("dostpokr")))),
             {s("Poslovni prostor"), QString(), 0, Kind::Heading},
             {s("Adresa:"), s("dostadr"), 0, Kind::EditBox},
-            {QString(), s("dostpb")},
-            {s("Mjesto:"), s("dostmje")},
-            {QString(), s("dostpokr")},
+            {s("Mjesto:"), s("dostpb")},
+            beside({QString(), s("dostmje")}),
+            beside({QString(), s("dostpokr")}),
             // The country, the contacts and the roles in a second column.
             {QString(), QString(), 0, Kind::ColumnBreak},
             ruled("Država:", "sif_drzave", countryName),
-            {QString(), s("drzava")},
+            beside({QString(), s("drzava")}),
             {s("Osoba_1:"), s("osoba_1")},
             {s("Tel_1:"), s("tel_1")},
             {s("Fax_1:"), s("fax_1")},

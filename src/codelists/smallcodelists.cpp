@@ -10,6 +10,14 @@ namespace {
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 
+/// A field without a caption of its own, beside the field before it.
+forms::EntryField beside(const char *field)
+{
+    forms::EntryField f{QString(), s(field)};
+    f.sameRow = true;
+    return f;
+}
+
 /// The countries window edits the first set of the table's twin fields; the other set follows
 /// it in every row a save writes, so the component that keeps the second set shows the same
 /// code and name.
@@ -36,7 +44,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
     forms::CodeListDefinition countries{s("drzave"), s("drzave"), QString(),
                                         {
                                             {s("Šifra"), s("sifra")},
-                                            {QString(), s("tekst")},
+                                            beside("tekst"),
                                             {s("Naziv"), s("imedrz")},
                                             {s("Ugovor o slob. trg."), s("ug_slob_tr")},
                                             {s("WTO"), s("wto")},
@@ -59,7 +67,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Podaci o vozilu"), QString(), 0, forms::EntryField::Kind::Heading},
              {s("Prijevoznik :"), s("prev_id")},
              {s("Reg. br. vozila :"), s("vozilo_regbr")},
-             {QString(), s("vozilo_regbr_pr")},
+             beside("vozilo_regbr_pr"),
              {s("Vrsta"), s("vozilo_vrsta_id")},
              {s("Nacionalnost:"), s("vozilo_drz_id")},
              {s("Sporan"), s("lblacklist")},
@@ -84,7 +92,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Naziv:"), s("naziv")},
              {s("Pokrajina:"), s("pokrajina")},
              {s("Država:"), s("sif_drzave")},
-             {QString(), s("drzava")},
+             beside("drzava"),
              {s("Poštanski broj:"), s("postbr")},
          }},
         {s("distance"), s("distance"), s("Distance"),

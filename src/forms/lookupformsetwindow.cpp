@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -187,7 +188,16 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
                                      const std::vector<EntryField> &fields)
 {
     // Columns of captions and boxes, side by side; a field may follow the one before on its row.
-    auto *columns = new QHBoxLayout(&window);
+    // They scroll when the window is smaller than they are.
+    auto *outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setObjectName(QStringLiteral("entryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(&window);
+    auto *columns = new QHBoxLayout(content);
     auto *layout = new QFormLayout;
     columns->addLayout(layout);
     QHBoxLayout *row = nullptr;
@@ -320,7 +330,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
             if (f.width > 0)
-                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(f.width, 40), QLatin1Char('W'))) + 12);
+                box->setFixedWidth(boxWidth(box->fontMetrics(), f.width));
             addRow(label, box);
             control = box;
             break;
@@ -334,7 +344,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             int width = f.width;
             if (width <= 0 && def) width = def->width;
             if (width > 0)
-                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W'))) + 12);
+                box->setFixedWidth(boxWidth(box->fontMetrics(), width));
             addRow(label, box);
             box->init();
             if (!f.inputMask.isEmpty()) box->setEntryMask(f.inputMask);
@@ -346,6 +356,20 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
         control->setObjectName(QStringLiteral("txt") + f.field);
         controls_.emplace_back(control);
     }
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    entryContent_ = content;
+    // As wide as its fields, which never scroll sideways; a window lower than they are scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+}
+
+int LookupFormsetWindow::boxWidth(const QFontMetrics &metrics, int characters)
+{
+    // A short code is mostly capitals and digits, each shown whole; a longer text takes about
+    // the width of a digit per character.
+    const int n = std::min(characters, 40);
+    return metrics.horizontalAdvance(QString(n, n <= 12 ? QLatin1Char('X') : QLatin1Char('0'))) + 12;
 }
 
 QWidget *LookupFormsetWindow::frame()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QFontMetrics;
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -109,6 +111,8 @@ private:
     /// Widens the list's columns that would cut their header or their values.
     void fitColumns();
     void buildEntry(StandardFormWidget &window, const QString &alias, const std::vector<EntryField> &fields);
+    /// The width of a box that shows `characters` characters.
+    static int boxWidth(const QFontMetrics &metrics, int characters);
     void showForFormset();
     /// Shows the forms that are their own windows, placed side by side the first time.
     void showTopLevelForms();
@@ -124,6 +128,7 @@ private:
     QPointer<xfrmsetdatalookup> formset_;
     DataFormsetWindows *windows_ = nullptr;
     QPointer<xgrdstd> grid_;
+    QPointer<QWidget> entryContent_; ///< the entry form's captions and boxes, inside its scroll area
     std::vector<QPointer<QWidget>> controls_; ///< the entry form's controls, named "txt" + field
     WindowStyle style_;
     bool released_ = false;

@@ -61,10 +61,12 @@ void StandardFormWidget::applyClosable()
 {
     QWidget *f = frame();
     auto *sub = qobject_cast<QMdiSubWindow *>(f);
-    // A sub-window draws the buttons its flags name only when they are customised.
+    // A sub-window draws the buttons its flags name only when they are customised; it draws
+    // the close button with its system menu, whose entries the title bar's menu button offers.
     Qt::WindowFlags flags = f->windowFlags();
-    if (sub) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    if (sub) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
     flags.setFlag(Qt::WindowCloseButtonHint, closable_);
+    if (sub) flags.setFlag(Qt::WindowSystemMenuHint, closable_);
     if (flags != f->windowFlags()) {
         const bool shown = f->isVisible();
         f->setWindowFlags(flags);

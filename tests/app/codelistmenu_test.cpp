@@ -160,7 +160,8 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
                 painter.end();
                 EXPECT_TRUE(both.save(picture));
             } else {
-                EXPECT_TRUE(window.grab().save(picture));
+                // The whole window, also where it reaches beyond the work area.
+                EXPECT_TRUE(list->parentWidget()->grab().save(picture));
             }
             closeAll(window);
 
