@@ -9,7 +9,10 @@
 
 #include "codelists/partycomponents.h"
 #include "codelists/rivoracomponent.h"
+#include "codelists/codelists.h"
 #include "component/appcmdbars.h"
+#include "forms/grid.h"
+#include "forms/lookupformsetwindow.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -393,6 +396,56 @@ TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTak
     const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
+}
+
+TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartnersWindow)
+{
+    // As the installation configures it: the lookup row of the partners names the first-generation
+    // window, which the editor's control opens and whose row Enter hands back.
+    codelists::registerCodeListWindows();
+    for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
+                                     std::pair{"MUC", "Spedition München GmbH"}})
+        insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
+                                             {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
+    comptest::LookupSetup lookups({{QStringLiteral("RIVORA"), QStringLiteral("Rivora"), QString(), QString(), QString()}}, {});
+    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
+                     QStringLiteral("C"));
+    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"), QStringLiteral("skr_naziv"),
+                     QStringLiteral("C"));
+    auto viewer = openViewer(codelists::kRivoraModule);
+    ASSERT_TRUE(viewer);
+    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
+    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
+    ASSERT_TRUE(editor);
+    auto *view = dynamic_cast<codelists::rivoraeditorview *>(editor->view());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
+    cltest::focusOn(view->id_otpr);
+    key(view->id_otpr, Qt::Key_F5);
+    QPointer<forms::LookupFormsetWindow> partners;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *list = qobject_cast<forms::LookupFormsetWindow *>(w); list && list->objectName() == QLatin1String("Rivora") && list->isVisible())
+            partners = list;
+    ASSERT_TRUE(partners) << "the partners' window is shown\n" << log().toStdString();
+    forms::xgrdstd *grid = partners->browsegrid();
+    int codeColumn = -1;
+    for (forms::xclmnstd *c : grid->columns())
+        if (c->controlsource().endsWith(QLatin1String(".skr_naziv"), Qt::CaseInsensitive)) codeColumn = c->index();
+    ASSERT_GE(codeColumn, 0);
+    const auto currentCode = [&] { return grid->model()->index(grid->currentIndex().row(), codeColumn).data().toString().trimmed(); };
+    cltest::focusOn(grid);
+    for (int i = 0; i < 3 && currentCode() != QLatin1String("MUC"); ++i) key(grid, Qt::Key_Down);
+    ASSERT_EQ(currentCode(), QStringLiteral("MUC"));
+    key(grid, Qt::Key_Return);
+    EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC")) << log().toStdString();
+    EXPECT_FALSE(partners && partners->isVisible()) << "the list goes once it has answered";
+    key(view->id_otpr, Qt::Key_S, Qt::ControlModifier);
+    const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
+    editor.reset();
+    viewer.reset();
+    if (partners) delete partners.data();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(ComponentLists);
