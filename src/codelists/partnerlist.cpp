@@ -66,10 +66,6 @@ forms::CodeListDefinition partnerCodeList()
         f.ruled = std::move(rule);
         return f;
     };
-    auto beside = [](Field f) {
-        f.sameRow = true;
-        return f;
-    };
     return {
         s("Rivora"),
         s("rivora"),
@@ -87,17 +83,17 @@ forms::CodeListDefinition partnerCodeList()
             // Postal code, place and region on one row under the caption of the place.
             ruled("Adresa:", "sjedadr", toBusiness(s("sjedadr"), s("dostadr")), Kind::EditBox),
             ruled("Mjesto:", "sjedpb", toBusiness(s("sjedpb"), s("dostpb"))),
-            beside(ruled("", "sjedmje", toBusiness(s("sjedmje"), s("dostmje")))),
-            beside(ruled("", "sjedpokr", toBusiness(s("sjedpokr"), s("dostpokr")))),
+            forms::onSameRow(ruled("", "sjedmje", toBusiness(s("sjedmje"), s("dostmje")))),
+            forms::onSameRow(ruled("", "sjedpokr", toBusiness(s("sjedpokr"), s("dostpokr")))),
             {s("Poslovni prostor"), QString(), 0, Kind::Heading},
             {s("Adresa:"), s("dostadr"), 0, Kind::EditBox},
             {s("Mjesto:"), s("dostpb")},
-            beside({QString(), s("dostmje")}),
-            beside({QString(), s("dostpokr")}),
+            forms::onSameRow({QString(), s("dostmje")}),
+            forms::onSameRow({QString(), s("dostpokr")}),
             // The country, the contacts and the roles in a second column.
             {QString(), QString(), 0, Kind::ColumnBreak},
             ruled("Država:", "sif_drzave", countryName),
-            beside({QString(), s("drzava")}),
+            forms::onSameRow({QString(), s("drzava")}),
             {s("Osoba_1:"), s("osoba_1")},
             {s("Tel_1:"), s("tel_1")},
             {s("Fax_1:"), s("fax_1")},

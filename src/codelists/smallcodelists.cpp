@@ -10,14 +10,6 @@ namespace {
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-/// A field without a caption of its own, beside the field before it.
-forms::EntryField beside(const char *field)
-{
-    forms::EntryField f{QString(), s(field)};
-    f.sameRow = true;
-    return f;
-}
-
 /// The countries window edits the first set of the table's twin fields; the other set follows
 /// it in every row a save writes, so the component that keeps the second set shows the same
 /// code and name.
@@ -44,7 +36,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
     forms::CodeListDefinition countries{s("drzave"), s("drzave"), QString(),
                                         {
                                             {s("Šifra"), s("sifra")},
-                                            beside("tekst"),
+                                            forms::onSameRow({QString(), s("tekst")}),
                                             {s("Naziv"), s("imedrz")},
                                             {s("Ugovor o slob. trg."), s("ug_slob_tr")},
                                             {s("WTO"), s("wto")},
@@ -67,7 +59,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Podaci o vozilu"), QString(), 0, forms::EntryField::Kind::Heading},
              {s("Prijevoznik :"), s("prev_id")},
              {s("Reg. br. vozila :"), s("vozilo_regbr")},
-             beside("vozilo_regbr_pr"),
+             forms::onSameRow({QString(), s("vozilo_regbr_pr")}),
              {s("Vrsta"), s("vozilo_vrsta_id")},
              {s("Nacionalnost:"), s("vozilo_drz_id")},
              {s("Sporan"), s("lblacklist")},
@@ -92,7 +84,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Naziv:"), s("naziv")},
              {s("Pokrajina:"), s("pokrajina")},
              {s("Država:"), s("sif_drzave")},
-             beside("drzava"),
+             forms::onSameRow({QString(), s("drzava")}),
              {s("Poštanski broj:"), s("postbr")},
          }},
         {s("distance"), s("distance"), s("Distance"),

@@ -38,12 +38,7 @@ Field memoGrid(const char *caption, const char *field, forms::MemoGridRows rows)
 }
 
 /// A box whose caption and box follow those of the field before, on its row.
-Field inLine(const char *caption, const char *field, int width)
-{
-    Field f{s(caption), s(field), width};
-    f.sameRow = true;
-    return f;
-}
+Field inLine(const char *caption, const char *field, int width) { return forms::onSameRow({s(caption), s(field), width}); }
 
 /// The three lists and the account of one posting line.
 void postingLine(std::vector<Field> &fields, int line)

@@ -100,7 +100,8 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
         window->hide();
         pane->hide();
         window->installEventFilter(this);
-        layout->addWidget(pane, name == kList ? 3 : 2);
+        // The entry form as wide as its fields; the list takes the rest.
+        layout->addWidget(pane, name == kList ? 1 : 0);
     }
     if (StandardFormWidget *list = memberWindow(kList)) buildList(*list, alias);
     if (StandardFormWidget *entry = memberWindow(kEntry)) buildEntry(*entry, alias, fields);
@@ -111,7 +112,7 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     if (StandardFormWidget *entry = memberWindow(kEntry); entry && grid_) {
         int list = grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + 8;
         for (int i = 0; i < grid_->model()->columnCount(); ++i) list += grid_->columnWidth(i);
-        width = std::max(width, list + layout->spacing() + entry->minimumSizeHint().width());
+        width = std::max(width, list + layout->spacing() + entry->sizeHint().width());
         if (style_.topLevelForms) {
             memberWindow(kList)->resize(std::max(360, list + 8), 360);
             entry->resize(entry->sizeHint().expandedTo(QSize(320, 200)));

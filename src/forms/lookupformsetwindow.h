@@ -68,6 +68,13 @@ struct EntryField {
     bool sameRow = false;  ///< caption and control follow those of the field before, on its row
 };
 
+/// The field, its caption and control on the row of the field before it.
+inline EntryField onSameRow(EntryField field)
+{
+    field.sameRow = true;
+    return field;
+}
+
 /// How a code list's window shows its two forms.
 struct WindowStyle {
     /// Each form is a top-level window of its own instead of a part of one window of the work area.
