@@ -17,13 +17,32 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace apptest;
 
 namespace {
 
-class ComponentLists : public cltest::CodeListTest {};
+class ComponentLists : public cltest::CodeListTest {
+protected:
+    /// Three partners, and the partner's forwarder field looking partners up by the `lookup` row
+    /// "RIVORA" given, returning the code.
+    std::unique_ptr<comptest::LookupSetup> partnersWithForwarderLookup(const comptest::LookupRow &row)
+    {
+        for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
+                                         std::pair{"MUC", "Spedition München GmbH"}})
+            insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
+                                                 {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
+        auto lookups = std::make_unique<comptest::LookupSetup>(std::vector<comptest::LookupRow>{row},
+                                                               std::vector<std::pair<QString, QString>>{});
+        lookups->addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
+                          QStringLiteral("C"));
+        lookups->addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"),
+                          QStringLiteral("skr_naziv"), QStringLiteral("C"));
+        return lookups;
+    }
+};
 
 TEST_P(ComponentLists, EveryModuleOpensItsBrowserAndItsEditorWithItsCaption)
 {
@@ -360,17 +379,8 @@ TEST_P(ComponentLists, ALookedUpCountryReplacesTheNameAndACodeNotFoundLeavesIt)
 
 TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTakesTheCode)
 {
-    for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
-                                     std::pair{"MUC", "Spedition München GmbH"}})
-        insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
-                                             {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
-    comptest::LookupSetup lookups({{QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"),
-                                    QStringLiteral("rivora")}},
-                                  {});
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
-                     QStringLiteral("C"));
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"), QStringLiteral("skr_naziv"),
-                     QStringLiteral("C"));
+    const auto lookups = partnersWithForwarderLookup(
+        {QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"), QStringLiteral("rivora")});
     auto viewer = openViewer(codelists::kRivoraModule);
     ASSERT_TRUE(viewer);
     // The first partner by name (Adria) is edited; its forwarder is chosen from the list.
@@ -403,15 +413,7 @@ TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartner
     // As the installation configures it: the lookup row of the partners names the first-generation
     // window, which the editor's control opens and whose row Enter hands back.
     codelists::registerCodeListWindows();
-    for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
-                                     std::pair{"MUC", "Spedition München GmbH"}})
-        insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
-                                             {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
-    comptest::LookupSetup lookups({{QStringLiteral("RIVORA"), QStringLiteral("Rivora"), QString(), QString(), QString()}}, {});
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
-                     QStringLiteral("C"));
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"), QStringLiteral("skr_naziv"),
-                     QStringLiteral("C"));
+    const auto lookups = partnersWithForwarderLookup({QStringLiteral("RIVORA"), QStringLiteral("Rivora"), QString(), QString(), QString()});
     auto viewer = openViewer(codelists::kRivoraModule);
     ASSERT_TRUE(viewer);
     keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
