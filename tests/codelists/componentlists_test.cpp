@@ -42,6 +42,33 @@ protected:
                           QStringLiteral("skr_naziv"), QStringLiteral("C"));
         return lookups;
     }
+
+    /// The partners' browser, and the editor of the first partner by name (Adria) opened by Ctrl+I
+    /// with the keyboard in its forwarder field.
+    struct ForwarderEdit {
+        std::unique_ptr<component::browsercontroler> viewer;
+        std::unique_ptr<component::editorcontroler> editor;
+        codelists::rivoraeditorview *view = nullptr;
+    };
+    ForwarderEdit editAdriasForwarder()
+    {
+        ForwarderEdit e;
+        e.viewer = openViewer(codelists::kRivoraModule);
+        if (!e.viewer) return e;
+        keyAt(*e.viewer, Qt::Key_I, Qt::ControlModifier);
+        e.editor.reset(editorOf(*e.viewer, QStringLiteral("edit")));
+        e.view = e.editor ? dynamic_cast<codelists::rivoraeditorview *>(e.editor->view()) : nullptr;
+        if (e.view) cltest::focusOn(e.view->id_otpr);
+        return e;
+    }
+    /// Ctrl+S in the editor stores Adria's forwarder as `code`.
+    void expectForwarderSaved(const ForwarderEdit &e, const QString &code)
+    {
+        key(e.view->id_otpr, Qt::Key_S, Qt::ControlModifier);
+        const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(engine::rtrim(saved[0][0].toText()), code) << log().toStdString();
+    }
 };
 
 TEST_P(ComponentLists, EveryModuleOpensItsBrowserAndItsEditorWithItsCaption)
@@ -381,16 +408,11 @@ TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTak
 {
     const auto lookups = partnersWithForwarderLookup(
         {QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"), QStringLiteral("rivora")});
-    auto viewer = openViewer(codelists::kRivoraModule);
-    ASSERT_TRUE(viewer);
     // The first partner by name (Adria) is edited; its forwarder is chosen from the list.
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
-    ASSERT_TRUE(editor);
-    auto *view = dynamic_cast<codelists::rivoraeditorview *>(editor->view());
-    ASSERT_TRUE(view);
+    const ForwarderEdit edit = editAdriasForwarder();
+    ASSERT_TRUE(edit.view);
+    auto *view = edit.view;
     ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
-    cltest::focusOn(view->id_otpr);
     key(view->id_otpr, Qt::Key_F5);
     QPointer<component::browsercontroler> partners =
         dynamic_cast<component::browsercontroler *>(view->id_otpr->linkObject(component::kLookupView));
@@ -402,10 +424,7 @@ TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTak
     key(partners->grid1(), Qt::Key_Down);
     key(partners->grid1(), Qt::Key_Return);
     EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC"));
-    key(view->id_otpr, Qt::Key_S, Qt::ControlModifier);
-    const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
+    expectForwarderSaved(edit, QStringLiteral("MUC"));
 }
 
 TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartnersWindow)
@@ -414,15 +433,10 @@ TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartner
     // window, which the editor's control opens and whose row Enter hands back.
     codelists::registerCodeListWindows();
     const auto lookups = partnersWithForwarderLookup({QStringLiteral("RIVORA"), QStringLiteral("Rivora"), QString(), QString(), QString()});
-    auto viewer = openViewer(codelists::kRivoraModule);
-    ASSERT_TRUE(viewer);
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
-    ASSERT_TRUE(editor);
-    auto *view = dynamic_cast<codelists::rivoraeditorview *>(editor->view());
-    ASSERT_TRUE(view);
+    ForwarderEdit edit = editAdriasForwarder();
+    ASSERT_TRUE(edit.view);
+    auto *view = edit.view;
     ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
-    cltest::focusOn(view->id_otpr);
     key(view->id_otpr, Qt::Key_F5);
     QPointer<forms::LookupFormsetWindow> partners;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -441,12 +455,9 @@ TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartner
     key(grid, Qt::Key_Return);
     EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC")) << log().toStdString();
     EXPECT_FALSE(partners && partners->isVisible()) << "the list goes once it has answered";
-    key(view->id_otpr, Qt::Key_S, Qt::ControlModifier);
-    const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
-    editor.reset();
-    viewer.reset();
+    expectForwarderSaved(edit, QStringLiteral("MUC"));
+    edit.editor.reset();
+    edit.viewer.reset();
     if (partners) delete partners.data();
 }
 
