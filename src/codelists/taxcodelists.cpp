@@ -40,14 +40,15 @@ Field memoGrid(const char *caption, const char *field, forms::MemoGridRows rows)
 /// A box whose caption and box follow those of the field before, on its row.
 Field inLine(const char *caption, const char *field, int width) { return forms::onSameRow({s(caption), s(field), width}); }
 
-/// The three lists and the account of one posting line.
+/// The two lists and the account of one posting line, on one row.
 void postingLine(std::vector<Field> &fields, int line)
 {
     const QByteArray n = QByteArray::number(line);
     fields.push_back(list("Vrsta iznosa:", ("izn_tip" + n).constData(),
                           {{"IZNUK", "Iznos"}, {"IZNBP", "Iznos bez poreza"}, {"IZNPOR", "Iznos poreza"}, {" ", " "}}));
-    fields.push_back(list("D/P:", ("izn_dp" + n).constData(), {{"D", "Dugovni"}, {"P", "Potražni"}, {" ", " "}}));
-    fields.push_back({s("Konto:"), s(("izn_konto" + n).constData()), 7});
+    // Side and account on the row of the amount kind: one posting line per row.
+    fields.push_back(forms::onSameRow(list("D/P:", ("izn_dp" + n).constData(), {{"D", "Dugovni"}, {"P", "Potražni"}, {" ", " "}})));
+    fields.push_back(forms::onSameRow({s("Konto:"), s(("izn_konto" + n).constData()), 7}));
 }
 
 } // namespace
