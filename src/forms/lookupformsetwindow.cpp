@@ -297,9 +297,14 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
                 xclmnstd *column = grid->columnOf(int(i));
                 if (!column) break;
                 column->header()->setCaption(rows.columns[i].caption);
-                column->setWidth(rows.columns[i].width);
+                // The widths given are those of a narrower font: a column shows its header whole.
+                QHeaderView *header = grid->horizontalHeader();
+                const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                const int columnWidth =
+                    std::max(rows.columns[i].width, header->fontMetrics().horizontalAdvance(rows.columns[i].caption) + margins);
+                column->setWidth(columnWidth);
                 column->setCurrentControl(dataEntryCells(), rows.columns[i].settings);
-                width += rows.columns[i].width;
+                width += columnWidth;
             }
             grid->setFixedWidth(width + grid->verticalHeader()->sizeHint().width());
             if (!rows.requiredField.isEmpty()) {
