@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "shell/componentlaunch.h"
 #include "shell/sidebar.h"
 
 #include <QAction>
@@ -30,6 +31,14 @@ MainWindow::MainWindow(QWidget *parent)
 
 QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
 {
+    if (window->property(shell::kOwnWindowsProperty).toBool()) {
+        // Its forms show and hide themselves; it ends with the main window.
+        if (window->parentWidget() != this) {
+            window->setParent(this);
+            window->hide();
+        }
+        return nullptr;
+    }
     if (auto *placed = qobject_cast<QMdiSubWindow *>(window->parentWidget()); placed && placed->mdiArea() == mdi_) {
         if (show) {
             window->show();

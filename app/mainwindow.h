@@ -23,7 +23,8 @@ public:
     QMdiArea *mdiArea() const { return mdi_; }
     /// Makes a document window a sub-window of the MDI area and shows it (`show` false: hidden,
     /// until the window shows itself). A window that is a sub-window of the area already keeps
-    /// its sub-window; the sub-window goes when its window goes.
+    /// its sub-window; the sub-window goes when its window goes. A window whose forms are windows
+    /// of their own (shell::kOwnWindowsProperty) is only kept, hidden: null.
     QMdiSubWindow *addDocumentWindow(QWidget *window, bool show = true);
     /// The windows open in the main window as the shut-down rule counts them: the sub-windows
     /// of the MDI area and the docked navigators (side bars) that are not hidden.

@@ -7,6 +7,7 @@
 #include "forms/standardformwidget.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +17,8 @@
 
 namespace codelists {
 
-/// A read-only grid named "browsegrid" over `alias` of the formset's session, filling the window.
+/// A read-only grid named "browsegrid" over `alias` of the formset's session, filling the window;
+/// its columns as wide as their headers and values need.
 inline forms::xgrdstd *documentGrid(forms::StandardFormWidget &window, QVBoxLayout *layout, const QString &alias,
                          forms::xfrmsetdatastd &formset)
 {
@@ -26,16 +28,33 @@ inline forms::xgrdstd *documentGrid(forms::StandardFormWidget &window, QVBoxLayo
     grid->setRecordSource(alias, &formset.session());
     grid->init();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // The rows are read when the formset starts: the columns fit them then, and again as they change.
+    const QPointer<forms::xgrdstd> guarded(grid);
+    const auto fit = [guarded] {
+        if (guarded) forms::fitColumnsToContents(*guarded);
+    };
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, fit);
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, fit);
+    fit();
     return grid;
 }
 
-/// A row of buttons, each running its task on the window's form; they take no focus, so that the
-/// keys stay with the grid or the box the user works in.
+/// Hides the grid's columns bound to these fields (letter case ignored).
+inline void hideColumns(forms::xgrdstd &grid, std::initializer_list<QString> fields)
+{
+    for (forms::xclmnstd *column : grid.columns())
+        for (const QString &field : fields)
+            if (column->controlsource().endsWith(QLatin1Char('.') + field, Qt::CaseInsensitive)) grid.setColumnHidden(column->index(), true);
+}
+
+/// A row of buttons at the top of the window, each running its task on the window's form; they
+/// take no focus, so that the keys stay with the grid or the box the user works in.
 inline void taskButtons(forms::StandardFormWidget &window, QVBoxLayout *layout,
                 std::initializer_list<std::pair<const char *, const char *>> buttons)
 {
+    // Above the form's grid or boxes, from the left, as the command bars of the other code lists.
     auto *row = new QHBoxLayout;
-    row->addStretch();
     for (auto [caption, task] : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(caption), &window);
         button->setObjectName(QString::fromLatin1(task));
@@ -47,7 +66,8 @@ inline void taskButtons(forms::StandardFormWidget &window, QVBoxLayout *layout,
         });
         row->addWidget(button);
     }
-    layout->addLayout(row);
+    row->addStretch();
+    layout->insertLayout(0, row);
 }
 
 } // namespace codelists

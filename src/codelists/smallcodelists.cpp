@@ -32,10 +32,11 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
 {
     forms::CodeListDefinition parities{s("paritet"), s("parit"), QString(), {{s("Šifra:"), s("sifra")}, {s("Opis:"), s("tekst")}}};
     parities.buffering = engine::BufferMode::Row;
+    parities.style.topLevelForms = true;
     forms::CodeListDefinition countries{s("drzave"), s("drzave"), QString(),
                                         {
                                             {s("Šifra"), s("sifra")},
-                                            {QString(), s("tekst")},
+                                            forms::onSameRow({QString(), s("tekst")}),
                                             {s("Naziv"), s("imedrz")},
                                             {s("Ugovor o slob. trg."), s("ug_slob_tr")},
                                             {s("WTO"), s("wto")},
@@ -58,7 +59,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Podaci o vozilu"), QString(), 0, forms::EntryField::Kind::Heading},
              {s("Prijevoznik :"), s("prev_id")},
              {s("Reg. br. vozila :"), s("vozilo_regbr")},
-             {QString(), s("vozilo_regbr_pr")},
+             forms::onSameRow({QString(), s("vozilo_regbr_pr")}),
              {s("Vrsta"), s("vozilo_vrsta_id")},
              {s("Nacionalnost:"), s("vozilo_drz_id")},
              {s("Sporan"), s("lblacklist")},
@@ -83,7 +84,7 @@ std::vector<forms::CodeListDefinition> smallCodeLists()
              {s("Naziv:"), s("naziv")},
              {s("Pokrajina:"), s("pokrajina")},
              {s("Država:"), s("sif_drzave")},
-             {QString(), s("drzava")},
+             forms::onSameRow({QString(), s("drzava")}),
              {s("Poštanski broj:"), s("postbr")},
          }},
         {s("distance"), s("distance"), s("Distance"),

@@ -37,14 +37,18 @@ Field memoGrid(const char *caption, const char *field, forms::MemoGridRows rows)
     return f;
 }
 
-/// The three lists and the account of one posting line.
+/// A box whose caption and box follow those of the field before, on its row.
+Field inLine(const char *caption, const char *field, int width) { return forms::onSameRow({s(caption), s(field), width}); }
+
+/// The two lists and the account of one posting line, on one row.
 void postingLine(std::vector<Field> &fields, int line)
 {
     const QByteArray n = QByteArray::number(line);
     fields.push_back(list("Vrsta iznosa:", ("izn_tip" + n).constData(),
                           {{"IZNUK", "Iznos"}, {"IZNBP", "Iznos bez poreza"}, {"IZNPOR", "Iznos poreza"}, {" ", " "}}));
-    fields.push_back(list("D/P:", ("izn_dp" + n).constData(), {{"D", "Dugovni"}, {"P", "Potražni"}, {" ", " "}}));
-    fields.push_back({s("Konto:"), s(("izn_konto" + n).constData()), 7});
+    // Side and account on the row of the amount kind: one posting line per row.
+    fields.push_back(forms::onSameRow(list("D/P:", ("izn_dp" + n).constData(), {{"D", "Dugovni"}, {"P", "Potražni"}, {" ", " "}})));
+    fields.push_back(forms::onSameRow({s("Konto:"), s(("izn_konto" + n).constData()), 7}));
 }
 
 } // namespace
@@ -69,14 +73,14 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
              {s("Osl. por.:"), s("id_porosl")},
              {s("Shema knjiženja :"), s("sch_knj")},
              {s("Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"), QString(), 0, Kind::Heading},
-             // The commercial terms, as the formula they make:
+             // The commercial terms, as the formula they make on one line, its bounds below:
              // Iznos za fakturirati = osn_izn + (obr_osn + obr_izn) * obr_stopa, between Min. and Maks.
-             {s("Iznos za fakturirati ="), s("osn_izn")},
-             {s("+ ("), s("obr_osn")},
-             {s("+"), s("obr_izn")},
-             {s(") *"), s("obr_stopa")},
-             {s("Min.:"), s("min_iznos")},
-             {s("Maks.:"), s("max_iznos")},
+             {s("Iznos za fakturirati ="), s("osn_izn"), 12},
+             inLine("+ (", "obr_osn", 12),
+             inLine("+", "obr_izn", 12),
+             inLine(") *", "obr_stopa", 7),
+             {s("Min.:"), s("min_iznos"), 12},
+             inLine("Maks.:", "max_iznos", 12),
              memoGrid("Tekst (strani jezici)", "ino_txt",
                       {s("usluge_ino_txt"), s("lang_id C(10), text C(80)"),
                        {{s("Jezik"), 31, s("InputMask=!!!;StatusBarText=Oznaka jezika;lCanBeEmpty=.T.")},
@@ -110,7 +114,8 @@ std::vector<forms::CodeListDefinition> taxCodeLists()
                      {"Ne podliježe oporezivanju", "Oslobođeno poreza - izvoz", "Oslobođeno poreza - ostalo",
                       "Oslobođeno poreza - tuzemstvo", "Nije porezni element"}),
          }},
-        {s("sch_knj"), s("sch_knj"), s("Sheme knjiženja dokumenata"), scheme},
+        {s("sch_knj"), s("sch_knj"), s("Sheme knjiženja dokumenata"), scheme, engine::BufferMode::Table, {}, {},
+         forms::WindowStyle{false, true}},
     };
 }
 

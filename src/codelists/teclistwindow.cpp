@@ -39,13 +39,16 @@ private:
     QPointer<forms::xfrmsetdatastd> formset_;
 };
 
-void addBox(QFormLayout *form, forms::DataEntryBox *box, const char *caption, const QString &source, const QString &mask = {})
+/// A box of `characters` places (0: as wide as the form) under its caption.
+void addBox(QFormLayout *form, forms::DataEntryBox *box, const char *caption, const QString &source, int characters = 0,
+            const QString &mask = {})
 {
     box->setObjectName(source.section(QLatin1Char('.'), 1));
     box->setControlSource(source);
     form->addRow(QString::fromUtf8(caption), box);
     box->init(); // its settings from the field dictionary
     if (!mask.isEmpty()) box->setEntryMask(mask);
+    if (characters > 0) box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('9'))) + 16);
 }
 
 } // namespace
@@ -54,6 +57,9 @@ TeclistFormset::TeclistFormset(QObject *parent) : xfrmsetdatastd(parent)
 {
     setCdatasource(kList);
     setLmultiform(false);
+    // Document kind and sign: the save scripts of the rate lists are "teclist;;BEFORESAVE" …
+    properties().setValue(QStringLiteral("citem_id"), Value::text(kList));
+    properties().setValue(QStringLiteral("noper_sign"), Value::integer(1));
     for (auto [name, role, caption] : {std::tuple{"frmBrowse1", forms::DataFormsetForm::Role::List, "Pregled tečaja"},
                                        std::tuple{"frmdata1", forms::DataFormsetForm::Role::Entry, "Unos / Ispravak  tečaja"}}) {
         forms::DataFormsetForm *form = addMemberForm(QString::fromLatin1(name), role);
@@ -169,7 +175,9 @@ void buildTeclistWindows(forms::DocumentHost &host)
     for (auto [name, alias] : {std::pair{"frmBrowse", kList}, std::pair{"frmBrowse1", kRates}}) {
         forms::StandardFormWidget &window = *host.window(QString::fromLatin1(name));
         auto *layout = new QVBoxLayout(&window);
-        documentGrid(window, layout, alias, formset);
+        forms::xgrdstd *grid = documentGrid(window, layout, alias, formset);
+        // The keys are the program's own (the row key, the row GUID, the rate's list): not shown.
+        hideColumns(*grid, {QStringLiteral("uq_id"), QStringLiteral("cguid"), QStringLiteral("id_liste")});
         taskButtons(window, layout, {{"Novi", "NEW"}, {"Ispravak", "EDIT"}, {"Izlaz", "EXIT"}});
     }
 
@@ -177,19 +185,19 @@ void buildTeclistWindows(forms::DocumentHost &host)
     auto *listLayout = new QVBoxLayout(&list);
     auto *listForm = new QFormLayout;
     listLayout->addLayout(listForm);
-    addBox(listForm, new forms::DataEntryBox(&list), "Banka:", QStringLiteral("teclist.id_banke"));
-    addBox(listForm, new forms::DataEntryBox(&list), "Broj liste:", QStringLiteral("teclist.brliste"));
-    addBox(listForm, new forms::DataEntryBox(&list), "Datum:", QStringLiteral("teclist.datum"));
-    addBox(listForm, new BaseCurrencyBox(formset, &list), "Valuta:", QStringLiteral("teclist.cid_val"));
+    addBox(listForm, new forms::DataEntryBox(&list), "Banka:", QStringLiteral("teclist.id_banke"), 10);
+    addBox(listForm, new forms::DataEntryBox(&list), "Broj liste:", QStringLiteral("teclist.brliste"), 10);
+    addBox(listForm, new forms::DataEntryBox(&list), "Datum:", QStringLiteral("teclist.datum"), 10);
+    addBox(listForm, new BaseCurrencyBox(formset, &list), "Valuta:", QStringLiteral("teclist.cid_val"), 4);
     taskButtons(list, listLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}, {"Tečaji", "TECAJI"}});
 
     forms::StandardFormWidget &rate = *host.window(QStringLiteral("frmdata1"));
     auto *rateLayout = new QVBoxLayout(&rate);
     auto *rateForm = new QFormLayout;
     rateLayout->addLayout(rateForm);
-    addBox(rateForm, new forms::DataEntryBox(&rate), "Valuta", QStringLiteral("tecaji.nid_val"));
-    addBox(rateForm, new forms::DataEntryBox(&rate), "", QStringLiteral("tecaji.cid_val"));
-    addBox(rateForm, new forms::DataEntryBox(&rate), "Jed.", QStringLiteral("tecaji.jedinica"), QStringLiteral("999"));
+    addBox(rateForm, new forms::DataEntryBox(&rate), "Valuta", QStringLiteral("tecaji.nid_val"), 4);
+    addBox(rateForm, new forms::DataEntryBox(&rate), "", QStringLiteral("tecaji.cid_val"), 4);
+    addBox(rateForm, new forms::DataEntryBox(&rate), "Jed.", QStringLiteral("tecaji.jedinica"), 4, QStringLiteral("999"));
     // The three rates under their heading, seven integer digits and eight decimals each.
     auto *heading = new QLabel(QStringLiteral("Tečaj"), &rate);
     QFont bold = heading->font();
@@ -198,9 +206,11 @@ void buildTeclistWindows(forms::DocumentHost &host)
     rateForm->addRow(heading);
     for (auto [caption, field] : {std::pair{"Kupovni", "ktecaj"}, std::pair{"Srednji", "stecaj"}, std::pair{"Prodajni", "ptecaj"}})
         addBox(rateForm, new forms::DataEntryBox(&rate), caption, QStringLiteral("tecaji.") + QString::fromLatin1(field),
-               QStringLiteral("9999999.99999999"));
+               17, QStringLiteral("9999999.99999999"));
     taskButtons(rate, rateLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
     for (const char *name : {"frmBrowse", "frmData", "frmBrowse1", "frmdata1"}) host.window(QString::fromLatin1(name))->resize(520, 300);
+    // The rates are left by their buttons and keys, which return to the list's entry form.
+    for (const char *name : {"frmBrowse1", "frmdata1"}) host.window(QString::fromLatin1(name))->setClosable(false);
 }
 
 void registerTeclistWindow()

@@ -47,7 +47,7 @@ std::vector<forms::CodeListDefinition> userCodeLists()
              {s("Naziv:"), s("naziv")},
              {s("Adresa:"), s("adresa")},
              {s("Mjesto:"), s("mjesto")},
-             {QString(), s("postbr")},
+             forms::onSameRow({QString(), s("postbr")}),
              {s("Tel.:"), s("tel1")},
              {s("Fax.:"), s("fax1")},
          }},

@@ -41,12 +41,13 @@ LookupFormsetWindow *openCodeList(const CodeListDefinition &definition, const st
         delete formset;
         return nullptr;
     }
-    auto *window = new LookupFormsetWindow(formset, definition.table, definition.fields);
+    auto *window = new LookupFormsetWindow(formset, definition.table, definition.fields, nullptr, definition.style);
     window->setObjectName(definition.name);
     window->setWindowTitle(definition.caption);
     for (const QString &field : definition.hiddenColumns) window->hideListColumn(field);
     // A document window of the work area, hidden until the formset shows it.
-    shell::placeInWorkArea(window);
+    QWidget *frame = shell::placeInWorkArea(window);
+    if (definition.style.maximized && frame) frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
     formset->start(ctrlArray);
     return window;
 }

@@ -16,7 +16,8 @@ namespace forms {
 
 /// A first-generation code list of one table: the window's name (as menus and `lookup` rows
 /// name it), its table, its caption and the fields of its entry form; how the window buffers
-/// its table, and what it sets in the table's pending rows before a save writes them.
+/// its table, what it sets in the table's pending rows before a save writes them, and how it
+/// shows its forms.
 struct CodeListDefinition {
     QString name;
     QString table;
@@ -27,6 +28,8 @@ struct CodeListDefinition {
     std::function<bool(engine::Cursor &)> beforeSave = {};
     /// Fields the list leaves out (a password's hash).
     QStringList hiddenColumns = {};
+    /// How the window shows its forms (top-level windows, maximised).
+    WindowStyle style = {};
 };
 
 /// The formset of a code list of one table: its load opens the table through DBOpenAlias

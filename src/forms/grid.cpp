@@ -18,7 +18,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -445,7 +448,11 @@ void xgrdstd::onPointerMoved(int row)
     if (row < 0) {
         selectionModel()->clear();
     } else {
-        const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+        // The current column, else the first one shown: a row made current in a hidden column
+        // (a key the list does not show) would take no keys to move it.
+        int column = currentIndex().isValid() && !isColumnHidden(currentIndex().column()) ? currentIndex().column() : -1;
+        for (int visual = 0; column < 0 && visual < horizontalHeader()->count(); ++visual)
+            if (!isColumnHidden(horizontalHeader()->logicalIndex(visual))) column = horizontalHeader()->logicalIndex(visual);
         const QModelIndex target = model_->index(row, std::max(column, 0));
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(target);
@@ -561,6 +568,28 @@ void xgrdlist::init()
     const int scrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (model_->columnCount() > 0) setColumnWidth(0, std::max(0, width() - scrollWidth));
     setFixedHeight(base::CursorModel::kRowHeight * nrows + 2 * frameWidth());
+}
+
+} // namespace forms
+
+namespace forms {
+
+void fitColumnsToContents(xgrdstd &grid)
+{
+    grid.ensurePolished();
+    grid.horizontalHeader()->ensurePolished();
+    QHeaderView *header = grid.horizontalHeader();
+    // The header's own hint can fall short of its caption under a style sheet: the caption's
+    // width with the style's margins on both sides counts too.
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int last = header->logicalIndex(header->count() - 1);
+    for (int i = 0; i < grid.model()->columnCount(); ++i) {
+        // The last column takes the width the others leave; a width of its own would push it out.
+        if (i == last && header->stretchLastSection()) continue;
+        const int caption = header->fontMetrics().horizontalAdvance(grid.model()->headerData(i, Qt::Horizontal).toString()) + margins;
+        const int needed = std::max({header->sectionSizeHint(i), caption, static_cast<QAbstractItemView &>(grid).sizeHintForColumn(i)});
+        if (xclmnstd *column = grid.columnOf(i); column && grid.columnWidth(i) < needed) column->setWidth(needed);
+    }
 }
 
 } // namespace forms

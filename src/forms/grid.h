@@ -259,6 +259,11 @@ private:
 /// such grid or the condition cannot be read (then no row is bold).
 bool showBoldRows(StandardForm *listForm, const QString &condition);
 
+/// Widens the columns of a list grid that would cut their header or their values (the widths
+/// counted from the field widths are those of a narrower font); a last column that stretches
+/// keeps the width the others leave.
+void fitColumnsToContents(xgrdstd &grid);
+
 /// The one-column list grid (`xgrdlist`): no header, no grid lines, rows and column fixed,
 /// `nrows` rows high.
 class xgrdlist : public QTableView {

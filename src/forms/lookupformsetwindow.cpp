@@ -12,8 +12,10 @@
 #include "stdcontrols.h"
 
 #include "engine/cursor.h"
+#include "shell/componentlaunch.h"
 #include "engine/datasession.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -57,8 +61,8 @@ template <class Box> Box *makeBox(QWidget *parent, LookupFormsetWindow *window, 
 } // namespace
 
 LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QString &alias,
-                                         const std::vector<EntryField> &fields, QWidget *parent)
-    : QWidget(parent), formset_(formset)
+                                         const std::vector<EntryField> &fields, QWidget *parent, WindowStyle style)
+    : QWidget(parent), formset_(formset), style_(style)
 {
     formset->setParent(this);
     windows_ = new DataFormsetWindows(*formset);
@@ -67,6 +71,15 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     for (const QString &name : {kList, kEntry}) {
         StandardFormWidget *window = windows_->window(name);
         if (!window) continue;
+        if (style_.topLevelForms) {
+            // A window of its own, titled with the form's caption; it goes with this window,
+            // which the work area keeps hidden.
+            setProperty(shell::kOwnWindowsProperty, true);
+            window->setParent(this, Qt::Window);
+            window->hide();
+            window->installEventFilter(this);
+            continue;
+        }
         // Each form under a strip with its own caption (" - pregled", " - unos/izmjena", and
         // "* " while it holds changes); the strip goes with its form.
         auto *pane = new QWidget(this);
@@ -87,7 +100,8 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
         window->hide();
         pane->hide();
         window->installEventFilter(this);
-        layout->addWidget(pane, name == kList ? 3 : 2);
+        // The entry form as wide as its fields; the list takes the rest.
+        layout->addWidget(pane, name == kList ? 1 : 0);
     }
     if (StandardFormWidget *list = memberWindow(kList)) buildList(*list, alias);
     if (StandardFormWidget *entry = memberWindow(kEntry)) buildEntry(*entry, alias, fields);
@@ -98,7 +112,11 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     if (StandardFormWidget *entry = memberWindow(kEntry); entry && grid_) {
         int list = grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + 8;
         for (int i = 0; i < grid_->model()->columnCount(); ++i) list += grid_->columnWidth(i);
-        width = std::max(width, list + layout->spacing() + entry->minimumSizeHint().width());
+        width = std::max(width, list + layout->spacing() + entry->sizeHint().width());
+        if (style_.topLevelForms) {
+            memberWindow(kList)->resize(std::max(360, list + 8), 360);
+            entry->resize(entry->sizeHint().expandedTo(QSize(320, 200)));
+        }
     }
     resize(width, 360);
 }
@@ -164,32 +182,51 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
 
 void LookupFormsetWindow::fitColumns()
 {
-    if (!grid_) return;
-    // The widths counted from the field widths are those of a narrower font: a column that
-    // would cut its header or its values ("H..." for "HRK") is widened to show them whole.
-    grid_->ensurePolished();
-    grid_->horizontalHeader()->ensurePolished();
-    QHeaderView *header = grid_->horizontalHeader();
-    // The header's own hint can fall short of its caption under a style sheet: the caption's
-    // width with the style's margins on both sides counts too.
-    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int last = header->logicalIndex(header->count() - 1);
-    for (int i = 0; i < grid_->model()->columnCount(); ++i) {
-        // The last column takes the width the others leave; a width of its own would push it out.
-        if (i == last && header->stretchLastSection()) continue;
-        const int caption = header->fontMetrics().horizontalAdvance(grid_->model()->headerData(i, Qt::Horizontal).toString()) + margins;
-        const int needed = std::max({header->sectionSizeHint(i), caption,
-                                     static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(i)});
-        if (xclmnstd *column = grid_->columnOf(i); column && grid_->columnWidth(i) < needed) column->setWidth(needed);
-    }
+    if (grid_) fitColumnsToContents(*grid_);
 }
 
 void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &alias,
                                      const std::vector<EntryField> &fields)
 {
-    auto *layout = new QFormLayout(&window);
+    // Columns of captions and boxes, side by side; a field may follow the one before on its row.
+    // They scroll when the window is smaller than they are.
+    auto *outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setObjectName(QStringLiteral("entryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(&window);
+    auto *columns = new QHBoxLayout(content);
+    auto *layout = new QFormLayout;
+    columns->addLayout(layout);
+    QHBoxLayout *row = nullptr;
     engine::Cursor *table = formset_->session().cursor(alias);
-    for (const EntryField &f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const EntryField &f = fields[i];
+        if (f.kind == EntryField::Kind::ColumnBreak) {
+            layout = new QFormLayout;
+            columns->addLayout(layout);
+            row = nullptr;
+            continue;
+        }
+        const bool opensRow = i + 1 < fields.size() && fields[i + 1].sameRow;
+        // Puts a caption and its control on a row of their own, or on the row of the field before.
+        const auto addRow = [&layout, &row, &f, opensRow](QWidget *caption, auto *control) {
+            if (f.sameRow && row) {
+                row->insertWidget(row->count() - 1, caption);
+                row->insertWidget(row->count() - 1, control);
+            } else if (opensRow) {
+                row = new QHBoxLayout;
+                row->addWidget(control);
+                row->addStretch();
+                layout->addRow(caption, row);
+            } else {
+                row = nullptr;
+                layout->addRow(caption, control);
+            }
+        };
         auto *label = new StdLabel(&window);
         label->setText(f.caption);
         if (f.kind == EntryField::Kind::Heading) {
@@ -198,6 +235,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             bold.setBold(true);
             label->setFont(bold);
             layout->addRow(label);
+            row = nullptr;
             continue;
         }
         const int index = table ? table->fieldIndex(f.field) : -1;
@@ -214,7 +252,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             auto *edit = makeBox<BoundEditBox>(&window, this, f);
             edit->setControlSource(source);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
-            layout->addRow(label, edit);
+            addRow(label, edit);
             edit->init();
             control = edit;
             break;
@@ -223,7 +261,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             auto *check = new BoundCheckBox(&window);
             check->setText(QString());
             check->setControlSource(source);
-            layout->addRow(label, check);
+            addRow(label, check);
             check->init();
             control = check;
             break;
@@ -232,7 +270,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             auto *list = new BoundComboBox(&window);
             list->setItems(f.items);
             list->setControlSource(source);
-            layout->addRow(label, list);
+            addRow(label, list);
             list->init();
             control = list;
             break;
@@ -252,16 +290,21 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             grid->setRecordSource(rows.alias, &formset_->session());
             grid->cdatasource = source;
             grid->cflddelimiter = QStringLiteral("/");
-            layout->addRow(label, grid);
+            addRow(label, grid);
             grid->init();
             int width = 14;
             for (std::size_t i = 0; i < rows.columns.size(); ++i) {
                 xclmnstd *column = grid->columnOf(int(i));
                 if (!column) break;
                 column->header()->setCaption(rows.columns[i].caption);
-                column->setWidth(rows.columns[i].width);
+                // The widths given are those of a narrower font: a column shows its header whole.
+                QHeaderView *header = grid->horizontalHeader();
+                const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+                const int columnWidth =
+                    std::max(rows.columns[i].width, header->fontMetrics().horizontalAdvance(rows.columns[i].caption) + margins);
+                column->setWidth(columnWidth);
                 column->setCurrentControl(dataEntryCells(), rows.columns[i].settings);
-                width += rows.columns[i].width;
+                width += columnWidth;
             }
             grid->setFixedWidth(width + grid->verticalHeader()->sizeHint().width());
             if (!rows.requiredField.isEmpty()) {
@@ -281,7 +324,7 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             for (const auto &item : f.items) captions << item.second;
             group->setOptions(captions);
             group->setControlSource(source);
-            layout->addRow(label, group);
+            addRow(label, group);
             group->init();
             control = group;
             break;
@@ -293,12 +336,13 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
             if (f.width > 0)
-                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(f.width, 40), QLatin1Char('W'))) + 12);
-            layout->addRow(label, box);
+                box->setFixedWidth(boxWidth(box->fontMetrics(), f.width));
+            addRow(label, box);
             control = box;
             break;
         }
         case EntryField::Kind::Heading: // drawn above
+        case EntryField::Kind::ColumnBreak:
         case EntryField::Kind::ByType:
         case EntryField::Kind::Box: {
             auto *box = makeBox<DataEntryBox>(&window, this, f);
@@ -306,8 +350,8 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
             int width = f.width;
             if (width <= 0 && def) width = def->width;
             if (width > 0)
-                box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(std::min(width, 40), QLatin1Char('W'))) + 12);
-            layout->addRow(label, box);
+                box->setFixedWidth(boxWidth(box->fontMetrics(), width));
+            addRow(label, box);
             box->init();
             if (!f.inputMask.isEmpty()) box->setEntryMask(f.inputMask);
             if (f.readOnly) box->setReadOnly(true);
@@ -318,6 +362,20 @@ void LookupFormsetWindow::buildEntry(StandardFormWidget &window, const QString &
         control->setObjectName(QStringLiteral("txt") + f.field);
         controls_.emplace_back(control);
     }
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    entryContent_ = content;
+    // As wide as its fields, which never scroll sideways; a window lower than they are scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+}
+
+int LookupFormsetWindow::boxWidth(const QFontMetrics &metrics, int characters)
+{
+    // A short code is mostly capitals and digits, each shown whole; a longer text takes about
+    // the width of a digit per character.
+    const int n = std::min(characters, 40);
+    return metrics.horizontalAdvance(QString(n, n <= 12 ? QLatin1Char('X') : QLatin1Char('0'))) + 12;
 }
 
 QWidget *LookupFormsetWindow::frame()
@@ -337,14 +395,54 @@ void LookupFormsetWindow::showForFormset()
         QTimer::singleShot(0, this, [this] { fitColumns(); });
     }
     followCaption();
+    if (style_.topLevelForms) {
+        showTopLevelForms();
+        return;
+    }
     if (frame() != this) show();
-    frame()->show();
+    if (style_.maximized) frame()->showMaximized();
+    else frame()->show();
     frame()->raise();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(frame()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     else
         frame()->activateWindow();
     if (StandardFormWidget *list = memberWindow(kList); list && !list->isHidden() && grid_) grid_->setFocus();
+}
+
+void LookupFormsetWindow::showTopLevelForms()
+{
+    placeTopLevelForms();
+    StandardFormWidget *list = memberWindow(kList);
+    StandardFormWidget *entry = memberWindow(kEntry);
+    // The entry form first, so that the list ends up the active window with its grid focused.
+    for (StandardFormWidget *w : {entry, list})
+        if (w && !w->isHidden()) {
+            w->raise();
+            w->activateWindow();
+        }
+    if (list && !list->isHidden() && grid_) grid_->setFocus();
+}
+
+void LookupFormsetWindow::placeTopLevelForms()
+{
+    StandardFormWidget *list = memberWindow(kList);
+    StandardFormWidget *entry = memberWindow(kEntry);
+    if (!placed_ && list && entry) {
+        // Side by side over the window the user works in, the list on the left.
+        placed_ = true;
+        const QWidget *anchor = window() != this ? window() : QApplication::activeWindow();
+        QPoint origin = (anchor ? anchor->geometry().topLeft() : QPoint()) + QPoint(40, 90);
+        const int gap = 8, listWidth = list->frameGeometry().width();
+        // Both on the screen when it has room for them.
+        if (const QScreen *screen = anchor ? anchor->screen() : list->screen()) {
+            const QRect room = screen->availableGeometry();
+            const int right = origin.x() + listWidth + gap + entry->frameGeometry().width();
+            if (right > room.right()) origin.setX(std::max(room.left(), origin.x() - (right - room.right())));
+        }
+        list->move(origin);
+        entry->move(origin + QPoint(listWidth + gap, 0));
+    }
 }
 
 void LookupFormsetWindow::followMembers()
@@ -380,6 +478,9 @@ bool LookupFormsetWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::HideToParent) {
         if (title) pane->hide();
         followMembers();
+    } else if (event->type() == QEvent::Show && style_.topLevelForms && !placed_) {
+        // A form that is a window of its own is placed when it first shows.
+        placeTopLevelForms();
     } else if (event->type() == QEvent::ShowToParent) {
         if (title) pane->show();
         // The list form's show puts the focus on its grid, so that its keys reach the grid.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QFontMetrics;
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -44,7 +46,8 @@ struct MemoGridRows {
 /// check box for a logical field, an edit box for a memo, else a data-entry box), a drop-down
 /// list of `items` (the code stored, the text shown), or an option group of the texts of
 /// `items` (the number of the chosen button stored), or a memo grid of `memoRows` ("/" rows);
-/// a Heading is a caption over the fields that follow it, with no field.
+/// a Heading is a caption over the fields that follow it, with no field; a ColumnBreak starts a
+/// new column of captions and boxes to the right of the fields before it.
 struct EntryField {
     /// A rule run once the box's value is accepted (the hook `updateruledobjects`): it gets the
     /// window and the lookup's result (the found row's upper-case names and values in return
@@ -52,7 +55,7 @@ struct EntryField {
     using Rule = std::function<bool(LookupFormsetWindow &, const engine::Array &)>;
     /// `Secret`: a read-only box masked with "*" that is bound to nothing, so it never holds a
     /// character of the stored value (a password's hash).
-    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading, Secret };
+    enum class Kind { ByType, Box, EditBox, CheckBox, List, Options, MemoGrid, Heading, Secret, ColumnBreak };
     QString caption;
     QString field;
     int width = 0;
@@ -62,6 +65,22 @@ struct EntryField {
     QString inputMask{}; ///< entry mask of a box ("999": digits only); empty for none
     bool readOnly = false; ///< a box that shows its field and takes no typing
     Rule ruled{};          ///< the box's rule (a box or an edit box); none when empty
+    bool sameRow = false;  ///< caption and control follow those of the field before, on its row
+};
+
+/// The field, its caption and control on the row of the field before it.
+inline EntryField onSameRow(EntryField field)
+{
+    field.sameRow = true;
+    return field;
+}
+
+/// How a code list's window shows its two forms.
+struct WindowStyle {
+    /// Each form is a top-level window of its own instead of a part of one window of the work area.
+    bool topLevelForms = false;
+    /// The window opens maximised in the work area.
+    bool maximized = false;
 };
 
 /// The window of a code-list formset: its list form (the read-only grid `browsegrid` over the
@@ -75,10 +94,11 @@ public:
     /// Builds the forms of `formset` (which the window takes over) after the formset's load
     /// and before its start; `alias` is the table the grid and the boxes are bound to.
     LookupFormsetWindow(xfrmsetdatalookup *formset, const QString &alias, const std::vector<EntryField> &fields,
-                        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr, WindowStyle style = {});
     ~LookupFormsetWindow() override;
 
     xfrmsetdatalookup &formset() const { return *formset_; }
+    const WindowStyle &style() const { return style_; }
     xgrdstd *browsegrid() const;
     /// The window of a member form ("frmBrowse", "frmData"); null when it is gone.
     StandardFormWidget *memberWindow(const QString &name) const;
@@ -98,7 +118,13 @@ private:
     /// Widens the list's columns that would cut their header or their values.
     void fitColumns();
     void buildEntry(StandardFormWidget &window, const QString &alias, const std::vector<EntryField> &fields);
+    /// The width of a box that shows `characters` characters.
+    static int boxWidth(const QFontMetrics &metrics, int characters);
     void showForFormset();
+    /// Shows the forms that are their own windows, placed side by side the first time.
+    void showTopLevelForms();
+    /// Places the forms that are windows of their own side by side, once.
+    void placeTopLevelForms();
     void followMembers();
     /// The window's caption: the formset's, with "* " in front while a shown form holds changes.
     void followCaption();
@@ -109,9 +135,12 @@ private:
     QPointer<xfrmsetdatalookup> formset_;
     DataFormsetWindows *windows_ = nullptr;
     QPointer<xgrdstd> grid_;
+    QPointer<QWidget> entryContent_; ///< the entry form's captions and boxes, inside its scroll area
     std::vector<QPointer<QWidget>> controls_; ///< the entry form's controls, named "txt" + field
+    WindowStyle style_;
     bool released_ = false;
     bool fitted_ = false;
+    bool placed_ = false;
 };
 
 } // namespace forms

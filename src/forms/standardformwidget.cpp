@@ -7,6 +7,8 @@
 #include "windowkeys.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,6 +50,34 @@ QWidget *StandardFormWidget::frame()
 }
 
 void StandardFormWidget::showCaption(const QString &caption) { setWindowTitle(caption); }
+
+void StandardFormWidget::setClosable(bool closable)
+{
+    closable_ = closable;
+    applyClosable();
+}
+
+void StandardFormWidget::applyClosable()
+{
+    QWidget *f = frame();
+    auto *sub = qobject_cast<QMdiSubWindow *>(f);
+    // A sub-window draws the buttons its flags name only when they are customised; it draws
+    // the close button with its system menu, whose entries the title bar's menu button offers.
+    Qt::WindowFlags flags = f->windowFlags();
+    if (sub) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, closable_);
+    if (sub) flags.setFlag(Qt::WindowSystemMenuHint, closable_);
+    if (flags != f->windowFlags()) {
+        const bool shown = f->isVisible();
+        f->setWindowFlags(flags);
+        if (shown) f->show();
+    }
+    if (sub && sub->systemMenu())
+        for (QAction *action : sub->systemMenu()->actions())
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)) ||
+                QString(action->text()).remove(QLatin1Char('&')) == QLatin1String("Close"))
+                action->setVisible(closable_);
+}
 
 void StandardFormWidget::showWindow(bool visible)
 {
@@ -177,7 +207,10 @@ bool StandardFormWidget::event(QEvent *event)
 {
     // The window follows the moves of the sub-window it sits in.
     if (event->type() == QEvent::ParentAboutToChange && parentWidget()) parentWidget()->removeEventFilter(this);
-    if (event->type() == QEvent::ParentChange && parentWidget()) parentWidget()->installEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        if (!closable_) applyClosable();
+    }
     return QWidget::event(event);
 }
 
@@ -194,6 +227,10 @@ void StandardFormWidget::closeEvent(QCloseEvent *event)
 {
     if (closing_ || logic_->isReleased()) {
         event->accept();
+        return;
+    }
+    if (!closable_) {
+        event->ignore();
         return;
     }
     if (!logic_->queryUnload()) {

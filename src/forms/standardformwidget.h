@@ -21,6 +21,11 @@ public:
 
     StandardForm &form() { return *logic_; }
 
+    /// A form that is not closable shows no close button on its frame and refuses a close from
+    /// there (the frame's menu, Ctrl+F4); it still closes when its formset lets it go.
+    void setClosable(bool closable);
+    bool closable() const { return closable_; }
+
     void showCaption(const QString &caption) override;
     void showWindow(bool visible) override;
     void enableWindow(bool enabled) override;
@@ -49,8 +54,12 @@ private:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     QWidget *frame();
 
+    /// Takes the close button and the close entry off the frame of a form that is not closable.
+    void applyClosable();
+
     StandardForm *logic_;
     bool closing_ = false;
+    bool closable_ = true;
 };
 
 } // namespace forms

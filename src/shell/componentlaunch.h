@@ -19,6 +19,10 @@ class Dashboard;
 /// ClassRegistry (as widget classes named by the form name).
 inline constexpr char kFormModule[] = "forms";
 
+/// The property (true) of a document window whose forms are windows of their own, shown and
+/// hidden by their formset: the work area keeps it, hidden, and shows no frame for it.
+inline constexpr char kOwnWindowsProperty[] = "ownWindows";
+
 /// A factory of a component library, registered in the ClassRegistry as an object class under
 /// its module and class name: it takes its settings from a parameter object and makes the
 /// components its library declares.

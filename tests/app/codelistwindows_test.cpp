@@ -40,9 +40,9 @@ protected:
     {
         EXPECT_TRUE(commands.run(QStringLiteral("doForm(\"%1\")").arg(QString::fromLatin1(name))));
         QApplication::processEvents();
-        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
-            if (auto *w = qobject_cast<forms::LookupFormsetWindow *>(sub->widget());
-                w && w->objectName() == QLatin1String(name) && w->isVisible()) {
+        // In the work area, or kept by the main window when its forms are windows of their own.
+        for (auto *w : main->findChildren<forms::LookupFormsetWindow *>())
+            if (w->objectName() == QLatin1String(name) && w->browsegrid()->isVisible()) {
                 focus(w->browsegrid());
                 return w;
             }
@@ -394,6 +394,14 @@ TEST_P(CodeListWindowsTest, TheParitiesAreRowBufferedAndSaveAndRevertAsTheOthers
     forms::LookupFormsetWindow *w = open("paritet");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->formset().session().cursor(QStringLiteral("parit"))->bufferMode(), engine::BufferMode::Row);
+    // The list and the entry form are two windows of their own, titled by their forms.
+    for (auto [member, title] : {std::pair{"frmBrowse", " - pregled"}, std::pair{"frmData", " - unos/izmjena"}}) {
+        forms::StandardFormWidget *form = w->memberWindow(QString::fromLatin1(member));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isWindow() && form->isVisible()) << member;
+        EXPECT_EQ(str(form->windowTitle()), title);
+    }
+    EXPECT_FALSE(w->isVisible()) << "nothing of it in the work area";
     const std::string first = current(w, "sifra");
     retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Ne spremati"));
     key(focused(), Qt::Key_Escape);

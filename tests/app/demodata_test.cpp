@@ -4,6 +4,8 @@
 #include "apptestsupport.h"
 
 #include "base/secrets.h"
+#include "codelists/codelists.h"
+#include "forms/dataentrylookup.h"
 #include "engine/connection.h"
 #include "shell/db.h"
 #include "shell/lrn.h"
@@ -119,6 +121,11 @@ TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
                      "SELECT uq_id FROM usluge WHERE id_porosl IS NOT NULL AND id_porosl NOT IN (SELECT sifra FROM osl_dav)"},
              Orphans{"services of no scheme", "SELECT uq_id FROM usluge WHERE sch_knj NOT IN (SELECT id_scheme FROM sch_knj)"},
              Orphans{"tariffs of no tax kind", "SELECT uq_id FROM por_tarifa WHERE sifra_por NOT IN (SELECT sifra FROM porezi)"},
+             Orphans{"partners of no country",
+                     "SELECT uq_id FROM rivora WHERE sif_drzave IS NOT NULL AND sif_drzave NOT IN (SELECT ison3 FROM drzave)"},
+             Orphans{"forwarders that are no partner",
+                     "SELECT uq_id FROM rivora WHERE id_otpr IS NOT NULL AND TRIM(id_otpr) <> '' "
+                     "AND id_otpr NOT IN (SELECT skr_naziv FROM rivora)"},
          }) {
         const auto rows = conn.query(QString::fromLatin1(o.sql));
         ASSERT_TRUE(rows) << o.what << ": " << conn.lastError().toStdString();
@@ -130,6 +137,15 @@ TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
     const auto twins = conn.query("SELECT uq_id FROM drzave WHERE sifra <> ison3 OR imedrz <> naziv");
     ASSERT_TRUE(twins);
     EXPECT_TRUE(twins->rows.empty()) << "both field sets of the countries agree";
+
+    // The partner fields look partners up in the partners' window, which the program has.
+    codelists::registerCodeListWindows();
+    const auto windows = conn.query("SELECT lookup_id, formsetname FROM lookup WHERE formsetname IS NOT NULL AND TRIM(formsetname) <> ''");
+    ASSERT_TRUE(windows);
+    QStringList named;
+    for (const auto &row : windows->rows) named << engine::rtrim(row[0].toText()) + QLatin1Char('=') + engine::rtrim(row[1].toText());
+    EXPECT_TRUE(forms::hasLookupWindow(QStringLiteral("Rivora")));
+    EXPECT_TRUE(named.contains(QStringLiteral("RIVORA=Rivora"))) << "the partner fields look partners up in the partners' window";
 }
 
 TEST(DemoInstallation, MadeOnceThenLeftAlone)

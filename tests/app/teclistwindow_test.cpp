@@ -12,6 +12,9 @@
 #include "forms/dataformset.h"
 #include "forms/standardformwidget.h"
 
+#include "shell/scripts.h"
+
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace {
@@ -215,6 +218,86 @@ TEST_P(TeclistWindowTest, AListGoesWithItsRatesInOneTransactionARateWithoutAQues
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 7);
 }
 
+/// The fields of the columns a grid shows, in their order.
+std::string shownFields(forms::xgrdstd *grid)
+{
+    QStringList out;
+    for (forms::xclmnstd *c : grid->columns())
+        if (!grid->isColumnHidden(c->index())) out << c->controlsource().section(QLatin1Char('.'), 1).toLower();
+    return str(out.join(QLatin1Char(' ')));
+}
+
+TEST_P(TeclistWindowTest, TheGridsShowNoKeysCutNoValueAndTheRateFormsCloseOnlyByTheirKeys)
+{
+    open();
+    forms::xgrdstd *lists = grid("frmBrowse");
+    EXPECT_EQ(shownFields(lists), "id_banke brliste datum cid_val nid_val");
+    // The date and the currency show whole, under headers shown whole.
+    for (const char *field : {"datum", "cid_val"}) {
+        const int col = columnOf(lists, field);
+        const QString header = lists->model()->headerData(col, Qt::Horizontal).toString();
+        EXPECT_GE(lists->columnWidth(col), static_cast<QAbstractItemView *>(lists)->sizeHintForColumn(col)) << field;
+        EXPECT_GE(lists->columnWidth(col), lists->horizontalHeader()->fontMetrics().horizontalAdvance(header)) << field;
+    }
+    EXPECT_EQ(str(lists->model()->index(0, columnOf(lists, "datum")).data().toString().trimmed()), "29.12.2022");
+    // The buttons stand above the grid, from its left edge.
+    auto *add = window("frmBrowse")->findChild<QPushButton *>(QStringLiteral("NEW"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_LT(add->geometry().bottom(), lists->geometry().top());
+    EXPECT_LE(add->geometry().left(), lists->geometry().left() + 4);
+    auto *listFrame = qobject_cast<QMdiSubWindow *>(window("frmBrowse")->parentWidget());
+    ASSERT_NE(listFrame, nullptr);
+    EXPECT_TRUE(listFrame->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << "the list browse closes as any window";
+
+    toRates();
+    EXPECT_EQ(shownFields(grid("frmBrowse1")), "nid_val cid_val jedinica ktecaj stecaj ptecaj");
+    main->mdiArea()->activeSubWindow()->resize(640, 360);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/teclist-rates-%1.png").arg(QString::fromStdString(GetParam()))));
+    // Neither rate form offers or takes a close from its frame; each is left by its keys.
+    for (const char *member : {"frmBrowse1", "frmdata1"}) {
+        SCOPED_TRACE(member);
+        if (std::string(member) == "frmdata1") {
+            key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+            ASSERT_EQ(shown(), "frmdata1");
+        }
+        auto *frame = qobject_cast<QMdiSubWindow *>(window(member)->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(frame->close());
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), member);
+    }
+    key(box("frmdata1", "stecaj"), Qt::Key_Escape);
+    EXPECT_EQ(shown(), "frmBrowse1");
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    EXPECT_EQ(shown(), "frmData");
+    EXPECT_EQ(count(QStringLiteral("1 = 1")), "16");
+}
+
+TEST_P(TeclistWindowTest, AListsSaveRunsTheScriptsOfItsDocumentKind)
+{
+    shell::ConnectionScriptSource source(conn);
+    shell::ScriptSource *previous = shell::setScriptSource(&source);
+    run(QStringLiteral("INSERT INTO scripts (uq_id, script_id, scr_code) VALUES (?, 'teclist;;BEFORESAVE', ?)"),
+        {Value::integer(*conn.nextKey(QStringLiteral("scripts"), QStringLiteral("uq_id"))),
+         Value::memo(QStringLiteral("return caller.noper_sign != 1;"))});
+    open();
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    retype(box("frmData", "brliste"), QStringLiteral("250A"));
+    key(focused(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "frmData") << "the kind's script refused the save";
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM teclist WHERE brliste = '250A'")), "0");
+    EXPECT_EQ(str(box("frmData", "brliste")->text().trimmed()), "250A") << "the typing kept";
+
+    run(QStringLiteral("UPDATE scripts SET scr_code = ? WHERE script_id = 'teclist;;BEFORESAVE'"),
+        {Value::memo(QStringLiteral("return caller.citem_id == 'teclist' && caller.noper_sign == 1;"))});
+    key(box("frmData", "brliste"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "frmBrowse");
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM teclist WHERE brliste = '250A'")), "1");
+    shell::setScriptSource(previous);
+}
+
 TEST_P(TeclistWindowTest, F2InTheListBrowseOffersTheRateListsPrintForm)
 {
     QString asked;
@@ -231,8 +314,14 @@ TEST_P(TeclistWindowTest, TheSchemesHeaderEditorSavesItsNoteAndStavkeChangesNoth
 {
     open("sch_obr1");
     EXPECT_EQ(columnTexts(grid("frmBrowse"), "ozn_scheme"), "UVOZ-STD IZVOZ-STD");
+    main->mdiArea()->activeSubWindow()->resize(640, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sch_obr1-list-%1.png").arg(QString::fromStdString(GetParam()))));
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(shown(), "frmData");
+    main->mdiArea()->activeSubWindow()->resize(640, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sch_obr1-entry-%1.png").arg(QString::fromStdString(GetParam()))));
     auto *note = window("frmData")->findChild<QWidget *>(QStringLiteral("napomena"));
     ASSERT_NE(note, nullptr);
     const std::string before = column(QStringLiteral("SELECT napomena FROM schobr_z ORDER BY uq_id"));

@@ -9,18 +9,67 @@
 
 #include "codelists/partycomponents.h"
 #include "codelists/rivoracomponent.h"
+#include "codelists/codelists.h"
 #include "component/appcmdbars.h"
+#include "forms/grid.h"
+#include "forms/lookupformsetwindow.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace apptest;
 
 namespace {
 
-class ComponentLists : public cltest::CodeListTest {};
+class ComponentLists : public cltest::CodeListTest {
+protected:
+    /// Three partners, and the partner's forwarder field looking partners up by the `lookup` row
+    /// "RIVORA" given, returning the code.
+    std::unique_ptr<comptest::LookupSetup> partnersWithForwarderLookup(const comptest::LookupRow &row)
+    {
+        for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
+                                         std::pair{"MUC", "Spedition München GmbH"}})
+            insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
+                                                 {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
+        auto lookups = std::make_unique<comptest::LookupSetup>(std::vector<comptest::LookupRow>{row},
+                                                               std::vector<std::pair<QString, QString>>{});
+        lookups->addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
+                          QStringLiteral("C"));
+        lookups->addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"),
+                          QStringLiteral("skr_naziv"), QStringLiteral("C"));
+        return lookups;
+    }
+
+    /// The partners' browser, and the editor of the first partner by name (Adria) opened by Ctrl+I
+    /// with the keyboard in its forwarder field.
+    struct ForwarderEdit {
+        std::unique_ptr<component::browsercontroler> viewer;
+        std::unique_ptr<component::editorcontroler> editor;
+        codelists::rivoraeditorview *view = nullptr;
+    };
+    ForwarderEdit editAdriasForwarder()
+    {
+        ForwarderEdit e;
+        e.viewer = openViewer(codelists::kRivoraModule);
+        if (!e.viewer) return e;
+        keyAt(*e.viewer, Qt::Key_I, Qt::ControlModifier);
+        e.editor.reset(editorOf(*e.viewer, QStringLiteral("edit")));
+        e.view = e.editor ? dynamic_cast<codelists::rivoraeditorview *>(e.editor->view()) : nullptr;
+        if (e.view) cltest::focusOn(e.view->id_otpr);
+        return e;
+    }
+    /// Ctrl+S in the editor stores Adria's forwarder as `code`.
+    void expectForwarderSaved(const ForwarderEdit &e, const QString &code)
+    {
+        key(e.view->id_otpr, Qt::Key_S, Qt::ControlModifier);
+        const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(engine::rtrim(saved[0][0].toText()), code) << log().toStdString();
+    }
+};
 
 TEST_P(ComponentLists, EveryModuleOpensItsBrowserAndItsEditorWithItsCaption)
 {
@@ -357,27 +406,13 @@ TEST_P(ComponentLists, ALookedUpCountryReplacesTheNameAndACodeNotFoundLeavesIt)
 
 TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTakesTheCode)
 {
-    for (const auto &[code, name] : {std::pair{"ZGT", "Zagreb Trans d.o.o."}, std::pair{"ADR", "Adria Cargo d.o.o."},
-                                     std::pair{"MUC", "Spedition München GmbH"}})
-        insertRow(QStringLiteral("rivora"), {{QStringLiteral("skr_naziv"), engine::Value::text(QString::fromUtf8(code))},
-                                             {QStringLiteral("naziv"), engine::Value::text(QString::fromUtf8(name))}});
-    comptest::LookupSetup lookups({{QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"),
-                                    QStringLiteral("rivora")}},
-                                  {});
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_id"), QStringLiteral("RIVORA"),
-                     QStringLiteral("C"));
-    lookups.addField(QStringLiteral("rivora"), QStringLiteral("id_otpr"), QStringLiteral("lookup_retfld"), QStringLiteral("skr_naziv"),
-                     QStringLiteral("C"));
-    auto viewer = openViewer(codelists::kRivoraModule);
-    ASSERT_TRUE(viewer);
+    const auto lookups = partnersWithForwarderLookup(
+        {QStringLiteral("RIVORA"), QString(), QStringLiteral("rivora"), QStringLiteral("factory"), QStringLiteral("rivora")});
     // The first partner by name (Adria) is edited; its forwarder is chosen from the list.
-    keyAt(*viewer, Qt::Key_I, Qt::ControlModifier);
-    std::unique_ptr<component::editorcontroler> editor(editorOf(*viewer, QStringLiteral("edit")));
-    ASSERT_TRUE(editor);
-    auto *view = dynamic_cast<codelists::rivoraeditorview *>(editor->view());
-    ASSERT_TRUE(view);
+    const ForwarderEdit edit = editAdriasForwarder();
+    ASSERT_TRUE(edit.view);
+    auto *view = edit.view;
     ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
-    cltest::focusOn(view->id_otpr);
     key(view->id_otpr, Qt::Key_F5);
     QPointer<component::browsercontroler> partners =
         dynamic_cast<component::browsercontroler *>(view->id_otpr->linkObject(component::kLookupView));
@@ -389,10 +424,41 @@ TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTak
     key(partners->grid1(), Qt::Key_Down);
     key(partners->grid1(), Qt::Key_Return);
     EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC"));
-    key(view->id_otpr, Qt::Key_S, Qt::ControlModifier);
-    const auto saved = rows(QStringLiteral("SELECT id_otpr FROM rivora WHERE skr_naziv = 'ADR'"));
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(engine::rtrim(saved[0][0].toText()), QStringLiteral("MUC")) << log().toStdString();
+    expectForwarderSaved(edit, QStringLiteral("MUC"));
+}
+
+TEST_P(ComponentLists, F5InThePartnersForwarderFindsThePartnersThroughThePartnersWindow)
+{
+    // As the installation configures it: the lookup row of the partners names the first-generation
+    // window, which the editor's control opens and whose row Enter hands back.
+    codelists::registerCodeListWindows();
+    const auto lookups = partnersWithForwarderLookup({QStringLiteral("RIVORA"), QStringLiteral("Rivora"), QString(), QString(), QString()});
+    ForwarderEdit edit = editAdriasForwarder();
+    ASSERT_TRUE(edit.view);
+    auto *view = edit.view;
+    ASSERT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("ADR"));
+    key(view->id_otpr, Qt::Key_F5);
+    QPointer<forms::LookupFormsetWindow> partners;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *list = qobject_cast<forms::LookupFormsetWindow *>(w); list && list->objectName() == QLatin1String("Rivora") && list->isVisible())
+            partners = list;
+    ASSERT_TRUE(partners) << "the partners' window is shown\n" << log().toStdString();
+    forms::xgrdstd *grid = partners->browsegrid();
+    int codeColumn = -1;
+    for (forms::xclmnstd *c : grid->columns())
+        if (c->controlsource().endsWith(QLatin1String(".skr_naziv"), Qt::CaseInsensitive)) codeColumn = c->index();
+    ASSERT_GE(codeColumn, 0);
+    const auto currentCode = [&] { return grid->model()->index(grid->currentIndex().row(), codeColumn).data().toString().trimmed(); };
+    cltest::focusOn(grid);
+    for (int i = 0; i < 3 && currentCode() != QLatin1String("MUC"); ++i) key(grid, Qt::Key_Down);
+    ASSERT_EQ(currentCode(), QStringLiteral("MUC"));
+    key(grid, Qt::Key_Return);
+    EXPECT_EQ(view->id_otpr->text().trimmed(), QStringLiteral("MUC")) << log().toStdString();
+    EXPECT_FALSE(partners && partners->isVisible()) << "the list goes once it has answered";
+    expectForwarderSaved(edit, QStringLiteral("MUC"));
+    edit.editor.reset();
+    edit.viewer.reset();
+    if (partners) delete partners.data();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(ComponentLists);

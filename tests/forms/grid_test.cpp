@@ -118,6 +118,23 @@ TEST(StdGrid, CurrentRowIsTheRecordPointerBothWays)
     EXPECT_FALSE(w.grid->currentIndex().isValid());
 }
 
+TEST(StdGrid, ARowMadeCurrentStandsInAShownColumnSoThatKeysMoveIt)
+{
+    // The list hides its key column, the first: the pointer moved by code puts the grid's row in
+    // the first column shown, where the keys move it on.
+    GridWindow w;
+    w.grid->setColumnHidden(0, true);
+    w.c->goTo(3);
+    ASSERT_EQ(w.grid->currentIndex().row(), 2);
+    EXPECT_EQ(w.grid->currentIndex().column(), 1);
+    w.grid->setFocus();
+    pressKey(w.grid, Qt::Key_Down);
+    EXPECT_EQ(w.c->recno(), 4);
+    pressKey(w.grid, Qt::Key_Up);
+    pressKey(w.grid, Qt::Key_Up);
+    EXPECT_EQ(w.c->recno(), 2);
+}
+
 TEST(StdGrid, RowChangeMovesTheFormsetsChildrenAndColumnChangeDoesNot)
 {
     GridWindow w;
