@@ -1,15 +1,28 @@
 #include "consignmentprofile.h"
 
+#include <QSettings>
+
 namespace shipments {
 
 QString ConsignmentProfile::listFilter() const
 {
+    if (!filterByKind) return {};
     return QStringLiteral("item_id = '%1 ' AND oper_id = '%2 '").arg(itemId, operId);
 }
 
 QString ConsignmentProfile::transportFilter() const
 {
-    return QStringLiteral("uq_id = pojpos_z.%1").arg(linkField);
+    QStringList terms;
+    for (const QString &link : transportLinks.isEmpty() ? QStringList{linkField} : transportLinks)
+        terms << QStringLiteral("uq_id = pojpos_z.%1").arg(link);
+    return terms.join(QStringLiteral(" OR "));
+}
+
+QString ConsignmentProfile::captionOf(const QString &source, const QString &fallback) const
+{
+    for (const auto &[box, caption] : captions)
+        if (box.compare(source, Qt::CaseInsensitive) == 0) return caption;
+    return fallback;
 }
 
 const ConsignmentProfile &receivedSingleProfile()
@@ -34,6 +47,87 @@ const ConsignmentProfile &receivedSingleProfile()
                                   "vozilo_regbr_prik", "inosped_pozicija"})
             p.saveCopies.push_back({To::Consignment, QString::fromLatin1(field), QString::fromLatin1(field)});
         p.printForms = QStringLiteral("POJEDOBAVPRIS;POJEDPTVDOK");
+        return p;
+    }();
+    return profile;
+}
+
+const ConsignmentProfile &consignmentsProfile()
+{
+    static const ConsignmentProfile profile = [] {
+        ConsignmentProfile p;
+        p.name = QStringLiteral("posiljke");
+        p.caption = QStringLiteral("Pošiljke");
+        // Kind and direction only name the save scripts: every consignment runs those of the
+        // received single consignments.
+        p.itemId = QStringLiteral("POJPOS");
+        p.operId = QStringLiteral("ULAZ");
+        p.linkField = QStringLiteral("uq_iduzbpos");
+        p.transportLinks = {QStringLiteral("uq_iduzbpos"), QStringLiteral("uq_idizbpos")};
+        p.filterByKind = false;
+        p.addsAndDeletes = false;
+        p.stampsAndCopies = false;
+        p.multiform = false;
+        p.idSource = QStringLiteral("zbpos_z.zbirpos_id");
+        p.passesGoodsValue = false;
+        p.printForms = QStringLiteral("POJEDOBAVPRIS");
+        p.vatPrintForms = {};
+        return p;
+    }();
+    return profile;
+}
+
+const ConsignmentProfile &airWaybillImportProfile()
+{
+    static const ConsignmentProfile profile = [] {
+        ConsignmentProfile p;
+        p.name = QStringLiteral("awbpos_uv");
+        p.caption = QStringLiteral("Avionske pošiljke - UVOZ");
+        p.itemId = QStringLiteral("AWBPOS");
+        p.operId = QStringLiteral("ULAZ");
+        p.operSign = 1;
+        p.linkField = QStringLiteral("uq_iduzbpos");
+        p.importerFillsParties = true;
+        p.forwarderPrefixLength = 3;
+        p.weightsFromDeclared = true;
+        p.declarationFollowsBorder = true;
+        const QSettings settings;
+        p.positionMark = settings.value(QStringLiteral("Shipments/awbPositionMark"), QStringLiteral("-I")).toString();
+        p.newDefaults = {
+            {QStringLiteral("zbpos_z.ci_granica_id"),
+             settings.value(QStringLiteral("Shipments/awbBorderOffice"), QStringLiteral("41017")).toString()},
+            {QStringLiteral("zbpos_z.vozilo_vrsta_id"),
+             settings.value(QStringLiteral("Shipments/awbTransportMode"), QStringLiteral("40")).toString()},
+        };
+        using To = FieldCopy::To;
+        const auto copy = [&p](To to, const char *from, const char *into) {
+            p.saveCopies.push_back({to, QString::fromLatin1(from), QString::fromLatin1(into)});
+        };
+        copy(To::Transport, "id_pojpos", "zbirpos_id");
+        for (const char *field : {"vozilo_regbr", "vozilo_regbr_prik", "inosped_pozicija", "ci_pr_kontbr", "ci_pr_datum",
+                                  "ci_prijave_id", "ci_prijave_tx"})
+            copy(To::Consignment, field, field);
+        copy(To::WithinTransport, "prijavljeno_brutto", "pristiglo_brutto");
+        copy(To::WithinTransport, "prijavljeno_brutto", "sklbrutto");
+        copy(To::WithinTransport, "prijavljeno_koleta", "pristiglo_koleta");
+        copy(To::WithinTransport, "prijavljeno_koleta", "sklbrkol");
+        copy(To::WithinTransport, "prijavljeno_posiljki", "pristiglo_posiljki");
+        copy(To::Consignment, "pristiglo_brutto", "brutto");
+        copy(To::Consignment, "pristiglo_koleta", "brkoleta");
+        copy(To::Consignment, "sklbrutto", "sklbrutto");
+        copy(To::Consignment, "sklbrkol", "sklbrkol");
+        p.printForms = QStringLiteral("AWBOBAVPRIS;POJEDPTVDOK");
+        const auto z = [](const char *f) { return QStringLiteral("zbpos_z.") + QString::fromLatin1(f); };
+        p.captions = {{z("prev_id"), QStringLiteral("Avio kompanija:")},
+                      {z("inosped_pozicija"), QStringLiteral("HAWB:")},
+                      {z("vozilo_vrsta_id"), QStringLiteral("Šifra prometa:")},
+                      {z("vozilo_regbr"), QStringLiteral("MAWB:")},
+                      {QStringLiteral("pojpos_z.popr_dok"), QStringLiteral("Popr_dok:")}};
+        p.masks = {{z("vozilo_regbr"), QStringLiteral("XXXX")}, {z("vozilo_regbr_prik"), QStringLiteral("XXXXXXXXXX")}};
+        for (const char *field : {"pristiglo_posiljki", "pristiglo_brutto", "pristiglo_koleta", "sklbrutto", "sklbrkol", "grsped_id"})
+            p.hiddenBoxes << z(field);
+        for (const char *field : {"brutto", "brkoleta", "sklbrutto", "sklbrkol", "obr_kg", "lade_m", "volumen", "adr"})
+            p.hiddenBoxes << QStringLiteral("pojpos_z.") + QString::fromLatin1(field);
         return p;
     }();
     return profile;

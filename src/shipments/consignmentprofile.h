@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace shipments {
@@ -10,7 +11,9 @@ namespace shipments {
 /// One field a save copies between the two rows of a single consignment: from the consignment
 /// to its transport row or back, optionally the integer part of a number only.
 struct FieldCopy {
-    enum class To { Transport, Consignment };
+    /// Into the transport row from the consignment, into the consignment from the transport
+    /// row, or from one field of the transport row into another.
+    enum class To { Transport, Consignment, WithinTransport };
     To to;
     QString from;
     QString into;
@@ -32,6 +35,37 @@ struct ConsignmentProfile {
     QString operId;    ///< direction ("ULAZ", "IZLAZ")
     int operSign = 1;  ///< 1 received, -1 dispatched
     QString linkField; ///< the consignment's link to its transport row ("uq_iduzbpos")
+    /// The links a transport row is shown by (the first row in stored order whose key equals
+    /// one of them); the link field alone unless set.
+    QStringList transportLinks;
+    /// The list holds only rows of this kind and direction; false: every consignment.
+    bool filterByKind = true;
+    /// The window adds and deletes consignments; false: the list refuses "NEW" and "DELETE".
+    bool addsAndDeletes = true;
+    /// The save copies and stamps both rows; false: it leaves kind, links and figures as stored.
+    bool stampsAndCopies = true;
+    /// List and entry form side by side; false: one at a time.
+    bool multiform = true;
+    /// The field "Id pošiljke:" shows and the position rule writes.
+    QString idSource = QStringLiteral("pojpos_z.id_pojpos");
+    /// The cost calculation passes the goods value to the contracts.
+    bool passesGoodsValue = true;
+    /// The cost calculation takes gross weight and packages from the transport row's declared
+    /// figures (which the save copies into the consignment) instead of the consignment's.
+    bool weightsFromDeclared = false;
+    /// The border office, number and date are copied into the declaration's.
+    bool declarationFollowsBorder = false;
+    /// Characters a new transport row's position carries from `positionMarkAt` (1-based).
+    QString positionMark;
+    int positionMarkAt = 13;
+    /// Boxes ("alias.field") a new consignment sets, validated and with their rules, in order.
+    std::vector<std::pair<QString, QString>> newDefaults;
+    /// Captions of boxes ("alias.field") that differ from the received single consignments'.
+    std::map<QString, QString> captions;
+    /// Input masks of boxes that differ.
+    std::map<QString, QString> masks;
+    /// Boxes ("alias.field") the window leaves out.
+    QStringList hiddenBoxes;
     /// Declared and arrived consignment counts a new transport row starts with (0: left).
     int newPairConsignments = 1;
     /// Fields the save copies, in order, before the stamps.
@@ -47,13 +81,24 @@ struct ConsignmentProfile {
     QStringList vatPrintForms{QStringLiteral("ZBIRPTVDOK"), QStringLiteral("POJEDPTVDOK")};
 
     /// The list filter: rows of this kind and direction (each followed by one blank, compared as
-    /// a prefix of the stored value).
+    /// a prefix of the stored value); empty when the list holds every consignment.
     QString listFilter() const;
+    /// The box caption of `source`, or `fallback` where this window keeps it.
+    QString captionOf(const QString &source, const QString &fallback) const;
+    bool shows(const QString &source) const { return !hiddenBoxes.contains(source, Qt::CaseInsensitive); }
     /// The transport row's filter: the row the current consignment's link names.
     QString transportFilter() const;
 };
 
 /// The received single consignments ("POJPOS", "ULAZ", 1, `uq_iduzbpos`).
 const ConsignmentProfile &receivedSingleProfile();
+/// Every consignment of every kind with a transport row it is linked to ("posiljke"): no new
+/// or deleted consignments, no stamps or copies, costs priced without the goods value.
+const ConsignmentProfile &consignmentsProfile();
+/// The air-waybill import consignments ("awbpos_uv": "AWBPOS", "ULAZ", 1): airline, MAWB and
+/// HAWB in the transport row, the declared figures copied into the arrived, warehouse and
+/// consignment figures, the border office "41017" and transport mode "40" by default (settings
+/// "Shipments/awbBorderOffice", "Shipments/awbTransportMode", "Shipments/awbPositionMark").
+const ConsignmentProfile &airWaybillImportProfile();
 
 } // namespace shipments

@@ -21,10 +21,11 @@ bool applySaveCopies(const ConsignmentProfile &profile, engine::Cursor &consignm
         if (error) *error = QStringLiteral("%1.%2: %3").arg(cursor.alias(), field, why);
         return false;
     };
+    if (!profile.stampsAndCopies) return true;
     if (!put(consignment, profile.linkField, *transport.value(QStringLiteral("uq_id")))) return false;
     for (const FieldCopy &copy : profile.saveCopies) {
         engine::Cursor &from = copy.to == FieldCopy::To::Transport ? consignment : transport;
-        engine::Cursor &into = copy.to == FieldCopy::To::Transport ? transport : consignment;
+        engine::Cursor &into = copy.to == FieldCopy::To::Consignment ? consignment : transport;
         std::optional<Value> value = from.value(copy.from);
         if (!value) {
             if (error) *error = QStringLiteral("%1 nema polje %2").arg(from.alias(), copy.from);

@@ -11,6 +11,8 @@
 #include "forms/gridmemo.h"
 #include "shell/tableaccess.h"
 
+#include <algorithm>
+
 namespace shipments {
 
 using engine::Value;
@@ -43,7 +45,10 @@ SingleConsignmentFormset::SingleConsignmentFormset(const ConsignmentProfile &pro
 {
     setCdatasource(kConsignment);
     setCaption(profile.caption);
-    setLmultiform(true);
+    setLmultiform(profile.multiform);
+    // Kind and operation name the stored save scripts.
+    properties().setValue(QStringLiteral("citem_id"), Value::text(profile.itemId));
+    properties().setValue(QStringLiteral("coper_id"), Value::text(profile.operId));
     frmBrowse()->properties().setValue(QStringLiteral("cobrasci"), Value::text(profile.printForms));
 }
 
@@ -66,7 +71,7 @@ bool SingleConsignmentFormset::load()
         || !shell::DBOpenAlias(QStringLiteral("data!pojpos_z"), kConsignment, shell::TableRows::None))
         return fail();
     engine::Cursor *list = s.cursor(kConsignment);
-    list->setFilter(profile_.listFilter());
+    if (!profile_.listFilter().isEmpty()) list->setFilter(profile_.listFilter());
     if (!shell::tableRequery(kConsignment)) return fail();
     list->goTop();
     if (!shell::tableRequery(kTransport)) return fail();
@@ -96,8 +101,12 @@ void SingleConsignmentFormset::setdatasources()
 
 bool SingleConsignmentFormset::setrefintrules()
 {
-    aRefIntRules = {{QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z"),
-                     QStringLiteral("UQ_ID=POJPOS_Z.") + profile_.linkField.toUpper(), QStringLiteral("MUDAR")}};
+    QStringList terms;
+    for (const QString &link : profile_.transportLinks.isEmpty() ? QStringList{profile_.linkField} : profile_.transportLinks)
+        terms << QStringLiteral("UQ_ID=POJPOS_Z.") + link.toUpper();
+    // A window that deletes no consignment never deletes a transport row with one.
+    aRefIntRules = {{QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z"), terms.join(QStringLiteral(" .or. ")),
+                     profile_.addsAndDeletes ? QStringLiteral("MUDAR") : QStringLiteral("MUAR")}};
     return true;
 }
 
@@ -121,7 +130,26 @@ bool SingleConsignmentFormset::afteraddbeforesuccess(const QString &alias)
     if (profile_.newPairConsignments > 0)
         for (const char *field : {"prijavljeno_posiljki", "pristiglo_posiljki"})
             if (!transport->replace(QString::fromLatin1(field), Value::number(profile_.newPairConsignments))) return false;
+    if (!profile_.positionMark.isEmpty()) {
+        // Only the stored position changes here: "Id pošiljke:" follows a position typed or set by a rule.
+        QString position = transport->value(QStringLiteral("pozicija"))->toText();
+        const int at = std::max(profile_.positionMarkAt, 1) - 1;
+        position = position.leftJustified(at + int(profile_.positionMark.size()), QLatin1Char(' '));
+        position.replace(at, profile_.positionMark.size(), profile_.positionMark);
+        if (!transport->replace(QStringLiteral("pozicija"), Value::text(position))) return false;
+    }
     return true;
+}
+
+bool SingleConsignmentFormset::frmBrowseExectask(forms::StandardForm &form, const Value &taskName)
+{
+    const QString task = taskName.isText() ? taskName.toText().trimmed().toUpper() : QString();
+    const bool adds = task == QLatin1String("NEW");
+    if (!profile_.addsAndDeletes && (adds || task == QLatin1String("DELETE"))) return true;
+    const bool done = xfrmsetdatastd::frmBrowseExectask(form, taskName);
+    if (adds && applyNewDefaults && getdatasourceprop(kConsignment.toUpper(), QStringLiteral("NDATAMANMODE")).toNumber() == 2)
+        applyNewDefaults();
+    return done;
 }
 
 bool SingleConsignmentFormset::beforesave(const QString &alias)
@@ -196,11 +224,14 @@ void SingleConsignmentFormset::expandCostScheme(const QString &code)
     input.foreignForwarder = text("id_inootpr");
     input.sender = text("id_posilj");
     input.senderSnapshot = text("tx_posilj");
-    input.brutto = number("brutto");
-    input.brkoleta = number("brkoleta");
+    // A window without the consignment's own weights prices by the declared figures as they
+    // stand, which its save copies into the consignment.
+    const bool declared = profile_.weightsFromDeclared && !transport->eof();
+    input.brutto = declared ? transport->value(QStringLiteral("prijavljeno_brutto"))->toNumber() : number("brutto");
+    input.brkoleta = declared ? transport->value(QStringLiteral("prijavljeno_koleta"))->toNumber() : number("brkoleta");
     input.ladeM = number("lade_m");
     input.volumen = number("volumen");
-    input.goodsValues = rowsOf(session().cursor(kGoods));
+    if (profile_.passesGoodsValue) input.goodsValues = rowsOf(session().cursor(kGoods));
     input.rateDate = transport->eof() ? QDate() : transport->value(QStringLiteral("datum_izrade"))->toDate();
     input.variant = profile_.costVariant;
     const Expansion expansion = expandScheme(code, input);

@@ -5,6 +5,8 @@
 #include "forms/dataformset.h"
 #include "forms/documenthost.h"
 
+#include <functional>
+
 namespace shipments {
 
 /// The data formset of a single-consignment window: the consignments `pojpos_z` of the
@@ -30,6 +32,12 @@ public:
     bool openprintdata(const QString &formId) override;
     bool closeprintdata(const QString &formId) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
+    /// The list's tasks; a window that neither adds nor deletes refuses "NEW" and "DELETE"
+    /// silently, and a new consignment gets the profile's box defaults.
+    bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
+
+    /// Sets the profile's defaults through the entry form's boxes (installed by the windows).
+    std::function<void()> applyNewDefaults;
 
     /// Replaces the cost list by the expansion of the scheme `code` over the consignment as it
     /// stands, and tells once which rate lists were missing.
@@ -44,7 +52,8 @@ private:
 /// their field rules.
 void buildSingleConsignmentWindows(forms::DocumentHost &host);
 
-/// Registers the received single consignments ("pojpos_ul") for `doForm` and as a lookup window.
+/// Registers the single-consignment windows ("pojpos_ul", "posiljke", "awbpos_uv") for `doForm`
+/// and as lookup windows.
 void registerShipmentWindows();
 
 } // namespace shipments

@@ -99,40 +99,56 @@ private:
 
 class EntryBuilder {
 public:
-    EntryBuilder(std::shared_ptr<Boxes> boxes, QWidget *page) : boxes_(std::move(boxes)), page_(page) {}
+    EntryBuilder(std::shared_ptr<Boxes> boxes, QWidget *page, const ConsignmentProfile &profile)
+        : boxes_(std::move(boxes)), page_(page), profile_(profile)
+    {
+    }
 
+    /// A captioned box, or nothing where the window leaves the field out.
     RuleBox *box(QFormLayout *form, const char *caption, const QString &source, const QString &mask = {}, int chars = 0)
     {
         auto *b = make(source, mask, chars);
-        form->addRow(QString::fromUtf8(caption), b);
+        if (b) form->addRow(profile_.captionOf(source, QString::fromUtf8(caption)), b);
         return b;
     }
+    /// A box without its caption; null where the window leaves the field out.
     RuleBox *make(const QString &source, const QString &mask = {}, int chars = 0)
     {
+        if (!profile_.shows(source)) return nullptr;
         auto *b = new RuleBox(page_);
         b->setObjectName(source.section(QLatin1Char('.'), 1));
         b->setControlSource(source);
         b->init();
-        if (!mask.isEmpty()) b->setEntryMask(mask);
+        const QString entryMask = profile_.masks.count(source) ? profile_.masks.at(source) : mask;
+        if (!entryMask.isEmpty()) b->setEntryMask(entryMask);
         if (chars > 0) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);
         boxes_->byField[source] = b;
         return b;
     }
     forms::BoundEditBox *memo(QFormLayout *form, const char *caption, const QString &source)
     {
+        if (!profile_.shows(source)) return nullptr;
         auto *e = new forms::BoundEditBox(page_);
         e->setObjectName(source.section(QLatin1Char('.'), 1));
         e->setControlSource(source);
         e->setFixedHeight(e->fontMetrics().lineSpacing() * 3 + 12);
-        form->addRow(QString::fromUtf8(caption), e);
+        form->addRow(profile_.captionOf(source, QString::fromUtf8(caption)), e);
         e->init();
         return e;
     }
+    const ConsignmentProfile &profile() const { return profile_; }
 
 private:
     std::shared_ptr<Boxes> boxes_;
     QWidget *page_;
+    const ConsignmentProfile &profile_;
 };
+
+/// Adds the widget when there is one.
+void addTo(QBoxLayout *layout, QWidget *widget)
+{
+    if (widget) layout->addWidget(widget);
+}
 
 struct MemoColumn {
     int field;
@@ -189,22 +205,28 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
     b.box(left, "Ino pozicija:", z("inosped_pozicija"), {}, 20);
     b.box(left, "Vrsta vozila:", z("vozilo_vrsta_id"), {}, 2);
     auto *reg = new QHBoxLayout;
-    reg->addWidget(b.make(z("vozilo_regbr"), {}, 10));
-    reg->addWidget(b.make(z("vozilo_regbr_prik"), {}, 10));
-    left->addRow(QStringLiteral("Reg. br.:"), reg);
+    addTo(reg, b.make(z("vozilo_regbr"), {}, 10));
+    addTo(reg, b.make(z("vozilo_regbr_prik"), {}, 10));
+    left->addRow(b.profile().captionOf(z("vozilo_regbr"), QStringLiteral("Reg. br.:")), reg);
 
-    // The counts: declared, arrived and warehouse columns by consignments, packages and gross.
+    // The counts: declared, arrived and warehouse columns by consignments, packages and gross;
+    // a column the window leaves out goes with its heading.
     auto *counts = new QGridLayout;
     const char *heads[] = {"Prijavljeno", "Pristiglo", "Skladište"};
-    for (int c = 0; c < 3; ++c) counts->addWidget(new QLabel(QString::fromUtf8(heads[c]), page), 0, c + 1);
     const char *rows[] = {"Pošiljki", "Koleta", "Brutto"};
     const char *fields[3][3] = {{"prijavljeno_posiljki", "pristiglo_posiljki", nullptr},
                                 {"prijavljeno_koleta", "pristiglo_koleta", "sklbrkol"},
                                 {"prijavljeno_brutto", "pristiglo_brutto", "sklbrutto"}};
-    for (int r = 0; r < 3; ++r) {
-        counts->addWidget(new QLabel(QString::fromUtf8(rows[r]), page), r + 1, 0);
-        for (int c = 0; c < 3; ++c)
-            if (fields[r][c]) counts->addWidget(b.make(z(fields[r][c]), r == 2 ? money : QStringLiteral("999999"), 12), r + 1, c + 1);
+    for (int r = 0; r < 3; ++r) counts->addWidget(new QLabel(QString::fromUtf8(rows[r]), page), r + 1, 0);
+    for (int c = 0, shown = 0; c < 3; ++c) {
+        bool any = false;
+        for (int r = 0; r < 3; ++r)
+            if (fields[r][c])
+                if (RuleBox *box = b.make(z(fields[r][c]), r == 2 ? money : QStringLiteral("999999"), 12)) {
+                    counts->addWidget(box, r + 1, shown + 1);
+                    any = true;
+                }
+        if (any) counts->addWidget(new QLabel(QString::fromUtf8(heads[c]), page), 0, ++shown);
     }
     left->addRow(counts);
 
@@ -215,8 +237,8 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
     b.box(right, "Broj prijave", z("ci_pr_kontbr"), QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"), 21);
     b.box(right, "Datum prijave", z("ci_pr_datum"));
     auto *transit = new QHBoxLayout;
-    transit->addWidget(b.make(z("vrsta_provoznog_dokumenta"), {}, 4));
-    transit->addWidget(b.make(z("oznaka_provoznog_dokumenta"), {}, 16));
+    addTo(transit, b.make(z("vrsta_provoznog_dokumenta"), {}, 4));
+    addTo(transit, b.make(z("oznaka_provoznog_dokumenta"), {}, 16));
     right->addRow(QStringLiteral("Provozni dokument"), transit);
     layout->setRowStretch(1, 1);
 }
@@ -236,30 +258,34 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
     b.box(left, "Posiljalac:", p("id_posilj"), {}, 24);
     b.box(left, "Inootpremnik:", p("id_inootpr"), {}, 24);
     auto *parity = new QHBoxLayout;
-    parity->addWidget(b.make(p("id_parit"), {}, 3));
-    parity->addWidget(b.make(p("opiparit"), {}, 20));
+    addTo(parity, b.make(p("id_parit"), {}, 3));
+    addTo(parity, b.make(p("opiparit"), {}, 20));
     left->addRow(QStringLiteral("Paritet:"), parity);
     b.box(left, "CI carinjenja", p("id_ci_carin"), {}, 5);
 
-    auto *weights = new QGridLayout;
-    weights->addWidget(new QLabel(QStringLiteral("Pristiglo"), page), 0, 1);
-    weights->addWidget(new QLabel(QStringLiteral("Istovariti"), page), 0, 2);
-    weights->addWidget(new QLabel(QStringLiteral("Kolete:"), page), 1, 0);
-    weights->addWidget(b.make(p("brkoleta"), QStringLiteral("99999"), 12), 1, 1);
-    weights->addWidget(b.make(p("sklbrkol"), QStringLiteral("99999"), 12), 1, 2);
-    weights->addWidget(new QLabel(QStringLiteral("Brutto:"), page), 2, 0);
-    weights->addWidget(b.make(p("brutto"), money, 12), 2, 1);
-    weights->addWidget(b.make(p("sklbrutto"), money, 12), 2, 2);
-    left->addRow(weights);
+    if (b.profile().shows(p("brutto"))) {
+        auto *weights = new QGridLayout;
+        weights->addWidget(new QLabel(QStringLiteral("Pristiglo"), page), 0, 1);
+        weights->addWidget(new QLabel(QStringLiteral("Istovariti"), page), 0, 2);
+        weights->addWidget(new QLabel(QStringLiteral("Kolete:"), page), 1, 0);
+        weights->addWidget(b.make(p("brkoleta"), QStringLiteral("99999"), 12), 1, 1);
+        weights->addWidget(b.make(p("sklbrkol"), QStringLiteral("99999"), 12), 1, 2);
+        weights->addWidget(new QLabel(QStringLiteral("Brutto:"), page), 2, 0);
+        weights->addWidget(b.make(p("brutto"), money, 12), 2, 1);
+        weights->addWidget(b.make(p("sklbrutto"), money, 12), 2, 2);
+        left->addRow(weights);
+    }
     b.box(left, "Obr. kg.:", p("obr_kg"), money, 12);
     b.box(left, "Lade_m:", p("lade_m"), money, 12);
     b.box(left, "Volumen :", p("volumen"), money, 12);
-    auto *adr = new forms::BoundCheckBox(page);
-    adr->setObjectName(QStringLiteral("adr"));
-    adr->setText(QStringLiteral("ADR"));
-    adr->setControlSource(p("adr"));
-    left->addRow(QString(), adr);
-    adr->init();
+    if (b.profile().shows(p("adr"))) {
+        auto *adr = new forms::BoundCheckBox(page);
+        adr->setObjectName(QStringLiteral("adr"));
+        adr->setText(QStringLiteral("ADR"));
+        adr->setControlSource(p("adr"));
+        left->addRow(QString(), adr);
+        adr->init();
+    }
 
     for (auto [caption, field] : {std::pair{"Opisrobe:", "opirobe"}, std::pair{"Opis koleta", "opikoleta"}, std::pair{"Signo:", "signo"},
                                   std::pair{"Popratni dokumenti:", "popr_dok"}, std::pair{"Napomena:", "napomena"}})
@@ -306,8 +332,9 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
         };
     };
     std::weak_ptr<Boxes> weak = boxes;
-    rule("zbpos_z.pozicija", [weak](RuleBox &box, engine::Array &) {
-        if (auto b = weak.lock()) b->set(QStringLiteral("pojpos_z.id_pojpos"), box.value().toText());
+    const QString idSource = profile.idSource;
+    rule("zbpos_z.pozicija", [weak, idSource](RuleBox &box, engine::Array &) {
+        if (auto b = weak.lock()) b->set(idSource, box.value().toText());
     });
     const int prefix = profile.forwarderPrefixLength;
     rule("zbpos_z.inosped_id", [weak, prefix](RuleBox &box, engine::Array &result) {
@@ -321,20 +348,38 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
     });
     rule("zbpos_z.prev_id", snapshotInto("zbpos_z.prev_tx"));
     rule("zbpos_z.grsped_id", snapshotInto("zbpos_z.grsped_tx"));
+    // The declaration's office, number and date follow the border's in windows that say so.
+    const bool follows = profile.declarationFollowsBorder;
+    const QString declOffice = QStringLiteral("zbpos_z.ci_prijave_id"), declDate = QStringLiteral("zbpos_z.ci_pr_datum"),
+                  declNumber = QStringLiteral("zbpos_z.ci_pr_kontbr");
     for (auto [office, date, number] : {std::tuple{"zbpos_z.ci_granica_id", "zbpos_z.ci_gr_datum", "zbpos_z.ci_gr_kontbr"},
                                         std::tuple{"zbpos_z.ci_prijave_id", "zbpos_z.ci_pr_datum", "zbpos_z.ci_pr_kontbr"}}) {
         const QString n = QString::fromLatin1(number);
-        rule(office, [weak, n](RuleBox &box, engine::Array &) {
-            if (auto b = weak.lock()) b->set(n, controlNumberWithOffice(b->value(n).toText(), box.value().toText()));
+        const bool border = follows && n != declNumber;
+        rule(office, [=](RuleBox &box, engine::Array &) {
+            auto b = weak.lock();
+            if (!b) return;
+            const QString code = box.value().toText();
+            b->set(n, controlNumberWithOffice(b->value(n).toText(), code));
+            if (!border) return;
+            b->set(declOffice, code);
+            b->set(declNumber, controlNumberWithOffice(b->value(declNumber).toText(), code));
         });
-        rule(date, [weak, n](RuleBox &box, engine::Array &) {
-            if (auto b = weak.lock()) b->set(n, controlNumberWithYear(b->value(n).toText(), box.value().toDate()));
+        rule(date, [=](RuleBox &box, engine::Array &) {
+            auto b = weak.lock();
+            if (!b) return;
+            const QDate day = box.value().toDate();
+            b->set(n, controlNumberWithYear(b->value(n).toText(), day));
+            if (!border) return;
+            if (RuleBox *d = b->box(declDate); d && b->value(declDate).toDate() != day) d->setValue(Value::date(day));
+            b->set(declNumber, controlNumberWithYear(b->value(declNumber).toText(), day));
         });
-        rule(number, [weak, n](RuleBox &, engine::Array &) {
+        rule(number, [=](RuleBox &, engine::Array &) {
             auto b = weak.lock();
             if (!b) return;
             const QString normal = normalisedControlNumber(b->value(n).toText());
             if (normal != b->value(n).toText()) b->store(n, Value::text(normal));
+            if (border) b->set(declNumber, normal);
         });
     }
     const bool fills = profile.importerFillsParties;
@@ -365,7 +410,10 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
     forms::StandardFormWidget &list = *host.window(QStringLiteral("frmBrowse"));
     auto *listLayout = new QVBoxLayout(&list);
     codelists::documentGrid(list, listLayout, QStringLiteral("pojpos_z"), formset);
-    codelists::taskButtons(list, listLayout, {{"Novi", "NEW"}, {"Ispravak", "EDIT"}, {"Brisanje", "DELETE"}, {"Izlaz", "EXIT"}});
+    if (formset.profile().addsAndDeletes)
+        codelists::taskButtons(list, listLayout, {{"Novi", "NEW"}, {"Ispravak", "EDIT"}, {"Brisanje", "DELETE"}, {"Izlaz", "EXIT"}});
+    else
+        codelists::taskButtons(list, listLayout, {{"Ispravak", "EDIT"}, {"Izlaz", "EXIT"}});
     list.resize(900, 420);
 
     forms::StandardFormWidget &entry = *host.window(QStringLiteral("frmData"));
@@ -374,15 +422,16 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
     auto *layout = new QVBoxLayout(&entry);
     auto *top = new QFormLayout;
     layout->addLayout(top);
-    EntryBuilder topBuilder(boxes, &entry);
-    topBuilder.box(top, "Id pošiljke:", QStringLiteral("pojpos_z.id_pojpos"), {}, 20);
+    const ConsignmentProfile &profile = formset.profile();
+    EntryBuilder topBuilder(boxes, &entry, profile);
+    topBuilder.box(top, "Id pošiljke:", formset.profile().idSource, {}, 20);
     auto *pages = new QTabWidget(&entry);
     pages->setObjectName(QStringLiteral("pages"));
     layout->addWidget(pages);
     auto *transport = new QWidget(pages);
     auto *goods = new QWidget(pages);
     auto *costs = new QWidget(pages);
-    EntryBuilder tb(boxes, transport), gb(boxes, goods), cb(boxes, costs);
+    EntryBuilder tb(boxes, transport, profile), gb(boxes, goods, profile), cb(boxes, costs, profile);
     buildTransportPage(transport, tb);
     buildGoodsPage(goods, gb, formset);
     buildCostPage(costs, cb, formset);
@@ -390,15 +439,25 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
     pages->addTab(goods, QStringLiteral("Roba"));
     pages->addTab(costs, QStringLiteral("Obračun"));
     codelists::taskButtons(entry, layout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
-    wireRules(boxes, formset.profile());
+    wireRules(boxes, profile);
+    // A new consignment's defaults go through their boxes: validated (an unknown code turns
+    // red and stops the save) and with their rules.
+    std::weak_ptr<Boxes> weak = boxes;
+    formset.applyNewDefaults = [weak, &profile] {
+        auto b = weak.lock();
+        if (!b) return;
+        for (const auto &[source, value] : profile.newDefaults)
+            if (RuleBox *box = b->box(source)) box->setValue(Value::text(value));
+    };
     new RulesHolder(&entry, boxes); // the rules live as long as the form whose boxes run them
     entry.resize(900, 560);
 }
 
 void registerShipmentWindows()
 {
-    const ConsignmentProfile &profile = receivedSingleProfile();
-    forms::registerDocument(profile.name, [&profile] { return new SingleConsignmentFormset(profile); }, buildSingleConsignmentWindows);
+    for (const ConsignmentProfile *profile : {&receivedSingleProfile(), &consignmentsProfile(), &airWaybillImportProfile()})
+        forms::registerDocument(profile->name, [profile] { return new SingleConsignmentFormset(*profile); },
+                                buildSingleConsignmentWindows);
 }
 
 } // namespace shipments

@@ -64,9 +64,9 @@ protected:
              Value::text(QString::fromUtf8(postal))});
     }
 
-    void open()
+    void open(const char *name = "pojpos_ul")
     {
-        ASSERT_TRUE(commands.run(QStringLiteral("doForm(\"pojpos_ul\")")));
+        ASSERT_TRUE(commands.run(QStringLiteral("doForm(\"%1\")").arg(QString::fromLatin1(name))));
         QApplication::processEvents();
         for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
             if (auto *w = qobject_cast<forms::StandardFormWidget *>(sub->widget()))
@@ -74,6 +74,13 @@ protected:
         ASSERT_TRUE(doc) << "no consignment window in the work area";
         ASSERT_TRUE(window("frmBrowse")->isVisible());
         focus(grid());
+    }
+    /// The air-waybill demo consignments beside the received ones.
+    void addAirWaybillRows()
+    {
+        QString error;
+        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_awb.rows"), &error))
+            << str(error);
     }
     forms::StandardFormWidget *window(const char *member) const
     {
@@ -403,3 +410,101 @@ TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThe
 } // namespace
 
 DBTEST_ON_BOTH_ENGINES(PojposWindowTest);
+
+TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteAndEditsTheHeaderStoredFirst)
+{
+    addAirWaybillRows();
+    // A dispatched consolidated consignment linked to two transport rows: the one stored first shows.
+    run(QStringLiteral("INSERT INTO pojpos_z (uq_id, item_id, oper_id, oper_sign, id_pojpos, uq_iduzbpos, uq_idizbpos, brutto) "
+                       "VALUES (?, 'ZBPOS', 'IZLAZ', -1, 'ZB-IZLAZ-1', 3, 1, 10)"),
+        {Value::integer(*conn.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")))});
+    open("posiljke");
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Pošiljke - pregled"));
+    EXPECT_EQ(grid()->model()->rowCount(), 6) << "received, air-waybill and dispatched consolidated alike";
+    QStringList kinds;
+    for (int r = 0; r < grid()->model()->rowCount(); ++r)
+        for (int c = 0; c < grid()->model()->columnCount(); ++c) {
+            const QString cell = grid()->model()->index(r, c).data().toString().trimmed();
+            if (cell == QLatin1String("POJPOS") || cell == QLatin1String("AWBPOS") || cell == QLatin1String("ZBPOS")
+                || cell == QLatin1String("IZLAZ"))
+                kinds << cell;
+        }
+    for (const char *kind : {"POJPOS", "AWBPOS", "ZBPOS", "IZLAZ"}) EXPECT_TRUE(kinds.contains(QString::fromLatin1(kind))) << kind;
+
+    // New and delete change nothing and ask nothing.
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    key(grid(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_FALSE(window("frmData")->isVisible());
+    EXPECT_EQ(count("pojpos_z"), "6");
+    EXPECT_EQ(count("zbpos_z"), "5");
+    EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges() || cursor("zbpos_z")->hasPendingChanges());
+
+    for (int i = 0; i < 5; ++i) key(grid(), Qt::Key_Down);
+    ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "ZB-IZLAZ-1");
+    EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toNumber(), 1) << "the header stored first";
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    EXPECT_FALSE(window("frmBrowse")->isVisible()) << "one form at a time";
+    EXPECT_EQ(shown("zbirpos_id"), "OBB-2022-1201") << "\"Id pošiljke:\" is the header's";
+    page(0);
+    enter("pozicija", QStringLiteral("NOVA-POZ-1"));
+    EXPECT_EQ(shown("zbirpos_id"), "NOVA-POZ-1");
+    page(1);
+    enter("brutto", QStringLiteral("77,25"));
+    key(box("brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 1")), "NOVA-POZ-1");
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "1840.5") << "header figures stay";
+    EXPECT_EQ(column(QStringLiteral("SELECT item_id FROM zbpos_z WHERE uq_id = 1")), "POJPOS");
+    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 3")), "DHL_-2022-1203") << "the other header untouched";
+    EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || id_pojpos FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")),
+              "ZBPOS/IZLAZ/ZB-IZLAZ-1");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77.25");
+}
+
+TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAndTheDeclaredFigures)
+{
+    addAirWaybillRows();
+    open("awbpos_uv");
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Avionske pošiljke - UVOZ - pregled"));
+    EXPECT_EQ(grid()->model()->rowCount(), 2) << "only AWBPOS/ULAZ";
+
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    engine::Cursor *transport = cursor("zbpos_z");
+    EXPECT_EQ(str(transport->value(QStringLiteral("pozicija"))->toText().mid(12, 2)), "-I");
+    EXPECT_EQ(shown("id_pojpos"), "") << "the mark alone does not fill the consignment number";
+    EXPECT_EQ(shown("ci_granica_id"), "41017");
+    EXPECT_EQ(shown("ci_prijave_id"), "41017");
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText().left(5)), "41017");
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_pr_kontbr"))->toText().left(5)), "41017");
+    EXPECT_EQ(shown("vozilo_vrsta_id"), "40");
+    EXPECT_EQ(shown("prijavljeno_posiljki"), "1");
+    EXPECT_EQ(window("frmData")->findChildren<forms::DataEntryBox *>(QStringLiteral("pristiglo_brutto")).size(), 0);
+
+    page(0);
+    enter("pozicija", QStringLiteral("OBB-2024-55"));
+    enter("ci_gr_kontbr", QStringLiteral("41017UVZ55    2024"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_pr_kontbr"))->toText()), "41017/UVZ/    55/2024") << "copied whole";
+    enter("ci_prijave_id", QStringLiteral("01007"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_pr_kontbr"))->toText()), "01007/UVZ/    55/2024") << "only 1-5";
+    enter("ci_gr_datum", QStringLiteral("05012024"));
+    EXPECT_EQ(shown("ci_pr_datum"), "05.01.2024");
+    enter("ci_gr_datum", QString());
+    EXPECT_EQ(shown("ci_pr_datum"), "");
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText().mid(17)), "    ");
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_pr_kontbr"))->toText().mid(17)), "    ");
+    enter("prijavljeno_posiljki", QStringLiteral("3"));
+    enter("prijavljeno_brutto", QStringLiteral("120,50"));
+    enter("prijavljeno_koleta", QStringLiteral("7"));
+    key(box("prijavljeno_koleta"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_posiljki || '/' || pristiglo_brutto || '/' || pristiglo_koleta || '/' || "
+                                    "sklbrutto || '/' || sklbrkol || '/' || item_id FROM zbpos_z WHERE pozicija = 'OBB-2024-55'")),
+              "3/120.5/7/120.5/7/AWBPOS");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto || '/' || brkoleta || '/' || sklbrutto || '/' || sklbrkol || '/' || item_id || '/' "
+                                    "|| ci_prijave_id FROM pojpos_z WHERE id_pojpos = 'OBB-2024-55'")),
+              "120.5/7/120.5/7/AWBPOS/01007");
+}
