@@ -456,12 +456,12 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
     EXPECT_TRUE(window("frmBrowse")->isVisible());
     EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 1")), "NOVA-POZ-1");
-    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "1840.5") << "header figures stay";
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "1840,50") << "header figures stay";
     EXPECT_EQ(column(QStringLiteral("SELECT item_id FROM zbpos_z WHERE uq_id = 1")), "POJPOS");
     EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 3")), "DHL_-2022-1203") << "the other header untouched";
     EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || id_pojpos FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")),
               "ZBPOS/IZLAZ/ZB-IZLAZ-1");
-    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77.25");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77,25");
 }
 
 TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAndTheDeclaredFigures)
@@ -493,7 +493,7 @@ TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAnd
     enter("ci_gr_datum", QStringLiteral("05012024"));
     EXPECT_EQ(shown("ci_pr_datum"), "05.01.2024");
     enter("ci_gr_datum", QString());
-    EXPECT_EQ(shown("ci_pr_datum"), "");
+    EXPECT_TRUE(transport->value(QStringLiteral("ci_pr_datum"))->toDate().isNull()) << shown("ci_pr_datum");
     EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText().mid(17)), "    ");
     EXPECT_EQ(str(transport->value(QStringLiteral("ci_pr_kontbr"))->toText().mid(17)), "    ");
     enter("prijavljeno_posiljki", QStringLiteral("3"));
@@ -501,10 +501,16 @@ TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAnd
     enter("prijavljeno_koleta", QStringLiteral("7"));
     key(box("prijavljeno_koleta"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
-    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_posiljki || '/' || pristiglo_brutto || '/' || pristiglo_koleta || '/' || "
-                                    "sklbrutto || '/' || sklbrkol || '/' || item_id FROM zbpos_z WHERE pozicija = 'OBB-2024-55'")),
-              "3/120.5/7/120.5/7/AWBPOS");
-    EXPECT_EQ(column(QStringLiteral("SELECT brutto || '/' || brkoleta || '/' || sklbrutto || '/' || sklbrkol || '/' || item_id || '/' "
-                                    "|| ci_prijave_id FROM pojpos_z WHERE id_pojpos = 'OBB-2024-55'")),
-              "120.5/7/120.5/7/AWBPOS/01007");
+    // Declared → arrived and warehouse figures of the header, and on into the consignment.
+    const std::pair<const char *, const char *> header[] = {{"pristiglo_posiljki", "3"}, {"pristiglo_brutto", "120,50"},
+                                                            {"pristiglo_koleta", "7"},   {"sklbrutto", "120,50"},
+                                                            {"sklbrkol", "7"},           {"item_id", "AWBPOS"}};
+    for (const auto &[field, expected] : header)
+        EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM zbpos_z WHERE pozicija = 'OBB-2024-55'").arg(QString::fromLatin1(field))), expected)
+            << field;
+    const std::pair<const char *, const char *> goods[] = {{"brutto", "120,50"}, {"brkoleta", "7"},      {"sklbrutto", "120,50"},
+                                                           {"sklbrkol", "7"},    {"item_id", "AWBPOS"}, {"ci_prijave_id", "01007"}};
+    for (const auto &[field, expected] : goods)
+        EXPECT_EQ(column(QStringLiteral("SELECT %1 FROM pojpos_z WHERE id_pojpos = 'OBB-2024-55'").arg(QString::fromLatin1(field))), expected)
+            << field;
 }

@@ -47,6 +47,8 @@ void closeAll(MainWindow &window)
     QApplication::processEvents();
 }
 
+std::string str(const QString &s) { return s.toStdString(); }
+
 class ShipmentMenuTest : public StartupTest {};
 
 TEST_F(ShipmentMenuTest, TheReceivedSingleConsignmentsOpenFromTheMenuAndTheSideBar)
@@ -96,6 +98,47 @@ TEST_F(ShipmentMenuTest, TheReceivedSingleConsignmentsOpenFromTheMenuAndTheSideB
         QApplication::processEvents();
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         closeAll(window);
+        EXPECT_TRUE(window.close());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheMenuOnTheDemoRows)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs(2);
+    Startup startup(dir.path(), hooks());
+    struct Case {
+        const char *line;
+        const char *title;
+        int rows;
+        const char *picture;
+    };
+    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 5, "posiljke-list.png"},
+                          {"Avionske pošiljke - UVOZ", "Avionske pošiljke - UVOZ - pregled", 2, "awbpos-list.png"}};
+    loop = [&] {
+        MainWindow &window = *startup.mainWindow();
+        window.resize(1280, 900);
+        for (const Case &c : cases) {
+            QAction *line = menuLine(window, QStringLiteral("Pošiljke"), QString::fromUtf8(c.line));
+            ASSERT_TRUE(line) << c.line;
+            line->trigger();
+            QApplication::processEvents();
+            EXPECT_TRUE(shownForms(window).contains(QString::fromUtf8(c.title))) << str(shownForms(window).join(QLatin1Char('|')));
+            for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+                if (!sub->isHidden() && sub->windowTitle() == QString::fromUtf8(c.title)) {
+                    auto *grid = sub->widget()->findChild<forms::xgrdstd *>();
+                    ASSERT_TRUE(grid);
+                    EXPECT_EQ(grid->model()->rowCount(), c.rows) << c.line;
+                    sub->move(0, 0);
+                    sub->resize(1200, 300);
+                }
+            QApplication::processEvents();
+            EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/") + QString::fromLatin1(c.picture)));
+            closeAll(window);
+        }
         EXPECT_TRUE(window.close());
     };
     EXPECT_EQ(startup.run(), 0);
