@@ -94,7 +94,7 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         {"Banke", "banke", "Banke - pregled", 2},
         {"Tečaji", "tecaji", "Tečaji - pregled", 16},
         {"Vozači", "vozac", " - pregled", 3, "Podaci o vozilu"},
-        {"Carinarnice", "carinarnice", "Carinarnice - pregled", 3},
+        {"Carinarnice", "carinarnice", "Carinarnice - pregled", 4},
         {"Pariteti", "paritet", " - pregled", 7, nullptr, true},
         {"Vrste prijevoza", "vrst_pro", "Vrste prijevoza - pregled", 4},
         {"Države", "drzave", " - pregled", 9},
