@@ -5,11 +5,13 @@
 
 #include "base/secrets.h"
 #include "codelists/codelists.h"
+#include "contracts/contracts.h"
 #include "forms/dataentrylookup.h"
 #include "engine/connection.h"
 #include "shell/db.h"
 #include "shell/lrn.h"
 #include "shell/sectordata.h"
+#include "shipments/singleconsignmentformset.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -138,13 +140,19 @@ TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
     ASSERT_TRUE(twins);
     EXPECT_TRUE(twins->rows.empty()) << "both field sets of the countries agree";
 
-    // The partner fields look partners up in the partners' window, which the program has.
+    // Every lookup row that names a window names one the program registers, as its start-up does;
+    // the partner fields look partners up in the partners' window.
     codelists::registerCodeListWindows();
+    shipments::registerShipmentWindows();
+    contracts::registerContractWindows();
     const auto windows = conn.query("SELECT lookup_id, formsetname FROM lookup WHERE formsetname IS NOT NULL AND TRIM(formsetname) <> ''");
     ASSERT_TRUE(windows);
     QStringList named;
-    for (const auto &row : windows->rows) named << engine::rtrim(row[0].toText()) + QLatin1Char('=') + engine::rtrim(row[1].toText());
-    EXPECT_TRUE(forms::hasLookupWindow(QStringLiteral("Rivora")));
+    for (const auto &row : windows->rows) {
+        const QString window = engine::rtrim(row[1].toText());
+        named << engine::rtrim(row[0].toText()) + QLatin1Char('=') + window;
+        EXPECT_TRUE(forms::hasLookupWindow(window)) << named.last().toStdString() << ": the program has no such window";
+    }
     EXPECT_TRUE(named.contains(QStringLiteral("RIVORA=Rivora"))) << "the partner fields look partners up in the partners' window";
 }
 
