@@ -153,7 +153,7 @@ bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool
         why = QStringLiteral("blok tablice %1 nije ispravan: %2").arg(table, error);
         return false;
     }
-    if (!block->carried.contains(QStringLiteral("uq_id"))) {
+    if (!block->rows.empty() && !block->carried.contains(QStringLiteral("uq_id"))) {
         why = QStringLiteral("blok tablice %1 ne nosi ključ uq_id").arg(table);
         return false;
     }
