@@ -71,9 +71,11 @@ ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
 
     auto *intake = new QWidget(pages_);
     auto *i = new QVBoxLayout(intake);
-    i->addWidget(button(QStringLiteral("Učitaj datoteku"), QStringLiteral("cmdloadfile"), true, [this] { return chooseAndLoad(); }, intake));
+    i->addWidget(button(QStringLiteral("Učitaj datoteku"), QStringLiteral("cmdloadfile"), true, [this] { return chooseAndLoad(); }, intake),
+                 0, Qt::AlignLeft);
     // Receiving a packet by mail is not settled: the button does nothing.
-    i->addWidget(button(QStringLiteral("Primi E-mail"), QStringLiteral("cmdreceivemail"), false, [] { return true; }, intake));
+    i->addWidget(button(QStringLiteral("Primi E-mail"), QStringLiteral("cmdreceivemail"), false, [] { return true; }, intake), 0,
+                 Qt::AlignLeft);
     i->addStretch();
     pages_->addTab(intake, QStringLiteral("Prijem podataka"));
 

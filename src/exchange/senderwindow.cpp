@@ -148,8 +148,8 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
         pages_->addTab(packing, QStringLiteral("Pakiranje"));
         auto *sending = new QWidget(pages_);
         auto *s = new QVBoxLayout(sending);
-        s->addWidget(actionButton(QStringLiteral("Snimi na disk"), QStringLiteral("cmdsave"), [this] { return saveToDisk(); }, sending));
-        s->addWidget(actionButton(QStringLiteral("Pošalji kao E-mail"), QStringLiteral("cmdmail"), [this] { return sendByMail(); }, sending));
+        s->addWidget(actionButton(QStringLiteral("Snimi na disk"), QStringLiteral("cmdsave"), [this] { return saveToDisk(); }, sending), 0, Qt::AlignLeft);
+        s->addWidget(actionButton(QStringLiteral("Pošalji kao E-mail"), QStringLiteral("cmdmail"), [this] { return sendByMail(); }, sending), 0, Qt::AlignLeft);
         s->addStretch();
         pages_->addTab(sending, QStringLiteral("Slanje"));
     }
