@@ -15,6 +15,7 @@ QString ImportReport::message() const
 {
     QString text = QStringLiteral("Učitano dokumenata: %1 (blokova: %2, zapisa: %3).").arg(documents).arg(blocks).arg(records);
     if (cancelled) text += QStringLiteral("\nUčitavanje je prekinuto; ostali dokumenti nisu učitani.");
+    for (const QString &note : notes) text += QStringLiteral("\n") + note;
     if (!refused.empty()) {
         text += QStringLiteral("\nNisu učitani:");
         for (const auto &[doc, why] : refused) text += QStringLiteral("\n%1: %2").arg(doc, why);
@@ -80,8 +81,9 @@ ImportReport PacketImporter::importDocuments(const std::vector<ListedDoc> &docs,
         const ListedDoc &doc = *ticked[std::size_t(i)];
         const QString name = QStringLiteral("%1 %2 %3").arg(doc.doctypeid, doc.uq_id, doc.ozn_dok).trimmed();
         Written written;
-        QString why;
-        if (importDocument(doc.doctypeid, doc.uq_id, written, why)) {
+        QString why, note;
+        if (importDocument(doc.doctypeid, doc.uq_id, written, why, note)) {
+            if (!note.isEmpty()) report.notes.push_back(name + QStringLiteral(": ") + note);
             ++report.documents;
             report.blocks += written.blocks;
             report.records += written.records;
@@ -93,7 +95,7 @@ ImportReport PacketImporter::importDocuments(const std::vector<ListedDoc> &docs,
     return report;
 }
 
-bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why)
+bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note)
 {
     engine::Connection *conn = conn_;
     if (!conn) {
@@ -130,7 +132,9 @@ bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, 
         return false;
     }
     written = mine;
-    return raiseKeys(why);
+    // The document is stored; a key source that did not move is said beside it.
+    raiseKeys(note);
+    return true;
 }
 
 bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool invoiceLines, const QString &headerKey,

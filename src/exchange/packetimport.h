@@ -20,6 +20,7 @@ struct ImportReport {
     int records = 0;
     std::vector<std::pair<QString, QString>> refused; ///< document ("ZBPOS 12 ZB-1") and the reason
     bool cancelled = false;
+    std::vector<QString> notes; ///< what went wrong after a document was written
     /// The closing message: what was written and each document refused with its reason.
     QString message() const;
 };
@@ -55,7 +56,7 @@ private:
         int blocks = 0;
         int records = 0;
     };
-    bool importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why);
+    bool importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note);
     bool writeBlock(const QString &table, const QString &docdata, bool invoiceLines, const QString &headerKey,
                     Written &written, QString &why);
     bool raiseKeys(QString &why);

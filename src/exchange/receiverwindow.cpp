@@ -74,7 +74,7 @@ ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
     i->addWidget(button(QStringLiteral("Učitaj datoteku"), QStringLiteral("cmdloadfile"), true, [this] { return chooseAndLoad(); }, intake),
                  0, Qt::AlignLeft);
     // Receiving a packet by mail is not settled: the button does nothing.
-    i->addWidget(button(QStringLiteral("Primi E-mail"), QStringLiteral("cmdreceivemail"), false, [] { return true; }, intake), 0,
+    i->addWidget(button(QStringLiteral("Primi E-mail"), QStringLiteral("cmdreceivemail"), true, [] { return true; }, intake), 0,
                  Qt::AlignLeft);
     i->addStretch();
     pages_->addTab(intake, QStringLiteral("Prijem podataka"));
