@@ -1,3 +1,4 @@
+#include "exchange/exchangewindows.h"
 #include "startup.h"
 
 #include "buildinfo.h"
@@ -157,6 +158,7 @@ int Startup::startUp()
     printing::registerPrintingCommands(commands);
     printing::registerPrintRoads();
     printing::registerPrintTableWindows();
+    exchange::registerExchangeWindows();
     commands.add(QStringLiteral("izlaz"), [](const std::vector<engine::Value> &) { return running && running->requestQuit(); });
     commands.add(QStringLiteral("SqlLog"), [](const std::vector<engine::Value> &) {
         base::SqlLog();

@@ -125,6 +125,10 @@ public:
     /// key table sys_keys and handed out from memory. Keys increase within a run.
     std::optional<qint64> nextKey(const QString &table, const QString &keyField);
 
+    /// Moves the key source of an integer key field past `highest` (a key taken in from
+    /// elsewhere), so that no later draw hands it out; a source already past it stays.
+    bool raiseKeySource(const QString &table, const QString &keyField, qint64 highest);
+
     // --- branch keys (connection_branch.cpp) --------------------------------------------------
     /// The key to store in a new row of a table: for an integer key the next number of
     /// `nextKey`; for a branch key (a text key of the schema's K(n) type) the branch prefix

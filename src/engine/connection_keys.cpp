@@ -135,3 +135,29 @@ bool Connection::reassertKeyBlocks()
 }
 
 } // namespace engine
+
+namespace engine {
+
+bool Connection::raiseKeySource(const QString &table, const QString &keyField, qint64 highest)
+{
+    if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    if (!isIdentifier(table) || !isIdentifier(keyField))
+        return fail(QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField));
+    const QString t = table.toLower(), k = keyField.toLower();
+    if (dialect_ != Dialect::SQLite) {
+        const auto drawn = nextKey(t, k);
+        if (!drawn) return false;
+        return *drawn > highest || skipKeysTo(t, k, *drawn, highest);
+    }
+    KeyBlock &block = keyBlocks_[t + QLatin1Char('.') + k];
+    if (block.end > 0 && block.next > highest) return true;
+    // The stored source is raised too, so that the next run does not hand the key out either.
+    if (!ensureKeyTable() || !exec(kRaiseKeySql, {Value::text(t), Value::text(k), Value::integer(highest + 1)})) return false;
+    if (block.end > 0) {
+        if (highest + 1 < block.end) block.next = highest + 1;
+        else block.next = block.end = highest + 1;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -434,6 +434,11 @@ std::optional<std::vector<std::vector<Value>>> allRowValues(const std::vector<Ra
 
 } // namespace
 
+QString elementValueText(const FieldDef &field, const Value &value)
+{
+    return value.isNull() ? QString() : valueXmlText(field, value);
+}
+
 QString writeElementXml(const std::vector<FieldDef> &fields, const std::vector<std::vector<Value>> &rows,
                         const QString &rowElementName, bool withSchema, const QString &rootElementName)
 {

@@ -27,6 +27,11 @@ QString writeElementXml(const std::vector<FieldDef> &fields, const std::vector<s
                         const QString &rowElementName, bool withSchema = true,
                         const QString &rootElementName = QStringLiteral("VFPData"));
 
+/// The text form in which writeElementXml writes a value of a field (before XML escaping): a C(n)
+/// at its full width, numbers with "." and the field's decimals, dates yyyy-mm-dd, logicals
+/// true/false; a null or an empty date gives an empty text.
+QString elementValueText(const FieldDef &field, const Value &value);
+
 /// Reads element-centric XML with an inline schema: the columns from the schema, then every row
 /// element. A field element that is missing or marked xsi:nil gives null for a nullable field and
 /// the blank value otherwise. Documents with a DTD are refused. Returns nullopt and sets `error`

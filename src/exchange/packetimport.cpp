@@ -1,0 +1,239 @@
+#include "packetimport.h"
+
+#include "packetformat.h"
+#include "tablerows.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace exchange {
+
+using engine::FieldDef;
+using engine::Value;
+
+QString ImportReport::message() const
+{
+    QString text = QStringLiteral("Učitano dokumenata: %1 (blokova: %2, zapisa: %3).").arg(documents).arg(blocks).arg(records);
+    if (cancelled) text += QStringLiteral("\nUčitavanje je prekinuto; ostali dokumenti nisu učitani.");
+    for (const QString &note : notes) text += QStringLiteral("\n") + note;
+    if (!refused.empty()) {
+        text += QStringLiteral("\nNisu učitani:");
+        for (const auto &[doc, why] : refused) text += QStringLiteral("\n%1: %2").arg(doc, why);
+    }
+    return text;
+}
+
+PacketImporter::PacketImporter(engine::Connection &conn, ExchangeTables tables) : conn_(&conn), tables_(std::move(tables)) {}
+
+bool PacketImporter::loadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error_ = QStringLiteral("Datoteku %1 nije moguće pročitati: %2").arg(path, file.errorString());
+        return false;
+    }
+    QString why;
+    auto rows = readPacket(file.readAll(), &why);
+    if (!rows) {
+        error_ = QStringLiteral("Datoteka %1 nije paket podataka: %2").arg(path, why);
+        return false;
+    }
+    rows_ = std::move(*rows);
+    return true;
+}
+
+std::optional<std::pair<QDate, QDate>> PacketImporter::period() const
+{
+    std::optional<std::pair<QDate, QDate>> p;
+    for (const PacketRow &r : rows_) {
+        if (!r.docdate.isValid()) continue;
+        if (!p) p = std::pair{r.docdate, r.docdate};
+        p->first = std::min(p->first, r.docdate);
+        p->second = std::max(p->second, r.docdate);
+    }
+    return p;
+}
+
+std::vector<ListedDoc> PacketImporter::list(const std::vector<KindTick> &kinds, const QDate &start, const QDate &end) const
+{
+    std::vector<ListedDoc> docs;
+    for (const KindTick &k : kinds) {
+        if (!k.selected || !docKind(k.doctypeid)) continue;
+        for (const PacketRow &r : rows_)
+            if (r.lv_id == QLatin1String("Z") && r.doctypeid == k.doctypeid.trimmed() && r.docdate >= start && r.docdate <= end)
+                docs.push_back({true, r.doctypeid, r.uq_id, r.ozn_dok, r.docdate});
+    }
+    return docs;
+}
+
+ImportReport PacketImporter::importDocuments(const std::vector<ListedDoc> &docs, const Progress &progress)
+{
+    ImportReport report;
+    std::vector<const ListedDoc *> ticked;
+    for (const ListedDoc &d : docs)
+        if (d.selected && docKind(d.doctypeid)) ticked.push_back(&d);
+    const int total = int(ticked.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            report.cancelled = true;
+            break;
+        }
+        const ListedDoc &doc = *ticked[std::size_t(i)];
+        const QString name = QStringLiteral("%1 %2 %3").arg(doc.doctypeid, doc.uq_id, doc.ozn_dok).trimmed();
+        Written written;
+        QString why, note;
+        if (importDocument(doc.doctypeid, doc.uq_id, written, why, note)) {
+            if (!note.isEmpty()) report.notes.push_back(name + QStringLiteral(": ") + note);
+            ++report.documents;
+            report.blocks += written.blocks;
+            report.records += written.records;
+        } else {
+            report.refused.emplace_back(name, why);
+        }
+    }
+    if (progress && !report.cancelled) progress(total, total);
+    return report;
+}
+
+bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note)
+{
+    engine::Connection *conn = conn_;
+    if (!conn) {
+        why = QStringLiteral("veza s bazom podataka nije otvorena");
+        return false;
+    }
+    const DocKind *kind = docKind(kindId);
+    takenKeys_.clear();
+    if (!conn->begin()) {
+        why = conn->lastError();
+        return false;
+    }
+    Written mine;
+    bool ok = true;
+    for (const PacketRow &r : rows_) {
+        if (r.doctypeid != kindId || r.uq_id != uqId) continue;
+        const QString inner = unescapeInner(r.docdata);
+        if (inner.trimmed().isEmpty()) continue;
+        const bool header = r.lv_id == QLatin1String("Z");
+        if (!header && r.lv_id != QLatin1String("S")) continue;
+        const QString table = header ? tables_.headers(kind->family) : tables_.items(kind->family);
+        const bool lines = !header && kind->family == DocFamily::Invoice;
+        if (!writeBlock(table, inner, lines, uqId, mine, why)) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) {
+        conn->rollback();
+        return false;
+    }
+    if (!conn->commit()) {
+        why = conn->lastError();
+        return false;
+    }
+    written = mine;
+    // The document is stored; a key source that did not move is said beside it.
+    raiseKeys(note);
+    return true;
+}
+
+bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool invoiceLines, const QString &headerKey,
+                                Written &written, QString &why)
+{
+    engine::Connection *conn = conn_;
+    const auto columns = conn->tableColumns(table);
+    if (!columns) {
+        why = QStringLiteral("tablica %1 nije dostupna").arg(table);
+        return false;
+    }
+    const int key = engine::fieldIndex(*columns, QStringLiteral("uq_id"));
+    if (key < 0) {
+        why = QStringLiteral("tablica %1 nema ključ uq_id").arg(table);
+        return false;
+    }
+    QString error;
+    const auto block = readInnerDocument(inner, *columns, &error);
+    if (!block) {
+        why = QStringLiteral("blok tablice %1 nije ispravan: %2").arg(table, error);
+        return false;
+    }
+    if (!block->rows.empty() && !block->carried.contains(QStringLiteral("uq_id"))) {
+        why = QStringLiteral("blok tablice %1 ne nosi ključ uq_id").arg(table);
+        return false;
+    }
+    const FieldDef &keyField = (*columns)[std::size_t(key)];
+    std::vector<Value> keys;
+    for (const auto &record : block->rows) {
+        const Value &k = record[std::size_t(key)];
+        keys.push_back(k);
+        const auto found = conn->query(QStringLiteral("SELECT uq_id FROM %1 WHERE uq_id = ?").arg(table.toLower()), {k});
+        if (!found) {
+            why = conn->lastError();
+            return false;
+        }
+        QStringList names;
+        std::vector<Value> values;
+        for (std::size_t f = 0; f < columns->size(); ++f) {
+            const QString name = (*columns)[f].name.toLower();
+            if (!block->carried.contains(name) || int(f) == key) continue;
+            names << name;
+            values.push_back(record[f]);
+        }
+        QString sql;
+        if (!found->rows.empty()) {
+            if (names.isEmpty()) continue;
+            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE uq_id = ?").arg(table.toLower(), names.join(QStringLiteral(" = ?, ")));
+            values.push_back(k);
+        } else {
+            names.prepend(QStringLiteral("uq_id"));
+            values.insert(values.begin(), k);
+            QStringList marks(names.size(), QStringLiteral("?"));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table.toLower(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        if (!conn->exec(sql, values)) {
+            why = QStringLiteral("zapis %1 tablice %2 nije upisan: %3").arg(keyText(k), table, conn->lastError());
+            return false;
+        }
+        if (keyField.type == engine::Type::Integer) {
+            auto it = std::find_if(takenKeys_.begin(), takenKeys_.end(), [&](const auto &p) { return p.first == table; });
+            if (it == takenKeys_.end()) takenKeys_.emplace_back(table, qint64(k.toInteger()));
+            else it->second = std::max<qint64>(it->second, k.toInteger());
+        }
+        ++written.records;
+    }
+    if (invoiceLines) {
+        // The invoice's lines are the packet's: a local line of this invoice the packet lacks goes.
+        const int parent = engine::fieldIndex(*columns, QStringLiteral("id_parent"));
+        if (parent < 0) {
+            why = QStringLiteral("tablica %1 nema polje id_parent").arg(table);
+            return false;
+        }
+        QStringList marks(qsizetype(keys.size()), QStringLiteral("?"));
+        std::vector<Value> params{keyValue((*columns)[std::size_t(parent)], headerKey)};
+        params.insert(params.end(), keys.begin(), keys.end());
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE id_parent = ?").arg(table.toLower());
+        if (!keys.empty()) sql += QStringLiteral(" AND uq_id NOT IN (%1)").arg(marks.join(QStringLiteral(", ")));
+        if (!conn->exec(sql, params)) {
+            why = QStringLiteral("stare stavke dokumenta nisu obrisane: %1").arg(conn->lastError());
+            return false;
+        }
+    }
+    ++written.blocks;
+    return true;
+}
+
+bool PacketImporter::raiseKeys(QString &why)
+{
+    engine::Connection *conn = conn_;
+    for (const auto &[table, highest] : takenKeys_) {
+        if (!conn->raiseKeySource(table, QStringLiteral("uq_id"), highest)) {
+            why = QStringLiteral("dokument je učitan, ali izvor ključeva tablice %1 nije pomaknut: %2").arg(table, conn->lastError());
+            return false;
+        }
+    }
+    takenKeys_.clear();
+    return true;
+}
+
+} // namespace exchange

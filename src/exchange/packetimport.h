@@ -1,0 +1,71 @@
+#pragma once
+
+#include "exchangekinds.h"
+
+#include "engine/connection.h"
+#include "engine/lifetime.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace exchange {
+
+/// What an import wrote and what it refused, for the closing message.
+struct ImportReport {
+    int documents = 0; ///< documents written whole
+    int blocks = 0;
+    int records = 0;
+    std::vector<std::pair<QString, QString>> refused; ///< document ("ZBPOS 12 ZB-1") and the reason
+    bool cancelled = false;
+    std::vector<QString> notes; ///< what went wrong after a document was written
+    /// The closing message: what was written and each document refused with its reason.
+    QString message() const;
+};
+
+/// The import wizard's work without a window: holds the rows of a loaded packet, lists its
+/// documents of ticked kinds in a period, and writes the ticked documents into the tables,
+/// each document whole (header and item blocks in one transaction) or not at all.
+class PacketImporter {
+public:
+    explicit PacketImporter(engine::Connection &conn, ExchangeTables tables = {});
+
+    /// Reads a packet file; its rows replace the loaded ones. False with `error` naming the file.
+    bool loadFile(const QString &path);
+    void setRows(std::vector<PacketRow> rows) { rows_ = std::move(rows); }
+    const std::vector<PacketRow> &rows() const { return rows_; }
+    /// The earliest and the latest document date of the loaded rows; nullopt without rows.
+    std::optional<std::pair<QDate, QDate>> period() const;
+
+    /// The loaded documents of the ticked kinds dated from `start` to `end`, both included
+    /// (`getdocids`), kinds in list order, each ticked.
+    std::vector<ListedDoc> list(const std::vector<KindTick> &kinds, const QDate &start, const QDate &end) const;
+
+    /// Writes the ticked documents (`getdocumentdata`): a record whose key exists overwrites the
+    /// fields the packet carries, any other is inserted with its key; an invoice's lines become
+    /// the packet's. A document that fails is rolled back, named in the report, and the next
+    /// goes on. `progress` is asked between documents.
+    ImportReport importDocuments(const std::vector<ListedDoc> &docs, const Progress &progress = {});
+
+    QString error() const { return error_; }
+
+private:
+    struct Written {
+        int blocks = 0;
+        int records = 0;
+    };
+    bool importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note);
+    bool writeBlock(const QString &table, const QString &docdata, bool invoiceLines, const QString &headerKey,
+                    Written &written, QString &why);
+    bool raiseKeys(QString &why);
+
+    engine::Watch<engine::Connection> conn_;
+    ExchangeTables tables_;
+    std::vector<PacketRow> rows_;
+    QString error_;
+    std::vector<std::pair<QString, qint64>> takenKeys_; ///< highest integer key written per table
+};
+
+} // namespace exchange

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "exchangekinds.h"
+
+#include <QDateEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace exchange {
+
+/// A date box of the wizards: dd.mm.yyyy, starting at today's date.
+class WizardDateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit WizardDateBox(const QString &name, QWidget *parent = nullptr);
+};
+
+/// The grid of the document kinds: a tick column (the only editable one), the id and the name.
+class KindsGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    /// `headers`: the captions of the three columns.
+    KindsGrid(const QStringList &headers, QWidget *parent = nullptr);
+    void setKinds(const std::vector<KindTick> &kinds);
+    /// The kinds with the ticks as the user left them.
+    std::vector<KindTick> kinds() const;
+};
+
+/// The grid of listed documents: a tick column (the only editable one), the kind, the number and
+/// the date (dd.mm.yyyy); with five headers also the key.
+class DocsGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    DocsGrid(const QStringList &headers, QWidget *parent = nullptr);
+    void setDocs(const std::vector<ListedDoc> &docs);
+    /// The documents with the ticks as the user left them.
+    std::vector<ListedDoc> docs() const;
+
+private:
+    std::vector<ListedDoc> docs_;
+};
+
+/// A modal progress window with "Odustani" for a long action; its `progress` answers false once
+/// the user cancelled.
+class WizardProgress {
+public:
+    WizardProgress(QWidget *parent, const QString &label);
+    ~WizardProgress();
+    Progress progress();
+
+private:
+    QPointer<QProgressDialog> dialog_;
+};
+
+} // namespace exchange

@@ -1,0 +1,191 @@
+// The import wizard's listing and writing on both engines: whole documents, twice equals once,
+// invoice lines that become the packet's, refused documents that leave the tables as they were.
+
+#include "exchangefixture.h"
+
+#include "exchange/packetexport.h"
+#include "exchange/packetformat.h"
+#include "exchange/tablerows.h"
+#include "exchange/packetimport.h"
+
+using namespace exchange;
+using engine::Value;
+
+namespace {
+
+class PacketImport : public ExchangeDbTest {
+protected:
+    /// The packet of every seeded document of March.
+    std::vector<PacketRow> marchPacket()
+    {
+        PacketExporter exporter(conn, testTables());
+        const auto docs = exporter.findAll(initialKindTicks(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+        EXPECT_TRUE(docs.has_value()) << exporter.error().toStdString();
+        const auto rows = exporter.pack(*docs);
+        EXPECT_TRUE(rows.has_value()) << exporter.error().toStdString();
+        return rows ? *rows : std::vector<PacketRow>{};
+    }
+
+    std::map<QString, QStringList> snapshot()
+    {
+        std::map<QString, QStringList> out;
+        for (const char *table : {"zbpos_z", "pojpos_z", "tfakt_z", "tfakt_s"})
+            out[QString::fromLatin1(table)] = tableText(conn, QString::fromLatin1(table));
+        return out;
+    }
+
+    ImportReport importAll(PacketImporter &importer)
+    {
+        const auto period = importer.period();
+        EXPECT_TRUE(period.has_value());
+        return importer.importDocuments(importer.list(initialKindTicks(), period->first, period->second));
+    }
+
+    void run(const QString &sql, const std::vector<Value> &params = {})
+    {
+        ASSERT_TRUE(conn.exec(sql, params)) << sql.toStdString() << ": " << conn.lastError().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(PacketImport, ListingTakesThePacketsPeriodAndTheTickedKinds)
+{
+    seedDocuments(conn);
+    PacketImporter importer(conn, testTables());
+    importer.setRows(marchPacket());
+    const auto period = importer.period();
+    ASSERT_TRUE(period.has_value());
+    EXPECT_EQ(period->first, QDate(2026, 3, 1));
+    EXPECT_EQ(period->second, QDate(2026, 3, 31));
+    EXPECT_EQ(importer.list(initialKindTicks(), period->first, period->second).size(), 7u);
+    EXPECT_EQ(importer.list(initialKindTicks(), QDate(2026, 3, 2), QDate(2026, 3, 30)).size(), 3u)
+        << "the documents of the first and the last day drop out";
+    std::vector<KindTick> kinds = initialKindTicks();
+    for (KindTick &k : kinds) k.selected = k.doctypeid == QLatin1String("ADEVFAKT");
+    const auto adev = importer.list(kinds, period->first, period->second);
+    ASSERT_EQ(adev.size(), 1u);
+    EXPECT_EQ(adev[0].ozn_dok, QStringLiteral("F-3"));
+}
+
+TEST_P(PacketImport, ImportRestoresDocumentsAndTwiceEqualsOnce)
+{
+    Seeded s = seedDocuments(conn);
+    const std::vector<PacketRow> packet = marchPacket();
+    const auto before = snapshot();
+
+    // Local changes the packet overrides, and local rows it does not carry.
+    run(QStringLiteral("UPDATE zbpos_z SET prev_id = 'promijenjeno', pristiglo_brutto = 1 WHERE uq_id = ?"), {s.key["ZB-1"]});
+    run(QStringLiteral("UPDATE pojpos_z SET opirobe = 'x' WHERE uq_id = ?"), {s.key["P-3"]});
+    run(QStringLiteral("DELETE FROM pojpos_z WHERE uq_id = ?"), {s.key["P-2"]});
+    run(QStringLiteral("DELETE FROM tfakt_s WHERE uq_id = ?"), {s.key["F-1/2"]});
+    run(QStringLiteral("UPDATE tfakt_z SET uk_iznfak = 5 WHERE uq_id = ?"), {s.key["F-2"]});
+    const Value localConsignment = addRow(conn, QStringLiteral("pojpos_z"), {{"uq_iduzbpos", s.key["ZB-1"]}, {"id_pojpos", t("LOK")}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", s.key["F-1"]}, {"sifra", t("LOKALNA")}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", s.key["F-3"]}, {"sifra", t("LOKALNA")}});
+
+    PacketImporter importer(conn, testTables());
+    importer.setRows(packet);
+    const ImportReport first = importAll(importer);
+    EXPECT_TRUE(first.refused.empty()) << first.message().toStdString();
+    EXPECT_EQ(first.documents, 7);
+    EXPECT_EQ(first.blocks, 18);
+    EXPECT_EQ(first.records, 15);
+    EXPECT_TRUE(first.message().startsWith(QStringLiteral("Učitano dokumenata: 7 (blokova: 18, zapisa: 15).")))
+        << first.message().toStdString();
+
+    auto after = snapshot();
+    // The shipment keeps its local consignment; the invoices' lines are the packet's.
+    const auto local = conn.query(QStringLiteral("SELECT id_pojpos FROM pojpos_z WHERE uq_id = ?"), {localConsignment});
+    ASSERT_TRUE(local && local->rows.size() == 1);
+    after["pojpos_z"].removeIf([](const QString &row) { return row.contains(QStringLiteral("|LOK ")); });
+    EXPECT_EQ(after, before);
+
+    const ImportReport second = importAll(importer);
+    EXPECT_EQ(second.documents, 7);
+    auto again = snapshot();
+    again["pojpos_z"].removeIf([](const QString &row) { return row.contains(QStringLiteral("|LOK ")); });
+    EXPECT_EQ(again, before);
+}
+
+TEST_P(PacketImport, RefusedDocumentLeavesItsRowsAndTheOthersGoOn)
+{
+    Seeded s = seedDocuments(conn);
+    std::vector<PacketRow> packet = marchPacket();
+    run(QStringLiteral("DELETE FROM pojpos_z"));
+    run(QStringLiteral("DELETE FROM zbpos_z"));
+    run(QStringLiteral("DELETE FROM tfakt_s"));
+    run(QStringLiteral("DELETE FROM tfakt_z"));
+
+    // The second shipment's item block carries a value too wide for its field, after its header
+    // block has been written; a third document has a block that does not parse.
+    for (PacketRow &r : packet) {
+        if (r.ozn_dok == QLatin1String("ZB-2") && r.lv_id == QLatin1String("S"))
+            r.docdata = escapeInner(QStringLiteral("<blok><curoutdoclv2><uq_id>900</uq_id><id_pojpos>%1</id_pojpos>"
+                                                   "</curoutdoclv2></blok>")
+                                        .arg(QString(21, u'X')));
+        if (r.ozn_dok == QLatin1String("F-2") && r.lv_id == QLatin1String("Z")) r.docdata = QStringLiteral("&ltblok&gt&ltnedovrseno");
+    }
+    PacketImporter importer(conn, testTables());
+    importer.setRows(packet);
+    std::vector<ListedDoc> docs = importer.list(initialKindTicks(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    docs[2].selected = false; // PP-1 stays out
+    const ImportReport report = importer.importDocuments(docs);
+    EXPECT_EQ(report.documents, 4);
+    ASSERT_EQ(report.refused.size(), 2u) << report.message().toStdString();
+    EXPECT_TRUE(report.refused[0].first.contains(QStringLiteral("ZB-2")));
+    EXPECT_TRUE(report.refused[0].second.contains(QStringLiteral("id_pojpos"))) << report.refused[0].second.toStdString();
+    EXPECT_TRUE(report.refused[1].first.contains(QStringLiteral("F-2")));
+    EXPECT_TRUE(report.message().contains(QStringLiteral("Nisu učitani:")));
+
+    QStringList numbers;
+    const auto rs = conn.query(QStringLiteral("SELECT zbirpos_id FROM zbpos_z ORDER BY uq_id"));
+    ASSERT_TRUE(rs.has_value());
+    for (const auto &row : rs->rows) numbers << row[0].toText().trimmed();
+    EXPECT_EQ(numbers, (QStringList{"ZB-1", "AW-1"})) << "ZB-2 is not half written, PP-1 was not ticked";
+    EXPECT_EQ(tableText(conn, QStringLiteral("tfakt_z")).size(), 2);
+
+    // Cancelled before the first document: nothing is written.
+    run(QStringLiteral("DELETE FROM pojpos_z"));
+    run(QStringLiteral("DELETE FROM zbpos_z"));
+    const ImportReport cancelled = importer.importDocuments(docs, [](int, int) { return false; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(tableText(conn, QStringLiteral("zbpos_z")).isEmpty());
+}
+
+TEST_P(PacketImport, FieldsThePacketLacksKeepTheirValuesAndKeysMoveTheSourcePast)
+{
+    Seeded s = seedDocuments(conn);
+    const QString zb1 = keyText(s.key["ZB-1"]);
+    const QString block = QStringLiteral("<blok><curoutdoclv1><uq_id>%1</uq_id><zbirpos_id>NOVO</zbirpos_id>"
+                                         "<nepoznato>x</nepoznato></curoutdoclv1></blok>")
+                              .arg(zb1);
+    const QString taken = QStringLiteral("<blok><curoutdoclv1><uq_id>5000</uq_id><zbirpos_id>TUĐI</zbirpos_id></curoutdoclv1></blok>");
+    const QString invoice = QStringLiteral("<blok><curoutdoclv1><uq_id>0100000400</uq_id><ozn_dok>F-400</ozn_dok></curoutdoclv1></blok>");
+    PacketImporter importer(conn, testTables());
+    importer.setRows({{true, QStringLiteral("ZBPOS"), zb1, QStringLiteral("ZB-1"), QDate(2026, 3, 1), escapeInner(block), QStringLiteral("Z")},
+                      {true, QStringLiteral("ZBPOS"), QStringLiteral("5000"), QStringLiteral("T"), QDate(2026, 3, 1), escapeInner(taken), QStringLiteral("Z")},
+                      {true, QStringLiteral("SPEDFAKT"), QStringLiteral("0100000400"), QStringLiteral("F-400"), QDate(2026, 3, 1),
+                       escapeInner(invoice), QStringLiteral("Z")},
+                      {true, QStringLiteral("UNKNOWN"), QStringLiteral("1"), QString(), QDate(2026, 3, 1), escapeInner(taken), QStringLiteral("Z")}});
+    const ImportReport report = importAll(importer);
+    EXPECT_EQ(report.documents, 3) << report.message().toStdString();
+    const auto rs = conn.query(QStringLiteral("SELECT zbirpos_id, prev_id, pristiglo_brutto FROM zbpos_z WHERE uq_id = ?"), {s.key["ZB-1"]});
+    ASSERT_TRUE(rs && rs->rows.size() == 1);
+    EXPECT_EQ(rs->rows[0][0].toText().trimmed(), QStringLiteral("NOVO"));
+    EXPECT_EQ(rs->rows[0][1].toText(), trickyText().leftJustified(40)) << "a field the block lacks keeps its value";
+    EXPECT_DOUBLE_EQ(rs->rows[0][2].toNumber(), 1234.56);
+
+    const auto next = conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(next->toInteger(), 5000) << "a key taken in is never handed out again";
+    const auto nextInvoice = conn.drawKey(QStringLiteral("tfakt_z"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(nextInvoice.has_value());
+    EXPECT_GT(nextInvoice->toText(), QStringLiteral("0100000400"));
+    ASSERT_TRUE(reopen());
+    const auto afterRestart = conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(afterRestart.has_value());
+    EXPECT_GT(afterRestart->toInteger(), 5000) << "also in the next run";
+}
+
+DBTEST_ON_BOTH_ENGINES(PacketImport);
