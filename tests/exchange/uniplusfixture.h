@@ -11,6 +11,7 @@
 #include "exchange/uniplusfile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTemporaryDir>
 
