@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace exchange {
+
+// The value forms of the accounting import file: amounts, dates, the reformatted document and
+// position numbers, and the text a value becomes between two field terminators.
+
+/// The field terminator of the accounting file.
+inline constexpr char16_t kUniplusDelimiter = u'#';
+
+/// An amount in cents as the file writes it: two decimals, a decimal comma, a leading "-";
+/// nullopt when it needs more than 12 characters.
+std::optional<QString> uniplusAmount(std::int64_t cents);
+
+/// A date as yyyymmdd; an empty date as eight blanks.
+QString uniplusDate(const QDate &date);
+
+/// A value made safe for its field: a "#" becomes a blank (it would end the field early); line
+/// breaks are turned into blanks for the whole line when it is written.
+QString uniplusField(const QString &value);
+
+/// Reformats `teData` for the file field `tcDataID`: the invoice number for "x_broj_dokumenta",
+/// the position for "x_projekt"; any other field gets the value unchanged. `tcFormatId` does not
+/// change the result.
+QString transformtocustomformat(const QString &tcFormatId, const QString &tcDataID, const QString &teData);
+
+/// Rounds an amount times a rate to whole cents, halves away from zero.
+std::int64_t uniplusCents(double amount, double rate);
+
+} // namespace exchange

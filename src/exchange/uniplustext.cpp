@@ -1,0 +1,44 @@
+#include "uniplustext.h"
+
+namespace exchange {
+
+Windows1250Text::Windows1250Text() = default;
+
+char Windows1250Text::byteOf(char16_t c)
+{
+    const auto found = cache_.constFind(c);
+    if (found != cache_.constEnd()) return *found;
+    QStringEncoder encoder("windows-1250");
+    const QByteArray bytes = encoder.encode(QString(QChar(c)));
+    // A lacking character comes back as an error, a substitute or a "?" of the encoder's own.
+    char byte = '\0';
+    if (encoder.isValid() && !encoder.hasError() && bytes.size() == 1 && bytes[0] != '?' && bytes[0] != '\x1a')
+        byte = bytes[0];
+    cache_.insert(c, byte);
+    return byte;
+}
+
+QByteArray Windows1250Text::encode(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out.append(char(c));
+            continue;
+        }
+        const char byte = QChar::isSurrogate(c) ? '\0' : byteOf(c);
+        if (byte != '\0') {
+            out.append(byte);
+            continue;
+        }
+        // A character beyond the basic plane is two code units and one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        out.append('?');
+        ++unmappable_;
+    }
+    return out;
+}
+
+} // namespace exchange

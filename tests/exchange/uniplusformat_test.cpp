@@ -1,0 +1,58 @@
+#include "exchange/uniplusformat.h"
+#include "exchange/uniplustext.h"
+
+#include <gtest/gtest.h>
+
+using exchange::transformtocustomformat;
+
+TEST(UniplusFormat, DocumentNumbersAndPositions)
+{
+    struct Case {
+        const char *field;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"x_broj_dokumenta", QStringLiteral("ZL-0005-09").leftJustified(20), QStringLiteral("S9-ZL-   5")},
+        {"x_broj_dokumenta", QStringLiteral("ZL-123456-1"), QStringLiteral("S1-ZL-123456")}, // written whole
+        {"x_broj_dokumenta", QStringLiteral("ZL-7"), QStringLiteral("S0-ZL-   7")},         // no part 3
+        {"x_broj_dokumenta", QStringLiteral("123-09").leftJustified(20), QStringLiteral("S9-123")},
+        {"x_broj_dokumenta", QStringLiteral("123-0X"), QStringLiteral("S0-123")},
+        {"x_broj_dokumenta", QStringLiteral("123-0"), QStringLiteral("S0-123")},
+        {"x_broj_dokumenta", QStringLiteral("-123"), QStringLiteral("-123")},
+        {"x_broj_dokumenta", QStringLiteral("12345").leftJustified(20), QStringLiteral("12345").leftJustified(20)},
+        {"X_PROJEKT", QStringLiteral("OBB1-09-123"), QStringLiteral("OBB1090123")},
+        {"x_projekt", QStringLiteral(" OBB1 / 09 "), QStringLiteral("OBB1090000")},
+        {"x_projekt", QStringLiteral("A-B-123456-Z"), QStringLiteral("AB123456")},
+        {"x_projekt", QString(20, QLatin1Char(' ')), QString(20, QLatin1Char(' '))},
+        {"x_opis", QStringLiteral("ZL-0005-09"), QStringLiteral("ZL-0005-09")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(transformtocustomformat(QStringLiteral("UNIPLUS_1_0"), QString::fromLatin1(c.field), c.in), c.out)
+            << c.field << " " << c.in.toStdString();
+}
+
+TEST(UniplusFormat, AmountsDatesAndRounding)
+{
+    EXPECT_EQ(exchange::uniplusAmount(123450), QStringLiteral("1234,50"));
+    EXPECT_EQ(exchange::uniplusAmount(-50), QStringLiteral("-0,50"));
+    EXPECT_EQ(exchange::uniplusAmount(0), QStringLiteral("0,00"));
+    EXPECT_EQ(exchange::uniplusAmount(99999999999LL), QStringLiteral("999999999,99")); // 12 characters
+    EXPECT_FALSE(exchange::uniplusAmount(100000000000LL).has_value());
+    EXPECT_EQ(exchange::uniplusAmount(-9999999999LL), QStringLiteral("-99999999,99"));
+    EXPECT_FALSE(exchange::uniplusAmount(-99999999999LL).has_value());
+    EXPECT_EQ(exchange::uniplusDate(QDate(2009, 8, 1)), QStringLiteral("20090801"));
+    EXPECT_EQ(exchange::uniplusDate(QDate()), QStringLiteral("        "));
+    EXPECT_EQ(exchange::uniplusCents(10, 7.3333), 7333);
+    EXPECT_EQ(exchange::uniplusCents(0.25, 0.5), 13);  // 0,125 rounds away from zero
+    EXPECT_EQ(exchange::uniplusCents(-0.25, 0.5), -13);
+    EXPECT_EQ(exchange::uniplusCents(1.005, 1), 101);
+}
+
+TEST(UniplusFormat, Windows1250CountsWhatTheCodePageLacks)
+{
+    exchange::Windows1250Text text;
+    const QByteArray bytes = text.encode(QStringLiteral("Šđčćž ŠĐČĆŽ € a\u4e2d\U0001F600"));
+    EXPECT_EQ(bytes, QByteArray("\x8a\xf0\xe8\xe6\x9e \x8a\xd0\xc8\xc6\x8e \x80 a??"));
+    EXPECT_EQ(text.unmappable(), 2);
+}
