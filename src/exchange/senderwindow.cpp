@@ -3,6 +3,7 @@
 #include "mailhandoff.h"
 #include "packetexport.h"
 #include "packetformat.h"
+#include "uniplusfile.h"
 #include "wizardwidgets.h"
 
 #include "base/appset.h"
@@ -208,8 +209,42 @@ bool SenderWindow::formatAvailable()
     return false;
 }
 
+bool SenderWindow::accountingFormat() const
+{
+    const QString format = format_->currentData().toString();
+    return format == QLatin1String("UNIPLUS_1_0") || format == QLatin1String("UNIPLUS_1_1");
+}
+
+bool SenderWindow::saveAccountingFile()
+{
+    engine::Connection *conn = base::oappset().connection;
+    if (!conn) {
+        say(QStringLiteral("Veza s bazom podataka nije otvorena."), true);
+        return false;
+    }
+    UniplusFile file(*conn);
+    base::CommonGetFileDialog dialog;
+    dialog.ClearFilters(true);
+    dialog.AddFilter(QStringLiteral("TXT"), QStringLiteral("*.txt"));
+    dialog.ctitlebartext = QStringLiteral("Snimi datoteku s podacima");
+    dialog.cfilename = file.proposedName(QDate::currentDate());
+    dialog.cdefaultextension = QStringLiteral("txt");
+    if (dialog.GetSaveFileName() != 1) return false;
+    const QString path = dialog.cfilename;
+    // Every save packs anew from the current ticks, in list order.
+    std::vector<UniplusDocument> documents;
+    for (const ListedDoc &d : docs_->docs())
+        if (d.selected) documents.push_back({d.doctypeid, d.uq_id, d.ozn_dok, d.docdate});
+    WizardProgress wait(this, QStringLiteral("Pisanje datoteke"));
+    const UniplusResult result =
+        file.exportFile(path, format_->currentData().toString(), documents, QDate::currentDate(), wait.progress());
+    say(UniplusFile::message(path, result), !result.ok() && !result.cancelled);
+    return result.ok();
+}
+
 bool SenderWindow::saveToDisk()
 {
+    if (variant_ == Variant::Sender && accountingFormat()) return saveAccountingFile();
     if (!formatAvailable()) return false;
     base::CommonGetFileDialog dialog;
     dialog.ClearFilters(true);
@@ -224,6 +259,8 @@ bool SenderWindow::saveToDisk()
 bool SenderWindow::sendByMail()
 {
     if (variant_ == Variant::Earlier) return true;
+    // The accounting file is not mailed: the button saves it as "Snimi na disk" does.
+    if (accountingFormat()) return saveAccountingFile();
     if (!formatAvailable()) return false;
     const QString path = QDir::current().absoluteFilePath(packetBaseName() + QStringLiteral(".xml"));
     return writePacketTo(path, true);

@@ -51,6 +51,10 @@ protected:
 
 private:
     bool formatAvailable();
+    /// Whether the chosen format is one of the accounting import file's.
+    bool accountingFormat() const;
+    /// Asks for the file and writes the accounting import file of the ticked invoices.
+    bool saveAccountingFile();
     void say(const QString &text, bool error = false);
 
     Variant variant_;

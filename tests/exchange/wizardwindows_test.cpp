@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -211,9 +212,17 @@ TEST_P(WizardWindows, SenderFindsPacksAndSavesWhatTheUserTicked)
     EXPECT_EQ(format->currentData().toString(), QStringLiteral("UNIPLUS_1_0"));
     savePicture(w, QStringLiteral("n46_sender_pakiranje"));
     w->pages()->setCurrentIndex(3);
+    // The accounting format writes the accounting import file of the ticked invoices; the
+    // shipments ticked here are kinds it does not take, and the message counts them.
+    const QString accounting = dir.filePath(QStringLiteral("RYIF2600001.txt"));
+    answerFileDialog(accounting);
     click(w, QStringLiteral("Snimi na disk"));
     ASSERT_FALSE(messages.boxes.isEmpty());
-    EXPECT_EQ(messages.boxes.takeLast(), QStringLiteral("Slanje podataka: Format još nije dostupan."));
+    EXPECT_EQ(messages.boxes.takeLast(),
+              QStringLiteral("Slanje podataka: Snimljena je datoteka \"%1\": faktura 0, redaka 0 (od toga knjiženja 0).\n"
+                             "Dokumenata vrsta koje datoteka ne prima: 2.")
+                  .arg(QFileInfo(accounting).absoluteFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(accounting));
     w->pages()->setCurrentIndex(2);
     format->setFocus();
     QTest::keyClick(format, Qt::Key_Up);
