@@ -60,16 +60,18 @@ void fill(engine::Connection &conn, bool odbc, int rows)
     const QString series = odbc ? QStringLiteral("FROM generate_series(1, %1) AS i").arg(rows) : QStringLiteral("FROM c");
     const QString with = odbc ? QString() : QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) ").arg(rows);
     const QString kind = QStringLiteral("CASE WHEN i % 10 = 0 THEN 'ZBPOS' ELSE 'POJPOS' END");
+    // Branch keys of the prefix "01", as the key source draws them.
+    const QString key = odbc ? QStringLiteral("'01' || lpad(i::text, 8, '0')") : QStringLiteral("printf('01%08d', i)");
     const QString date = odbc ? QStringLiteral("DATE '2024-01-01' + (i % 300)") : QStringLiteral("date('2024-01-01', '+' || (i % 300) || ' days')");
     if (!conn.exec(with + QStringLiteral("INSERT INTO zbpos_z (uq_id, item_id, oper_id, oper_sign, pozicija, zbirpos_id, datum_izrade, "
-                                         "prijavljeno_posiljki, pristiglo_posiljki, pristiglo_brutto) SELECT i, %1, 'ULAZ', 1, "
+                                         "prijavljeno_posiljki, pristiglo_posiljki, pristiglo_brutto) SELECT %4, %1, 'ULAZ', 1, "
                                          "'OBB-' || i, 'OBB-' || i, %2, 1, 1, (i % 977) * 1.5 %3")
-                              .arg(kind, date, series))
+                              .arg(kind, date, series, key))
         || !conn.exec(with + QStringLiteral("INSERT INTO pojpos_z (uq_id, uq_iduzbpos, item_id, oper_id, oper_sign, id_pojpos, id_uvoz, "
-                                            "id_koris, brkoleta, brutto, opirobe, obracun) SELECT i, i, %1, 'ULAZ', 1, 'OBB-' || i, "
+                                            "id_koris, brkoleta, brutto, opirobe, obracun) SELECT %3, %3, %1, 'ULAZ', 1, 'OBB-' || i, "
                                             "'PODRAVKA', 'PODRAVKA', i % 50, (i % 977) * 1.5, 'Roba ' || i, "
                                             "'5/150,00/0/0/0/0/0/#UVOZNIK#//.t./' %2")
-                                 .arg(kind, series)))
+                                 .arg(kind, series, key)))
         die("fill", conn.lastError());
     // The server's planner sees the tables as a working database's statistics show them.
     if (odbc && (!conn.exec(QStringLiteral("ANALYZE zbpos_z")) || !conn.exec(QStringLiteral("ANALYZE pojpos_z"))))
@@ -182,7 +184,7 @@ void measure(const char *engineName, const Database &small, const Database &larg
             formset.unload();
             start = Clock::now();
             if (rawQuery(QStringLiteral("SELECT * FROM pojpos_z WHERE item_id = 'POJPOS' AND oper_id = 'ULAZ' ORDER BY uq_id LIMIT 50")) != 50
-                || rawQuery(QStringLiteral("SELECT * FROM zbpos_z WHERE uq_id = 1")) != 1)
+                || rawQuery(QStringLiteral("SELECT * FROM zbpos_z WHERE uq_id = '0100000001'")) != 1)
                 die("raw", QStringLiteral("not the rows"));
             load0 += since(start);
         }

@@ -55,12 +55,15 @@ void fill(engine::Connection &conn, bool sqlite)
         return QStringLiteral("%1 %2 FROM generate_series(1, %3) AS n(i)").arg(insert, select).arg(n);
     };
     const QString two = sqlite ? QStringLiteral("printf('%02d', (i - 1) % 10 + 1)") : QStringLiteral("lpad(((i - 1) % 10 + 1)::text, 2, '0')");
+    // Branch keys of the prefix "01", as the key source draws them.
+    const QString key = sqlite ? QStringLiteral("printf('01%08d', i)") : QStringLiteral("'01' || lpad(i::text, 8, '0')");
     exec(conn, series(kConsignments, QStringLiteral("INSERT INTO zbpos_z (uq_id, item_id, oper_id, oper_sign, pozicija, inosped_pozicija)"),
-                      QStringLiteral("SELECT i, 'POJPOS', 'ULAZ', 1, 'OBB-' || i, 'H-' || i")));
+                      QStringLiteral("SELECT %1, 'POJPOS', 'ULAZ', 1, 'OBB-' || i, 'H-' || i").arg(key)));
     exec(conn, series(kConsignments, QStringLiteral("INSERT INTO pojpos_z (uq_id, uq_iduzbpos, item_id, oper_id, oper_sign, id_pojpos, "
                                                     "id_uvoz, brutto, inosped_pozicija, opirobe)"),
-                      QStringLiteral("SELECT i, i, 'POJPOS', 'ULAZ', 1, '2024-' || i, 'K' || (i % 1000), i * 0.5, 'P-' || i, "
-                                     "'roba broj ' || i")));
+                      QStringLiteral("SELECT %1, %1, 'POJPOS', 'ULAZ', 1, '2024-' || i, 'K' || (i % 1000), i * 0.5, 'P-' || i, "
+                                     "'roba broj ' || i")
+                          .arg(key)));
     exec(conn, series(kContracts, QStringLiteral("INSERT INTO ugo_zagl (uq_id, item_id, ozn_ugo, id_kupca, cdrzlist, cid_val, nid_val, "
                                                  "lademkg, volkg)"),
                       QStringLiteral("SELECT i, 'SPEDUGOIZL', 'U' || i, 'K' || i, 'DE,AT', 'EUR', '978', 1750, 333")));

@@ -22,7 +22,11 @@
 //   ALTER valuta                    adds to a table of an earlier change: field lines add
 //   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
 //
-// Fields may not be named TABLE, ALTER, KEY, INDEX or UNIQUE.
+//   ALTER zbpos_z                   CHANGE turns an integer field of an earlier change into
+//   CHANGE uq_id K(10)              branch text: the key into a branch key, or (C(n) LINK) a
+//   CHANGE id_zbpos C(10) LINK      field that holds such keys; see schema_change.cpp
+//
+// Fields may not be named TABLE, ALTER, KEY, INDEX, UNIQUE or CHANGE.
 
 #include "schema.h"
 
@@ -149,6 +153,32 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             if (words.size() != 2 || !isIdentifier(words[1])) return lineError(QStringLiteral("expected KEY <field>"));
             if (!current.keyField.isEmpty()) return lineError(QStringLiteral("table %1 has two keys").arg(current.name));
             current.keyField = words[1].toLower();
+            continue;
+        }
+        if (word == QLatin1String("CHANGE")) {
+            if (creating) return lineError(QStringLiteral("CHANGE belongs to an ALTER block"));
+            static const QRegularExpression changeLine(
+                QStringLiteral(R"(^CHANGE\s+([A-Za-z_][A-Za-z0-9_]*)\s+(K|C)\s*\(\s*(\d+)\s*\)\s*(LINK)?$)"),
+                QRegularExpression::CaseInsensitiveOption);
+            const auto m = changeLine.match(line);
+            const bool key = m.hasMatch() && m.captured(2).toUpper() == QLatin1String("K");
+            if (!m.hasMatch() || key == !m.captured(4).isEmpty())
+                return lineError(QStringLiteral("expected CHANGE <field> K(n) or CHANGE <field> C(n) LINK"));
+            FieldChange c;
+            c.field.name = m.captured(1).toLower();
+            c.field.type = Type::Character;
+            c.field.width = m.captured(3).toInt();
+            c.field.nullable = !key;
+            c.branchKey = key;
+            if (c.field.width < Connection::branchPrefixWidth + 1 || c.field.width > 254)
+                return lineError(QStringLiteral("a branch text needs room for the prefix and a number: C(%1) to C(254)")
+                                     .arg(Connection::branchPrefixWidth + 1));
+            for (const FieldChange &other : current.changed) {
+                if (other.field.name == c.field.name)
+                    return lineError(QStringLiteral("table %1 changes field %2 twice").arg(current.name, c.field.name));
+                if (key && other.branchKey) return lineError(QStringLiteral("table %1 has two branch keys").arg(current.name));
+            }
+            current.changed.push_back(c);
             continue;
         }
         if (word == QLatin1String("INDEX") || word == QLatin1String("UNIQUE")) {
@@ -381,6 +411,15 @@ bool Schema::migrate(Connection &conn, QString *error) const
             }
             for (const IndexDef &ix : t.indexes)
                 if (!conn.exec(indexStatement(t.name, ix))) return abandon(what);
+            if (!t.changed.empty()) {
+                QString why;
+                if (!changeFields(conn, t, &why)) {
+                    while (conn.transactionDepth() > 0) conn.rollback();
+                    conn.reloadCatalogue();
+                    fail(error, what + QStringLiteral(": ") + why);
+                    return false;
+                }
+            }
         }
         if (!conn.exec(QStringLiteral("UPDATE sys_schema SET version = ?"), {Value::integer(change.version)})
             || !conn.commit())

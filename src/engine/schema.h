@@ -19,6 +19,15 @@ struct IndexDef {
     bool nonBlank = false; ///< covers only the rows in which none of its (text) fields is blank
 };
 
+/// An integer field of an existing table that a schema change turns into branch text: the key
+/// itself (declared K(n)) or a field that holds such a key (declared C(n) LINK). Each stored
+/// number n becomes this database's branch prefix and n zero-padded to the width; a link of 0
+/// becomes blank, a missing one stays missing.
+struct FieldChange {
+    FieldDef field; ///< the new declaration (C(n))
+    bool branchKey = false; ///< the field is the table's key and becomes a branch key
+};
+
 /// A table in legacy types as a schema change defines it (names in lower case).
 struct TableDef {
     QString name;
@@ -26,6 +35,7 @@ struct TableDef {
     QString keyField; ///< empty when the table has no key
     bool branchKey = false; ///< the key is a branch key (declared K(n)): branch prefix and number
     std::vector<IndexDef> indexes;
+    std::vector<FieldChange> changed; ///< ALTER only: integer fields turned into branch text
 };
 
 /// One numbered schema change: the tables it creates, and the fields and indexes it adds to
@@ -82,6 +92,7 @@ public:
 private:
     static bool prepareBranchTables(Connection &conn);
     static bool registerBranchKey(Connection &conn, const TableDef &table);
+    static bool changeFields(Connection &conn, const TableDef &table, QString *error);
 
     std::vector<SchemaChange> changes_;
 };

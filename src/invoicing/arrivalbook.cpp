@@ -63,7 +63,7 @@ ArrivalBookGroups ArrivalBookGroups::installed()
 
 QString arrivalBookFieldList()
 {
-    return QStringLiteral("uq_id I, datum_izrade D, pozicija C(10), inosped_id C(40), posiljatelj C(240), "
+    return QStringLiteral("uq_id C(10), datum_izrade D, pozicija C(10), inosped_id C(40), posiljatelj C(240), "
                           "napomena C(240), registracija C(21), ci_pr_kontbr C(21), pristiglo_brutto N(12,2), "
                           "sklbrutto N(12,2), pristiglo_koleta N(6), pristiglo_posiljki N(6), OBB N(6), exw N(6), "
                           "daf N(6), ddu N(6), avio N(6)");
@@ -96,7 +96,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
             "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
             "h.pristiglo_koleta, h.pristiglo_posiljki, c.n, c.obb, c.exw, c.daf, c.ddu, c.avio "
             "FROM zbpos_z h LEFT JOIN (SELECT p.uq_iduzbpos, COUNT(*) AS n, "
-            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
+            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL AND p.uq_iduzbpos <> '' GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
             "WHERE %2 AND RTRIM(h.item_id) IN (?, ?)")
             .arg(counts, *dated);
     const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
@@ -110,7 +110,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
         const bool hasConsignments = !r[13].isNull() && r[13].toNumber() > 0;
         std::vector<Value> row;
         row.reserve(17);
-        row.push_back(Value::integer(r[0].toInteger()));
+        row.push_back(Value::text(fitted(textOf(r[0]), 10)));
         row.push_back(r[1].isNull() ? Value::date(QDate()) : Value::date(r[1].toDate()));
         row.push_back(Value::text(fitted(positionNumberPart(textOf(r[2])), 10)));
         row.push_back(Value::text(textOf(r[3])));
@@ -135,7 +135,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
         if (da != db) return da < db;
         const int byPosition = QString::compare(a[2].toText(), b[2].toText(), Qt::CaseSensitive);
         if (byPosition != 0) return byPosition < 0;
-        return a[0].toInteger() < b[0].toInteger();
+        return QString::compare(a[0].toText(), b[0].toText(), Qt::CaseSensitive) < 0;
     });
     return result;
 }

@@ -2,6 +2,18 @@
 
 namespace shipments {
 
+namespace {
+
+/// Whether two stored keys name one row: branch keys (texts) by their text, blanks at the end
+/// aside; integer keys by their number.
+bool sameKey(const engine::Value &a, const engine::Value &b)
+{
+    if (a.isNumber() && b.isNumber()) return a.toInteger() == b.toInteger();
+    return a.toText().trimmed() == b.toText().trimmed();
+}
+
+} // namespace
+
 QString consolidatedNumber(const QString &position, int sequence)
 {
     if (sequence < 1 || sequence > kMaxConsolidatedSequence) return QString();
@@ -50,7 +62,7 @@ std::optional<bool> consolidatedNumberTaken(engine::Connection &conn, const Cons
     }
     const QString wanted = id.trimmed();
     for (const auto &row : rows->rows) {
-        if (!consignmentKey.isNull() && row.at(0).toNumber() == consignmentKey.toNumber()) continue;
+        if (!consignmentKey.isNull() && sameKey(row.at(0), consignmentKey)) continue;
         if (row.at(1).toText().trimmed() == wanted) return true;
     }
     return false;

@@ -171,8 +171,11 @@ TEST_P(PojposWindowTest, ANewConsignmentGetsItsOwnTransportRowTheRulesAndOneSave
     engine::Cursor *transport = cursor("zbpos_z");
     engine::Cursor *consignment = cursor("pojpos_z");
     ASSERT_FALSE(transport->eof());
-    EXPECT_EQ(consignment->value(QStringLiteral("uq_iduzbpos"))->toNumber(), transport->value(QStringLiteral("uq_id"))->toNumber())
+    EXPECT_EQ(consignment->value(QStringLiteral("uq_iduzbpos"))->toText().toStdString(),
+              transport->value(QStringLiteral("uq_id"))->toText().toStdString())
         << "linked from the start";
+    EXPECT_TRUE(transport->value(QStringLiteral("uq_id"))->toText().startsWith(QStringLiteral("01")))
+        << "a branch key of this database";
 
     // The position fills the consignment number; the foreign forwarder's id its first four places.
     page(0);
@@ -248,8 +251,8 @@ TEST_P(PojposWindowTest, AWriteConflictOnTheTransportRowRollsBothBackAndKeepsThe
     EXPECT_TRUE(window("frmData")->isVisible()) << "the entry form stays";
     EXPECT_FALSE(messages.isEmpty()) << "the user is told";
     EXPECT_EQ(shown("brutto"), "2222");
-    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE uq_iduzbpos = 1")), "1840,50") << "the consignment rolled back";
-    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "5,00");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE uq_iduzbpos = '0100000001'")), "1840,50") << "the consignment rolled back";
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = '0100000001'")), "5,00");
     EXPECT_TRUE(cursor("pojpos_z")->hasPendingChanges()) << "the rows still pending";
 
     // Reverted, the user sees the stored row again.
@@ -289,7 +292,7 @@ TEST_P(PojposWindowTest, ANewConsignmentRevertedLeavesNoRowAndADeleteTakesBothOr
     key(grid(), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(count("pojpos_z"), "2");
     EXPECT_EQ(count("zbpos_z"), "2");
-    EXPECT_EQ(count("zbpos_z", QStringLiteral("uq_id = 1")), "0") << "the first consignment's own transport row went with it";
+    EXPECT_EQ(count("zbpos_z", QStringLiteral("uq_id = '0100000001'")), "0") << "the first consignment's own transport row went with it";
     EXPECT_EQ(grid()->model()->rowCount(), 2);
 }
 
@@ -336,7 +339,7 @@ TEST_P(PojposWindowTest, TheGoodsValueKeepsItsFilledRowsAndTotalsTheFirstKeptRow
     enter("brkoleta", QStringLiteral("13"));
     key(box("brkoleta"), Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(window("frmBrowse")->isVisible()) << str(messages.join(QLatin1Char('\n')));
-    const auto stored = conn.query(QStringLiteral("SELECT fakvripos, vrijednost, cid_val FROM pojpos_z WHERE uq_id = 1"));
+    const auto stored = conn.query(QStringLiteral("SELECT fakvripos, vrijednost, cid_val FROM pojpos_z WHERE uq_id = '0100000001'"));
     ASSERT_TRUE(stored && stored->rows.size() == 1);
     EXPECT_EQ(str(stored->rows[0][0].toText()), "      100,00/USD/\r      200,00/EUR/\r        0,50/USD/\r");
     EXPECT_EQ(stored->rows[0][1].toNumber(), 100.5) << "the kept rows in the first kept row's currency";
@@ -416,8 +419,8 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     addAirWaybillRows();
     // A dispatched consolidated consignment linked to two transport rows: the one stored first shows.
     run(QStringLiteral("INSERT INTO pojpos_z (uq_id, item_id, oper_id, oper_sign, id_pojpos, uq_iduzbpos, uq_idizbpos, brutto) "
-                       "VALUES (?, 'ZBPOS', 'IZLAZ', -1, 'ZB-IZLAZ-1', 3, 1, 10)"),
-        {Value::integer(*conn.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")))});
+                       "VALUES (?, 'ZBPOS', 'IZLAZ', -1, 'ZB-IZLAZ-1', '0100000003', '0100000001', 10)"),
+        {*conn.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"))});
     open("posiljke");
     EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Pošiljke - pregled"));
     EXPECT_EQ(grid()->model()->rowCount(), 6) << "received, air-waybill and dispatched consolidated alike";
@@ -442,7 +445,7 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
 
     for (int i = 0; i < 5; ++i) key(grid(), Qt::Key_Down);
     ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "ZB-IZLAZ-1");
-    EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toNumber(), 1) << "the header stored first";
+    EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText(), QStringLiteral("0100000001")) << "the header stored first";
     key(grid(), Qt::Key_I, Qt::ControlModifier);
     ASSERT_TRUE(window("frmData")->isVisible());
     EXPECT_FALSE(window("frmBrowse")->isVisible()) << "one form at a time";
@@ -455,10 +458,10 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     key(box("brutto"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
     EXPECT_TRUE(window("frmBrowse")->isVisible());
-    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 1")), "NOVA-POZ-1");
-    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = 1")), "1840,50") << "header figures stay";
-    EXPECT_EQ(column(QStringLiteral("SELECT item_id FROM zbpos_z WHERE uq_id = 1")), "POJPOS");
-    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = 3")), "DHL_-2022-1203") << "the other header untouched";
+    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = '0100000001'")), "NOVA-POZ-1");
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = '0100000001'")), "1840,50") << "header figures stay";
+    EXPECT_EQ(column(QStringLiteral("SELECT item_id FROM zbpos_z WHERE uq_id = '0100000001'")), "POJPOS");
+    EXPECT_EQ(column(QStringLiteral("SELECT zbirpos_id FROM zbpos_z WHERE uq_id = '0100000003'")), "DHL_-2022-1203") << "the other header untouched";
     EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || id_pojpos FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")),
               "ZBPOS/IZLAZ/ZB-IZLAZ-1");
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77,25");

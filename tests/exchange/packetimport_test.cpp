@@ -160,11 +160,12 @@ TEST_P(PacketImport, FieldsThePacketLacksKeepTheirValuesAndKeysMoveTheSourcePast
     const QString block = QStringLiteral("<blok><curoutdoclv1><uq_id>%1</uq_id><zbirpos_id>NOVO</zbirpos_id>"
                                          "<nepoznato>x</nepoznato></curoutdoclv1></blok>")
                               .arg(zb1);
-    const QString taken = QStringLiteral("<blok><curoutdoclv1><uq_id>5000</uq_id><zbirpos_id>TUĐI</zbirpos_id></curoutdoclv1></blok>");
+    // A transport row of this database's own prefix, coming back from an earlier packet.
+    const QString taken = QStringLiteral("<blok><curoutdoclv1><uq_id>0100005000</uq_id><zbirpos_id>TUĐI</zbirpos_id></curoutdoclv1></blok>");
     const QString invoice = QStringLiteral("<blok><curoutdoclv1><uq_id>0100000400</uq_id><ozn_dok>F-400</ozn_dok></curoutdoclv1></blok>");
     PacketImporter importer(conn, testTables());
     importer.setRows({{true, QStringLiteral("ZBPOS"), zb1, QStringLiteral("ZB-1"), QDate(2026, 3, 1), escapeInner(block), QStringLiteral("Z")},
-                      {true, QStringLiteral("ZBPOS"), QStringLiteral("5000"), QStringLiteral("T"), QDate(2026, 3, 1), escapeInner(taken), QStringLiteral("Z")},
+                      {true, QStringLiteral("ZBPOS"), QStringLiteral("0100005000"), QStringLiteral("T"), QDate(2026, 3, 1), escapeInner(taken), QStringLiteral("Z")},
                       {true, QStringLiteral("SPEDFAKT"), QStringLiteral("0100000400"), QStringLiteral("F-400"), QDate(2026, 3, 1),
                        escapeInner(invoice), QStringLiteral("Z")},
                       {true, QStringLiteral("UNKNOWN"), QStringLiteral("1"), QString(), QDate(2026, 3, 1), escapeInner(taken), QStringLiteral("Z")}});
@@ -178,14 +179,94 @@ TEST_P(PacketImport, FieldsThePacketLacksKeepTheirValuesAndKeysMoveTheSourcePast
 
     const auto next = conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
     ASSERT_TRUE(next.has_value());
-    EXPECT_GT(next->toInteger(), 5000) << "a key taken in is never handed out again";
+    EXPECT_GT(next->toText(), QStringLiteral("0100005000")) << "a key taken in is never handed out again";
     const auto nextInvoice = conn.drawKey(QStringLiteral("tfakt_z"), QStringLiteral("uq_id"));
     ASSERT_TRUE(nextInvoice.has_value());
     EXPECT_GT(nextInvoice->toText(), QStringLiteral("0100000400"));
     ASSERT_TRUE(reopen());
     const auto afterRestart = conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
     ASSERT_TRUE(afterRestart.has_value());
-    EXPECT_GT(afterRestart->toInteger(), 5000) << "also in the next run";
+    EXPECT_GT(afterRestart->toText(), QStringLiteral("0100005000")) << "also in the next run";
+}
+
+TEST_P(PacketImport, AnIntegerKeySourceRaisedPastATakenKeyStaysPastIt)
+{
+    // The road the import takes for tables keyed by numbers (contracts here).
+    ASSERT_TRUE(conn.raiseKeySource(QStringLiteral("ugo_zagl"), QStringLiteral("uq_id"), 5000)) << conn.lastError().toStdString();
+    const auto next = conn.drawKey(QStringLiteral("ugo_zagl"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(next->toInteger(), 5000);
+    ASSERT_TRUE(conn.raiseKeySource(QStringLiteral("ugo_zagl"), QStringLiteral("uq_id"), 10)) << "a source already past stays";
+    ASSERT_TRUE(reopen());
+    const auto afterRestart = conn.drawKey(QStringLiteral("ugo_zagl"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(afterRestart.has_value());
+    EXPECT_GT(afterRestart->toInteger(), next->toInteger()) << "also in the next run";
 }
 
 DBTEST_ON_BOTH_ENGINES(PacketImport);
+
+TEST_P(PacketImport, AnotherOfficesShipmentsStandBesideTheLocalOnesOfTheSameNumber)
+{
+    // Another office's database: the same documents, numbered from 1 as here, under its own prefix.
+    dbtest::TestDatabase officeDb("sqlite");
+    engine::Connection office;
+    ASSERT_TRUE(officeDb.open(office)) << officeDb.error().toStdString();
+    QString error;
+    ASSERT_TRUE(prepareExchangeSchema(office, &error)) << error.toStdString();
+    ASSERT_TRUE(office.setBranchPrefix(QStringLiteral("02"))) << office.lastError().toStdString();
+    Seeded theirs = seedDocuments(office);
+    ASSERT_TRUE(office.exec(QStringLiteral("UPDATE zbpos_z SET prev_id = 'DRUGI URED'")));
+    ASSERT_TRUE(office.exec(QStringLiteral("UPDATE pojpos_z SET id_uvoz = 'DRUGI UVOZNIK'")));
+    const auto officePacket = [&] {
+        PacketExporter exporter(office, testTables());
+        const auto docs = exporter.findAll(initialKindTicks(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+        EXPECT_TRUE(docs.has_value()) << exporter.error().toStdString();
+        return docs ? exporter.pack(*docs).value_or(std::vector<PacketRow>{}) : std::vector<PacketRow>{};
+    };
+
+    Seeded ours = seedDocuments(conn);
+    const QString local = ours.key["ZB-1"].toText(), foreign = theirs.key["ZB-1"].toText();
+    ASSERT_EQ(local, QStringLiteral("0100000001"));
+    ASSERT_EQ(foreign, QStringLiteral("0200000001")) << "one number in both offices, told apart by the prefix";
+    const QStringList ourHeaders = tableText(conn, QStringLiteral("zbpos_z"));
+    const QStringList ourConsignments = tableText(conn, QStringLiteral("pojpos_z"));
+
+    PacketImporter importer(conn, testTables());
+    importer.setRows(officePacket());
+    const ImportReport report = importAll(importer);
+    EXPECT_TRUE(report.refused.empty()) << report.message().toStdString();
+
+    // The local rows are as they were; the office's rows stand beside them with their own keys and links.
+    const auto ownRows = [&](const char *table, const char *prefix) {
+        QStringList rows;
+        for (const QString &row : tableText(conn, QString::fromLatin1(table)))
+            if (row.startsWith(QString::fromLatin1(prefix))) rows << row;
+        return rows;
+    };
+    EXPECT_EQ(ownRows("zbpos_z", "01"), ourHeaders);
+    EXPECT_EQ(ownRows("pojpos_z", "01"), ourConsignments);
+    EXPECT_EQ(ownRows("zbpos_z", "02").size(), 4) << "the four March transport rows";
+    const auto theirConsignments = conn.query(
+        QStringLiteral("SELECT p.id_pojpos, z.prev_id FROM pojpos_z p, zbpos_z z WHERE p.uq_iduzbpos = z.uq_id "
+                       "AND RTRIM(p.id_uvoz) = 'DRUGI UVOZNIK' ORDER BY p.uq_id"));
+    ASSERT_TRUE(theirConsignments.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(theirConsignments->rows.size(), 4u) << "P-1, P-2, P-4, P-5 arrived with the office's transport rows";
+    for (const auto &row : theirConsignments->rows) EXPECT_EQ(row[1].toText().trimmed(), QStringLiteral("DRUGI URED"));
+
+    // The same office's next packet updates its own rows, and only those.
+    ASSERT_TRUE(office.exec(QStringLiteral("UPDATE zbpos_z SET prev_id = 'ISPRAVLJENO' WHERE uq_id = ?"), {theirs.key["ZB-1"]}));
+    importer.setRows(officePacket());
+    EXPECT_TRUE(importAll(importer).refused.empty());
+    const auto updated = conn.query(QStringLiteral("SELECT uq_id, prev_id FROM zbpos_z WHERE RTRIM(zbirpos_id) = 'ZB-1' ORDER BY uq_id"));
+    ASSERT_TRUE(updated && updated->rows.size() == 2u);
+    EXPECT_EQ(updated->rows[0][0].toText(), local);
+    EXPECT_EQ(engine::rtrim(updated->rows[0][1].toText()), engine::rtrim(trickyText())) << "the local ZB-1 untouched";
+    EXPECT_EQ(updated->rows[1][0].toText(), foreign);
+    EXPECT_EQ(updated->rows[1][1].toText().trimmed(), QStringLiteral("ISPRAVLJENO"));
+    EXPECT_EQ(ownRows("zbpos_z", "02").size(), 4) << "updated, not added again";
+
+    // Local keys go on from the local rows, whatever the office's numbers.
+    const auto next = conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->toText(), QStringLiteral("0100000007")) << "after the six local transport rows";
+}

@@ -264,7 +264,8 @@ TEST_P(ArrivalBookTest, CountsTextsAndKinds)
     EXPECT_EQ(text(rows[3][2]), QStringLiteral("POZ-7     "));
 
     const auto &r = rows[0];
-    EXPECT_EQ(r[0].toInteger(), five.toInteger());
+    EXPECT_EQ(r[0].toText(), five.toText()); // the transport row's branch key, whole
+    EXPECT_TRUE(five.toText().startsWith(QStringLiteral("01"))) << five.toText().toStdString();
     EXPECT_EQ(r[1].toDate(), QDate(2024, 1, 10));
     EXPECT_EQ(engine::rtrim(r[3].toText()), QStringLiteral("INO1"));
     EXPECT_EQ(engine::rtrim(r[4].toText()), QStringLiteral("NAZIV=Ino d.o.o."));

@@ -56,9 +56,9 @@ protected:
     engine::Value add(const char *table, std::vector<Col> cols)
     {
         const QString t = QString::fromUtf8(table);
-        const auto drawn = conn.nextKey(t, QStringLiteral("uq_id"));
+        const auto drawn = conn.drawKey(t, QStringLiteral("uq_id")); // a number, or a branch key
         EXPECT_TRUE(drawn.has_value()) << conn.lastError().toStdString();
-        const engine::Value key = engine::Value::integer(drawn.value_or(0));
+        const engine::Value key = drawn.value_or(engine::Value::integer(0));
         QStringList names{QStringLiteral("uq_id")};
         std::vector<engine::Value> values{key};
         for (auto &[name, value] : cols) {
@@ -244,7 +244,7 @@ protected:
         add("pojpos_z", {{"uq_idizbpos", outgoing}, {"item_id", txt("POJPOS")}, {"oper_id", txt("IZLAZ")},
                          {"oper_sign", num(-1)}, {"id_pojpos", txt("2024-002")}, {"inosped_pozicija", txt("KUP-78")}});
         add("pojpos_z", {{"id_pojpos", txt("2024-003")}});
-        add("pojpos_z", {{"uq_iduzbpos", engine::Value::integer(999999)}, {"id_pojpos", txt("2024-004")}});
+        add("pojpos_z", {{"uq_iduzbpos", txt("0100999999")}, {"id_pojpos", txt("2024-004")}});
     }
 
     engine::Value incoming;

@@ -6,6 +6,7 @@
 
 #include "pricing/recordprovider.h"
 #include "pricing/schemeobracuna.h"
+#include "pricing/servicequery.h"
 
 #include "engine/cursor.h"
 #include "engine/cursorxmlio.h"
@@ -94,7 +95,7 @@ TEST_P(ProvidersTest, EachProviderFindsTheFirstRecordWhoseCodeEqualsTheGivenOne)
             const auto v = back->value(QString::fromUtf8(c.field));
             ASSERT_TRUE(v.has_value()) << label;
             EXPECT_EQ(engine::rtrim(engine::valueText(*v)), QString::fromUtf8(c.value)) << label;
-            EXPECT_EQ(back->value(QStringLiteral("uq_id"))->toInteger(), key.toLongLong()) << label;
+            EXPECT_EQ(pricing::keyText(*back->value(QStringLiteral("uq_id"))), key) << label;
         }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -134,7 +135,7 @@ TEST_P(ProvidersTest, ThePacketCarriesEveryFieldWithItsTypeWidthAndValue)
     EXPECT_TRUE(back->value(QStringLiteral("adr"))->toBool());
     EXPECT_EQ(back->value(QStringLiteral("ci_pr_datum"))->toDate(), QDate(2024, 1, 12));
     EXPECT_TRUE(back->value(QStringLiteral("ci_gr_kontbr"))->toText().trimmed().isEmpty());
-    EXPECT_EQ(back->value(QStringLiteral("uq_iduzbpos"))->toInteger(), incoming.toInteger());
+    EXPECT_EQ(back->value(QStringLiteral("uq_iduzbpos"))->toText(), incoming.toText());
     // A memo comes back whole, with its CR LF, CR and LF line ends.
     EXPECT_EQ(back->value(QStringLiteral("opirobe"))->toText(), QStringLiteral("prvi\r\ndrugi\rtreći\nčetvrti"));
 
@@ -216,7 +217,7 @@ TEST_P(ProvidersTest, TheConsignmentObjectIsItsHeaderFirstThenWhatOnlyTheConsign
     // Both links: the incoming header. Fields of one name carry the header's values.
     ASSERT_FALSE(p.PostaviAktivniZapis(QStringLiteral("2024-001")).isEmpty());
     const engine::PropertyBag both = p.UzmiObjekt();
-    EXPECT_EQ(both.value(QStringLiteral("uq_id")).toInteger(), incoming.toInteger());
+    EXPECT_EQ(both.value(QStringLiteral("uq_id")).toText(), incoming.toText());
     EXPECT_EQ(engine::rtrim(both.value(QStringLiteral("oper_id")).toText()), QStringLiteral("ULAZ"));
     EXPECT_EQ(engine::rtrim(both.value(QStringLiteral("inosped_pozicija")).toText()), QStringLiteral("HDR-IN"));
     EXPECT_EQ(engine::rtrim(both.value(QStringLiteral("vozilo_regbr")).toText()), QStringLiteral("ZG-123-AB"));
@@ -232,7 +233,7 @@ TEST_P(ProvidersTest, TheConsignmentObjectIsItsHeaderFirstThenWhatOnlyTheConsign
     // Only the outgoing link: the outgoing header.
     ASSERT_FALSE(p.PostaviAktivniZapis(QStringLiteral("2024-002")).isEmpty());
     const engine::PropertyBag out = p.UzmiObjekt();
-    EXPECT_EQ(out.value(QStringLiteral("uq_id")).toInteger(), outgoing.toInteger());
+    EXPECT_EQ(out.value(QStringLiteral("uq_id")).toText(), outgoing.toText());
     EXPECT_EQ(engine::rtrim(out.value(QStringLiteral("inosped_pozicija")).toText()), QStringLiteral("HDR-OUT"));
     EXPECT_EQ(engine::rtrim(out.value(QStringLiteral("pozicija_kupca")).toText()), QStringLiteral("KUP-78"));
 

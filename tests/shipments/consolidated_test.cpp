@@ -70,7 +70,7 @@ protected:
     {
         if (transport.isNull()) transport = header;
         const bool isNew = key.isNull();
-        if (isNew) key = Value::integer(*c.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")));
+        if (isNew) key = *c.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"));
         ConsolidatedSave in{transport, key, QStringLiteral("517"), id, proposed, q};
         const auto result = saveConsolidatedConsignment(c, profile(), in, [&](const QString &number, QString *error) {
             if (failWrite) {

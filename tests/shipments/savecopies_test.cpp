@@ -20,17 +20,17 @@ TEST(SaveCopies, TheTransportTakesTheWeightsTheConsignmentTheDeclarationAndBothT
 {
     auto consignment = engine::Cursor::fromFieldList(
         QStringLiteral("pojpos_z"),
-        QStringLiteral("uq_id I, uq_iduzbpos I, item_id C(10), oper_id C(10), oper_sign N(2), id_pojpos C(20), brkoleta N(5), "
+        QStringLiteral("uq_id C(10), uq_iduzbpos C(10), item_id C(10), oper_id C(10), oper_sign N(2), id_pojpos C(20), brkoleta N(5), "
                        "brutto N(11,2), sklbrkol N(5), sklbrutto N(11,2), ci_pr_kontbr C(21), ci_pr_datum D, ci_prijave_id C(5), "
                        "ci_prijave_tx C(100), vozilo_regbr C(10), vozilo_regbr_prik C(10), inosped_pozicija C(20)"));
     auto transport = engine::Cursor::fromFieldList(
         QStringLiteral("zbpos_z"),
-        QStringLiteral("uq_id I, item_id C(10), oper_id C(10), oper_sign N(2), zbirpos_id C(20), pristiglo_koleta N(6), "
+        QStringLiteral("uq_id C(10), item_id C(10), oper_id C(10), oper_sign N(2), zbirpos_id C(20), pristiglo_koleta N(6), "
                        "pristiglo_brutto N(12,2), sklbrutto N(12,2), sklbrkol N(6), ci_pr_kontbr C(21), ci_pr_datum D, "
                        "ci_prijave_id C(5), ci_prijave_tx C(100), vozilo_regbr C(10), vozilo_regbr_prik C(10), inosped_pozicija C(20)"));
     ASSERT_TRUE(consignment && transport);
     ASSERT_TRUE(consignment->append() && transport->append());
-    transport->replace(QStringLiteral("uq_id"), Value::integer(77));
+    transport->replace(QStringLiteral("uq_id"), Value::text(QStringLiteral("0200000077")));
     for (auto [f, v] : std::initializer_list<std::pair<const char *, Value>>{
              {"id_pojpos", Value::text(QStringLiteral("OBB-1"))}, {"brkoleta", Value::number(12)},
              {"brutto", Value::number(812.35)}, {"sklbrkol", Value::number(7)}, {"sklbrutto", Value::number(400.5)},
@@ -48,7 +48,7 @@ TEST(SaveCopies, TheTransportTakesTheWeightsTheConsignmentTheDeclarationAndBothT
     ASSERT_TRUE(applySaveCopies(receivedSingleProfile(), *consignment, *transport, &error)) << s(error);
     const auto t = [&](const char *f) { return transport->value(QString::fromLatin1(f))->toText().trimmed(); };
     const auto c = [&](const char *f) { return consignment->value(QString::fromLatin1(f))->toText().trimmed(); };
-    EXPECT_EQ(consignment->value(QStringLiteral("uq_iduzbpos"))->toNumber(), 77);
+    EXPECT_EQ(s(consignment->value(QStringLiteral("uq_iduzbpos"))->toText()), "0200000077");
     EXPECT_EQ(s(t("zbirpos_id")), "OBB-1");
     EXPECT_EQ(transport->value(QStringLiteral("pristiglo_brutto"))->toNumber(), 812.35);
     EXPECT_EQ(transport->value(QStringLiteral("pristiglo_koleta"))->toNumber(), 12);
@@ -67,8 +67,8 @@ TEST(SaveCopies, TheTransportTakesTheWeightsTheConsignmentTheDeclarationAndBothT
 
 TEST(SaveCopies, AConsignmentWithoutItsTransportRowIsRefused)
 {
-    auto consignment = engine::Cursor::fromFieldList(QStringLiteral("pojpos_z"), QStringLiteral("uq_id I, uq_iduzbpos I"));
-    auto transport = engine::Cursor::fromFieldList(QStringLiteral("zbpos_z"), QStringLiteral("uq_id I"));
+    auto consignment = engine::Cursor::fromFieldList(QStringLiteral("pojpos_z"), QStringLiteral("uq_id C(10), uq_iduzbpos C(10)"));
+    auto transport = engine::Cursor::fromFieldList(QStringLiteral("zbpos_z"), QStringLiteral("uq_id C(10)"));
     ASSERT_TRUE(consignment->append());
     QString error;
     EXPECT_FALSE(applySaveCopies(receivedSingleProfile(), *consignment, *transport, &error));

@@ -98,9 +98,9 @@ TEST_P(VatPrintDataTest, OnlyStoredRowsAreSeenAndTheTransportFormTakesAllOfItsCo
     EXPECT_EQ(s(all->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "P-1");
 
     // A consignment added and not saved yet has a key the table does not hold: nothing to print.
-    const auto unsaved = conn.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"));
+    const auto unsaved = conn.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"));
     ASSERT_TRUE(unsaved);
-    engine::Cursor *none = prepare("POJEDPTVDOK", Value::integer(*unsaved));
+    engine::Cursor *none = prepare("POJEDPTVDOK", *unsaved);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->visibleCount(), 0);
     EXPECT_FALSE(isVatPrintForm(QStringLiteral("POJEDOBAVPRIS")));
