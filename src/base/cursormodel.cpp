@@ -73,6 +73,7 @@ void CursorModel::setCursor(engine::DataSession *session, const QString &alias, 
                 for (int f = 0; f < c->fieldCount(); ++f) fields_.push_back(f);
             captions_.resize(fields_.size());
             boldRules_.resize(fields_.size());
+            checkBoxes_.resize(fields_.size(), 0); // kept over a new cursor of the same fields
             listener_ = c->addListener([this](CursorEvent e, int recno) { onCursorEvent(int(e), recno); });
             reload();
         }
@@ -286,12 +287,22 @@ QVariant CursorModel::data(const QModelIndex &index, int role) const
     if (field < 0) return {};
     const int recno = rows_[std::size_t(index.row())];
     switch (role) {
+    case Qt::CheckStateRole: {
+        if (!isCheckBox(index.column(), c->fields()[std::size_t(field)])) return {};
+        return c->valueAt(recno, field).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::DisplayRole: {
+        if (isCheckBox(index.column(), c->fields()[std::size_t(field)])) return {};
         // A row shown next to rows not read yet: they are read once the view has painted.
         const std::size_t r = std::size_t(index.row());
         if (gapAfter_[r] || (r == 0 ? gapBefore_ : gapAfter_[r - 1] != 0)) readNear(index.row());
         const Value &v = c->valueAt(recno, field);
-        return v.isText() ? v.toText() : engine::valueText(v);
+        if (!v.isText()) return engine::valueText(v);
+        // A text without the blanks that fill its field, so that a short code in a wide field
+        // shows whole instead of cut short by the cell's ellipsis.
+        QString text = v.toText();
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        return text;
     }
     case Qt::EditRole: {
         const Value &v = c->valueAt(recno, field);
@@ -367,10 +378,17 @@ bool CursorModel::setValue(const QModelIndex &index, const Value &value)
 bool CursorModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     engine::Cursor *c = cursor();
-    if (!editable_ || role != Qt::EditRole || !c || !index.isValid() || index.row() >= int(rows_.size())) return false;
+    if (!editable_ || !c || !index.isValid() || index.row() >= int(rows_.size())) return false;
     const int field = fieldAt(index.column());
     if (field < 0) return false;
     const engine::FieldDef &def = c->fields()[std::size_t(field)];
+    if (role == Qt::CheckStateRole && isCheckBox(index.column(), def)) {
+        const bool ticked = value.toInt() == Qt::Checked;
+        if (!c->replaceAt(rows_[std::size_t(index.row())], field, Value::logical(ticked))) return false;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    if (role != Qt::EditRole) return false;
     return c->replaceAt(rows_[std::size_t(index.row())], field, valueFromText(def, value.toString()));
 }
 
@@ -378,7 +396,21 @@ Qt::ItemFlags CursorModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (editable_ && index.isValid()) f |= Qt::ItemIsEditable;
+    if (editable_ && index.isValid() && index.column() < int(checkBoxes_.size()) && checkBoxes_[std::size_t(index.column())])
+        f = (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
     return f;
+}
+
+void CursorModel::setCheckBoxColumn(int column, bool checkBox)
+{
+    if (column < 0 || column >= int(checkBoxes_.size())) return;
+    checkBoxes_[std::size_t(column)] = checkBox ? 1 : 0;
+    if (!rows_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+bool CursorModel::isCheckBox(int column, const engine::FieldDef &field) const
+{
+    return column >= 0 && column < int(checkBoxes_.size()) && checkBoxes_[std::size_t(column)] && field.type == Type::Logical;
 }
 
 QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const

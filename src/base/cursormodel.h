@@ -62,6 +62,9 @@ public:
     /// a null rule shows none.
     using RowRule = std::function<bool(int recno)>;
     void setBoldRule(int column, RowRule rule);
+    /// A column of a logical field shown as a check box (no ".T." text): ticked for a true
+    /// value, and, when the model is editable, ticking stores the value into its row.
+    void setCheckBoxColumn(int column, bool checkBox = true);
 
     /// The value of a cell as the cursor holds it (blank text for an invalid index).
     engine::Value valueAt(const QModelIndex &index) const;
@@ -99,6 +102,7 @@ private:
     /// read that follows one which brought nothing to show reads `limit` rows.
     void readNear(int row, int limit = 0) const;
     void readQueued();
+    bool isCheckBox(int column, const engine::FieldDef &field) const;
 
     engine::Watch<engine::Cursor> cursor_;
     int listener_ = -1;
@@ -117,6 +121,7 @@ private:
     mutable bool readScheduled_ = false;
     std::vector<QString> captions_;
     std::vector<RowRule> boldRules_;
+    std::vector<char> checkBoxes_;
     bool editable_ = false;
 };
 

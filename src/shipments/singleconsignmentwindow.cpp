@@ -5,6 +5,7 @@
 #include "controlnumber.h"
 #include "singleconsignmentformset.h"
 
+#include "base/cursormodel.h"
 #include "codelists/documentwidgets.h"
 #include "engine/cursor.h"
 #include "engine/nadtext.h"
@@ -177,6 +178,9 @@ forms::xgrdstdmemo *memoGrid(QWidget *page, SingleConsignmentFormset &formset, c
         if (!c.settings.isEmpty()) column->setCurrentControl(forms::dataEntryCells(), c.settings);
         grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c.field), visual++);
         if (std::size_t(c.field) < shown.size()) shown[std::size_t(c.field)] = true;
+        // A logical field is ticked in place, not typed as ".T.".
+        if (cursor && std::size_t(c.field) < shown.size() && cursor->fields()[std::size_t(c.field)].type == engine::Type::Logical)
+            grid->cursorModel()->setCheckBoxColumn(c.field);
     }
     for (std::size_t f = 0; f < shown.size(); ++f)
         if (!shown[f]) grid->setColumnHidden(int(f), true);

@@ -372,8 +372,24 @@ TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThe
     QStringList amounts;
     for (int r = 1; r <= lines->heldCount(); ++r) amounts << QString::number(lines->valueAt(r, 1).toNumber());
     EXPECT_EQ(str(amounts.join(QLatin1Char(' '))), "150 60 300 80 200") << "no contract for line 6: its base amount";
+    // A code shows whole ("5", not cut to "5 …" by the blanks of its field); "Fiksno" is a check
+    // box, ticked by the space bar, never the text ".T.".
+    EXPECT_EQ(str(costs->model()->data(costs->model()->index(0, 0)).toString()), "5");
+    const QModelIndex fixed = costs->model()->index(0, 9);
+    EXPECT_FALSE(costs->model()->data(fixed).isValid()) << "no text in the check box column";
+    const bool wasFixed = lines->valueAt(1, 9).toBool();
+    EXPECT_EQ(costs->model()->data(fixed, Qt::CheckStateRole).toInt(), wasFixed ? Qt::Checked : Qt::Unchecked);
+    costs->setFocus();
+    costs->setCurrentIndex(fixed);
+    key(costs, Qt::Key_Space);
+    EXPECT_EQ(lines->valueAt(1, 9).toBool(), !wasFixed) << "ticked in place";
+    EXPECT_EQ(costs->model()->data(fixed, Qt::CheckStateRole).toInt(), wasFixed ? Qt::Unchecked : Qt::Checked);
     key(box("id_schobr"), Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(window("frmBrowse")->isVisible());
+    const QString storedCosts = QString::fromStdString(column(QStringLiteral("SELECT obracun FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'")));
+    EXPECT_TRUE(storedCosts.section(QLatin1Char('\r'), 0, 0).trimmed().endsWith(wasFixed ? QStringLiteral("/.F./") : QStringLiteral("/.T./"),
+                                                                              Qt::CaseInsensitive))
+        << str(storedCosts.left(200));
 
     // The VAT document of the current consignment, as the print manager asks for it.
     auto company = std::make_shared<shell::Company>();
