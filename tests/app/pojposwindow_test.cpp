@@ -9,6 +9,7 @@
 
 #include "demodata.h"
 
+#include "contracts/contracts.h"
 #include "engine/cursor.h"
 #include "forms/dataformset.h"
 #include "forms/gridmemo.h"
@@ -317,6 +318,63 @@ TEST_P(PojposWindowTest, APartnerTheListDoesNotHoldTurnsRedAndRefusesTheSaveKeep
     EXPECT_TRUE(window("frmBrowse")->isVisible());
     EXPECT_EQ(count("pojpos_z", QStringLiteral("id_pojpos = 'OBB-2024-0099' AND id_uvoz = 'PODRAVKA'")), "1");
     EXPECT_EQ(count("zbpos_z", QStringLiteral("zbirpos_id = 'OBB-2024-0099'")), "1");
+}
+
+TEST_P(PojposWindowTest, AContractLineWithoutItsRateListIsZeroAndOneNoticeNamesTheList)
+{
+    // The importer's EUR contract prices service 6 at 100 EUR; without rate lists that price
+    // cannot be turned into kuna.
+    run(QStringLiteral("INSERT INTO ugo_zagl (uq_id, item_id, oper_sign, ozn_ugo, id_kupca, cid_val, nid_val) "
+                       "VALUES (9001, 'SPEDUGOIZL', 1, 'UG-EUR', 'PODRAVKA', 'EUR', '978')"));
+    run(QStringLiteral("INSERT INTO ugo_sta (uq_id, id_parent, tekst) VALUES (9001, 9001, 'Carinjenje')"));
+    run(QStringLiteral("INSERT INTO ugo_col (uq_id, id_parent, col_index, col_name, sifra, sel_rules) "
+                       "VALUES (9001, 9001, '01', 'ZONA01', '6', '.T.')"));
+    run(QStringLiteral("INSERT INTO ugo_val (uq_id, id_parent, iznos01) VALUES (9001, 9001, 100)"));
+    run(QStringLiteral("INSERT INTO ugo_row (uq_id, id_parent, sel_rules, calc_formula) VALUES (9001, 9001, '.T.', '#IZNOS#')"));
+    run(QStringLiteral("DELETE FROM teclist"));
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(2);
+    NoticeLog notices;
+    base::NoticeSink *previousSink = base::setNoticeSink(&notices);
+    enter("id_schobr", QStringLiteral("UVOZ-STD"));
+    base::setNoticeSink(previousSink);
+    EXPECT_EQ(notices.log, QStringList{QStringLiteral("msg:Nema tečajne liste za: EUR (29.12.2022). Te stavke nisu preračunate.")})
+        << "one notice after the expansion";
+    engine::Cursor *lines = cursor("pojpos_obracun");
+    QStringList amounts;
+    for (int r = 1; r <= lines->heldCount(); ++r) amounts << QString::number(lines->valueAt(r, 1).toNumber());
+    EXPECT_EQ(str(amounts.join(QLatin1Char(' '))), "150 60 0 80 200") << "the contract's line 0, never its EUR price as kuna";
+}
+
+TEST_P(PojposWindowTest, TheConsignmentLookupHandsBackTheRowEnterChooses)
+{
+    addAirWaybillRows();
+    contracts::registerContractWindows(); // the position calculation, whose box looks consignments up
+    open("obracun_z");
+    forms::xfrmsetdatastd *calculation = doc;
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    forms::DataEntryBox *position = box("ozn_pos");
+    ASSERT_NE(position, nullptr);
+    focus(position);
+    key(position, Qt::Key_F5);
+    QApplication::processEvents();
+    // The consignments' window in lookup mode, standing on the first row.
+    forms::xfrmsetdatastd *consignments = nullptr;
+    for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+        if (auto *w = qobject_cast<forms::StandardFormWidget *>(sub->widget()))
+            if (auto *form = qobject_cast<forms::DataFormsetForm *>(&w->form()); form && &form->owner() != calculation)
+                consignments = &form->owner();
+    ASSERT_NE(consignments, nullptr) << str(messages.join(QLatin1Char('|')));
+    doc = consignments;
+    focus(grid());
+    engine::Cursor *list = cursor("pojpos_z");
+    for (int i = 0; i < 8 && list->value(QStringLiteral("id_pojpos"))->toText().trimmed() != QLatin1String("OBB-2022-1202"); ++i)
+        key(grid(), Qt::Key_Down);
+    ASSERT_EQ(str(list->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "OBB-2022-1202");
+    key(grid(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(str(position->text().trimmed()), "OBB-2022-1202") << "the row chosen, handed back";
 }
 
 TEST_P(PojposWindowTest, TheGoodsValueKeepsItsFilledRowsAndTotalsTheFirstKeptRowsCurrency)
