@@ -25,8 +25,11 @@ protected:
         QString error;
         ASSERT_TRUE(full.loadFolder(QStringLiteral(NCTS_SOURCE_DIR "/data/schema"), &error)) << error.toStdString();
         engine::Schema older;
-        for (const engine::SchemaChange &c : full.changes())
-            if (c.version <= kBeforeBranchKeys) ASSERT_TRUE(older.addChange(c, &error)) << error.toStdString();
+        for (const engine::SchemaChange &c : full.changes()) {
+            if (c.version <= kBeforeBranchKeys) {
+                ASSERT_TRUE(older.addChange(c, &error)) << error.toStdString();
+            }
+        }
         ASSERT_TRUE(older.migrate(conn, &error)) << error.toStdString();
         ASSERT_EQ(engine::Schema::storedVersion(conn), kBeforeBranchKeys);
         ASSERT_TRUE(conn.setBranchPrefix(QStringLiteral("07"))) << conn.lastError().toStdString();
