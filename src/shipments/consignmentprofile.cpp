@@ -7,6 +7,7 @@ namespace shipments {
 QString ConsignmentProfile::listFilter() const
 {
     if (!filterByKind) return {};
+    if (!filterByOper) return QStringLiteral("item_id = '%1 '").arg(itemId);
     return QStringLiteral("item_id = '%1 ' AND oper_id = '%2 '").arg(itemId, operId);
 }
 
@@ -77,6 +78,62 @@ const ConsignmentProfile &consignmentsProfile()
     return profile;
 }
 
+void setAirWaybillHeader(ConsignmentProfile &p)
+{
+    p.forwarderPrefixLength = 3;
+    p.weightsFromDeclared = true;
+    p.declarationFollowsBorder = true;
+    const auto z = [](const char *f) { return QStringLiteral("zbpos_z.") + QString::fromLatin1(f); };
+    p.captions = {{z("prev_id"), QStringLiteral("Avio kompanija:")},
+                  {z("inosped_pozicija"), QStringLiteral("HAWB:")},
+                  {z("vozilo_vrsta_id"), QStringLiteral("Šifra prometa:")},
+                  {z("vozilo_regbr"), QStringLiteral("MAWB:")},
+                  {QStringLiteral("pojpos_z.popr_dok"), QStringLiteral("Popr_dok:")}};
+    p.masks = {{z("vozilo_regbr"), QStringLiteral("XXXX")}, {z("vozilo_regbr_prik"), QStringLiteral("XXXXXXXXXX")}};
+    for (const char *field : {"pristiglo_posiljki", "pristiglo_brutto", "pristiglo_koleta", "sklbrutto", "sklbrkol", "grsped_id"})
+        p.hiddenBoxes << z(field);
+    for (const char *field : {"brutto", "brkoleta", "sklbrutto", "sklbrkol", "obr_kg", "lade_m", "volumen", "adr"})
+        p.hiddenBoxes << QStringLiteral("pojpos_z.") + QString::fromLatin1(field);
+}
+
+std::vector<FieldCopy> airWaybillReferenceCopies()
+{
+    std::vector<FieldCopy> copies;
+    for (const char *field : {"vozilo_regbr", "vozilo_regbr_prik", "inosped_pozicija", "ci_pr_kontbr", "ci_pr_datum", "ci_prijave_id",
+                              "ci_prijave_tx"})
+        copies.push_back({FieldCopy::To::Consignment, QString::fromLatin1(field), QString::fromLatin1(field)});
+    return copies;
+}
+
+std::vector<FieldCopy> airWaybillSaveCopies()
+{
+    using To = FieldCopy::To;
+    std::vector<FieldCopy> copies{{To::Transport, QStringLiteral("id_pojpos"), QStringLiteral("zbirpos_id")}};
+    for (FieldCopy &copy : airWaybillReferenceCopies()) copies.push_back(std::move(copy));
+    const auto copy = [&copies](To to, const char *from, const char *into) {
+        copies.push_back({to, QString::fromLatin1(from), QString::fromLatin1(into)});
+    };
+    copy(To::WithinTransport, "prijavljeno_brutto", "pristiglo_brutto");
+    copy(To::WithinTransport, "prijavljeno_brutto", "sklbrutto");
+    copy(To::WithinTransport, "prijavljeno_koleta", "pristiglo_koleta");
+    copy(To::WithinTransport, "prijavljeno_koleta", "sklbrkol");
+    copy(To::WithinTransport, "prijavljeno_posiljki", "pristiglo_posiljki");
+    copy(To::Consignment, "pristiglo_brutto", "brutto");
+    copy(To::Consignment, "pristiglo_koleta", "brkoleta");
+    copy(To::Consignment, "sklbrutto", "sklbrutto");
+    copy(To::Consignment, "sklbrkol", "sklbrkol");
+    return copies;
+}
+
+std::vector<std::pair<QString, QString>> airWaybillNewDefaults()
+{
+    const QSettings settings;
+    return {{QStringLiteral("zbpos_z.ci_granica_id"),
+             settings.value(QStringLiteral("Shipments/awbBorderOffice"), QStringLiteral("41017")).toString()},
+            {QStringLiteral("zbpos_z.vozilo_vrsta_id"),
+             settings.value(QStringLiteral("Shipments/awbTransportMode"), QStringLiteral("40")).toString()}};
+}
+
 const ConsignmentProfile &airWaybillImportProfile()
 {
     static const ConsignmentProfile profile = [] {
@@ -88,46 +145,11 @@ const ConsignmentProfile &airWaybillImportProfile()
         p.operSign = 1;
         p.linkField = QStringLiteral("uq_iduzbpos");
         p.importerFillsParties = true;
-        p.forwarderPrefixLength = 3;
-        p.weightsFromDeclared = true;
-        p.declarationFollowsBorder = true;
-        const QSettings settings;
-        p.positionMark = settings.value(QStringLiteral("Shipments/awbPositionMark"), QStringLiteral("-I")).toString();
-        p.newDefaults = {
-            {QStringLiteral("zbpos_z.ci_granica_id"),
-             settings.value(QStringLiteral("Shipments/awbBorderOffice"), QStringLiteral("41017")).toString()},
-            {QStringLiteral("zbpos_z.vozilo_vrsta_id"),
-             settings.value(QStringLiteral("Shipments/awbTransportMode"), QStringLiteral("40")).toString()},
-        };
-        using To = FieldCopy::To;
-        const auto copy = [&p](To to, const char *from, const char *into) {
-            p.saveCopies.push_back({to, QString::fromLatin1(from), QString::fromLatin1(into)});
-        };
-        copy(To::Transport, "id_pojpos", "zbirpos_id");
-        for (const char *field : {"vozilo_regbr", "vozilo_regbr_prik", "inosped_pozicija", "ci_pr_kontbr", "ci_pr_datum",
-                                  "ci_prijave_id", "ci_prijave_tx"})
-            copy(To::Consignment, field, field);
-        copy(To::WithinTransport, "prijavljeno_brutto", "pristiglo_brutto");
-        copy(To::WithinTransport, "prijavljeno_brutto", "sklbrutto");
-        copy(To::WithinTransport, "prijavljeno_koleta", "pristiglo_koleta");
-        copy(To::WithinTransport, "prijavljeno_koleta", "sklbrkol");
-        copy(To::WithinTransport, "prijavljeno_posiljki", "pristiglo_posiljki");
-        copy(To::Consignment, "pristiglo_brutto", "brutto");
-        copy(To::Consignment, "pristiglo_koleta", "brkoleta");
-        copy(To::Consignment, "sklbrutto", "sklbrutto");
-        copy(To::Consignment, "sklbrkol", "sklbrkol");
+        setAirWaybillHeader(p);
+        p.positionMark = QSettings().value(QStringLiteral("Shipments/awbPositionMark"), QStringLiteral("-I")).toString();
+        p.newDefaults = airWaybillNewDefaults();
+        p.saveCopies = airWaybillSaveCopies();
         p.printForms = QStringLiteral("AWBOBAVPRIS;POJEDPTVDOK");
-        const auto z = [](const char *f) { return QStringLiteral("zbpos_z.") + QString::fromLatin1(f); };
-        p.captions = {{z("prev_id"), QStringLiteral("Avio kompanija:")},
-                      {z("inosped_pozicija"), QStringLiteral("HAWB:")},
-                      {z("vozilo_vrsta_id"), QStringLiteral("Šifra prometa:")},
-                      {z("vozilo_regbr"), QStringLiteral("MAWB:")},
-                      {QStringLiteral("pojpos_z.popr_dok"), QStringLiteral("Popr_dok:")}};
-        p.masks = {{z("vozilo_regbr"), QStringLiteral("XXXX")}, {z("vozilo_regbr_prik"), QStringLiteral("XXXXXXXXXX")}};
-        for (const char *field : {"pristiglo_posiljki", "pristiglo_brutto", "pristiglo_koleta", "sklbrutto", "sklbrkol", "grsped_id"})
-            p.hiddenBoxes << z(field);
-        for (const char *field : {"brutto", "brkoleta", "sklbrutto", "sklbrkol", "obr_kg", "lade_m", "volumen", "adr"})
-            p.hiddenBoxes << QStringLiteral("pojpos_z.") + QString::fromLatin1(field);
         return p;
     }();
     return profile;

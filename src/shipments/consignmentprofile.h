@@ -40,9 +40,12 @@ struct ConsignmentProfile {
     QStringList transportLinks;
     /// The list holds only rows of this kind and direction; false: every consignment.
     bool filterByKind = true;
+    /// With `filterByKind`, the list holds only rows of this direction; false: both directions.
+    bool filterByOper = true;
     /// The window adds and deletes consignments; false: the list refuses "NEW" and "DELETE".
     bool addsAndDeletes = true;
-    /// The save copies and stamps both rows; false: it leaves kind, links and figures as stored.
+    /// The save links, copies and stamps both rows; false: it leaves kind and links as stored
+    /// and makes only the copies `saveCopies` lists.
     bool stampsAndCopies = true;
     /// List and entry form side by side; false: one at a time.
     bool multiform = true;
@@ -72,6 +75,11 @@ struct ConsignmentProfile {
     std::vector<FieldCopy> saveCopies;
     /// The importer fills the consignee and the importer's own forwarder.
     bool importerFillsParties = true;
+    /// With `importerFillsParties`, the importer's own forwarder goes into the forwarder too.
+    bool importerFillsForwarder = true;
+    /// A consignment id that names a stored consignment copies its parties, goods texts, terms
+    /// and goods value into the boxes (`copyFromPicked`).
+    bool copiesFromPicked = false;
     /// How many leading characters of the position follow the foreign forwarder's id.
     int forwarderPrefixLength = 4;
     CostVariant costVariant = CostVariant::Kuna;
@@ -89,6 +97,22 @@ struct ConsignmentProfile {
     /// The transport row's filter: the row the current consignment's link names.
     QString transportFilter() const;
 };
+
+/// What the air-waybill windows share: the boxes of an air transport (airline, MAWB in 4 + 10
+/// characters, HAWB, transport mode), the boxes they leave out, the declaration that follows
+/// the border, the 3-character forwarder prefix and the declared figures the cost calculation
+/// prices by.
+void setAirWaybillHeader(ConsignmentProfile &profile);
+/// The copies from the header into the consignment that the air-waybill invoices read: MAWB,
+/// HAWB and the declaration's number, date, office and its snapshot.
+std::vector<FieldCopy> airWaybillReferenceCopies();
+/// The copies of a saved air-waybill consignment: its id into the header, the references into
+/// the consignment, the declared figures into the arrived and warehouse ones and on into the
+/// consignment.
+std::vector<FieldCopy> airWaybillSaveCopies();
+/// A new air-waybill header's box defaults: border office and transport mode (settings
+/// "Shipments/awbBorderOffice", "Shipments/awbTransportMode").
+std::vector<std::pair<QString, QString>> airWaybillNewDefaults();
 
 /// The received single consignments ("POJPOS", "ULAZ", 1, `uq_iduzbpos`).
 const ConsignmentProfile &receivedSingleProfile();

@@ -21,8 +21,9 @@ bool applySaveCopies(const ConsignmentProfile &profile, engine::Cursor &consignm
         if (error) *error = QStringLiteral("%1.%2: %3").arg(cursor.alias(), field, why);
         return false;
     };
-    if (!profile.stampsAndCopies) return true;
-    if (!put(consignment, profile.linkField, *transport.value(QStringLiteral("uq_id")))) return false;
+    // A window that stamps nothing keeps the link as stored too: the header shown is the
+    // consignment's own by either link.
+    if (profile.stampsAndCopies && !put(consignment, profile.linkField, *transport.value(QStringLiteral("uq_id")))) return false;
     for (const FieldCopy &copy : profile.saveCopies) {
         engine::Cursor &from = copy.to == FieldCopy::To::Transport ? consignment : transport;
         engine::Cursor &into = copy.to == FieldCopy::To::Consignment ? consignment : transport;
@@ -34,6 +35,7 @@ bool applySaveCopies(const ConsignmentProfile &profile, engine::Cursor &consignm
         if (copy.integerPart) value = Value::number(std::trunc(value->toNumber()));
         if (!put(into, copy.into, *value)) return false;
     }
+    if (!profile.stampsAndCopies) return true;
     for (engine::Cursor *row : {&consignment, &transport}) {
         if (!put(*row, QStringLiteral("item_id"), Value::text(profile.itemId))
             || !put(*row, QStringLiteral("oper_id"), Value::text(profile.operId))

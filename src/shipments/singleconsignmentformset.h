@@ -52,8 +52,8 @@ private:
 /// their field rules.
 void buildSingleConsignmentWindows(forms::DocumentHost &host);
 
-/// Registers the single-consignment windows ("pojpos_ul", "posiljke", "awbpos_uv") for `doForm`
-/// and as lookup windows.
+/// Registers the single-consignment windows ("pojpos_ul", "posiljke", "awbpos_uv", "awbpos_iz",
+/// "awbposiljke") for `doForm` and as lookup windows.
 void registerShipmentWindows();
 
 } // namespace shipments

@@ -2,6 +2,8 @@
 // pages and the field rules that keep the position, the control numbers, the parties and their
 // snapshots in step.
 
+#include "awbbrowserprofile.h"
+#include "awbexportprofile.h"
 #include "controlnumber.h"
 #include "singleconsignmentformset.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +51,8 @@ public:
 /// The entry form's boxes by "alias.field", for the rules that set one another.
 struct Boxes {
     std::map<QString, QPointer<RuleBox>> byField;
+    std::map<QString, QPointer<forms::BoundEditBox>> memos;
+    QPointer<forms::xgrdstdmemo> goods;
     QPointer<SingleConsignmentFormset> formset;
 
     RuleBox *box(const QString &source) const
@@ -135,9 +140,11 @@ public:
         e->setFixedHeight(e->fontMetrics().lineSpacing() * 3 + 12);
         form->addRow(profile_.captionOf(source, QString::fromUtf8(caption)), e);
         e->init();
+        boxes_->memos[source] = e;
         return e;
     }
     const ConsignmentProfile &profile() const { return profile_; }
+    Boxes &boxes() const { return *boxes_; }
 
 private:
     std::shared_ptr<Boxes> boxes_;
@@ -230,7 +237,8 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
                     counts->addWidget(box, r + 1, shown + 1);
                     any = true;
                 }
-        if (any) counts->addWidget(new QLabel(QString::fromUtf8(heads[c]), page), 0, ++shown);
+        const QString head = QString::fromUtf8(heads[c]);
+        if (any) counts->addWidget(new QLabel(b.profile().captionOf(QStringLiteral("group.") + head.toLower(), head), page), 0, ++shown);
     }
     left->addRow(counts);
 
@@ -302,6 +310,7 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
                                             "lAutoComplete=.T.")}},
                            [](const engine::Cursor &c) { return c.value(0).toNumber() > 0 && !c.value(1).toText().trimmed().isEmpty(); });
     goods->setFixedHeight(110);
+    b.boxes().goods = goods;
     right->addRow(QStringLiteral("Vrijednost:"), goods);
 }
 
@@ -322,6 +331,40 @@ void buildCostPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &for
                          "lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")}},
         [](const engine::Cursor &c) { return !c.value(0).toText().trimmed().isEmpty(); });
     layout->addRow(costs);
+}
+
+/// A consignment id whose lookup returned a stored consignment: the fields of that row, in its
+/// order, set the boxes of its parties, terms, customs office and goods texts as if typed (their
+/// rules run), and its goods value fills the goods-value grid. Weights, chargeable weight,
+/// loading metres and the scheme are not copied: the save takes the figures from the header.
+void copyFromPicked(const Boxes &boxes, const engine::Array &result)
+{
+    if (result.rows() < 2) return;
+    static const std::pair<const char *, const char *> targets[] = {
+        {"ID_UVOZ", "id_uvoz"},     {"ID_KORIS", "id_koris"},   {"ID_OTPR", "id_otpr"},     {"ID_POSILJ", "id_posilj"},
+        {"ID_INOOTPR", "id_inootpr"}, {"ID_PARIT", "id_parit"}, {"PARIT", "id_parit"},      {"OPIPARIT", "opiparit"},
+        {"SIGNO", "signo"},         {"NAPOMENA", "napomena"},   {"OPIROBE", "opirobe"},     {"OPIKOLETA", "opikoleta"},
+        {"POPR_DOK", "popr_dok"},   {"ID_CI_CARIN", "id_ci_carin"}, {"FAKVRIPOS", "fakvripos"}};
+    for (int col = 0; col < result.cols(); ++col) {
+        const QString name = result.at(0, col).toText().trimmed().toUpper();
+        const auto it = std::find_if(std::begin(targets), std::end(targets),
+                                     [&](const auto &t) { return name == QLatin1String(t.first); });
+        if (it == std::end(targets)) continue;
+        const QString source = QStringLiteral("pojpos_z.") + QString::fromLatin1(it->second);
+        const Value value = result.at(1, col);
+        if (source == QLatin1String("pojpos_z.fakvripos")) {
+            boxes.store(source, Value::memo(value.toText()));
+            if (boxes.goods) {
+                boxes.goods->readmemodata(Value::text(value.toText()));
+                boxes.goods->refresh();
+            }
+        } else if (const auto memo = boxes.memos.find(source); memo != boxes.memos.end()) {
+            boxes.store(source, Value::memo(value.toText()));
+            if (memo->second) memo->second->refresh();
+        } else {
+            boxes.set(source, value.toText());
+        }
+    }
 }
 
 /// The rules of the entry form's fields (they run after a value passed validation).
@@ -386,13 +429,14 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
             if (border) b->set(declNumber, normal);
         });
     }
-    const bool fills = profile.importerFillsParties;
-    rule("pojpos_z.id_uvoz", [weak, fills](RuleBox &box, engine::Array &result) {
+    const bool fills = profile.importerFillsParties, forwarder = profile.importerFillsForwarder;
+    rule("pojpos_z.id_uvoz", [weak, fills, forwarder](RuleBox &box, engine::Array &result) {
         auto b = weak.lock();
         if (!b) return;
         b->store(QStringLiteral("pojpos_z.tx_uvoz"), Value::memo(snapshot(box, result)));
         if (!fills) return;
         b->set(QStringLiteral("pojpos_z.id_koris"), box.value().toText());
+        if (!forwarder) return;
         if (const std::optional<Value> forwarder = forms::lookupResultValue(result, QStringLiteral("ID_OTPR"))) {
             RuleBox *otpr = b->box(QStringLiteral("pojpos_z.id_otpr"));
             if (otpr) otpr->setValue(Value::text(forwarder->toText()));
@@ -401,6 +445,10 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
     rule("pojpos_z.id_koris", snapshotInto("pojpos_z.tx_koris"));
     rule("pojpos_z.id_otpr", snapshotInto("pojpos_z.tx_otpr"));
     rule("pojpos_z.id_posilj", snapshotInto("pojpos_z.tx_posilj"));
+    if (profile.copiesFromPicked)
+        rule("pojpos_z.id_pojpos", [weak](RuleBox &, engine::Array &result) {
+            if (auto b = weak.lock()) copyFromPicked(*b, result);
+        });
     rule("pojpos_z.id_schobr", [weak](RuleBox &box, engine::Array &) {
         if (auto b = weak.lock(); b && b->formset) b->formset->expandCostScheme(box.value().toText());
     });
@@ -459,7 +507,8 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
 
 void registerShipmentWindows()
 {
-    for (const ConsignmentProfile *profile : {&receivedSingleProfile(), &consignmentsProfile(), &airWaybillImportProfile()})
+    for (const ConsignmentProfile *profile : {&receivedSingleProfile(), &consignmentsProfile(), &airWaybillImportProfile(),
+                                              &airWaybillExportProfile(), &airWaybillBrowserProfile()})
         forms::registerDocument(profile->name, [profile] { return new SingleConsignmentFormset(*profile); },
                                 buildSingleConsignmentWindows);
 }

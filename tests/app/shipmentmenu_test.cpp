@@ -115,9 +115,12 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
         const char *title;
         int rows;
         const char *picture;
+        const char *entryPicture; ///< the first consignment's transport page beside the list
     };
-    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 5, "posiljke-list.png"},
-                          {"Avionske pošiljke - UVOZ", "Avionske pošiljke - UVOZ - pregled", 2, "awbpos-list.png"}};
+    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 7, "posiljke-list.png", nullptr},
+                          {"Avionske pošiljke - UVOZ", "Avionske pošiljke - UVOZ - pregled", 2, "awbpos-list.png", nullptr},
+                          {"Avionske pošiljke - IZVOZ", "Avionske pošiljke - IZVOZ - pregled", 2, "awbpos_iz-list.png", "awbpos_iz-entry.png"},
+                          {"Avionske pošiljke - pregled", "Avionske pošiljke - pregled", 4, "awbposiljke-list.png", "awbposiljke-entry.png"}};
     loop = [&] {
         MainWindow &window = *startup.mainWindow();
         window.resize(1280, 900);
@@ -137,6 +140,22 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
                 }
             QApplication::processEvents();
             EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/") + QString::fromLatin1(c.picture)));
+            if (c.entryPicture) {
+                for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+                    if (!sub->isHidden() && sub->windowTitle() == QString::fromUtf8(c.title)) {
+                        sub->resize(1200, 200);
+                        static_cast<forms::StandardFormWidget *>(sub->widget())->form().exectask(QStringLiteral("EDIT"));
+                    }
+                QApplication::processEvents();
+                for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+                    if (auto *pages = sub->widget()->findChild<QTabWidget *>(QStringLiteral("pages")); pages && !sub->isHidden()) {
+                        pages->setCurrentIndex(0);
+                        sub->move(0, 205);
+                        sub->resize(1000, 560);
+                    }
+                QApplication::processEvents();
+                EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/") + QString::fromLatin1(c.entryPicture)));
+            }
             closeAll(window);
         }
         EXPECT_TRUE(window.close());
