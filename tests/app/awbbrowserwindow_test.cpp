@@ -155,23 +155,13 @@ TEST_P(AwbBrowserWindowTest, TheBrowsersRulesAndItsSaveCopyTheReferencesAndStamp
 
 TEST_P(AwbBrowserWindowTest, TheArrivalNoticePrintsFromTheBrowsersCurrentConsignment)
 {
-    QString asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
-    });
+    recordOfferedPrintForms();
     open("awbposiljke");
     key(grid(), Qt::Key_F2);
-    EXPECT_EQ(str(asked), "AWBOBAVPRIS");
+    EXPECT_EQ(str(offered), "AWBOBAVPRIS");
     EXPECT_TRUE(doc->openprintdata(QStringLiteral("AWBOBAVPRIS")));
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useDemoCompany();
     const QString text = printed("awbobavpris", QStringLiteral("pojpos_z"), QStringLiteral("NEXT 1"));
-    shell::oapp().company = previousCompany;
     for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Obavijest o prispijeću avionske pošiljke", "LH_-2023-0101-I",
                              "29.12.2022", "Croatia Airlines d.d.", "220-4567 8901", "LH-HAWB-7781", "Podravka d.d.",
                              "Ante Starčevića 32", "Robert Bosch GmbH", "Gerlingen", "Elektronički sklopovi", "120,50", "4.500,00",

@@ -222,25 +222,15 @@ TEST_P(AwbExportWindowTest, AConsignmentIdPickedInItsLookupCopiesTheOtherConsign
 
 TEST_P(AwbExportWindowTest, TheDeliveryNotePrintsTheCurrentConsignmentAndItsHeader)
 {
-    QString asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
-    });
+    recordOfferedPrintForms();
     open("awbpos_iz");
     key(grid(), Qt::Key_F2);
-    EXPECT_EQ(str(asked), "AWBDOSTAVNICA");
+    EXPECT_EQ(str(offered), "AWBDOSTAVNICA");
     EXPECT_EQ(column(QStringLiteral("SELECT rptfile FROM obl_obr WHERE id_obr = 'AWBDOSTAVNICA'")), "awbdostavnica");
     EXPECT_TRUE(doc->openprintdata(QStringLiteral("AWBDOSTAVNICA")));
 
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useDemoCompany();
     const QString text = printed("awbdostavnica", QStringLiteral("pojpos_z"), QStringLiteral("NEXT 1"));
-    shell::oapp().company = previousCompany;
     for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Dostavnica avionske pošiljke", "DHL-2023-201-E",
                              "04.01.2023", "Croatia Airlines d.d.", "831-2200 1144", "DHL-HAWB-5521", "Podravka d.d.",
                              "Ante Starčevića 32", "Robert Bosch GmbH", "Gerlingen", "FCA Zračna luka Zagreb",

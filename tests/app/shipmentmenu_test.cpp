@@ -158,6 +158,15 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
             }
             closeAll(window);
         }
+        // The air-waybill windows from their side-bar buttons too.
+        for (const char *caption : {"Avionske pošiljke - IZVOZ", "Avionske pošiljke"}) {
+            QToolButton *button = sideBarButton(window, QString::fromUtf8(caption));
+            ASSERT_TRUE(button) << caption;
+            button->click();
+            QApplication::processEvents();
+            EXPECT_EQ(shownForms(window), QStringList{QString::fromUtf8(caption) + QStringLiteral(" - pregled")});
+            closeAll(window);
+        }
         EXPECT_TRUE(window.close());
     };
     EXPECT_EQ(startup.run(), 0);
