@@ -9,6 +9,7 @@
 #include "consignmentwindowtestsupport.h"
 
 #include "forms/navigationtoolbar.h"
+#include "shell/scripts.h"
 
 #include <QToolButton>
 
@@ -151,6 +152,34 @@ TEST_P(AwbBrowserWindowTest, TheBrowsersRulesAndItsSaveCopyTheReferencesAndStamp
         {"z.prijavljeno_brutto", "90,00"}, {"z.pristiglo_brutto", "86,40"},     {"p.brutto", "86,40"},
         {"z.zbirpos_id", "DHL-2023-201-E"}};
     for (const auto &[expr, value] : expected) EXPECT_EQ(saved(expr), value) << expr << ": the references copied, nothing stamped";
+}
+
+TEST_P(AwbBrowserWindowTest, AnExportConsignmentSavedHereRunsTheImportScriptsWhichMayStopTheSave)
+{
+    shell::ConnectionScriptSource source(conn);
+    shell::ScriptSource *previous = shell::setScriptSource(&source);
+    run(QStringLiteral("INSERT INTO scripts (uq_id, script_id, scr_code) VALUES (?, 'AWBPOS;ULAZ;BEFORESAVE', ?)"),
+        {Value::integer(*conn.nextKey(QStringLiteral("scripts"), QStringLiteral("uq_id"))), Value::memo(QStringLiteral("return false;"))});
+    open("awbposiljke");
+    key(grid(), Qt::Key_Down);
+    key(grid(), Qt::Key_Down);
+    ASSERT_EQ(current("pojpos_z", "oper_id"), "IZLAZ");
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(1);
+    enter("opiparit", QStringLiteral("Zračna luka Pula"));
+    key(box("opiparit"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmData")->windowTitle().startsWith(QStringLiteral("* "))) << "the script stopped the save";
+    EXPECT_FALSE(window("frmBrowse")->isEnabled());
+    EXPECT_EQ(shown("opiparit"), "Zračna luka Pula");
+    EXPECT_EQ(count("pojpos_z", QStringLiteral("opiparit = 'Zračna luka Pula'")), "0");
+
+    run(QStringLiteral("UPDATE scripts SET scr_code = ? WHERE script_id = 'AWBPOS;ULAZ;BEFORESAVE'"),
+        {Value::memo(QStringLiteral("return caller.citem_id == 'AWBPOS' && caller.coper_id == 'ULAZ';"))});
+    key(box("opiparit"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmBrowse")->isEnabled());
+    EXPECT_EQ(count("pojpos_z", QStringLiteral("opiparit = 'Zračna luka Pula' AND oper_id = 'IZLAZ' AND item_id = 'AWBPOS'")), "1")
+        << "saved, its direction as stored";
+    shell::setScriptSource(previous);
 }
 
 TEST_P(AwbBrowserWindowTest, TheArrivalNoticePrintsFromTheBrowsersCurrentConsignment)
