@@ -17,6 +17,7 @@ const ConsignmentProfile &airWaybillBrowserProfile()
         p.addsAndDeletes = false;
         p.stampsAndCopies = false;
         setAirWaybillHeader(p);
+        p.accompanyingDocuments = true;
         p.forwarderPrefixLength = 4;
         p.passesGoodsValue = false;
         p.importerFillsParties = true;

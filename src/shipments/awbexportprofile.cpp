@@ -15,6 +15,7 @@ const ConsignmentProfile &airWaybillExportProfile()
         p.operSign = -1;
         p.linkField = QStringLiteral("uq_idizbpos");
         setAirWaybillHeader(p);
+        p.accompanyingDocuments = true;
         // The exporter is the sender as well; the exporter's own forwarder is not taken.
         p.importerFillsParties = true;
         p.importerFillsForwarder = false;

@@ -80,6 +80,9 @@ struct ConsignmentProfile {
     /// A consignment id that names a stored consignment copies its parties, goods texts, terms
     /// and goods value into the boxes (`copyFromPicked`).
     bool copiesFromPicked = false;
+    /// The window declares the accompanying-document work cursor `pojpos_poprdok` as a data
+    /// source below the consignment (no control uses it).
+    bool accompanyingDocuments = false;
     /// How many leading characters of the position follow the foreign forwarder's id.
     int forwarderPrefixLength = 4;
     CostVariant costVariant = CostVariant::Kuna;

@@ -29,6 +29,12 @@ const std::vector<engine::FieldDef> &costLineFields()
     return fields;
 }
 
+const std::vector<engine::FieldDef> &accompanyingDocumentFields()
+{
+    static const std::vector<engine::FieldDef> fields = parsed("vrstadok C(3), brdok N(3), ozndok C(20)");
+    return fields;
+}
+
 const std::vector<engine::FieldDef> &costLineFieldsWithCustomer()
 {
     static const std::vector<engine::FieldDef> fields = [] {

@@ -18,6 +18,9 @@ const std::vector<engine::FieldDef> &goodsValueFields();
 /// A cost row: `sifra` C(40), `iznbp`, `iznpor`, `iznos` N(16,2), `por_stopa` N(6,2), `cijena`,
 /// `kolicina` N(16,4), `tip_stranke` C(20), `ozn_ugo` C(20), `iznfix` L.
 const std::vector<engine::FieldDef> &costLineFields();
+/// An accompanying-document row (`vrstadok` C(3), `brdok` N(3), `ozndok` C(20)) of the work
+/// cursor `pojpos_poprdok` the air-waybill windows declare; no control uses it yet.
+const std::vector<engine::FieldDef> &accompanyingDocumentFields();
 /// The cost row's fields with `id_kupca` C(40) after them, as the VAT print data and the
 /// invoices read the memo.
 const std::vector<engine::FieldDef> &costLineFieldsWithCustomer();

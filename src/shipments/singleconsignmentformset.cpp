@@ -23,6 +23,7 @@ const QString kTransport = QStringLiteral("zbpos_z");
 const QString kConsignment = QStringLiteral("pojpos_z");
 const QString kGoods = QStringLiteral("pojpos_fakvripos");
 const QString kCosts = QStringLiteral("pojpos_obracun");
+const QString kDocuments = QStringLiteral("pojpos_poprdok");
 
 bool is(const QString &alias, const QString &name) { return alias.trimmed().compare(name, Qt::CaseInsensitive) == 0; }
 
@@ -58,6 +59,7 @@ bool SingleConsignmentFormset::load()
     const auto fail = [&] {
         s.close(kGoods);
         s.close(kCosts);
+        s.close(kDocuments);
         shell::DBCloseAlias(kConsignment);
         shell::DBCloseAlias(kTransport);
         return false;
@@ -68,6 +70,7 @@ bool SingleConsignmentFormset::load()
     if (!shell::DBOpenAlias(QStringLiteral("data!zbpos_z"), kTransport, shell::TableRows::None)) return false;
     s.cursor(kTransport)->setFilter(profile_.transportFilter());
     if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
+        || (profile_.accompanyingDocuments && !s.create(kDocuments, accompanyingDocumentFields()))
         || !shell::DBOpenAlias(QStringLiteral("data!pojpos_z"), kConsignment, shell::TableRows::None))
         return fail();
     engine::Cursor *list = s.cursor(kConsignment);
@@ -83,6 +86,7 @@ void SingleConsignmentFormset::unload()
 {
     session().close(kGoods);
     session().close(kCosts);
+    session().close(kDocuments);
     shell::DBCloseAlias(kConsignment);
     shell::DBCloseAlias(kTransport);
 }
@@ -93,9 +97,14 @@ void SingleConsignmentFormset::setdatasources()
                                                 {QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z")},
                                                 {QStringLiteral("POJPOS_FAKVRIPOS"), QStringLiteral("POJPOS_Z")},
                                                 {QStringLiteral("POJPOS_OBRACUN"), QStringLiteral("POJPOS_Z")}};
-    for (const auto &[alias, parent] : rows) {
+    const auto add = [this](const QString &alias, const QString &parent) {
         adddatasource(alias);
         if (!parent.isEmpty()) setdatasourceprop(alias, QStringLiteral("PARENTALIAS"), Value::text(parent));
+    };
+    for (const auto &[alias, parent] : rows) {
+        add(alias, parent);
+        if (alias == QLatin1String("POJPOS_Z") && profile_.accompanyingDocuments)
+            add(QStringLiteral("POJPOS_POPRDOK"), QStringLiteral("POJPOS_Z"));
     }
 }
 

@@ -43,6 +43,8 @@ TEST_P(AwbExportWindowTest, ANewConsignmentGetsItsHeaderDefaultsRulesAndTheDecla
     open("awbpos_iz");
     EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Avionske pošiljke - IZVOZ - pregled"));
     EXPECT_EQ(grid()->model()->rowCount(), 2) << "only AWBPOS/IZLAZ, not the imports";
+    ASSERT_NE(cursor("pojpos_poprdok"), nullptr) << "the accompanying documents' work cursor is declared";
+    EXPECT_EQ(cursor("pojpos_poprdok")->fieldCount(), 3);
 
     key(grid(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(window("frmData")->isVisible());
