@@ -186,6 +186,16 @@ TEST_P(AwbExportWindowTest, AFailedSaveKeepsTheFormChangedWithEveryGridRowAndSay
     key(box("opiparit"), Qt::Key_Escape);
     EXPECT_TRUE(window("frmBrowse")->isEnabled());
     EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges() || cursor("zbpos_z")->hasPendingChanges());
+
+    // A consignee the partner list lacks turns red and stops the save; the typing stays.
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(1);
+    enter("id_posilj", QStringLiteral("NEPOSTOJI"));
+    EXPECT_EQ(box("id_posilj")->textColour(), QColor(Qt::red));
+    key(box("id_posilj"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(window("frmData")->windowTitle().startsWith(QStringLiteral("* ")));
+    EXPECT_EQ(shown("id_posilj"), "NEPOSTOJI");
+    EXPECT_EQ(consignment("id_posilj", "DHL-2023-201-E"), "BOSCH_DE");
 }
 
 TEST_P(AwbExportWindowTest, AConsignmentIdPickedInItsLookupCopiesTheOtherConsignmentsDataButNotItsWeights)
