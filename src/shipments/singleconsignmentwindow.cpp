@@ -429,14 +429,14 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
             if (border) b->set(declNumber, normal);
         });
     }
-    const bool fills = profile.importerFillsParties, forwarder = profile.importerFillsForwarder;
-    rule("pojpos_z.id_uvoz", [weak, fills, forwarder](RuleBox &box, engine::Array &result) {
+    const bool fills = profile.importerFillsParties, takesForwarder = profile.importerFillsForwarder;
+    rule("pojpos_z.id_uvoz", [weak, fills, takesForwarder](RuleBox &box, engine::Array &result) {
         auto b = weak.lock();
         if (!b) return;
         b->store(QStringLiteral("pojpos_z.tx_uvoz"), Value::memo(snapshot(box, result)));
         if (!fills) return;
         b->set(QStringLiteral("pojpos_z.id_koris"), box.value().toText());
-        if (!forwarder) return;
+        if (!takesForwarder) return;
         if (const std::optional<Value> forwarder = forms::lookupResultValue(result, QStringLiteral("ID_OTPR"))) {
             RuleBox *otpr = b->box(QStringLiteral("pojpos_z.id_otpr"));
             if (otpr) otpr->setValue(Value::text(forwarder->toText()));
