@@ -13,9 +13,11 @@ QString ConsignmentProfile::listFilter() const
 
 QString ConsignmentProfile::transportFilter() const
 {
+    // Exact equality: a blank link (a consignment that left or arrived without a row of its
+    // own) must match no key, where "=" would take it as a prefix of every key.
     QStringList terms;
     for (const QString &link : transportLinks.isEmpty() ? QStringList{linkField} : transportLinks)
-        terms << QStringLiteral("uq_id = pojpos_z.%1").arg(link);
+        terms << QStringLiteral("uq_id == pojpos_z.%1").arg(link);
     return terms.join(QStringLiteral(" OR "));
 }
 

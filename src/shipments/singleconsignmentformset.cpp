@@ -112,7 +112,7 @@ bool SingleConsignmentFormset::setrefintrules()
 {
     QStringList terms;
     for (const QString &link : profile_.transportLinks.isEmpty() ? QStringList{profile_.linkField} : profile_.transportLinks)
-        terms << QStringLiteral("UQ_ID=POJPOS_Z.") + link.toUpper();
+        terms << QStringLiteral("UQ_ID==POJPOS_Z.") + link.toUpper(); // exact: a blank link names no row
     // A window that deletes no consignment never deletes a transport row with one.
     aRefIntRules = {{QStringLiteral("POJPOS_Z"), QStringLiteral("ZBPOS_Z"), terms.join(QStringLiteral(" .or. ")),
                      profile_.addsAndDeletes ? QStringLiteral("MUDAR") : QStringLiteral("MUAR")}};
