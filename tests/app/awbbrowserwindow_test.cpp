@@ -21,8 +21,6 @@ protected:
     {
         ConsignmentWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        partner("BOSCH_DE", "Robert Bosch GmbH", "", "276", "70839");
-        partner("KONZUM", "Konzum plus d.o.o.", "", "191", "10000");
         addAirWaybillExportRows();
     }
     std::string current(const char *alias, const char *field) const

@@ -18,8 +18,6 @@ protected:
     {
         ConsignmentWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        partner("BOSCH_DE", "Robert Bosch GmbH", "", "276", "70839");
-        partner("KONZUM", "Konzum plus d.o.o.", "", "191", "10000");
         addAirWaybillExportRows();
     }
     bool hasLabel(const char *text) const

@@ -99,9 +99,12 @@ protected:
         ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_awb.rows"), &error))
             << str(error);
     }
-    /// The air-waybill export demo consignments, after the import ones.
+    /// The air-waybill export demo consignments after the import ones, with the partners they
+    /// name that the fixture's list lacks.
     void addAirWaybillExportRows()
     {
+        partner("BOSCH_DE", "Robert Bosch GmbH", "", "276", "70839");
+        partner("KONZUM", "Konzum plus d.o.o.", "", "191", "10000");
         addAirWaybillRows();
         QString error;
         ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_awb_export.rows"), &error))
