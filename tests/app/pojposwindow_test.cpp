@@ -374,6 +374,11 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     EXPECT_EQ(count("zbpos_z"), "5");
     EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges() || cursor("zbpos_z")->hasPendingChanges());
 
+    // A received consignment (its outgoing link blank) shows its own header, not the first.
+    key(grid(), Qt::Key_Down);
+    EXPECT_EQ(str(cursor("zbpos_z")->value(QStringLiteral("zbirpos_id"))->toText().trimmed()),
+              str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()));
+    key(grid(), Qt::Key_Up);
     for (int i = 0; i < 5; ++i) key(grid(), Qt::Key_Down);
     ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "ZB-IZLAZ-1");
     EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText(), QStringLiteral("0100000001")) << "the header stored first";
