@@ -19,6 +19,7 @@
 #include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
 #include "contracts/contracts.h"
+#include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
 #include "forms/navigationtoolbar.h"
 #include "printing/printcommands.h"
@@ -153,6 +154,7 @@ int Startup::startUp()
     shipments::registerShipmentWindows();
     codelists::registerComponentCodeLists();
     contracts::registerContractWindows();
+    invoicewindows::registerInvoiceWindows();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

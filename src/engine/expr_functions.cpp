@@ -2,6 +2,7 @@
 
 #include "expr_eval.h"
 #include "expr_operators.h"
+#include "amountwords.h"
 #include "nadtext.h"
 
 #include <QStringDecoder>
@@ -327,6 +328,9 @@ Value fnReplicate(Value *a, int, const EvalContext &)
 /// print forms that show the parties of a document.
 Value fnNadToText(Value *a, int, const EvalContext &) { return Value::text(NadToText(a[0].toText(), a[1].toText())); }
 
+/// BTOS(amount): the amount in Croatian words, as an invoice states its total.
+Value fnBtoS(Value *a, int, const EvalContext &) { return Value::text(BtoS(a[0].toNumber())); }
+
 using A = ArgKind;
 using K = VKind;
 
@@ -373,6 +377,7 @@ const FunctionDef kFunctions[] = {
     {"AT", 2, 3, 0, {A::Text, A::Text, A::Number}, K::Number, -1, false, false, fnAt, nullptr},
     {"STRTRAN", 2, 5, 0, {A::Text, A::Text, A::Text, A::Number, A::Number}, K::Text, -1, false, false, fnStrtran, nullptr},
     {"NADTOTEXT", 2, 2, 0, {A::Text, A::Text}, K::Text, -1, false, false, fnNadToText, nullptr},
+    {"BTOS", 1, 1, 0, {A::Number}, K::Text, -1, false, false, fnBtoS, nullptr},
     {"REPLICATE", 2, 2, 0, {A::Text, A::Number}, K::Text, -1, false, false, fnReplicate, nullptr},
 };
 

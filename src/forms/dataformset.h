@@ -228,8 +228,9 @@ public:
     // --- data operations -------------------------------------------------------------------
     bool saveform(const std::optional<QString> &aliases = std::nullopt);
     /// Writes the listed aliases and their U children in one transaction: all or nothing; the
-    /// aliases joined to the save follow in the same transaction.
-    bool datasave(const QString &aliases);
+    /// aliases joined to the save follow in the same transaction. A document formset whose
+    /// tables keep totals of their own may write them its own way.
+    virtual bool datasave(const QString &aliases);
     /// Joins another alias of the formset (the document's header beside its lines) to the save
     /// in progress, for the formset's hooks that run inside it (`beforesave`, the validation):
     /// its pending rows are written in the save's transaction after the save's own aliases (with
@@ -307,6 +308,9 @@ protected:
     virtual void reportError(const QString &text);
     /// A short notice in the one-line message window; `wait` holds it until a key or click.
     virtual void notice(const QString &text, bool wait);
+    /// Runs the stored script of a point of the document's save ("BEFORESAVE_Z") with the
+    /// formset's named values, which it may set; true when there is none.
+    bool runScript(const QString &point);
 
 private:
     class Link;
@@ -338,7 +342,6 @@ private:
     /// After a save refused by its boxes: tells why, when a box holds typing it cannot write.
     void tellRefusedEntry();
     void exitAsking(StandardForm &listForm);
-    bool runScript(const QString &point);
 
     Properties props_;
     engine::DataSession session_;

@@ -316,6 +316,7 @@ TEST(ExpressionFunctions, TextFunctions)
         {"STRTRAN('a-b-c', '-', '+')", T("a+b+c")}, {"STRTRAN('a-b-c', '-')", T("abc")},
         {"STRTRAN('a-b-c-d', '-', '+', 2, 1)", T("a-b+c-d")}, {"REPLICATE('ab', 3)", T("ababab")},
         {"UPPER(LEFT(naziv, 3)) = 'ZAG'", L(true)}, {"Upper('x') + upper('y')", T("XY")},
+        {"BTOS(1234.56)", T("jednatisućadvjestotridesetčetiri Kn i 56 Lp")}, {"BTOS(iznos)", T("stopedeset Kn i 50 Lp")},
     }, &r);
 }
 

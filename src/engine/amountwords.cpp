@@ -1,10 +1,10 @@
 #include "amountwords.h"
 
-#include "engine/value.h"
+#include "value.h"
 
 #include <cmath>
 
-namespace base {
+namespace engine {
 
 namespace {
 
@@ -107,4 +107,4 @@ QString BtoS(double amount)
     return words + QStringLiteral(" Kn i ") + s.mid(16, 2) + QStringLiteral(" Lp");
 }
 
-} // namespace base
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "headerrules.h"
+
+#include <cmath>
+
+namespace invoicing {
+
+QDate dueDate(const QDate &dvo, int termDays)
+{
+    return dvo.isValid() ? dvo.addDays(termDays) : QDate();
+}
+
+int termDays(const QDate &dvo, const QDate &due)
+{
+    return dvo.isValid() && due.isValid() ? int(dvo.daysTo(due)) : 0;
+}
+
+double amountToPay(double total, double paid)
+{
+    return double(std::llround(total * 100) - std::llround(paid * 100)) / 100.0;
+}
+
+QString paymentsText(const QString &current)
+{
+    return current.trimmed().isEmpty() ? QStringLiteral("Uplaćeno avansom od ") : current;
+}
+
+bool positionDiffers(const QString &position, const QString &consignmentId)
+{
+    const QString id = consignmentId.trimmed();
+    return !id.isEmpty() && !position.trimmed().startsWith(id);
+}
+
+QString positionNotice() { return QStringLiteral("Pozicija i oznaka pošiljke se razlikuju"); }
+
+const QStringList &consignmentCopyOrder()
+{
+    static const QStringList order{
+        QStringLiteral("ID_UVOZ"),      QStringLiteral("ID_KORIS"),     QStringLiteral("ID_POSILJ"),
+        QStringLiteral("ID_OTPR"),      QStringLiteral("BRUTTO"),       QStringLiteral("ID_PARIT"),
+        QStringLiteral("OPIPARIT"),     QStringLiteral("FAKVRIPOS"),    QStringLiteral("CI_PRIJAVE_ID"),
+        QStringLiteral("CI_PR_KONTBR"), QStringLiteral("CI_PR_DATUM"),  QStringLiteral("OPIROBE"),
+        QStringLiteral("BRKOLETA"),     QStringLiteral("OPIKOLETA"),    QStringLiteral("LADE_M"),
+        QStringLiteral("OBR_KG"),       QStringLiteral("VOLUMEN"),      QStringLiteral("OBRACUN")};
+    return order;
+}
+
+} // namespace invoicing

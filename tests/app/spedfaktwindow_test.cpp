@@ -1,0 +1,381 @@
+// The domestic invoice "Kunska faktura" in the work area, once per engine, over the demo rows of
+// the code lists, contracts, consignments and invoices, driven by keys: a new header picks a
+// consignment in its lookup list, "Stavke" saves it with its number and turns the customer's
+// cost lines into lines, a line is priced by the header's euro contract, lines and headers are
+// deleted; the header's field rules through the form; saves refused by the number, by a
+// conflict and by the after-save script; the print form "SPEDFAKT" printed to PDF.
+
+#include "contracttestsupport.h"
+
+#include "invoicewindows/invoiceformset.h"
+#include "printing/preparedreport.h"
+#include "shell/scripts.h"
+#include "shipments/singleconsignmentformset.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTabWidget>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+class SpedfaktWindowTest : public ContractWindowTest {
+protected:
+    void SetUp() override
+    {
+        ContractWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
+            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
+        // A contract in euro pricing the customs declaration at 20,00.
+        const Value contract = add("ugo_zagl", {{"ozn_ugo", Value::text(QStringLiteral("FAKT-EUR"))},
+                                                {"cid_val", Value::text(QStringLiteral("EUR"))},
+                                                {"nid_val", Value::text(QStringLiteral("978"))}});
+        const Value item = add("ugo_sta", {{"id_parent", contract}});
+        add("ugo_col", {{"id_parent", item}, {"col_index", Value::text(QStringLiteral("01"))},
+                        {"sifra", Value::text(QStringLiteral("CAR-UVOZ"))}, {"sel_rules", Value::memo(QStringLiteral(".T."))}});
+        const Value row = add("ugo_val", {{"id_parent", item}, {"iznos01", Value::number(20)}});
+        add("ugo_row", {{"id_parent", row}, {"sel_rules", Value::memo(QStringLiteral(".T."))},
+                        {"calc_formula", Value::memo(QStringLiteral("#IZNOS#"))}});
+        shipments::registerShipmentWindows();
+        invoicewindows::registerInvoiceWindows();
+    }
+    Value add(const char *table, std::vector<std::pair<const char *, Value>> cols)
+    {
+        const Value key = newKey(table);
+        QStringList names{QStringLiteral("uq_id")};
+        std::vector<Value> values{key};
+        for (auto &[name, value] : cols) {
+            names << QString::fromLatin1(name);
+            values.push_back(value);
+        }
+        run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")),
+                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
+        return key;
+    }
+    double number(const char *alias, const char *name)
+    {
+        const engine::Cursor *c = doc->session().cursor(QString::fromLatin1(alias));
+        return c && !c->eof() ? c->value(QString::fromLatin1(name))->toNumber() : -1;
+    }
+    void page(int index)
+    {
+        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    /// A new header with its number, date and bank typed.
+    void newHeader(const QString &number)
+    {
+        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmData")->isVisible());
+        page(0);
+        enter("frmData", "ozn_dok", number);
+        enter("frmData", "datum_dok", QStringLiteral("30122022"));
+        enter("frmData", "id_banke", QStringLiteral("HNB"));
+    }
+    /// F5 in "Id pošiljke:", the consignment `id` found in the list by the arrow keys, Enter.
+    void pick(const char *id)
+    {
+        page(0);
+        forms::DataEntryBox *field = box("frmData", "id_pojpos");
+        key(field, Qt::Key_F5);
+        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
+        ASSERT_NE(lookup, nullptr) << "the consignments' list for the lookup";
+        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
+        ASSERT_TRUE(list && list->isVisible());
+        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+        focus(rows);
+        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
+        key(rows, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 10 && engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText()) != QLatin1String(id); ++i)
+            key(rows, Qt::Key_Down);
+        ASSERT_EQ(str(engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText())), id);
+        key(rows, Qt::Key_Return);
+    }
+    std::string stored(const QString &sql) { return column(sql); }
+};
+
+TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPricedByContract)
+{
+    open("spedfakt");
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Kunska faktura - pregled"));
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3) << "the demo invoices";
+
+    newHeader(QStringLiteral("4/2023"));
+    EXPECT_EQ(window("frmData")->windowTitle(), QStringLiteral("* Kunska faktura - unos/izmjena"));
+    EXPECT_EQ(field("faktura_z", "item_id"), "SPEDFAKT");
+    EXPECT_EQ(field("faktura_z", "uq_id").substr(0, 2), "01") << "the branch's key";
+    enter("frmData", "ozn_ugo", QStringLiteral("FAKT-EUR"));
+    enter("frmData", "pozicija", QStringLiteral("OBB-2022-1201"));
+    pick("OBB-2022-1201");
+    EXPECT_EQ(text("frmData", "id_pojpos"), "OBB-2022-1201");
+    EXPECT_EQ(text("frmData", "id_uvoz"), "PODRAVKA");
+    EXPECT_EQ(text("frmData", "id_koris"), "PODRAVKA");
+    EXPECT_EQ(text("frmData", "id_posilj"), "BOSCH_DE");
+    EXPECT_NE(field("faktura_z", "tx_uvoz").find("NAZIV=Podravka d.d."), std::string::npos) << "the importer's snapshot";
+    EXPECT_NE(field("faktura_z", "tx_posilj").find("NAZIV=Robert Bosch GmbH"), std::string::npos);
+    EXPECT_EQ(text("frmData", "brutto"), "1.840,50");
+    EXPECT_EQ(text("frmData", "brkoleta"), "12");
+    EXPECT_EQ(field("faktura_z", "opirobe"), "Rezervni dijelovi za strojeve");
+    EXPECT_EQ(field("faktura_z", "ci_pr_kontbr"), "01007/UVZ/   137/2022");
+    EXPECT_EQ(field("faktura_z", "ci_pr_datum"), "29.12.2022");
+    EXPECT_EQ(doc->session().cursor(QStringLiteral("faktura_fakvripos"))->heldCount(), 1) << "the goods value";
+    EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA") << "the first cost line's payer";
+    EXPECT_NE(field("faktura_z", "tx_kupca").find("NAZIV=Podravka d.d."), std::string::npos);
+
+    // "Stavke" stores the header with its number and the customer's cost lines.
+    click("frmData", "STAVKE");
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << messages.join("\n").toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_z WHERE ozn_dok = '4/2023'")), "1");
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 5) << "every cost line is PODRAVKA's";
+    EXPECT_EQ(columnTexts(grid("frmBrowse1"), "sifra"), "5 13 6 12 19-2");
+    EXPECT_DOUBLE_EQ(number("faktura_z", "uk_iznbp"), 790.00);
+    EXPECT_DOUBLE_EQ(number("faktura_z", "uk_iznpor"), 147.50) << "19-2 is exempt";
+    EXPECT_DOUBLE_EQ(number("faktura_z", "uk_iznfak"), 937.50);
+    EXPECT_EQ(text("frmData", "uk_iznfak"), "937,50");
+
+    // A line typed: the service brings tariff, unit and the contract's 20 EUR at 7,5345.
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    EXPECT_EQ(field("faktura_s", "id_parent"), field("faktura_z", "uq_id"));
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    EXPECT_EQ(field("faktura_s", "tekst"), "Carinsko posredovanje - uvozna deklaracija");
+    EXPECT_EQ(field("faktura_s", "por_tar"), "PDV25");
+    EXPECT_EQ(field("faktura_s", "sif_mje_t"), "KOM");
+    EXPECT_DOUBLE_EQ(number("faktura_s", "por_stopa"), 25);
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznbp"), 150.69);
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznpor"), 37.67);
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznos"), 188.36);
+    EXPECT_EQ(text("frmdata1", "iznos"), "188,36");
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window("frmdata1")->isVisible()) << messages.join("\n").toStdString();
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 6);
+    EXPECT_EQ(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125.86");
+    EXPECT_EQ(text("frmData", "uk_iznfak"), "1.125,86");
+
+    // A line goes at once; Esc shows the header again.
+    key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 5);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent = (SELECT uq_id FROM faktura_z WHERE ozn_dok = '4/2023')")),
+              "5");
+    EXPECT_NE(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125.86");
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    EXPECT_FALSE(window("frmBrowse1")->isVisible());
+    EXPECT_TRUE(window("frmData")->isVisible());
+    picture(QStringLiteral("spedfakt-stavke"));
+
+    // The header goes after the question, with its lines.
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent NOT IN ('0100000001', '0100000002', '0100000003')");
+    answer = 7;
+    key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Želite obrisati podatak ?")));
+    EXPECT_EQ(count("faktura_z"), "4");
+    EXPECT_EQ(stored(lines), "5");
+    answer = 6;
+    key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(count("faktura_z"), "3");
+    EXPECT_EQ(stored(lines), "0");
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
+}
+
+TEST_P(SpedfaktWindowTest, ANumberAnotherInvoiceHoldsIsRefusedAndTheTypingKept)
+{
+    open("spedfakt");
+    newHeader(QStringLiteral("1/2023"));
+    click("frmData", "STAVKE");
+    EXPECT_TRUE(messages.join("\n").contains(QStringLiteral("Broj dokumenta već postoji."))) << messages.join("\n").toStdString();
+    EXPECT_FALSE(window("frmBrowse1")->isVisible());
+    EXPECT_EQ(count("faktura_z"), "3");
+    EXPECT_TRUE(form("frmData")->lupdated()) << "still being edited";
+    EXPECT_EQ(text("frmData", "ozn_dok"), "1/2023");
+    EXPECT_EQ(field("faktura_z", "datum_dok"), "30.12.2022");
+    enter("frmData", "ozn_dok", QStringLiteral("7/2023"));
+    key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(count("faktura_z", QStringLiteral("ozn_dok = '7/2023'")), "1");
+    EXPECT_FALSE(form("frmData")->lupdated());
+}
+
+TEST_P(SpedfaktWindowTest, TheHeaderRulesThroughTheForm)
+{
+    open("spedfakt");
+    newHeader(QStringLiteral("5/2023"));
+    // DVO and term give the due date; a due date gives the term.
+    enter("frmData", "rok_plac", QStringLiteral("30"));
+    enter("frmData", "datum_dvo", QStringLiteral("01032010"));
+    EXPECT_EQ(field("faktura_z", "datum_val"), "31.03.2010");
+    enter("frmData", "datum_val", QStringLiteral("15042010"));
+    EXPECT_EQ(field("faktura_z", "rok_plac"), "45");
+    EXPECT_EQ(field("faktura_z", "datum_val"), "15.04.2010");
+    // The currency's numeric and commercial codes.
+    enter("frmData", "cid_val", QStringLiteral("EUR"));
+    EXPECT_EQ(field("faktura_z", "nid_val"), "978");
+    EXPECT_EQ(field("faktura_z", "kid_val"), "EUR");
+    // The customs control number: office, year, running number, an emptied date.
+    page(1);
+    struct Step {
+        const char *field, *typed, *number;
+    } const steps[] = {
+        {"ci_prijave_id", "01234", nullptr},
+        {"ci_pr_datum", "05052010", nullptr},
+        {"ci_pr_kontbr", "01234567001234    ", "01234/567/  1234/    "},
+        {"ci_pr_datum", "06062010", "01234/567/  1234/2010"},
+        {"ci_pr_datum", "", "01234/567/  1234/    "},
+    };
+    for (const Step &s : steps) {
+        enter("frmData", s.field, QString::fromLatin1(s.typed));
+        if (s.number) {
+            EXPECT_EQ(field("faktura_z", "ci_pr_kontbr"), s.number) << s.field << " " << s.typed;
+        }
+    }
+    // The importer fills an empty consignee.
+    enter("frmData", "id_uvoz", QStringLiteral("KONZUM"));
+    EXPECT_EQ(text("frmData", "id_koris"), "KONZUM");
+    EXPECT_NE(field("faktura_z", "tx_koris").find("NAZIV=Konzum plus d.o.o."), std::string::npos);
+    enter("frmData", "id_uvoz", QStringLiteral("PODRAVKA"));
+    EXPECT_EQ(text("frmData", "id_koris"), "KONZUM") << "a consignee entered stays";
+    // A partner the list lacks turns red and stops the save; nothing typed is lost.
+    enter("frmData", "id_posilj", QStringLiteral("NEPOZNAT"));
+    key(box("frmData", "id_posilj"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(count("faktura_z"), "3");
+    EXPECT_EQ(text("frmData", "id_posilj"), "NEPOZNAT");
+    enter("frmData", "id_posilj", QStringLiteral("BOSCH_DE"));
+    key(box("frmData", "id_posilj"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(count("faktura_z"), "4") << messages.join("\n").toStdString();
+    // Paid on a stored total: to pay and the payments' text.
+    key(grid("frmBrowse"), Qt::Key_Home, Qt::ControlModifier);
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    page(0);
+    EXPECT_EQ(text("frmData", "uk_iznfak"), "937,50");
+    enter("frmData", "uk_iznupl", QStringLiteral("100"));
+    EXPECT_EQ(text("frmData", "uk_iznpla"), "837,50");
+    EXPECT_EQ(field("faktura_z", "uplate"), "Uplaćeno avansom od");
+}
+
+TEST_P(SpedfaktWindowTest, EscAfterNewLeavesNoRowAndARevertDropsThePickedCostLines)
+{
+    open("spedfakt");
+    newHeader(QStringLiteral("6/2023"));
+    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
+    EXPECT_EQ(count("faktura_z"), "3");
+
+    newHeader(QStringLiteral("6/2023"));
+    pick("OBB-2022-1201");
+    auto *formset = qobject_cast<invoicewindows::InvoiceFormset *>(doc.data());
+    ASSERT_NE(formset, nullptr);
+    EXPECT_TRUE(formset->hasWorkList());
+    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    EXPECT_FALSE(formset->hasWorkList()) << "the cost lines went with the reverted header";
+    // A stored invoice saved again gets no lines of that consignment.
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "pozicija", QStringLiteral("X"));
+    key(box("frmData", "pozicija"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(count("faktura_s"), "15");
+}
+
+TEST_P(SpedfaktWindowTest, AFailingAfterSaveStepWritesTheHeaderAndTheNextSaveTransfers)
+{
+    shell::ConnectionScriptSource scripts(conn);
+    shell::ScriptSource *previous = shell::setScriptSource(&scripts);
+    add("scripts", {{"script_id", Value::text(QStringLiteral("SPEDFAKT;;AFTERSAVE"))}, {"scr_code", Value::memo(QStringLiteral("return false;"))}});
+    open("spedfakt");
+    newHeader(QStringLiteral("8/2023"));
+    pick("OBB-2022-1201");
+    click("frmData", "STAVKE");
+    EXPECT_EQ(count("faktura_z", QStringLiteral("ozn_dok = '8/2023'")), "1") << "the header is written";
+    EXPECT_FALSE(window("frmBrowse1")->isVisible()) << "the save counts as failed";
+    EXPECT_EQ(count("faktura_s"), "15") << "no line transferred";
+    run(QStringLiteral("DELETE FROM scripts"), {});
+    click("frmData", "STAVKE");
+    EXPECT_TRUE(window("frmBrowse1")->isVisible());
+    EXPECT_EQ(count("faktura_s"), "20") << "the waiting cost lines come now";
+    shell::setScriptSource(previous);
+}
+
+TEST_P(SpedfaktWindowTest, AnotherWorkstationsChangeOfTheHeaderFailsTheSaveWithItsReason)
+{
+    open("spedfakt");
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    page(0);
+    enter("frmData", "pozicija", QStringLiteral("NOVA"));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE faktura_z SET pozbr = '99' WHERE uq_id = '0100000001'")));
+    messages.clear();
+    key(box("frmData", "pozicija"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(messages.isEmpty()) << "the user is told why";
+    EXPECT_EQ(text("frmData", "pozicija"), "NOVA");
+    EXPECT_TRUE(form("frmData")->lupdated());
+    EXPECT_EQ(stored(QStringLiteral("SELECT pozicija FROM faktura_z WHERE uq_id = '0100000001'")), "OBB-2022-1202");
+}
+
+TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
+{
+    QStringList asked;
+    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
+        for (const forms::ParamRow &row : rows)
+            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked << row.value.toText();
+    });
+    open("spedfakt");
+    key(grid("frmBrowse"), Qt::Key_F2);
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    click("frmData", "STAVKE");
+    ASSERT_TRUE(window("frmBrowse1")->isVisible());
+    key(grid("frmBrowse1"), Qt::Key_F2);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], QStringLiteral("SPEDFAKT"));
+    EXPECT_TRUE(asked[1].isEmpty() || asked[1] == QLatin1String("DEFAULT")) << str(asked[1]);
+}
+
+TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
+{
+    open("spedfakt");
+    key(grid("frmBrowse"), Qt::Key_Down); // the invoice paid in advance
+    ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDFAKT            ")));
+    printing::ReportJob job;
+    job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/spedfakt");
+    job.startSelect = QStringLiteral("stavke");
+    QString reason;
+    const auto report = printing::PreparedReport::prepare(job, &reason);
+    ASSERT_TRUE(report) << str(reason);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(150);
+        writer.setPageLayout(report->pageLayout());
+        ASSERT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
+    }
+    doc->closeprintdata(QStringLiteral("SPEDFAKT"));
+    EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
+    QBuffer in(&pdf);
+    in.open(QIODevice::ReadOnly);
+    QPdfDocument pdfDoc;
+    pdfDoc.load(&in);
+    ASSERT_EQ(pdfDoc.pageCount(), 1);
+    const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
+    QImage paper(picture.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, picture);
+    paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-%1.png").arg(QString::fromStdString(GetParam())));
+    const QString text = pdfDoc.getAllText(0).text();
+    for (const char *expected :
+         {"Račun broj 2/2023", "Podravka d.d.", "Ante Starčevića 32", "18928523252", "03.01.2023", "02.02.2023", "(30 dana)",
+          "DHL_-2022-1203", "Uzorci ambalaže", "Carinsko posredovanje", "Tranzitni postupak NCTS", "Oslobođeno PDV-a - izvoz usluga",
+          "150,00", "37,50", "187,50", "790,00", "147,50", "937,50", "500,00", "437,50", "Rekapitulacija PDV 25,00 %",
+          "devetstotridesetsedam Kn i 50 Lp", "Poziv na broj", "00 2-2023", "2402006-1100123456", "Uplaćeno avansom od 500,00",
+          "Potpis i pečat"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(text);
+}
+
+} // namespace
+
+DBTEST_ON_BOTH_ENGINES(SpedfaktWindowTest);
