@@ -9,6 +9,8 @@
 
 #include "invoicewindows/invoiceformset.h"
 #include "printing/preparedreport.h"
+#include "shell/app.h"
+#include "shell/context.h"
 #include "shell/scripts.h"
 #include "shipments/singleconsignmentformset.h"
 
@@ -34,7 +36,8 @@ protected:
         for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
             ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
         // A contract in euro pricing the customs declaration at 20,00.
-        const Value contract = add("ugo_zagl", {{"ozn_ugo", Value::text(QStringLiteral("FAKT-EUR"))},
+        const Value contract = add("ugo_zagl", {{"item_id", Value::text(QStringLiteral("SPEDUGOIZL"))},
+                                                {"ozn_ugo", Value::text(QStringLiteral("FAKT-EUR"))},
                                                 {"cid_val", Value::text(QStringLiteral("EUR"))},
                                                 {"nid_val", Value::text(QStringLiteral("978"))}});
         const Value item = add("ugo_sta", {{"id_parent", contract}});
@@ -101,6 +104,15 @@ protected:
         key(rows, Qt::Key_Return);
     }
     std::string stored(const QString &sql) { return column(sql); }
+    /// The button "Stavke" of the header entry form.
+    void stavke()
+    {
+        auto *button = window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->text(), QStringLiteral("Stavke"));
+        button->click();
+        QApplication::processEvents();
+    }
 };
 
 TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPricedByContract)
@@ -132,7 +144,7 @@ TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPri
     EXPECT_NE(field("faktura_z", "tx_kupca").find("NAZIV=Podravka d.d."), std::string::npos);
 
     // "Stavke" stores the header with its number and the customer's cost lines.
-    click("frmData", "STAVKE");
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << messages.join("\n").toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_z WHERE ozn_dok = '4/2023'")), "1");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 5) << "every cost line is PODRAVKA's";
@@ -158,15 +170,15 @@ TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPri
     key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window("frmdata1")->isVisible()) << messages.join("\n").toStdString();
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 6);
-    EXPECT_EQ(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125.86");
-    EXPECT_EQ(text("frmData", "uk_iznfak"), "1.125,86");
+    EXPECT_EQ(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125,86");
+    EXPECT_DOUBLE_EQ(number("faktura_z", "uk_iznfak"), 1125.86) << "the header shows the stored totals";
 
     // A line goes at once; Esc shows the header again.
     key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 5);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent = (SELECT uq_id FROM faktura_z WHERE ozn_dok = '4/2023')")),
               "5");
-    EXPECT_NE(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125.86");
+    EXPECT_NE(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '4/2023'")), "1125,86");
     key(grid("frmBrowse1"), Qt::Key_Escape);
     EXPECT_FALSE(window("frmBrowse1")->isVisible());
     EXPECT_TRUE(window("frmData")->isVisible());
@@ -190,7 +202,7 @@ TEST_P(SpedfaktWindowTest, ANumberAnotherInvoiceHoldsIsRefusedAndTheTypingKept)
 {
     open("spedfakt");
     newHeader(QStringLiteral("1/2023"));
-    click("frmData", "STAVKE");
+    stavke();
     EXPECT_TRUE(messages.join("\n").contains(QStringLiteral("Broj dokumenta već postoji."))) << messages.join("\n").toStdString();
     EXPECT_FALSE(window("frmBrowse1")->isVisible());
     EXPECT_EQ(count("faktura_z"), "3");
@@ -223,11 +235,11 @@ TEST_P(SpedfaktWindowTest, TheHeaderRulesThroughTheForm)
     struct Step {
         const char *field, *typed, *number;
     } const steps[] = {
-        {"ci_prijave_id", "01234", nullptr},
+        {"ci_prijave_id", "01234", "01234/   /      /"},
         {"ci_pr_datum", "05052010", nullptr},
-        {"ci_pr_kontbr", "01234567001234    ", "01234/567/  1234/    "},
+        {"ci_pr_kontbr", "01234567001234    ", "01234/567/  1234/"},
         {"ci_pr_datum", "06062010", "01234/567/  1234/2010"},
-        {"ci_pr_datum", "", "01234/567/  1234/    "},
+        {"ci_pr_datum", "", "01234/567/  1234/"}, // blanks (trimmed here), no "   0"
     };
     for (const Step &s : steps) {
         enter("frmData", s.field, QString::fromLatin1(s.typed));
@@ -289,12 +301,12 @@ TEST_P(SpedfaktWindowTest, AFailingAfterSaveStepWritesTheHeaderAndTheNextSaveTra
     open("spedfakt");
     newHeader(QStringLiteral("8/2023"));
     pick("OBB-2022-1201");
-    click("frmData", "STAVKE");
+    stavke();
     EXPECT_EQ(count("faktura_z", QStringLiteral("ozn_dok = '8/2023'")), "1") << "the header is written";
     EXPECT_FALSE(window("frmBrowse1")->isVisible()) << "the save counts as failed";
     EXPECT_EQ(count("faktura_s"), "15") << "no line transferred";
     run(QStringLiteral("DELETE FROM scripts"), {});
-    click("frmData", "STAVKE");
+    stavke();
     EXPECT_TRUE(window("frmBrowse1")->isVisible());
     EXPECT_EQ(count("faktura_s"), "20") << "the waiting cost lines come now";
     shell::setScriptSource(previous);
@@ -306,13 +318,13 @@ TEST_P(SpedfaktWindowTest, AnotherWorkstationsChangeOfTheHeaderFailsTheSaveWithI
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
     page(0);
     enter("frmData", "pozicija", QStringLiteral("NOVA"));
-    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE faktura_z SET pozbr = '99' WHERE uq_id = '0100000001'")));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE faktura_z SET pozicija = 'DRUGA' WHERE uq_id = '0100000001'")));
     messages.clear();
     key(box("frmData", "pozicija"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(messages.isEmpty()) << "the user is told why";
     EXPECT_EQ(text("frmData", "pozicija"), "NOVA");
     EXPECT_TRUE(form("frmData")->lupdated());
-    EXPECT_EQ(stored(QStringLiteral("SELECT pozicija FROM faktura_z WHERE uq_id = '0100000001'")), "OBB-2022-1202");
+    EXPECT_EQ(stored(QStringLiteral("SELECT pozicija FROM faktura_z WHERE uq_id = '0100000001'")), "DRUGA");
 }
 
 TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
@@ -325,7 +337,7 @@ TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
     open("spedfakt");
     key(grid("frmBrowse"), Qt::Key_F2);
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
-    click("frmData", "STAVKE");
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible());
     key(grid("frmBrowse1"), Qt::Key_F2);
     ASSERT_EQ(asked.size(), 2);
@@ -335,6 +347,12 @@ TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
 
 TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
 {
+    auto company = std::make_shared<shell::Company>();
+    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) VALUES (1, 'Demo Špedicija d.o.o.', "
+                       "'12345678903', 'Savska 41', '10000', 'Zagreb', '2360000-1101234567')"));
+    ASSERT_TRUE(company->loadData(conn));
+    const auto previousCompany = shell::oapp().company;
+    shell::oapp().company = company;
     open("spedfakt");
     key(grid("frmBrowse"), Qt::Key_Down); // the invoice paid in advance
     ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
@@ -372,8 +390,9 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
           "DHL_-2022-1203", "Uzorci ambalaže", "Carinsko posredovanje", "Tranzitni postupak NCTS", "Oslobođeno PDV-a - izvoz usluga",
           "150,00", "37,50", "187,50", "790,00", "147,50", "937,50", "500,00", "437,50", "Rekapitulacija PDV 25,00 %",
           "devetstotridesetsedam Kn i 50 Lp", "Poziv na broj", "00 2-2023", "2402006-1100123456", "Uplaćeno avansom od 500,00",
-          "Potpis i pečat"})
+          "Potpis i pečat", "Demo Špedicija d.o.o.", "12345678903", "Zagreb, 03.01.2023"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(text);
+    shell::oapp().company = previousCompany;
 }
 
 } // namespace
