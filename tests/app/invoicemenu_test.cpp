@@ -1,0 +1,137 @@
+// The domestic invoice in the running program on the demo database: the window opens from its
+// menu line under "Fakturiranje" and from its side-bar button, showing the demo invoices; its
+// four forms (list, header on both pages, lines, a line) are left as pictures.
+
+#include "startuptestsupport.h"
+
+#include "mainwindow.h"
+
+#include "forms/dataentrybox.h"
+#include "forms/dataformset.h"
+#include "forms/grid.h"
+#include "forms/standardformwidget.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace ncts;
+
+namespace {
+
+QAction *menuLine(MainWindow &window, const QString &pad, const QString &line)
+{
+    for (QAction *p : window.menuBar()->actions())
+        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad)
+            for (QAction *a : p->menu()->actions())
+                if (QString(a->text()).remove(QLatin1Char('&')) == line) return a;
+    return nullptr;
+}
+
+QStringList shownForms(MainWindow &window)
+{
+    QStringList out;
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
+    return out;
+}
+
+QMdiSubWindow *shown(MainWindow &window, const QString &title)
+{
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        if (!sub->isHidden() && sub->windowTitle() == title) return sub;
+    return nullptr;
+}
+
+void closeAll(MainWindow &window)
+{
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class InvoiceMenuTest : public StartupTest {};
+
+TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFourForms)
+{
+    const FakeG2bModule module;
+    DialogLog dialogs(2);
+    Startup startup(dir.path(), hooks());
+    const QString caption = QStringLiteral("Kunska faktura");
+    loop = [&] {
+        MainWindow &window = *startup.mainWindow();
+        window.resize(1600, 1100);
+        QAction *line = menuLine(window, QStringLiteral("Fakturiranje"), caption);
+        ASSERT_TRUE(line) << "the menu line";
+        line->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
+        QMdiSubWindow *list = shown(window, caption + QStringLiteral(" - pregled"));
+        ASSERT_TRUE(list);
+        auto *grid = list->widget()->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->model()->rowCount(), 3) << "the demo invoices";
+        list->move(0, 0);
+        list->resize(1380, 220);
+
+        // The first invoice: its header on both pages, its lines and its first line.
+        auto &form = static_cast<forms::StandardFormWidget *>(list->widget())->form();
+        form.exectask(QStringLiteral("EDIT"));
+        QApplication::processEvents();
+        QMdiSubWindow *header = shown(window, caption + QStringLiteral(" - unos/izmjena"));
+        ASSERT_TRUE(header);
+        header->move(0, 225);
+        header->resize(900, 620);
+        auto *pages = header->widget()->findChild<QTabWidget *>(QStringLiteral("pageframe1"));
+        ASSERT_TRUE(pages);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-zaglavlje.png")));
+        pages->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-roba.png")));
+        auto *owner = &qobject_cast<forms::DataFormsetForm *>(&form)->owner();
+        owner->member(QStringLiteral("frmBrowse1"))->setVisible(true);
+        QApplication::processEvents();
+        QMdiSubWindow *lines = shown(window, QStringLiteral("Pregled stavki fakture"));
+        ASSERT_TRUE(lines);
+        auto *lineGrid = lines->widget()->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+        ASSERT_TRUE(lineGrid);
+        EXPECT_EQ(lineGrid->model()->rowCount(), 5) << "the first demo invoice's lines";
+        lines->move(905, 225);
+        lines->resize(440, 290);
+        owner->member(QStringLiteral("frmBrowse1"))->exectask(QStringLiteral("EDIT"));
+        QApplication::processEvents();
+        QMdiSubWindow *lineEntry = shown(window, QStringLiteral("Unos / Ispravak  stavke"));
+        ASSERT_TRUE(lineEntry);
+        for (auto [field, text] : {std::pair{"sifra", "5"}, std::pair{"por_stopa", "25,00%"}, std::pair{"iznbp", "150,00"},
+                                   std::pair{"iznpor", "37,50"}, std::pair{"iznos", "187,50"}}) {
+            auto *box = lineEntry->widget()->findChild<forms::DataEntryBox *>(QString::fromLatin1(field));
+            ASSERT_TRUE(box) << field;
+            EXPECT_EQ(box->text().trimmed(), QString::fromUtf8(text)) << field;
+        }
+        lineEntry->move(905, 530);
+        lineEntry->resize(440, 540);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-stavke.png")));
+        closeAll(window);
+        EXPECT_TRUE(shownForms(window).isEmpty());
+
+        QToolButton *button = sideBarButton(window, caption);
+        ASSERT_TRUE(button) << "the side bar's button";
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
+        closeAll(window);
+        EXPECT_TRUE(window.close());
+    };
+    EXPECT_EQ(startup.run(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+} // namespace
