@@ -11,6 +11,7 @@
 #include "shell/db.h"
 #include "shell/lrn.h"
 #include "shell/sectordata.h"
+#include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
 
 #include <QFileInfo>
@@ -145,6 +146,7 @@ TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
     codelists::registerCodeListWindows();
     shipments::registerShipmentWindows();
     contracts::registerContractWindows();
+    invoicewindows::registerInvoiceWindows();
     const auto windows = conn.query("SELECT lookup_id, formsetname FROM lookup WHERE formsetname IS NOT NULL AND TRIM(formsetname) <> ''");
     ASSERT_TRUE(windows);
     QStringList named;

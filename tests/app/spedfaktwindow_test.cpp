@@ -8,6 +8,7 @@
 #include "contracttestsupport.h"
 
 #include "invoicewindows/invoiceformset.h"
+#include "base/notices.h"
 #include "printing/preparedreport.h"
 #include "shell/app.h"
 #include "shell/context.h"
@@ -25,6 +26,21 @@ namespace {
 using engine::Value;
 
 std::string str(const QString &s) { return s.toStdString(); }
+
+/// The one-line notices the window shows, with how long each stays.
+class NoticeLog : public base::NoticeSink {
+public:
+    NoticeLog() : previous_(base::setNoticeSink(this)) {}
+    ~NoticeLog() override { base::setNoticeSink(previous_); }
+    void showMessage(const QString &text, bool) override { shown << text; }
+    void showTimedMessage(const QString &text, int milliseconds) override { shown << QStringLiteral("%1 (%2 ms)").arg(text).arg(milliseconds); }
+    void clearMessage() override {}
+    void messageBox(const QString &text) override { shown << text; }
+    QStringList shown;
+
+private:
+    base::NoticeSink *previous_;
+};
 
 class SpedfaktWindowTest : public ContractWindowTest {
 protected:
@@ -167,6 +183,21 @@ TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPri
     EXPECT_DOUBLE_EQ(number("faktura_s", "iznpor"), 37.67);
     EXPECT_DOUBLE_EQ(number("faktura_s", "iznos"), 188.36);
     EXPECT_EQ(text("frmdata1", "iznos"), "188,36");
+    EXPECT_TRUE(box("frmdata1", "cijena")->isEnabled());
+    enter("frmdata1", "sif_mje_t", QString());
+    EXPECT_FALSE(box("frmdata1", "cijena")->isEnabled()) << "no unit, no price";
+    EXPECT_FALSE(box("frmdata1", "kolicina")->isEnabled());
+    enter("frmdata1", "sif_mje_t", QStringLiteral("KOM"));
+    EXPECT_TRUE(box("frmdata1", "kolicina")->isEnabled());
+    // A quantity on a line without a price: the contract's price again.
+    enter("frmdata1", "kolicina", QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznbp"), 150.69);
+    enter("frmdata1", "cijena", QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznbp"), 20.00) << "price × quantity";
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznos"), 25.00);
+    enter("frmdata1", "cijena", QStringLiteral("0"));
+    enter("frmdata1", "kolicina", QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznos"), 188.36);
     key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window("frmdata1")->isVisible()) << messages.join("\n").toStdString();
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 6);
@@ -269,6 +300,36 @@ TEST_P(SpedfaktWindowTest, TheHeaderRulesThroughTheForm)
     enter("frmData", "uk_iznupl", QStringLiteral("100"));
     EXPECT_EQ(text("frmData", "uk_iznpla"), "837,50");
     EXPECT_EQ(field("faktura_z", "uplate"), "Uplaćeno avansom od");
+}
+
+TEST_P(SpedfaktWindowTest, APositionThatDoesNotBeginWithTheConsignmentIsNoticedAndTheSaveGoesOn)
+{
+    struct Case {
+        const char *position, *consignment;
+        bool notice;
+    } const cases[] = {
+        {"1234/12", "1234/12", false}, {"1234", "1234/12", true}, {"1234/12", "1234", false}, {"9999", "", false},
+    };
+    open("spedfakt");
+    for (const Case &c : cases) {
+        NoticeLog notices;
+        key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+        page(0);
+        enter("frmData", "pozicija", QString::fromLatin1(c.position));
+        enter("frmData", "id_pojpos", QString::fromLatin1(c.consignment));
+        key(box("frmData", "pozicija"), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(notices.shown.contains(QStringLiteral("Pozicija i oznaka pošiljke se razlikuju (2000 ms)")), c.notice)
+            << c.position << " / " << c.consignment << ": " << notices.shown.join("|").toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT pozicija FROM faktura_z WHERE uq_id = '0100000001'")), c.position) << "saved";
+    }
+}
+
+TEST_P(SpedfaktWindowTest, TheListHoldsOnlyItsOwnKind)
+{
+    run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000009', 'SDEVFAKT', '1/2023')"));
+    open("spedfakt");
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
+    EXPECT_EQ(columnTexts(grid("frmBrowse"), "item_id"), "SPEDFAKT SPEDFAKT SPEDFAKT");
 }
 
 TEST_P(SpedfaktWindowTest, EscAfterNewLeavesNoRowAndARevertDropsThePickedCostLines)
