@@ -2,6 +2,7 @@
 // menu line under "Fakturiranje" and from its side-bar button, showing the demo invoices; its
 // four forms (list, header on both pages, lines, a line) are left as pictures.
 
+#include "menutestsupport.h"
 #include "startuptestsupport.h"
 
 #include "mainwindow.h"
@@ -24,35 +25,11 @@ using namespace ncts;
 
 namespace {
 
-QAction *menuLine(MainWindow &window, const QString &pad, const QString &line)
-{
-    for (QAction *p : window.menuBar()->actions())
-        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad)
-            for (QAction *a : p->menu()->actions())
-                if (QString(a->text()).remove(QLatin1Char('&')) == line) return a;
-    return nullptr;
-}
-
-QStringList shownForms(MainWindow &window)
-{
-    QStringList out;
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
-    return out;
-}
-
 QMdiSubWindow *shown(MainWindow &window, const QString &title)
 {
     for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
         if (!sub->isHidden() && sub->windowTitle() == title) return sub;
     return nullptr;
-}
-
-void closeAll(MainWindow &window)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
 }
 
 class InvoiceMenuTest : public StartupTest {};

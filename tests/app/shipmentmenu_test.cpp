@@ -2,6 +2,7 @@
 // from its menu line under "Pošiljke" and from its side-bar button, showing the demo
 // consignments; the list and a consignment's cost calculation are left as pictures.
 
+#include "menutestsupport.h"
 #include "startuptestsupport.h"
 
 #include "mainwindow.h"
@@ -21,31 +22,6 @@
 using namespace ncts;
 
 namespace {
-
-QAction *menuLine(MainWindow &window, const QString &pad, const QString &line)
-{
-    for (QAction *p : window.menuBar()->actions())
-        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad)
-            for (QAction *a : p->menu()->actions())
-                if (QString(a->text()).remove(QLatin1Char('&')) == line) return a;
-    return nullptr;
-}
-
-/// The shown document windows of the work area (forms of a data formset), by title.
-QStringList shownForms(MainWindow &window)
-{
-    QStringList out;
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
-    return out;
-}
-
-void closeAll(MainWindow &window)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
 
 std::string str(const QString &s) { return s.toStdString(); }
 
