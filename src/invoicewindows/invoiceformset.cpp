@@ -11,6 +11,7 @@
 #include "invoicing/printdata.h"
 #include "invoicing/transfer.h"
 #include "base/notices.h"
+#include "shell/scripts.h"
 #include "shell/tableaccess.h"
 
 namespace invoicewindows {
@@ -132,8 +133,24 @@ void InvoiceFormset::adddataprepare(const QString &alias, engine::PropertyBag &r
     }
 }
 
+bool InvoiceFormset::startSave()
+{
+    beforeSaveRan_ = false;
+    return lintask();
+}
+
+void InvoiceFormset::tellScriptRefusal(bool busy, const forms::StandardForm &form)
+{
+    // The window's own hooks run once the stored script let the save go on: a save they never
+    // saw was stopped by the script, which the user is told, the typing kept.
+    if (busy || beforeSaveRan_ || !form.lupdated()) return;
+    reportError(QStringLiteral("Podaci nisu spremljeni: skripta %1 nije dopustila spremanje.")
+                    .arg(shell::scriptId(profile_.itemId, QString(), QStringLiteral("BEFORESAVE"))));
+}
+
 bool InvoiceFormset::beforesave(const QString &alias)
 {
+    beforeSaveRan_ = true;
     if (!is(alias, kHeader)) return true;
     engine::Cursor *header = session().cursor(kHeader);
     if (!header || header->eof()) return true;
@@ -276,13 +293,17 @@ void InvoiceFormset::frmDataExectask(forms::StandardForm &form, const Value &tas
     if (&form == frmData()) {
         if (task == QLatin1String("SAVE")) {
             positionNotice();
+            const bool busy = startSave();
             xfrmsetdatastd::frmDataExectask(form, taskName);
+            tellScriptRefusal(busy, form);
         } else if (task == QLatin1String("STAVKE")) {
             // A refused save keeps the header in its entry form, being edited, the typing kept;
             // a header written whose after-save step failed browses again but shows no lines.
             positionNotice();
             afterSaveDone_ = false;
+            const bool busy = startSave();
             const bool saved = form.saveform(kHeader);
+            tellScriptRefusal(busy, form);
             if (saved)
                 for (const char *alias : {"FAKTURA_Z", "FAKTURA_S", "FAKTURA_FAKVRIPOS"})
                     contracts::browseMode(*this, QString::fromLatin1(alias));
@@ -295,7 +316,9 @@ void InvoiceFormset::frmDataExectask(forms::StandardForm &form, const Value &tas
     if (&form == member(kLineEntry)) {
         if (task != QLatin1String("SAVE") && task != QLatin1String("REVERT")) return;
         const bool wasUpdated = form.lupdated();
+        const bool busy = startSave();
         xfrmsetdatastd::frmDataExectask(form, taskName);
+        if (task == QLatin1String("SAVE")) tellScriptRefusal(busy, form);
         if (!form.lupdated() || !wasUpdated) {
             // Saved or reverted: the line list again, without the entry form.
             contracts::browseMode(*this, kLines);

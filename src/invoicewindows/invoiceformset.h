@@ -54,10 +54,15 @@ private:
     /// Shows "Pozicija i oznaka pošiljke se razlikuju" for two seconds when the position does
     /// not begin with the consignment's id; a save goes on after it.
     void positionNotice();
+    /// Notes that a save starts; true when another task runs and the save will be refused.
+    bool startSave();
+    /// After a save of a member form: tells the user when the stored BEFORESAVE script stopped it.
+    void tellScriptRefusal(bool busy, const forms::StandardForm &form);
 
     const InvoiceProfile &profile_;
     std::optional<invoicing::WorkList> workList_;
     bool afterSaveDone_ = false; ///< the header's after-save step ran in the last save
+    bool beforeSaveRan_ = false; ///< the window's before-save hook ran in the last save
 };
 
 /// Fills the four windows of an invoice formset: the header list, the header entry form with its

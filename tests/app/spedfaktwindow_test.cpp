@@ -373,6 +373,43 @@ TEST_P(SpedfaktWindowTest, AFailingAfterSaveStepWritesTheHeaderAndTheNextSaveTra
     shell::setScriptSource(previous);
 }
 
+TEST_P(SpedfaktWindowTest, ASaveTheBeforeSaveScriptStopsSaysSoAndALineSaveThatFailsStaysInItsForm)
+{
+    shell::ConnectionScriptSource scripts(conn);
+    shell::ScriptSource *previous = shell::setScriptSource(&scripts);
+    add("scripts", {{"script_id", Value::text(QStringLiteral("SPEDFAKT;;BEFORESAVE"))}, {"scr_code", Value::memo(QStringLiteral("return false;"))}});
+    open("spedfakt");
+    newHeader(QStringLiteral("9/2023"));
+    messages.clear();
+    key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Podaci nisu spremljeni: skripta SPEDFAKT;;BEFORESAVE nije dopustila spremanje.")});
+    EXPECT_EQ(count("faktura_z"), "3");
+    EXPECT_EQ(text("frmData", "ozn_dok"), "9/2023");
+    run(QStringLiteral("DELETE FROM scripts"));
+    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    shell::setScriptSource(previous);
+
+    // A line whose write fails: the form keeps it being edited and says why; the totals stand.
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible());
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    messages.clear();
+    conn.setStatementHook([](const QString &sql, const std::vector<Value> &) { return !sql.startsWith(QLatin1String("INSERT INTO faktura_s")); });
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    conn.setStatementHook({});
+    EXPECT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(window("frmdata1")->isVisible());
+    EXPECT_TRUE(form("frmdata1")->lupdated());
+    EXPECT_EQ(field("faktura_s", "sifra"), "CAR-UVOZ");
+    EXPECT_EQ(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE uq_id = '0100000001'")), "937,50");
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window("frmdata1")->isVisible()) << "the next save goes";
+    EXPECT_EQ(stored(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE uq_id = '0100000001'")), "1125,00")
+        << "without a contract the service's own 150,00";
+}
+
 TEST_P(SpedfaktWindowTest, AnotherWorkstationsChangeOfTheHeaderFailsTheSaveWithItsReason)
 {
     open("spedfakt");
