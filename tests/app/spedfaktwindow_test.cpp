@@ -332,6 +332,27 @@ TEST_P(SpedfaktWindowTest, TheListHoldsOnlyItsOwnKind)
     EXPECT_EQ(columnTexts(grid("frmBrowse"), "item_id"), "SPEDFAKT SPEDFAKT SPEDFAKT");
 }
 
+TEST_P(SpedfaktWindowTest, OpenedAsALookupWithCriteriaItStillListsExactlyItsOwnKind)
+{
+    run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000009', 'SDEVFAKT', '1/2023')"));
+    forms::StandardForm caller;
+    std::vector<forms::ParamRow> rows = forms::controlArray(20);
+    forms::setControlRow(rows, QStringLiteral("Caller_ID"), &caller);
+    forms::setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("LOOKUP")));
+    forms::setControlRow(rows, QStringLiteral("ShowMode"), Value::text(QStringLiteral("FLT")));
+    forms::setControlRow(rows, QStringLiteral("ShowCriteria"), Value::text(QStringLiteral("ozn_dok = '1/2023'")));
+    invoicewindows::InvoiceFormset lookup(invoicewindows::domesticInvoiceProfile());
+    ASSERT_TRUE(lookup.Load());
+    lookup.Init(rows);
+    const engine::Cursor *headers = lookup.session().cursor(QStringLiteral("faktura_z"));
+    ASSERT_NE(headers, nullptr);
+    EXPECT_EQ(headers->visibleCount(), 3) << "every kuna invoice, and only those";
+    for (int recno : headers->visibleRows())
+        EXPECT_EQ(engine::rtrim(headers->valueAt(recno, headers->fieldIndex(QStringLiteral("item_id"))).toText()), QStringLiteral("SPEDFAKT"));
+    EXPECT_EQ(caller.properties().object(QStringLiteral("oLookUpObject")), &lookup);
+    lookup.release();
+}
+
 TEST_P(SpedfaktWindowTest, EscAfterNewLeavesNoRowAndARevertDropsThePickedCostLines)
 {
     open("spedfakt");
