@@ -272,10 +272,11 @@ bool InvoiceFormset::frmBrowseExectask(forms::StandardForm &form, const Value &t
         return xfrmsetdatastd::frmBrowseExectask(form, taskName);
     }
     const bool done = xfrmsetdatastd::frmBrowseExectask(form, taskName);
-    if (task == QLatin1String("NEW") && applyNewDefaults
-        && getdatasourceprop(kHeader.toUpper(), QStringLiteral("NDATAMANMODE")).toNumber() == 2) {
-        applyNewDefaults();
+    if (task == QLatin1String("NEW") && getdatasourceprop(kHeader.toUpper(), QStringLiteral("NDATAMANMODE")).toNumber() == 2) {
+        if (applyNewDefaults) applyNewDefaults();
+        // The new header has no lines: the line forms show none.
         refreshGrids(*this, kLineList);
+        if (forms::StandardForm *line = member(kLineEntry)) line->refreshform();
     }
     return done;
 }
