@@ -4,6 +4,7 @@
 // open a window as its menu line does, find its boxes, type as the user does, count rows in the
 // database and print a layout into a PDF whose first page is kept as a picture.
 
+#include "printtestsupport.h"
 #include "workareatestsupport.h"
 
 #include "demodata.h"
@@ -151,35 +152,12 @@ protected:
     /// text.
     QString printed(const char *stem, const QString &startSelect, const QString &scope = QString())
     {
-        printing::ReportJob job;
-        job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/") + QString::fromLatin1(stem);
-        job.startSelect = startSelect;
-        job.scope = scope;
-        QString reason;
-        const auto report = printing::PreparedReport::prepare(job, &reason);
-        EXPECT_TRUE(report) << str(reason);
-        if (!report) return {};
-        QByteArray pdf;
-        {
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(150);
-            writer.setPageLayout(report->pageLayout());
-            EXPECT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
-        }
-        QBuffer in(&pdf);
-        in.open(QIODevice::ReadOnly);
-        QPdfDocument pdfDoc;
-        pdfDoc.load(&in);
-        EXPECT_EQ(pdfDoc.pageCount(), 1) << stem;
-        if (pdfDoc.pageCount() < 1) return {};
-        const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
-        QImage paper(picture.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter(&paper).drawImage(0, 0, picture);
-        EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam()))));
-        return pdfDoc.getAllText(0).text();
+        const PrintedPage page =
+            printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QString::fromLatin1(stem), startSelect, scope, doc->session(),
+                      QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam())));
+        EXPECT_TRUE(page.error.isEmpty()) << str(page.error);
+        EXPECT_EQ(page.pages, 1) << stem;
+        return page.text;
     }
 
     QPointer<forms::xfrmsetdatastd> doc;

@@ -6,19 +6,15 @@
 // conflict and by the after-save script; the print form "SPEDFAKT" printed to PDF.
 
 #include "contracttestsupport.h"
+#include "printtestsupport.h"
 
 #include "invoicewindows/invoiceformset.h"
 #include "base/notices.h"
-#include "printing/preparedreport.h"
 #include "shell/app.h"
 #include "shell/context.h"
 #include "shell/scripts.h"
 #include "shipments/singleconsignmentformset.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
 #include <QTabWidget>
 
 namespace {
@@ -476,34 +472,14 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
     key(grid("frmBrowse"), Qt::Key_Down); // the invoice paid in advance
     ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
     ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDFAKT            ")));
-    printing::ReportJob job;
-    job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/spedfakt");
-    job.startSelect = QStringLiteral("stavke");
-    QString reason;
-    const auto report = printing::PreparedReport::prepare(job, &reason);
-    ASSERT_TRUE(report) << str(reason);
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(150);
-        writer.setPageLayout(report->pageLayout());
-        ASSERT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
-    }
+    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedfakt"), QStringLiteral("stavke"),
+                                       QString(), doc->session(),
+                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-%1.png").arg(QString::fromStdString(GetParam())));
+    ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
+    ASSERT_EQ(page.pages, 1);
     doc->closeprintdata(QStringLiteral("SPEDFAKT"));
     EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
-    QBuffer in(&pdf);
-    in.open(QIODevice::ReadOnly);
-    QPdfDocument pdfDoc;
-    pdfDoc.load(&in);
-    ASSERT_EQ(pdfDoc.pageCount(), 1);
-    const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
-    QImage paper(picture.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter(&paper).drawImage(0, 0, picture);
-    paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-%1.png").arg(QString::fromStdString(GetParam())));
-    const QString text = pdfDoc.getAllText(0).text();
+    const QString &text = page.text;
     for (const char *expected :
          {"Račun broj 2/2023", "Podravka d.d.", "Ante Starčevića 32", "18928523252", "03.01.2023", "02.02.2023", "(30 dana)",
           "DHL_-2022-1203", "Uzorci ambalaže", "Carinsko posredovanje", "Tranzitni postupak NCTS", "Oslobođeno PDV-a - izvoz usluga",
