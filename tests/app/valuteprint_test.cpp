@@ -3,6 +3,7 @@
 // prints every currency on the default printer of the private print server.
 
 #include "apptestsupport.h"
+#include "printservertestsupport.h"
 #include "mainwindow.h"
 
 #include "base/appset.h"
@@ -43,49 +44,6 @@ void focus(QWidget *w)
     QApplication::setActiveWindow(w->window());
     w->setFocus();
     QApplication::processEvents();
-}
-
-/// The documents the capture queue `queue` of the private print server received titled `title`,
-/// oldest first; waits (up to 30 s) until there are `count`.
-std::vector<std::pair<QByteArray, QString>> jobsTitled(const QString &queue, const QString &title, int count)
-{
-    const QString root = qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE");
-    EXPECT_FALSE(root.isEmpty()) << "no private print server: run the tests through scripts/test";
-    std::vector<std::pair<QByteArray, QString>> out;
-    QElapsedTimer t;
-    t.start();
-    do {
-        out.clear();
-        QDir dir(root + QLatin1Char('/') + queue);
-        QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            return a.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt()
-                 < b.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt();
-        });
-        for (const QString &name : names) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const QString options = QString::fromUtf8(f.readAll());
-            if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
-            QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
-            if (doc.open(QIODevice::ReadOnly)) out.emplace_back(doc.readAll(), options);
-        }
-        if (int(out.size()) >= count) break;
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    } while (t.elapsed() < 30000);
-    return out;
-}
-
-/// The text of a PDF's first page, without blanks.
-QString firstPageText(const QByteArray &pdf)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    return doc.pageCount() > 0 ? doc.getAllText(0).text().remove(QRegularExpression(QStringLiteral("\\s"))) : QString();
 }
 
 class ValutePrintTest : public ::testing::Test {
