@@ -8,9 +8,12 @@
 //     through the C API, every value read (goal 2)
 //   - last row: GO BOTTOM after the open beside the raw reverse query (goal 2)
 //   - peak memory of a process that opens the window and scrolls one screen; 1M / 1K (goal 2)
+//   - the grid's find dialog after an index sort by `naziv`: one search for a row far down the
+//     1,000,000 rows beside the raw `SELECT ... ORDER BY naziv, uq_id LIMIT 50` (goal 2)
 // Each pair is measured five times, alternating; the minimum and median ratio are printed.
 
 #include "base/cursormodel.h"
+#include "base/trazi.h"
 #include "component/model.h"
 #include "component/paramobject.h"
 #include "component/xcastd2.h"
@@ -27,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -340,6 +344,24 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
         queries.add(open / kRounds, openRaw / kRounds);
         bottom.add(last / kRounds, lastRaw / kRounds);
     }
+    // The find dialog after the grid's index sort: one search, its row far down the order.
+    Pairs found;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        Window w;
+        w.open(conn, kLarge);
+        if (!w.cursor().addTag(base::poredak::tagName, QStringLiteral("naziv"), false)) die("index sort", QStringLiteral("naziv"));
+        w.cursor().goTop();
+        base::afind dialog;
+        dialog.findfildname->setText(QStringLiteral("VALUTE.NAZIV"));
+        dialog.findvalue->setText(QStringLiteral("Valuta broj 99999"));
+        auto start = Clock::now();
+        if (!dialog.search() || w.cursor().value(0).toInteger() != 99999) die("Traži", QStringLiteral("not on row 99999"));
+        const double search = since(start);
+        start = Clock::now();
+        if (raw(columns + QStringLiteral(" ORDER BY naziv, uq_id LIMIT 50")) != 50) die("raw", QStringLiteral("not 50 rows"));
+        found.add(search, since(start));
+        if (w.cursor().heldCount() > 200) die("Traži", QStringLiteral("read %1 rows").arg(w.cursor().heldCount()));
+    }
     for (int pair = 0; pair < kPairs; ++pair)
         memory.add(double(peakOfChild(self, place, kLarge)), double(peakOfChild(self, place, kSmall)));
     if (db) sqlite3_close(db);
@@ -349,6 +371,7 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
     report(name, "open / raw LIMIT 50", queries, 2.0, "ms", 1000);
     report(name, "GO BOTTOM / raw reverse LIMIT 50", bottom, 2.0, "ms", 1000);
     report(name, "peak memory, 1,000,000 / 1,000 rows", memory, 2.0, "MiB", 1.0 / 1024);
+    report(name, "find after index sort / raw sorted 50", found, 2.0, "ms", 1000);
 }
 
 } // namespace

@@ -66,15 +66,17 @@ bool afind::search()
         const engine::Value &v = l.valueAt(recno, field);
         return (v.isText() ? v.toText() : engine::valueText(v)).trimmed().startsWith(sought);
     };
+    const auto table = c->prefixCondition(field, {sought, engine::TextPrefix::Trim::WhiteSpace, false});
     // In record order the rows after the current one by number are the rows after it, which a
-    // table read in chunks is asked for; in an index order the numbers are compared row by row.
-    if (c->order().isEmpty()) {
-        const auto table = c->prefixCondition(field, {sought, engine::TextPrefix::Trim::WhiteSpace, false});
-        return c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent);
-    }
-    for (int recno : c->visibleRows())
-        if (recno > start && matches(*c, recno)) return c->goTo(recno);
-    return false;
+    // table read in chunks is asked for.
+    if (c->order().isEmpty()) return c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent);
+    // In an index order: the first row in that order that stands after the starting row in
+    // record order; the table is asked for the rows that begin with the text and stand there.
+    const engine::Cursor::Search after = c->recordsAfter(start);
+    const auto row = [matches, after](const engine::Cursor &l, int recno) { return after.row(l, recno) && matches(l, recno); };
+    std::optional<engine::FeedFilter> narrowed;
+    if (table && !after.table.isEmpty()) narrowed = engine::FeedFilter{engine::bothConditions(table->where, after.table), table->exact};
+    return c->findNarrowed(row, narrowed, engine::Cursor::FindFrom::Top);
 }
 
 namespace {

@@ -308,6 +308,11 @@ public:
     /// The condition on the table behind a cursor over a feed for a search of a text field by
     /// its beginning (for `findNarrowed`); nullopt without a feed or when the table cannot narrow it.
     std::optional<FeedFilter> prefixCondition(int field, const TextPrefix &prefix) const;
+    /// The rows after record `recno` in record order: the order in which a cursor filled with the
+    /// whole table numbers its rows (the table's rows as stored, then the rows appended), which
+    /// an index order does not change. As code over a row and, while rows of a feed are unread,
+    /// as a condition on the table (empty otherwise).
+    Search recordsAfter(int recno) const;
     /// The same for a condition in the expression language: nullopt unless the table can test it
     /// whole (fields of other cursors count with their values now).
     std::optional<FeedCondition> tableCondition(const Expression &condition) const;

@@ -34,6 +34,8 @@ FeedCondition joined(const FeedCondition &a, const FeedCondition &b)
 
 } // namespace
 
+FeedCondition bothConditions(const FeedCondition &a, const FeedCondition &b) { return joined(a, b); }
+
 bool operator==(const FeedCondition &a, const FeedCondition &b)
 {
     if (a.sql != b.sql || a.params.size() != b.params.size()) return false;
@@ -116,6 +118,26 @@ std::optional<FeedFilter> Cursor::prefixCondition(int field, const TextPrefix &p
     return partial_->feed->prefixCondition(field, prefix);
 }
 
+Cursor::Search Cursor::recordsAfter(int recno) const
+{
+    if (!partial_ || !validRecno(recno)) return {[recno](const Cursor &, int r) { return r > recno; }, {}};
+    // Over a feed, record numbers count rows in the order they were read; the record order of a
+    // cursor filled with the whole table is the rows of the table in their stored order, then
+    // the rows appended here, and that is what the rows are compared by.
+    Search out{[recno](const Cursor &c, int r) { return c.validRecno(r) && c.compareNatural(r - 1, recno - 1) > 0; }, {}};
+    if (!feedOpen()) return out;
+    const CursorRow &row = *rows_[std::size_t(recno - 1)];
+    if (!row.fed) {
+        out.table = FeedCondition{QStringLiteral("1 = 0"), {}}; // no stored row stands after an appended one
+        return out;
+    }
+    FeedBound from;
+    from.parts = row.readPos;
+    from.key = row.rank;
+    out.table = partial_->feed->afterCondition(partial_->feed->storedOrder(), from);
+    return out;
+}
+
 std::optional<FeedCondition> Cursor::tableCondition(const Expression &condition) const
 {
     if (!partial_) return std::nullopt;
@@ -129,8 +151,9 @@ std::optional<FeedCondition> Cursor::tableCondition(const Expression &condition)
 namespace {
 
 /// The fields of a tag the table can be read in: a bare field, or texts joined by "+" (their
-/// padded values side by side order as the fields one after the other).
-std::optional<std::vector<FeedOrderPart>> tagParts(const CursorTag &t, const std::vector<FieldDef> &fields)
+/// padded values side by side order as the fields one after the other). A field may be named
+/// with the cursor's own alias ("alias.field", as a grid's column names it): it reads the same.
+std::optional<std::vector<FeedOrderPart>> tagParts(const CursorTag &t, const std::vector<FieldDef> &fields, const QString &alias)
 {
     std::vector<FeedOrderPart> parts;
     if (t.field >= 0) {
@@ -140,7 +163,9 @@ std::optional<std::vector<FeedOrderPart>> tagParts(const CursorTag &t, const std
     }
     const QStringList names = t.expr.text().split(QLatin1Char('+'));
     for (const QString &raw : names) {
-        const QString name = raw.trimmed();
+        QString name = raw.trimmed();
+        if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot > 0 && name.left(dot).trimmed().compare(alias, Qt::CaseInsensitive) == 0)
+            name = name.mid(dot + 1).trimmed();
         if (!isBareField(name)) return std::nullopt;
         const int f = fieldIndex(fields, name);
         if (f < 0 || fields[std::size_t(f)].type != Type::Character) return std::nullopt;
@@ -158,7 +183,7 @@ void Cursor::followOrder()
     CursorPartial &p = *partial_;
     std::vector<FeedOrderPart> parts;
     if (orderTag_ >= 0) {
-        const auto tp = tagParts(*tags_[std::size_t(orderTag_)], fields_);
+        const auto tp = tagParts(*tags_[std::size_t(orderTag_)], fields_, alias_);
         if (!tp || !p.feed->canOrder(*tp)) {
             // An order the table cannot be read in: every row is read, then sorted here.
             ensureComplete();

@@ -44,6 +44,9 @@ struct FeedCondition {
     friend bool operator==(const FeedCondition &a, const FeedCondition &b);
 };
 
+/// Both conditions (either may be empty).
+FeedCondition bothConditions(const FeedCondition &a, const FeedCondition &b);
+
 /// A cursor filter given to the database: `where` holds for every row the filter shows (and
 /// maybe more); `exact` when it holds for exactly those rows.
 struct FeedFilter {
@@ -99,6 +102,9 @@ public:
     /// TextPrefix), `exact` when for those rows only; nullopt when the table's rows cannot be
     /// narrowed for it (not a text field, nothing to test).
     virtual std::optional<FeedFilter> prefixCondition(int field, const TextPrefix &prefix) const = 0;
+    /// The condition that a row stands after `from` in the order `parts` (then the key), as the
+    /// chunked reads go on from a position: the rows a read forward from there would give.
+    virtual FeedCondition afterCondition(const std::vector<FeedOrderPart> &parts, const FeedBound &from) const = 0;
 
     /// Up to `limit` rows (0: every one) that meet `where`, in the order `parts` (then the key),
     /// after `from` (forward) or before it (backward, nearest first); from the start or the end

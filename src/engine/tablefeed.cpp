@@ -219,6 +219,13 @@ QString TableFeed::after(const std::vector<FeedOrderPart> &parts, const FeedBoun
     return alternatives.join(QStringLiteral(" OR "));
 }
 
+FeedCondition TableFeed::afterCondition(const std::vector<FeedOrderPart> &parts, const FeedBound &from) const
+{
+    FeedCondition out;
+    out.sql = after(parts, from, true, out.params);
+    return out;
+}
+
 std::optional<std::vector<std::vector<Value>>> TableFeed::read(const std::vector<FeedOrderPart> &parts,
                                                                const FeedCondition &where, const FeedBound *from,
                                                                bool forward, int limit)

@@ -61,6 +61,7 @@ public:
     std::optional<FeedFilter> filterCondition(const Cursor &cursor, const Expression &filter) const override;
     std::optional<FeedCondition> fieldCondition(int field, const Value &value, FieldMatch match) const override;
     std::optional<FeedFilter> prefixCondition(int field, const TextPrefix &prefix) const override;
+    FeedCondition afterCondition(const std::vector<FeedOrderPart> &parts, const FeedBound &from) const override;
     std::optional<std::vector<std::vector<Value>>> read(const std::vector<FeedOrderPart> &parts, const FeedCondition &where,
                                                         const FeedBound *from, bool forward, int limit) override;
     std::optional<std::int64_t> count(const FeedCondition &where) override;

@@ -8,6 +8,7 @@
 
 #include "base/cursormodel.h"
 #include "base/trazi.h"
+#include "base/ubxgrid.h"
 #include "forms/auxcontrols.h"
 #include "forms/grid.h"
 #include "forms/griddelegate.h"
@@ -235,6 +236,89 @@ TEST_P(SearchChunksTest, TheGridsFindDialogGoesFromMatchToMatchAsOverTheWholeTab
         EXPECT_EQ(at(*part), step.row);
         EXPECT_EQ(at(*whole), step.row);
     }
+    EXPECT_LT(part->heldCount(), kRows / 2) << "the searches read every row";
+}
+
+TEST_P(SearchChunksTest, TheFindDialogAfterAnIndexSortShowsTheRowsOfTheWholeTable)
+{
+    // After the grid's index sort the dialog takes the first row in the sorted order whose
+    // record number is above the starting row's: over a table read in chunks the record numbers
+    // count rows as read, so the order of the whole table is what counts. A row appended in
+    // the window stands after every stored one.
+    // Without its tab: a leading tab sorts below the blanks that pad an empty text in the cursor,
+    // but above the empty text the table orders by, which this test is not about.
+    run(QStringLiteral("UPDATE dfs_head SET opis = 'Žito' WHERE uq_id = 991"), {});
+    engine::DataSession partSession, wholeSession;
+    engine::Cursor *part = openChunked(partSession);
+    engine::Cursor *whole = openWhole(wholeSession);
+    ASSERT_TRUE(part && whole);
+    struct Window {
+        QWidget form;
+        base::ubxgrid *grid = new base::ubxgrid(&form);
+        base::afind dialog;
+    };
+    Window chunkedWindow, wholeWindow;
+    const std::pair<Window *, engine::DataSession *> windows[] = {{&chunkedWindow, &partSession}, {&wholeWindow, &wholeSession}};
+    for (auto [w, session] : windows) {
+        engine::SessionGuard guard(*session, kHead);
+        engine::Cursor *c = session->cursor(kHead);
+        ASSERT_TRUE(c->setBufferMode(engine::BufferMode::Table)); // the appended row stays pending
+        ASSERT_TRUE(c->append());
+        ASSERT_TRUE(c->replace(QStringLiteral("uq_id"), Value::integer(kRows + 1)));
+        ASSERT_TRUE(c->replace(QStringLiteral("broj"), Value::text(QStringLiteral("NOVI"))));
+        ASSERT_TRUE(c->replace(QStringLiteral("opis"), Value::text(QStringLiteral("Zrinu novi"))));
+        w->grid->lsort = true;
+        w->grid->columns = {{QStringLiteral("column1"), QStringLiteral("dfs_head.broj"), QStringLiteral("Broj"), 60, {}, {}},
+                            {QStringLiteral("column2"), QStringLiteral("dfs_head.opis"), QStringLiteral("Opis"), 120, {}, {}}};
+        w->grid->setRecordSource(kHead);
+        w->grid->resize(300, 200);
+        w->form.show();
+        w->dialog.focusobj = w->grid->viewport();
+    }
+    // The row the pointer stands on as each grid shows it: its "Broj" and "Opis" cells.
+    const auto shown = [](Window &w) {
+        base::CursorModel *m = w.grid->cursorModel();
+        const int row = m->rowOfRecno(m->cursor()->recno());
+        if (m->cursor()->eof() || row < 0) return QStringLiteral("<none>");
+        return m->data(m->index(row, 0)).toString().trimmed() + QLatin1Char('|') + engine::rtrim(m->data(m->index(row, 1)).toString());
+    };
+    const struct {
+        int sortColumn; // -1: no new sort
+        const char *typed;
+        bool fromTop;
+        const char *row; // "Broj|Opis" of the row the pointer ends on
+    } steps[] = {
+        {1, "Zrin", false, "B0920|Zrinjevac"},      // from the top row, a blank one (B0003)
+        {-1, "Zrin", false, "B1080|Zrinski"},       // B0850 comes first by name, not by number
+        {-1, " Zrin", false, "NOVI|Zrinu novi"},    // appended: after every stored row
+        {-1, "Zrin", false, "<same>"},              // nothing after it: the row stays
+        {-1, "Zrin", true, "B0920|Zrinjevac"},
+        {-1, "Kovač", false, "B0925|Kovač"},
+        {-1, "Žu", false, "<same>"},                // letter case counts: "žuto" is no match
+        {1, "Horvat", false, "B1014|Horvat"},       // descending now: "žuto" (B1010) on top
+        {-1, "Zad", false, "<same>"},               // "  Zadar" is B0870, before B1014
+        {-1, "Ži", true, "B1010|žuto"},             // "Žito" is B0990, before the top row
+    };
+    QString last;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        for (auto [w, session] : windows) {
+            engine::SessionGuard guard(*session, kHead);
+            if (step.sortColumn >= 0) w->grid->setorder(step.sortColumn);
+            w->dialog.findfildname->setText(QStringLiteral("DFS_HEAD.OPIS"));
+            w->dialog.findvalue->setText(QString::fromUtf8(step.typed));
+            w->dialog.odpocetka->setChecked(step.fromTop);
+            for (QPushButton *b : w->dialog.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Traži")) b->click();
+        }
+        const QString expected = qstrcmp(step.row, "<same>") == 0 ? last : QString::fromUtf8(step.row);
+        EXPECT_EQ(str(shown(chunkedWindow)), str(expected));
+        EXPECT_EQ(str(shown(wholeWindow)), str(expected));
+        last = expected;
+    }
+    EXPECT_EQ(part->order(), base::poredak::tagName);
+    EXPECT_EQ(part->rowState(part->recno()), engine::RowState::Clean);
+    EXPECT_EQ(part->pendingCount(), 1) << "the appended row stays pending";
     EXPECT_LT(part->heldCount(), kRows / 2) << "the searches read every row";
 }
 
