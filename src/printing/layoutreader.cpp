@@ -25,6 +25,10 @@ std::vector<const ReportItem *> ReportLayout::allItems() const
         add(g.footer);
     }
     add(detail);
+    for (const ChildWalk &w : children) {
+        add(w.header);
+        add(w.detail);
+    }
     add(pageFooter);
     add(summary);
     return out;
@@ -71,7 +75,7 @@ public:
                 continue;
             }
             const QString name = nameOf(c);
-            if (name != QLatin1String("group") && !seen.insert(name).second)
+            if (name != QLatin1String("group") && name != QLatin1String("children") && !seen.insert(name).second)
                 fail(c, QStringLiteral("<%1> may stand only once").arg(name));
             if (name == QLatin1String("header"))
                 header(c, layout);
@@ -87,6 +91,8 @@ public:
                 layout.groups.push_back(group(c));
             else if (!layout.labels && name == QLatin1String("detail"))
                 layout.detail = band(c);
+            else if (!layout.labels && name == QLatin1String("children"))
+                layout.children.push_back(childWalk(c));
             else if (!layout.labels && name == QLatin1String("pagefooter"))
                 layout.pageFooter = band(c);
             else if (!layout.labels && name == QLatin1String("summary"))
@@ -97,6 +103,8 @@ public:
                 fail(c, QStringLiteral("unknown element <%1>").arg(name));
         }
         if (layout.labels && !layout.detail.present) fail(root, QStringLiteral("a label sheet needs a <label>"));
+        if (!layout.children.empty() && !layout.detail.present)
+            fail(root, QStringLiteral("<children> follow the <detail> band: the report needs one"));
         if (layout.columns.present && layout.detail.present)
             fail(root, QStringLiteral("a report with <columns> has no <detail>: the columns are its lines"));
         return layout;
@@ -262,6 +270,34 @@ private:
                 fail(c, QStringLiteral("unknown element <%1> in <group>").arg(name));
         }
         return g;
+    }
+
+    ChildWalk childWalk(xmlNode *n) const
+    {
+        const auto a = attributes(n, {QStringLiteral("alias")});
+        ChildWalk w;
+        w.sourceLine = xmlGetLineNo(n);
+        const auto it = a.find(QStringLiteral("alias"));
+        if (it == a.end() || it->second.trimmed().isEmpty()) fail(n, QStringLiteral("<children> needs the attribute alias"));
+        w.alias = it->second.trimmed();
+        for (xmlNode *c = n->children; c; c = c->next) {
+            if (!isElement(c)) {
+                checkBlank(c);
+                continue;
+            }
+            const QString name = nameOf(c);
+            if (name == QLatin1String("childheader") && !w.header.present)
+                w.header = band(c);
+            else if (name == QLatin1String("childdetail") && !w.detail.present)
+                w.detail = band(c);
+            else
+                fail(c, QStringLiteral("unknown element <%1> in <children>").arg(name));
+        }
+        if (!w.detail.present) fail(n, QStringLiteral("<children> needs a <childdetail>"));
+        for (const Band *b : {&w.header, &w.detail})
+            for (const ReportItem &i : b->items)
+                if (i.calc != ReportItem::Calc::None) fail(n, QStringLiteral("sums and counts are not taken in <children>"));
+        return w;
     }
 
     engine::Expression expression(const xmlNode *n, const QString &text) const

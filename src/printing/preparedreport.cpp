@@ -83,7 +83,7 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
         if (reason) *reason = why;
         return false;
     };
-    const engine::Cursor *driving = nullptr;
+    engine::Cursor *driving = nullptr;
     const QString start = job_.startSelect.trimmed();
     if (!start.isEmpty()) {
         driving = session.cursor(start);

@@ -65,6 +65,18 @@ struct ReportGroup {
     int sourceLine = 0;
 };
 
+/// A walk over the rows of another cursor under each record of the driving cursor
+/// (`<children alias="...">`): after each detail band the driving cursor's pointer stands on
+/// that record, so a cursor whose filter follows it shows the rows under it; the header band
+/// comes once before those rows (again at the top of each page they continue on), then the
+/// detail band once per row, where `alias.field` reads that row.
+struct ChildWalk {
+    QString alias;
+    Band header;
+    Band detail;
+    int sourceLine = 0;
+};
+
 /// A label sheet's cells: size, how many across and the gaps between them.
 struct LabelSpec {
     double width = 0.0;
@@ -99,6 +111,7 @@ struct ReportLayout {
     Band pageHeader;
     std::vector<ReportGroup> groups; ///< outermost first
     Band detail;                  ///< for labels: one label
+    std::vector<ChildWalk> children; ///< after each detail band, in this order
     Band pageFooter;
     Band summary;
     LabelSpec label;

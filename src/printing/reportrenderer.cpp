@@ -57,9 +57,9 @@ int alignFlags(ReportItem::Align a)
 
 } // namespace
 
-ReportRenderer::ReportRenderer(const ReportLayout &layout, const engine::DataSession &session,
-                               const engine::Cursor *driving, std::vector<int> rows, const QString &caption)
-    : layout_(layout), resolver_(session, driving), rows_(std::move(rows))
+ReportRenderer::ReportRenderer(const ReportLayout &layout, engine::DataSession &session, engine::Cursor *driving,
+                               std::vector<int> rows, const QString &caption)
+    : layout_(layout), resolver_(session, driving), session_(&session), driving_(driving), rows_(std::move(rows))
 {
     resolver_.setCaption(caption);
     auto add = [this](const Band &b, int group) {
@@ -93,6 +93,9 @@ bool ReportRenderer::check(QString *error)
     Value v;
     for (const ReportItem *item : layout_.allItems())
         if (item->kind == ReportItem::Kind::Field && !evaluate(*item, v, error)) return false;
+    for (const ChildWalk &w : layout_.children)
+        if (!session_ || !session_->cursor(w.alias))
+            return fail(error, QStringLiteral("%1, redak %2: radno područje \"%3\" nije otvoreno").arg(layout_.file).arg(w.sourceLine).arg(w.alias));
     for (const ReportGroup &g : layout_.groups) {
         QString why;
         g.expr.evaluate(resolver_.context(), &why);
@@ -147,16 +150,36 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         if (layout_.pageFooter.present) placements_.push_back({page, &layout_.pageFooter, left, footerTop, 0, -1, false, false});
     };
     // `keep`: the height of what must follow on the same page (a group header keeps its first line).
-    auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0) {
+    // A walk's row that starts a page has the walk's header above it again.
+    auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0, int walk = -1,
+                     int childRow = 0) {
         if (!b.present) return;
         if (bodyOnPage && y + b.height + keep > footerTop + 1e-9) {
             endPage();
             ++page;
             startPage();
+            if (walk >= 0 && childRow > 0) {
+                const Band &h = layout_.children[std::size_t(walk)].header;
+                if (h.present) {
+                    placements_.push_back({page, &h, left, y, row, -1, false, false, walk, 0});
+                    y += h.height;
+                }
+            }
         }
-        placements_.push_back({page, &b, left, y, row, group, detail, header});
+        placements_.push_back({page, &b, left, y, row, group, detail, header, walk, childRow});
         y += b.height;
         bodyOnPage = true;
+    };
+    // Where the walks leave the driving cursor's pointer, it is put back.
+    engine::Cursor *driving = layout_.children.empty() ? nullptr : driving_.get();
+    const int savedRecno = driving ? driving->recno() : 0;
+    const bool savedEof = driving && driving->eof();
+    const auto restore = [&] {
+        if (!driving || !driving_.get()) return;
+        if (savedEof || !driving->goTo(savedRecno)) {
+            driving->goBottom();
+            driving->skip(1);
+        }
     };
 
     startPage();
@@ -186,6 +209,18 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
             place(layout_.groups[g].header, rows_[i], int(g), false, true, keep);
         }
         place(layout_.detail, rows_[i], -1, true, false);
+        for (std::size_t w = 0; w < layout_.children.size(); ++w) {
+            const ChildWalk &walk = layout_.children[w];
+            std::vector<int> kids;
+            if (!childRows(walk, rows_[i], kids, error)) {
+                restore();
+                return false;
+            }
+            if (kids.empty()) continue; // nothing under the record: not even the walk's header
+            place(walk.header, rows_[i], -1, false, false, walk.detail.height, int(w), 0);
+            for (int k : kids) place(walk.detail, rows_[i], -1, false, false, 0.0, int(w), k);
+            resolver_.setRow(rows_[i]);
+        }
         previous = std::move(current);
     }
     const int last = rows_.empty() ? 0 : rows_.back();
@@ -195,6 +230,20 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     endPage();
     pageCount_ = page;
     resolver_.setRow(0);
+    restore();
+    return true;
+}
+
+bool ReportRenderer::childRows(const ChildWalk &walk, int row, std::vector<int> &out, QString *error)
+{
+    engine::Cursor *driving = driving_.get();
+    engine::Cursor *child = session_ ? session_->cursor(walk.alias) : nullptr;
+    if (!child)
+        return fail(error, QStringLiteral("%1, redak %2: radno područje \"%3\" nije otvoreno").arg(layout_.file).arg(walk.sourceLine).arg(walk.alias));
+    // On the record, a filter that follows the driving cursor shows the rows under it.
+    if (driving && (driving->recno() != row || driving->eof()) && !driving->goTo(row))
+        return fail(error, QStringLiteral("%1, redak %2: zapis %3 nije dostupan").arg(layout_.file).arg(walk.sourceLine).arg(row));
+    out = child->visibleRows();
     return true;
 }
 
@@ -257,6 +306,8 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
 void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok)
 {
     resolver_.setRow(p.row);
+    const engine::Cursor *child = p.walk >= 0 && session_ ? session_->cursor(layout_.children[std::size_t(p.walk)].alias) : nullptr;
+    resolver_.setChild(child, child ? p.childRow : 0);
     auto rectPx = [&](const QRectF &r) {
         return QRectF((p.x + r.x()) * dpmX_, (p.y + r.y()) * dpmY_, r.width() * dpmX_, r.height() * dpmY_);
     };
@@ -335,6 +386,7 @@ bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int fir
     // Pages that no band stands on (an empty label sheet) still count as printed when asked for.
     if (painted_ == 0 && first <= last) painted_ = 1;
     resolver_.setRow(0);
+    resolver_.setChild(nullptr, 0);
     return true;
 }
 

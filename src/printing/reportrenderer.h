@@ -18,11 +18,13 @@ namespace printing {
 /// title, page header and footer on every page, group headers and footers where a group's value
 /// changes, one detail band (or label) per record, the summary after the last; running sums in
 /// whole units of the values' last decimal and counts; page n of m through _PAGENO and
-/// _PAGETOTAL. Without records: title, page bands and summary once.
+/// _PAGETOTAL. Without records: title, page bands and summary once. After each detail band the
+/// layout's walks over other cursors print the rows under that record (see ChildWalk); to find
+/// them the driving cursor's pointer is moved, and put back when the pages are laid out.
 class ReportRenderer {
 public:
     /// `rows` are the driving cursor's records to print (empty for a report over no cursor).
-    ReportRenderer(const ReportLayout &layout, const engine::DataSession &session, const engine::Cursor *driving,
+    ReportRenderer(const ReportLayout &layout, engine::DataSession &session, engine::Cursor *driving,
                    std::vector<int> rows, const QString &caption = QString());
 
     /// Evaluates every expression of the layout once (on the first record, else on blanks), so an
@@ -53,6 +55,8 @@ private:
         int group;    ///< the group whose header or footer this is, -1 otherwise
         bool detail;
         bool header;  ///< a group header
+        int walk = -1;    ///< the layout's walk whose band this is, -1 otherwise
+        int childRow = 0; ///< the walk's record the band prints (0: its header)
     };
     struct Accumulator {
         const ReportItem *item;
@@ -68,9 +72,13 @@ private:
     bool accumulate(int row, QString *error);
     void resetGroup(int group);
     Accumulator *accumulatorOf(const ReportItem *item);
+    bool childRows(const ChildWalk &walk, int row, std::vector<int> &out, QString *error);
 
     const ReportLayout &layout_;
     ReportResolver resolver_;
+    // Watched: the walks move the driving cursor and read the other cursors of the session.
+    engine::Watch<engine::DataSession> session_;
+    engine::Watch<engine::Cursor> driving_;
     std::vector<int> rows_;
     std::vector<Placement> placements_;
     std::vector<Accumulator> accumulators_;

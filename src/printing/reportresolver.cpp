@@ -30,6 +30,12 @@ std::optional<engine::Value> ReportResolver::field(const QString &alias, const Q
     }
     if (const engine::Cursor *driving = driving_.get(); driving && alias.compare(driving->alias(), Qt::CaseInsensitive) == 0)
         return drivingField(name);
+    if (const engine::Cursor *child = child_.get(); child && alias.compare(child->alias(), Qt::CaseInsensitive) == 0) {
+        const int f = child->fieldIndex(name);
+        if (f < 0) return std::nullopt;
+        if (childRow_ >= 1 && childRow_ <= child->heldCount()) return child->valueAt(childRow_, f);
+        return child->fields()[std::size_t(f)].blank();
+    }
     if (const engine::DataSession *session = session_.get())
         if (const engine::Cursor *other = session->cursor(alias)) return other->value(name);
     const shell::RecordObject *object = nullptr;

@@ -26,6 +26,14 @@ public:
         total_ = total;
     }
 
+    /// While a walk over another cursor's rows prints: `alias.field` of that cursor reads
+    /// record `recno` (0: its blank row); null cursor: none.
+    void setChild(const engine::Cursor *cursor, int recno)
+    {
+        child_ = cursor;
+        childRow_ = recno;
+    }
+
     std::optional<engine::Value> field(const QString &alias, const QString &name) const override;
 
     /// The evaluation settings of the session with this resolver.
@@ -40,6 +48,8 @@ private:
     // Watched: a session or cursor that ends while a report is shown reads as none.
     engine::Watch<const engine::DataSession> session_;
     engine::Watch<const engine::Cursor> driving_;
+    engine::Watch<const engine::Cursor> child_;
+    int childRow_ = 0;
     QString caption_;
     int row_ = 0;
     int page_ = 1;

@@ -304,6 +304,11 @@ TEST_P(UgoIzlWindowTest, TheContractPrintsFromTheWindowsTablesAsTheyStand)
         std::shared_ptr<shell::Company> c;
         ~Restore() { shell::oapp().company = c; }
     } restore{std::exchange(shell::oapp().company, company)};
+    // The item's last matrix row and last zone carry values, to show the walk reaches them.
+    run(QStringLiteral("UPDATE ugo_val SET row_name = 'zadnji red', iznos09 = 1234.56, iznos10 = 99.5 WHERE uq_id = "
+                       "(SELECT MAX(v.uq_id) FROM ugo_val v JOIN ugo_sta s ON s.uq_id = v.id_parent "
+                       "WHERE s.tekst = 'Prijevoz robe - zbirni promet')"),
+        {});
     QString asked;
     forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
         for (const forms::ParamRow &row : rows)
@@ -332,17 +337,34 @@ TEST_P(UgoIzlWindowTest, TheContractPrintsFromTheWindowsTablesAsTheyStand)
     in.open(QIODevice::ReadOnly);
     QPdfDocument read;
     read.load(&in);
-    ASSERT_EQ(read.pageCount(), 1);
-    const QSizeF size = read.pagePointSize(0);
-    read.render(0, QSize(int(size.width() * 2), int(size.height() * 2)))
-        .save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedugoizl-%1.png").arg(QString::fromStdString(GetParam())));
-    const QString page = read.getAllText(0).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    // The item's 60 matrix rows do not fit under the contract's header: they go on over the
+    // next page, under the matrix's heading again.
+    ASSERT_EQ(read.pageCount(), 2);
+    QStringList pages;
+    for (int i = 0; i < read.pageCount(); ++i) {
+        const QSizeF size = read.pagePointSize(i);
+        read.render(i, QSize(int(size.width() * 2), int(size.height() * 2)))
+            .save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedugoizl-%1-%2.png").arg(QString::fromStdString(GetParam())).arg(i + 1));
+        pages << read.getAllText(i).text().remove(QRegularExpression(QStringLiteral("\\s")));
+    }
+    const QString page = pages.join(QString());
     for (const char *expected :
          {"DemoŠpedicijad.o.o.", "OIB:69583062411", "Brojugovora:UG-2023-001", "02.01.2023", "01.01.2023", "31.12.2023", "PODRAVKA",
           "Podravkad.d.", "AnteStarčevića3248000Koprivnica", "OIB:18928523252", "EUR(978,EUR)", "1Lm=1.750,00kg,1m3=333,00kg",
           "svedržave", "Zbirniprometpodravkepozonamapoštanskihbrojeva", "Prijevozrobe-zbirnipromet", "Brojstavkiugovora:1",
-          "Zašpeditera", "Zakupca"})
+          "Zašpeditera", "Zakupca",
+          // the item's zones with their names and rules, then its matrix row by row
+          "ZonaNazivzoneUslugaPravilozone", "01ZagrebPRIJEVOZ#PB#>='10000'.AND.#PB#<='10999'", "02SlavonijaPRIJEVOZ#PB#>='31000'.AND.#PB#<='35999'",
+          "03ZONA03", "10ZONA10", "Matricacijena/zona01020304050607080910", "do100kg25,0040,000,00", "do500kg60,0085,000,00",
+          "preko500kg11,0015,500,00", "zadnjired0,000,000,000,000,000,000,000,001.234,5699,50"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected), Qt::CaseInsensitive)) << expected << " in " << str(page);
+    EXPECT_TRUE(pages[1].startsWith(QStringLiteral("Matricacijena/zona0102"))) << str(pages[1]);
+    EXPECT_FALSE(page.contains(QStringLiteral("podeklaraciji"))) << "another contract's matrix";
+    EXPECT_EQ(page.count(QStringLiteral("Matricacijena/zona")), 2);
+    EXPECT_EQ(page.count(QStringLiteral("ZonaNazivzone")), 1);
+    // The print leaves the window's item where it was.
+    EXPECT_EQ(str(doc->session().cursor(QStringLiteral("ugo_sta"))->value(QStringLiteral("tekst"))->toText().trimmed()),
+              "Prijevoz robe - zbirni promet");
 }
 
 } // namespace

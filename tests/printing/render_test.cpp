@@ -252,6 +252,14 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
         {"<labels><label width=\"5\" height=\"5\"/></labels>", "a .rpt file holds a <report>"},
         {"<!DOCTYPE report [<!ENTITY x \"y\">]><report/>", "document type"},
         {"<report><detail height=\"5\">", "not well-formed"},
+        {"<report><detail height=\"5\"/><children alias=\"nema\"><childdetail height=\"5\"/></children></report>",
+         "radno područje \"nema\" nije otvoreno"},
+        {"<report><detail height=\"5\"/><children alias=\"stavke\"><childheader height=\"5\"/></children></report>",
+         "<children> needs a <childdetail>"},
+        {"<report><children alias=\"stavke\"><childdetail height=\"5\"/></children></report>", "the report needs one"},
+        {"<report><detail height=\"5\"/><children alias=\"stavke\"><childdetail height=\"5\"><field x=\"0\" y=\"0\" "
+         "width=\"9\" height=\"5\" expr=\"rb\" calc=\"sum\"/></childdetail></children></report>",
+         "sums and counts are not taken"},
     };
     for (const auto &c : cases) {
         work.write(QStringLiteral("los.rpt"), c.layout);
@@ -262,6 +270,60 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
         EXPECT_TRUE(error.contains(QStringLiteral("los.rpt"))) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.wantInMessage))) << error.toStdString();
     }
+}
+
+TEST_F(RenderTest, AWalkPrintsTheRowsUnderEachRecordAndHeadsEveryPageItGoesOnTo)
+{
+    // Rows of another cursor whose filter follows the record printed: two under R01, none under
+    // R02, thirty under R03 (more than the rest of the page holds), one under R04 that the
+    // report does not print.
+    std::vector<std::vector<Value>> rows;
+    const auto add = [&rows](int parent, int n) {
+        for (int k = 1; k <= n; ++k) rows.push_back({Value::number(parent, 0), Value::text(QStringLiteral("K%1-%2").arg(parent).arg(k))});
+    };
+    add(3, 15); // stored before the others: the walk shows them in the cursor's order, not by parent
+    add(1, 2);
+    add(4, 1);
+    add(3, 15);
+    engine::Cursor *kids = printtest::makeCursor(session, QStringLiteral("djeca"), QStringLiteral("roditelj N(3,0), naziv C(10)"), rows);
+    ASSERT_TRUE(kids->setFilter(QStringLiteral("roditelj = stavke.rb")));
+    work.write(QStringLiteral("stablo.rpt"), QByteArrayLiteral(R"X(<report>
+  <header><environment>PAPERSIZE=9
+ORIENTATION=0</environment></header>
+  <pageheader height="10"><text x="0" y="0" width="100" height="8">Zaglavlje</text></pageheader>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="'Red ' + sifra"/></detail>
+  <children alias="djeca">
+    <childheader height="10"><field x="0" y="0" width="100" height="8" expr="'Djeca od ' + stavke.sifra"/></childheader>
+    <childdetail height="10"><field x="0" y="0" width="100" height="8" expr="ALLTRIM(djeca.naziv) + '/' + sifra"/></childdetail>
+  </children>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8" expr="'Strana ' + ALLTRIM(STR(_PAGENO))"/></pagefooter>
+</report>)X"));
+    stavke->goTo(51);
+    ReportJob j = job(QStringLiteral("FOR rb <= 3"));
+    j.rptfile = QStringLiteral("stablo");
+    QString error;
+    const std::vector<QString> got = pages(j, &error);
+    ASSERT_EQ(got.size(), 2u) << error.toStdString();
+    // The bands of each page in order, read back as the words they print.
+    QStringList expected1{"Red R01", "Djeca od R01", "K1-1/R01", "K1-2/R01", "Red R02", "Red R03", "Djeca od R03"};
+    for (int k = 1; k <= 15; ++k) expected1 << QStringLiteral("K3-%1/R03").arg(k);
+    for (int k = 1; k <= 3; ++k) expected1 << QStringLiteral("K3-%1/R03").arg(k);
+    QStringList expected2{"Djeca od R03"};
+    for (int k = 4; k <= 15; ++k) expected2 << QStringLiteral("K3-%1/R03").arg(k);
+    const auto bands = [](const QString &page) {
+        QStringList out;
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.startsWith(QLatin1String("Red ")) || line.startsWith(QLatin1String("Djeca")) || line.startsWith(QLatin1Char('K')))
+                out << line;
+        }
+        return out;
+    };
+    // The second group of R03's rows repeats the names K3-1…K3-15 of the first.
+    EXPECT_EQ(bands(got[0]), expected1);
+    EXPECT_EQ(bands(got[1]), expected2);
+    EXPECT_FALSE(got[0].contains(QStringLiteral("K4-1")) || got[1].contains(QStringLiteral("K4-1")));
+    EXPECT_EQ(stavke->recno(), 51) << "the walk puts the pointer back";
 }
 
 TEST_F(RenderTest, AFieldFailingHalfWayStopsTheRender)
