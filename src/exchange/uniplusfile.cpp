@@ -69,19 +69,29 @@ UniplusResult UniplusFile::write(const QString &path, UniplusResult built, const
     Windows1250Text encoder;
     const int total = int(built.rows.size());
     int done = 0;
-    for (const UniplusRow &row : built.rows) {
-        QByteArray bytes = encoder.encode(row.docdata);
-        bytes.append("\r\n", 2);
+    // The lines are written a few hundred at a time.
+    QByteArray bytes;
+    bytes.reserve(1 << 17);
+    const auto flush = [&] {
         if (file.write(bytes) != bytes.size()) {
             built.faults << QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2.").arg(path, file.errorString());
             file.cancelWriting();
-            return built;
+            return false;
         }
+        bytes.resize(0); // keeps its room
+        return true;
+    };
+    for (const UniplusRow &row : built.rows) {
+        encoder.encodeInto(bytes, row.docdata);
+        bytes.append("\r\n", 2);
         ++done;
-        if (progress && (done % 256 == 0 || done == total) && !progress(done, total)) {
-            built.cancelled = true;
-            file.cancelWriting();
-            return built;
+        if (done % 256 == 0 || done == total) {
+            if (!flush()) return built;
+            if (progress && !progress(done, total)) {
+                built.cancelled = true;
+                file.cancelWriting();
+                return built;
+            }
         }
     }
     built.unmappable = encoder.unmappable();

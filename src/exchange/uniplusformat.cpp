@@ -8,18 +8,36 @@ namespace exchange {
 
 std::optional<QString> uniplusAmount(std::int64_t cents)
 {
+    // Written from the right: two decimals, the comma, the whole units, the sign. The file is
+    // tens of thousands of amounts, so no formatting through QString::arg.
     const bool negative = cents < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    QString text = QString::number(magnitude / 100) + QLatin1Char(',') +
-                   QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    if (negative) text.prepend(QLatin1Char('-'));
-    if (text.size() > 12) return std::nullopt;
-    return text;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    char16_t text[32];
+    int at = 32;
+    text[--at] = char16_t(u'0' + magnitude % 10);
+    magnitude /= 10;
+    text[--at] = char16_t(u'0' + magnitude % 10);
+    magnitude /= 10;
+    text[--at] = u',';
+    do {
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative) text[--at] = u'-';
+    if (32 - at > 12) return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
 }
 
 QString uniplusDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' '));
+    if (!date.isValid()) return QString(8, QLatin1Char(' '));
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999) return date.toString(QStringLiteral("yyyyMMdd"));
+    const char16_t text[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                              char16_t(u'0' + y % 10),       char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                              char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 8);
 }
 
 QString uniplusField(const QString &value)
@@ -27,6 +45,22 @@ QString uniplusField(const QString &value)
     QString s = value;
     s.replace(QChar(kUniplusDelimiter), QLatin1Char(' '));
     return s;
+}
+
+void appendUniplusField(QString &line, QStringView value)
+{
+    // Most values hold nothing to change: they are copied whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if (c != kUniplusDelimiter && c != u'\r' && c != u'\n') continue;
+        line.append(value.mid(from, i - from));
+        line.append(QLatin1Char(' '));
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i; // CR LF: one blank
+        from = i + 1;
+    }
+    line.append(value.mid(from));
+    line.append(QChar(kUniplusDelimiter));
 }
 
 std::int64_t uniplusCents(double amount, double rate)

@@ -25,6 +25,10 @@ QString uniplusDate(const QDate &date);
 /// breaks are turned into blanks for the whole line when it is written.
 QString uniplusField(const QString &value);
 
+/// Appends a value and its terminator to a line: a "#" becomes a blank, and so do line breaks
+/// (CR LF, CR and LF one blank each), as uniplusField and CRLFtoSpace over the line would give.
+void appendUniplusField(QString &line, QStringView value);
+
 /// Reformats `teData` for the file field `tcDataID`: the invoice number for "x_broj_dokumenta",
 /// the position for "x_projekt"; any other field gets the value unchanged. `tcFormatId` does not
 /// change the result.

@@ -19,7 +19,7 @@ namespace {
 using engine::Value;
 
 /// Documents read with one query each per chunk.
-constexpr std::size_t kChunk = 200;
+constexpr std::size_t kChunk = 500;
 
 const QString kHome = QStringLiteral("191");
 const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
@@ -57,22 +57,22 @@ std::pair<QString, QString> taxFields(const std::vector<QString> &partner)
     return {QStringLiteral("00000000"), QStringLiteral("  ")};
 }
 
-/// A line's fields joined, each followed by the terminator, line breaks as blanks.
+/// A line's fields joined, each followed by the terminator, "#" and line breaks as blanks.
 QString joinLine(const QStringList &fields)
 {
+    qsizetype size = fields.size();
+    for (const QString &f : fields) size += f.size();
     QString line;
-    for (const QString &f : fields) {
-        line += uniplusField(f);
-        line += QChar(kUniplusDelimiter);
-    }
-    return engine::CRLFtoSpace(line);
+    line.reserve(size);
+    for (const QString &f : fields) appendUniplusField(line, f);
+    return line;
 }
 
 } // namespace
 
 UniplusInvoices::UniplusInvoices(engine::Connection &connection, const UniplusSettings &settings, bool servicesSchemes,
                                  const QDate &today)
-    : connection_(connection), settings_(settings), servicesSchemes_(servicesSchemes), today_(today)
+    : connection_(connection), settings_(settings), servicesSchemes_(servicesSchemes), today_(today), todayText_(uniplusDate(today))
 {
 }
 
@@ -114,8 +114,6 @@ bool UniplusInvoices::loadCategories(UniplusResult &result)
 bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result)
 {
     headers_.clear();
-    partners_.clear();
-    serviceSchemes_.clear();
     std::vector<Value> ids;
     for (const UniplusDocument *doc : chunk) ids.push_back(Value::text(engine::rtrim(doc->uqId)));
 
@@ -127,7 +125,7 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     QSet<QString> customers;
     for (const auto &row : heads->rows) {
         Header h{key(row[0]), row[1], row[2].toDate(), row[3].toDate(), trimmed(row[4]), trimmed(row[5]), key(row[6]), row[7], {}};
-        if (!h.customer.isEmpty()) customers.insert(h.customer);
+        if (!h.customer.isEmpty() && !partners_.contains(h.customer) && !noPartner_.contains(h.customer)) customers.insert(h.customer);
         headers_.insert(h.uqId, h);
     }
 
@@ -143,7 +141,8 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         Line l{key(row[1]), key(row[2]), categories_.value(key(row[3]), 0), row[4].toNumber(),
                row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
         if (l.category < 1 || l.category > 5) l.category = 0;
-        if (!l.sifra.isEmpty()) services.insert(l.sifra);
+        if (servicesSchemes_ && !l.sifra.isEmpty() && !serviceSchemes_.contains(l.sifra) && !noService_.contains(l.sifra))
+            services.insert(l.sifra);
         found->lines.push_back(l);
     }
 
@@ -160,6 +159,8 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
             for (int i = 0; i < PartnerFields; ++i) fields.push_back(trimmed(row[i]));
             partners_.insert(key(row[0]), fields);
         }
+        for (const QString &c : customers)
+            if (!partners_.contains(c)) noPartner_.insert(c);
     }
 
     if (servicesSchemes_ && !services.isEmpty()) {
@@ -171,6 +172,8 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         if (!rows) return false;
         for (const auto &row : rows->rows)
             if (!serviceSchemes_.contains(key(row[0]))) serviceSchemes_.insert(key(row[0]), key(row[1]));
+        for (const QString &c : services)
+            if (!serviceSchemes_.contains(c)) noService_.insert(c);
     }
     return true;
 }
@@ -178,7 +181,7 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
 std::optional<double> UniplusInvoices::rateOf(const Header &header)
 {
     if (header.nid == kHome) return 1.0;
-    const QString cacheKey = header.datumDok.toString(Qt::ISODate) + QLatin1Char('|') + header.nid + QLatin1Char('|') + header.cid;
+    const QString cacheKey = QString::number(header.datumDok.toJulianDay()) + QLatin1Char('|') + header.nid + QLatin1Char('|') + header.cid;
     const auto found = rates_.constFind(cacheKey);
     if (found != rates_.constEnd()) return *found;
     pricing::cambiovalute converter;
@@ -258,8 +261,9 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const QString transfer = doc.doctypeid.trimmed() == QLatin1String("SDEVFAKT") ? QStringLiteral("TRA_RACINO")
                                                                                   : QStringLiteral("TRA_RACSPE");
     const QString currency = header.nid == kHome ? QStringLiteral("000") : header.nid;
-    const QString today = uniplusDate(today_);
+    const QString &today = todayText_;
     const QString dvo = uniplusDate(header.datumDok);
+    const QString dval = uniplusDate(header.datumVal);
     const QString reformatted = transformtocustomformat(kFormatId, QStringLiteral("x_broj_dokumenta"), header.oznDok.toText());
     static const std::vector<QString> noPartner(PartnerFields);
     const auto partnerFound = partners_.constFind(header.customer);
@@ -268,7 +272,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const QString e;
 
     QStringList head{transfer, QStringLiteral("PA_UKIFA"), QStringLiteral("1"), QStringLiteral("RY"), QStringLiteral("IF"),
-                     number, e, reformatted, today, dvo, uniplusDate(header.datumVal), e, e, e,
+                     number, e, reformatted, today, dvo, dval, e, e, e,
                      amount(total, "x_iznos"), amount(totalVal, "x_iznos_val"), currency, dvo, settings_.banka, e,
                      settings_.odjel, e, amount(byCategory[1], "x_neoporezivo"), amount(byCategory[0], "x_pdv_osnovica"),
                      amount(byCategory[2], "x_pdv_osl_izvoz"), amount(byCategory[3], "x_pdv_osl_ostalo"),
@@ -292,7 +296,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
                       QString::number(++posting), QStringLiteral("RY"), QStringLiteral("IF"), number,
                       vatGroup ? (before ? QStringLiteral("t2200") : QStringLiteral("t2300")) : e,
                       vatGroup ? reformatted : e, today, vatGroup ? dvo : e,
-                      vatGroup ? uniplusDate(header.datumVal) : e, e, e, e, amount(g.kuna, "x_iznos"),
+                      vatGroup ? dval : e, e, e, e, amount(g.kuna, "x_iznos"),
                       amount(g.val, "x_iznos_val"), currency, dvo, settings_.banka, e, settings_.odjel,
                       vatGroup ? e : project, e, vatGroup ? amount(g.base, "x_pdv_osnovica") : e,
                       e, e, e, e, e, e, e, number, e, today, e, e};
@@ -301,7 +305,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     if (wide) return;
     ++result.invoices;
     result.postingLines += int(rows.size()) - 1;
-    result.rows.insert(result.rows.end(), rows.begin(), rows.end());
+    result.rows.insert(result.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress)

@@ -6,6 +6,7 @@
 #include "engine/value.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <map>
@@ -67,13 +68,18 @@ private:
     UniplusSettings settings_;
     bool servicesSchemes_;
     QDate today_;
+    QString todayText_; ///< today as the file writes dates
     QHash<QString, std::vector<SchemeRow>> schemes_;  ///< `c_sch_knj` by scheme id
     QHash<QString, int> categories_;                   ///< book category by exemption code
     QHash<QString, std::optional<double>> rates_;      ///< by date and currency
+    // Partners and services read so far (invoices of a period share them: each is read once),
+    // and the codes asked for that are not stored.
+    QHash<QString, std::vector<QString>> partners_;
+    QSet<QString> noPartner_;
+    QHash<QString, QString> serviceSchemes_;
+    QSet<QString> noService_;
     // The chunk in hand.
     QHash<QString, Header> headers_;
-    QHash<QString, std::vector<QString>> partners_;
-    QHash<QString, QString> serviceSchemes_;
 };
 
 } // namespace exchange

@@ -21,24 +21,33 @@ char Windows1250Text::byteOf(char16_t c)
 QByteArray Windows1250Text::encode(const QString &text)
 {
     QByteArray out;
-    out.reserve(text.size());
+    encodeInto(out, text);
+    return out;
+}
+
+void Windows1250Text::encodeInto(QByteArray &out, QStringView text)
+{
+    // One byte a character at most: written through a pointer into room made once.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *to = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            out.append(char(c));
+            *to++ = char(c);
             continue;
         }
         const char byte = QChar::isSurrogate(c) ? '\0' : byteOf(c);
         if (byte != '\0') {
-            out.append(byte);
+            *to++ = byte;
             continue;
         }
         // A character beyond the basic plane is two code units and one "?".
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        out.append('?');
+        *to++ = '?';
         ++unmappable_;
     }
-    return out;
+    out.truncate(to - out.constData());
 }
 
 } // namespace exchange

@@ -13,6 +13,8 @@ class Windows1250Text {
 public:
     Windows1250Text();
     QByteArray encode(const QString &text);
+    /// Appends the text's bytes to `out`.
+    void encodeInto(QByteArray &out, QStringView text);
     /// Characters written as "?" so far.
     int unmappable() const { return unmappable_; }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using exchange::transformtocustomformat;
 
 TEST(UniplusFormat, DocumentNumbersAndPositions)
@@ -43,10 +45,34 @@ TEST(UniplusFormat, AmountsDatesAndRounding)
     EXPECT_FALSE(exchange::uniplusAmount(-99999999999LL).has_value());
     EXPECT_EQ(exchange::uniplusDate(QDate(2009, 8, 1)), QStringLiteral("20090801"));
     EXPECT_EQ(exchange::uniplusDate(QDate()), QStringLiteral("        "));
+    EXPECT_EQ(exchange::uniplusAmount(5), QStringLiteral("0,05"));
+    EXPECT_EQ(exchange::uniplusAmount(-100), QStringLiteral("-1,00"));
+    EXPECT_FALSE(exchange::uniplusAmount(std::numeric_limits<std::int64_t>::min()).has_value());
+    EXPECT_EQ(exchange::uniplusDate(QDate(1999, 12, 31)), QStringLiteral("19991231"));
+    EXPECT_EQ(exchange::uniplusDate(QDate(2024, 2, 29)), QStringLiteral("20240229"));
+    EXPECT_EQ(exchange::uniplusDate(QDate(999, 1, 2)), QStringLiteral("09990102"));
     EXPECT_EQ(exchange::uniplusCents(10, 7.3333), 7333);
     EXPECT_EQ(exchange::uniplusCents(0.25, 0.5), 13);  // 0,125 rounds away from zero
     EXPECT_EQ(exchange::uniplusCents(-0.25, 0.5), -13);
     EXPECT_EQ(exchange::uniplusCents(1.005, 1), 101);
+}
+
+TEST(UniplusFormat, AFieldEndsWithItsTerminatorAndHoldsNoneOfItsOwnNorALineBreak)
+{
+    const struct {
+        const char *value;
+        const char *line;
+    } cases[] = {
+        {"", "#"},          {"Kupac d.o.o.", "Kupac d.o.o.#"}, {"A#B", "A B#"},       {"##", "  #"},
+        {"a\r\nb", "a b#"}, {"a\rb", "a b#"},                {"a\nb", "a b#"},     {"a\n\rb", "a  b#"},
+        {"\r\n\r\n", "  #"}, {"x\r", "x #"},                {"\r\n#\n", "   #"}, {"Čakovec\r\n#1", "Čakovec  1#"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        QString line = QStringLiteral("P#");
+        exchange::appendUniplusField(line, QString::fromUtf8(c.value));
+        EXPECT_EQ(line, QStringLiteral("P#") + QString::fromUtf8(c.line));
+    }
 }
 
 TEST(UniplusFormat, Windows1250CountsWhatTheCodePageLacks)
