@@ -57,14 +57,15 @@ std::pair<QString, QString> taxFields(const std::vector<QString> &partner)
     return {QStringLiteral("00000000"), QStringLiteral("  ")};
 }
 
-/// A line's fields joined, each followed by the terminator, "#" and line breaks as blanks.
-QString joinLine(const QStringList &fields)
+/// A line's fields joined, each followed by the terminator, "#" and line breaks as blanks. The
+/// fields are views of values that live until the end of the call's full expression.
+QString joinLine(std::initializer_list<QStringView> fields)
 {
-    qsizetype size = fields.size();
-    for (const QString &f : fields) size += f.size();
+    qsizetype size = qsizetype(fields.size());
+    for (QStringView f : fields) size += f.size();
     QString line;
     line.reserve(size);
-    for (const QString &f : fields) appendUniplusField(line, f);
+    for (QStringView f : fields) appendUniplusField(line, f);
     return line;
 }
 
@@ -271,7 +272,9 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const auto [maticni, pdvTip] = taxFields(p);
     const QString e;
 
-    QStringList head{transfer, QStringLiteral("PA_UKIFA"), QStringLiteral("1"), QStringLiteral("RY"), QStringLiteral("IF"),
+    std::vector<UniplusRow> rows;
+    // The fields in the file's order; the amounts are formed (and a too wide one named) in it.
+    QString headLine = joinLine({transfer, QStringLiteral("PA_UKIFA"), QStringLiteral("1"), QStringLiteral("RY"), QStringLiteral("IF"),
                      number, e, reformatted, today, dvo, dval, e, e, e,
                      amount(total, "x_iznos"), amount(totalVal, "x_iznos_val"), currency, dvo, settings_.banka, e,
                      settings_.odjel, e, amount(byCategory[1], "x_neoporezivo"), amount(byCategory[0], "x_pdv_osnovica"),
@@ -280,9 +283,8 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
                      amount(byCategory[4], "x_pdv_osl_tuzemstvo"), amount(byCategory[5], "x_nije_pdv_elem"), p[Naziv],
                      QStringLiteral("S"), maticni, pdvTip, p[SifDrzave], p[Sjedpb], p[Sjedadr], e, p[Tel1], p[Tel2], p[Fax1],
                      e, e, e, p[Dostadr], e, p[Zirorn], e, e, p[Sjedmje], e, p[Sjedpb], p[Sjedmje], p[SkrNaziv],
-                     QStringLiteral("SCRIPT")};
-    std::vector<UniplusRow> rows;
-    rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), joinLine(head)});
+                     QStringLiteral("SCRIPT")});
+    rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), std::move(headLine)});
 
     const bool before = !header.datumDok.isValid() || header.datumDok < QDate(2009, 8, 1);
     const QString project = transformtocustomformat(kFormatId, QStringLiteral("x_projekt"), header.pozicija.toText());
@@ -290,7 +292,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     for (const auto &[groupKey, g] : groups) {
         const bool vatGroup = std::get<0>(groupKey) == 1;
         const QString account = std::get<1>(groupKey);
-        QStringList f{transfer,
+        QString line = joinLine({transfer,
                       vatGroup ? (before ? QStringLiteral("PO-T2200") : QStringLiteral("PO-T2300"))
                                : QStringLiteral("P") + QString(account).remove(QLatin1Char(' ')),
                       QString::number(++posting), QStringLiteral("RY"), QStringLiteral("IF"), number,
@@ -299,8 +301,8 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
                       vatGroup ? dval : e, e, e, e, amount(g.kuna, "x_iznos"),
                       amount(g.val, "x_iznos_val"), currency, dvo, settings_.banka, e, settings_.odjel,
                       vatGroup ? e : project, e, vatGroup ? amount(g.base, "x_pdv_osnovica") : e,
-                      e, e, e, e, e, e, e, number, e, today, e, e};
-        rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("S"), joinLine(f)});
+                      e, e, e, e, e, e, e, number, e, today, e, e});
+        rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("S"), std::move(line)});
     }
     if (wide) return;
     ++result.invoices;
