@@ -9,7 +9,9 @@
 //   - last row: GO BOTTOM after the open beside the raw reverse query (goal 2)
 //   - peak memory of a process that opens the window and scrolls one screen; 1M / 1K (goal 2)
 //   - the grid's find dialog after an index sort by `naziv`: one search for a row far down the
-//     1,000,000 rows beside the raw `SELECT ... ORDER BY naziv, uq_id LIMIT 50` (goal 2)
+//     1,000,000 rows beside the raw query of the same search, `SELECT ... WHERE naziv LIKE
+//     'Valuta broj 99999%' AND uq_id > 1 ORDER BY naziv, uq_id LIMIT 50` (goal 2); a search that
+//     walked the rows would read all 1,000,000 of them in chunks
 // Each pair is measured five times, alternating; the minimum and median ratio are printed.
 
 #include "base/cursormodel.h"
@@ -358,7 +360,8 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
         if (!dialog.search() || w.cursor().value(0).toInteger() != 99999) die("Traži", QStringLiteral("not on row 99999"));
         const double search = since(start);
         start = Clock::now();
-        if (raw(columns + QStringLiteral(" ORDER BY naziv, uq_id LIMIT 50")) != 50) die("raw", QStringLiteral("not 50 rows"));
+        if (raw(columns + QStringLiteral(" WHERE naziv LIKE 'Valuta broj 99999%' AND uq_id > 1 ORDER BY naziv, uq_id LIMIT 50")) != 11)
+            die("raw", QStringLiteral("not 11 rows"));
         found.add(search, since(start));
         if (w.cursor().heldCount() > 200) die("Traži", QStringLiteral("read %1 rows").arg(w.cursor().heldCount()));
     }
@@ -371,7 +374,7 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
     report(name, "open / raw LIMIT 50", queries, 2.0, "ms", 1000);
     report(name, "GO BOTTOM / raw reverse LIMIT 50", bottom, 2.0, "ms", 1000);
     report(name, "peak memory, 1,000,000 / 1,000 rows", memory, 2.0, "MiB", 1.0 / 1024);
-    report(name, "find after index sort / raw sorted 50", found, 2.0, "ms", 1000);
+    report(name, "find after index sort / raw same search", found, 2.0, "ms", 1000);
 }
 
 } // namespace

@@ -96,6 +96,13 @@ std::optional<FeedFilter> TableFeed::prefixCondition(int field, const TextPrefix
     QStringList terms;
     if (!prefix.upper) {
         if (text.isEmpty()) return std::nullopt;
+        // A text that begins with the sought one after what is trimmed holds it: that cheap test
+        // first, so that the trim is made only for the rows that hold it.
+        if (prefix.leading != Trim::None) {
+            const QString find = dialect_ == Dialect::PostgreSQL ? QStringLiteral("strpos") : QStringLiteral("instr");
+            terms << QStringLiteral("%1(COALESCE(%2, ''), ?) > 0").arg(find, column(field));
+            params.push_back(Value::memo(text));
+        }
         // Lengths in characters, as both engines count them.
         terms << QStringLiteral("substr(%1, 1, %2) = ?").arg(useStored()).arg(text.toUcs4().size());
         params.push_back(Value::memo(text));
