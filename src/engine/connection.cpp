@@ -315,7 +315,7 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
         if (!table.isEmpty()) {
             const auto t = catalogue_.find(table);
             if (t != catalogue_.end()) {
-                const int k = fieldIndex(t->second, f.name());
+                const int k = fieldIndex(t->second, f.name(), i);
                 if (k >= 0) known = &t->second[std::size_t(k)];
             }
         }

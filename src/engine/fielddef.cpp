@@ -87,6 +87,13 @@ int fieldIndex(const std::vector<FieldDef> &fields, const QString &name)
     return -1;
 }
 
+int fieldIndex(const std::vector<FieldDef> &fields, const QString &name, int hint)
+{
+    if (hint >= 0 && std::size_t(hint) < fields.size() && fields[std::size_t(hint)].name.compare(name, Qt::CaseInsensitive) == 0)
+        return hint;
+    return fieldIndex(fields, name);
+}
+
 std::optional<Value> fitToField(const FieldDef &field, const Value &v, QString *error)
 {
     auto fail = [&](const QString &msg) -> std::optional<Value> {

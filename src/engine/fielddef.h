@@ -33,6 +33,9 @@ std::optional<std::vector<FieldDef>> parseFieldList(const QString &text, QString
 
 /// Index of a field by name, ignoring case; -1 when missing.
 int fieldIndex(const std::vector<FieldDef> &fields, const QString &name);
+/// As fieldIndex, looking at position `hint` first: where names come in the fields' own order
+/// (a SELECT * of a table, a cursor over it) each is found at once instead of by a walk.
+int fieldIndex(const std::vector<FieldDef> &fields, const QString &name, int hint);
 
 /// Fits a value to a field for storing: texts cut to the width (C, in characters) and padded with blanks,
 /// numbers rounded half away from zero to the field's decimals (decision: one rounding

@@ -427,7 +427,7 @@ sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, const s
         if (!tableName.isEmpty()) {
             const auto t = catalogue.find(tableName);
             if (t != catalogue.end()) {
-                const int k = fieldIndex(t->second, columnName);
+                const int k = fieldIndex(t->second, columnName, int(i));
                 if (k >= 0) def = &t->second[std::size_t(k)];
             }
         }

@@ -206,7 +206,7 @@ Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Valu
         if (const char *table = sqlite3_column_table_name(s.st, i)) {
             const auto t = catalogue.find(QString::fromUtf8(table).remove(QLatin1Char('"')).trimmed().toLower());
             if (t != catalogue.end()) {
-                const int k = fieldIndex(t->second, name);
+                const int k = fieldIndex(t->second, name, i);
                 if (k >= 0) known = &t->second[std::size_t(k)];
             }
         }

@@ -318,7 +318,7 @@ std::optional<UpdateTarget> UpdateTarget::forTable(Connection &conn, const Curso
     t.keyField = keyField;
     bool hasKey = false;
     for (int f = 0; f < cursor.fieldCount(); ++f) {
-        const int k = fieldIndex(*defs, cursor.fields()[std::size_t(f)].name);
+        const int k = fieldIndex(*defs, cursor.fields()[std::size_t(f)].name, f);
         if (k < 0) continue;
         const QString &column = (*defs)[std::size_t(k)].name;
         if (column.compare(keyField, Qt::CaseInsensitive) == 0) hasKey = true;
