@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -274,6 +275,13 @@ public:
     // --- hooks: true unless a window fills them ------------------------------------------
     virtual bool beforesave(const QString &) { return true; }
     virtual bool aftersave(const QString &) { return true; }
+    /// Runs the save's writes of `aliases` inside the save's transaction, before it commits:
+    /// a window that writes rows of its own with them wraps `write`; false rolls all of it back.
+    virtual bool savewrite(const QString &aliases, const std::function<bool(QString *error)> &write, QString *error)
+    {
+        (void)aliases;
+        return write(error);
+    }
     virtual bool aftersavefail(const QString &) { return true; }
     virtual bool beforerevert(const QString &) { return true; }
     virtual bool afterrevert(const QString &) { return true; }

@@ -188,7 +188,15 @@ bool xfrmsetdatastd::datasave(const QString &aliases)
         if (!scope.isOpen())
             error = scope.error();
         else
-            ok = writeAll() && scope.commit(&error);
+            ok = savewrite(
+                     aliases,
+                     [&](QString *why) {
+                         const bool done = writeAll();
+                         if (!done && why && why != &error) *why = error;
+                         return done;
+                     },
+                     &error)
+                 && scope.commit(&error);
         // Leaving the scope uncommitted rolls back and restores every cursor it wrote.
     } else {
         ok = writeAll();

@@ -53,7 +53,7 @@ private:
 void buildSingleConsignmentWindows(forms::DocumentHost &host);
 
 /// Registers the single-consignment windows ("pojpos_ul", "posiljke", "awbpos_uv", "awbpos_iz",
-/// "awbposiljke") for `doForm` and as lookup windows.
+/// "awbposiljke") for `doForm` and as lookup windows, and the consolidated ones beside them.
 void registerShipmentWindows();
 
 } // namespace shipments

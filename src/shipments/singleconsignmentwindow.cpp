@@ -4,6 +4,7 @@
 
 #include "awbbrowserprofile.h"
 #include "awbexportprofile.h"
+#include "consolidatedformset.h"
 #include "controlnumber.h"
 #include "singleconsignmentformset.h"
 
@@ -511,6 +512,7 @@ void registerShipmentWindows()
                                               &airWaybillExportProfile(), &airWaybillBrowserProfile()})
         forms::registerDocument(profile->name, [profile] { return new SingleConsignmentFormset(*profile); },
                                 buildSingleConsignmentWindows);
+    registerConsolidatedWindows();
 }
 
 } // namespace shipments

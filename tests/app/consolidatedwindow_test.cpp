@@ -1,0 +1,351 @@
+// The received consolidated shipments in the main window's work area, once per engine, over
+// the demo rows of the code lists and of the shipments (a transport "517" with three
+// consignments), driven by keys as the window system delivers them: a new transport, its
+// consignments numbered from its position with its declaration data, the totals read back
+// after each save, a delete in the middle, the limit of 99 numbers, a refused save that keeps
+// the typing, and the delete of a transport with its consignments.
+
+#include "workareatestsupport.h"
+
+#include "demodata.h"
+
+#include "engine/cursor.h"
+#include "forms/dataformset.h"
+#include "forms/standardformwidget.h"
+#include "printing/preparedreport.h"
+#include "shell/app.h"
+#include "shell/context.h"
+#include "shipments/singleconsignmentformset.h"
+#include "shipments/vatprintdata.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+class ConsolidatedWindowTest : public CodeListDemoTest {
+protected:
+    void SetUp() override
+    {
+        CodeListDemoTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        for (const char *rows : {"demo/shipments.rows", "demo/shipments_zbpos.rows"})
+            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
+        shipments::registerShipmentWindows();
+    }
+    void TearDown() override
+    {
+        conn.setStatementHook({});
+        CodeListDemoTest::TearDown();
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(commands.run(QStringLiteral("doForm(\"frmsetzbpos_z\")")));
+        QApplication::processEvents();
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (auto *w = qobject_cast<forms::StandardFormWidget *>(sub->widget()))
+                if (auto *form = qobject_cast<forms::DataFormsetForm *>(&w->form())) doc = &form->owner();
+        ASSERT_TRUE(doc) << "no consolidated window in the work area";
+        ASSERT_TRUE(window("frmBrowse")->isVisible());
+        focus(grid("frmBrowse"));
+    }
+    forms::StandardFormWidget *window(const char *member) const
+    {
+        forms::StandardForm *form = doc ? doc->member(QString::fromLatin1(member)) : nullptr;
+        return form ? dynamic_cast<forms::StandardFormWidget *>(form->view()) : nullptr;
+    }
+    forms::xgrdstd *grid(const char *member) const
+    {
+        return window(member)->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+    }
+    forms::DataEntryBox *box(const char *member, const char *field) const
+    {
+        auto *b = window(member)->findChild<forms::DataEntryBox *>(QString::fromLatin1(field));
+        if (!b) ADD_FAILURE() << "no box " << field << " on " << member;
+        return b;
+    }
+    std::string shown(const char *member, const char *field) const { return str(box(member, field)->text().trimmed()); }
+    /// Types a value into a box and leaves it with Tab, so that it is validated.
+    void enter(const char *member, const char *field, const QString &text)
+    {
+        retype(box(member, field), text);
+        if (text.isEmpty()) key(box(member, field), Qt::Key_Backspace);
+        key(box(member, field), Qt::Key_Tab);
+    }
+    void click(const char *member, const char *button)
+    {
+        auto *b = window(member)->findChild<QPushButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        b->click();
+        QApplication::processEvents();
+    }
+    engine::Cursor *cursor(const char *alias) const { return doc->session().cursor(QString::fromLatin1(alias)); }
+    std::string header(const char *field, const QString &key)
+    {
+        return column(QStringLiteral("SELECT %1 FROM zbpos_z WHERE uq_id = '%2'").arg(QString::fromLatin1(field), key));
+    }
+    std::string ids(const QString &key)
+    {
+        return column(QStringLiteral("SELECT id_pojpos FROM pojpos_z WHERE uq_iduzbpos = '%1' ORDER BY id_pojpos").arg(key));
+    }
+    /// Adds a consignment on the consignment list by Ctrl+N, types its gross and saves it by Ctrl+W.
+    void addConsignment(const QString &gross)
+    {
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmdata1")->isVisible());
+        window("frmdata1")->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(0);
+        enter("frmdata1", "brutto", gross);
+        key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    }
+
+    /// Prints a layout of reports/ over the window's data session into a PDF, as the print
+    /// manager's report engine does, leaves its first page as a picture and returns its text.
+    QString printed(const char *stem, const QString &startSelect)
+    {
+        printing::ReportJob job;
+        job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/") + QString::fromLatin1(stem);
+        job.startSelect = startSelect;
+        QString reason;
+        const auto report = printing::PreparedReport::prepare(job, &reason);
+        EXPECT_TRUE(report) << str(reason);
+        if (!report) return {};
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setResolution(150);
+            writer.setPageLayout(report->pageLayout());
+            EXPECT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
+        }
+        QBuffer in(&pdf);
+        in.open(QIODevice::ReadOnly);
+        QPdfDocument pdfDoc;
+        pdfDoc.load(&in);
+        EXPECT_EQ(pdfDoc.pageCount(), 1) << stem;
+        if (pdfDoc.pageCount() < 1) return {};
+        const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
+        QImage paper(picture.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, picture);
+        EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam()))));
+        return pdfDoc.getAllText(0).text();
+    }
+
+    QPointer<forms::xfrmsetdatastd> doc;
+};
+
+TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPositionAndKeepItsTotals)
+{
+    open();
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Primljene zbirne pošiljke - pregled"));
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 1) << "the demo transport, not the single consignments' rows";
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 3) << "its three consignments";
+
+    key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    enter("frmData", "pozicija", QStringLiteral("517   "));
+    EXPECT_EQ(shown("frmData", "zbirpos_id"), "517") << "the shipment id follows the position";
+    enter("frmData", "ci_prijave_id", QStringLiteral("01007"));
+    enter("frmData", "ci_pr_kontbr", QStringLiteral("01007UVZ000120"));
+    enter("frmData", "ci_pr_datum", QStringLiteral("05012024"));
+    const QString declaration = cursor("zbpos_z")->value(QStringLiteral("ci_pr_kontbr"))->toText();
+    EXPECT_EQ(str(declaration), "01007/UVZ/   120/2024");
+    click("frmData", "POSILJKE");
+    EXPECT_EQ(messages, QStringList());
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << "the transport is stored and its consignments shown";
+    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    EXPECT_EQ(header("zbirpos_id", key_), "517");
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 0);
+
+    // The first consignment: numbered, with the declaration's data; its gross goes to the
+    // warehouse figure and both to the transport's totals, read back into the header form.
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    EXPECT_EQ(window("frmdata1")->windowTitle(), QStringLiteral("* Unos / Ispravak  podataka o pojedinačnoj pošiljci"));
+    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text()), "517/ 1");
+    EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("ci_pr_kontbr"))->toText()), str(declaration));
+    EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("ci_prijave_id"))->toText().trimmed()), "01007");
+    enter("frmdata1", "brutto", QStringLiteral("100"));
+    EXPECT_EQ(shown("frmdata1", "sklbrutto"), "100,00");
+    enter("frmdata1", "brkoleta", QStringLiteral("3"));
+    key(box("frmdata1", "brkoleta"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
+    EXPECT_EQ(ids(key_), "517/ 1");
+    EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || oper_sign || '/' || ci_pr_kontbr FROM pojpos_z "
+                                    "WHERE uq_iduzbpos = '%1'").arg(key_)),
+              "ZBPOS/ULAZ/1/01007/UVZ/   120/2024");
+    EXPECT_EQ(header("pristiglo_brutto", key_), "100");
+    EXPECT_EQ(shown("frmData", "pristiglo_brutto"), "100,00") << "read back into the header form";
+    EXPECT_EQ(shown("frmData", "sklbrutto"), "100,00");
+    EXPECT_EQ(shown("frmData", "pristiglo_koleta"), "3");
+    EXPECT_EQ(shown("frmData", "pristiglo_posiljki"), "1");
+
+    addConsignment(QStringLiteral("20"));
+    addConsignment(QStringLiteral("5"));
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 3");
+    EXPECT_EQ(shown("frmData", "pristiglo_brutto"), "125,00");
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 3);
+
+    // Deleting the middle one asks nothing, takes its gross out and recounts; the next number
+    // follows the highest in use.
+    cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 2'"));
+    key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList()) << "no question";
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 3");
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("pristiglo_posiljki", key_), "105/2");
+    EXPECT_EQ(shown("frmData", "pristiglo_posiljki"), "2");
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 2);
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text()), "517/ 4");
+
+    // Esc typed in a field of the consignment form reverts: no row is left.
+    enter("frmdata1", "brutto", QStringLiteral("7"));
+    key(box("frmdata1", "brutto"), Qt::Key_Escape);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 3");
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 2);
+    EXPECT_EQ(header("pristiglo_brutto", key_), "105");
+
+    // An edit of a stored consignment adds its change only: 100 → 120 adds 20.
+    cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 1'"));
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmdata1", "brutto", QStringLiteral("120"));
+    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("sklbrutto", key_), "125/125");
+    main->mdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/zbpos-window-%1.png").arg(QString::fromStdString(GetParam()))));
+}
+
+TEST_P(ConsolidatedWindowTest, TheNextNumberFollowsTheHighestInUseUpToNinetyNine)
+{
+    struct Case {
+        int highest;
+        const char *id;
+        bool notice;
+    } const cases[] = {{3, "517/ 4", false}, {9, "517/10", false}, {98, "517/99", false}, {99, "", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.highest);
+        messages.clear();
+        run(QStringLiteral("UPDATE pojpos_z SET id_pojpos = ? WHERE opirobe = 'Ambalaža'"),
+            {Value::text(QStringLiteral("517/%1").arg(c.highest, 2, 10, QLatin1Char(' ')))});
+        open();
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmdata1")->isVisible());
+        EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text().trimmed()), c.id);
+        EXPECT_EQ(!messages.isEmpty(), c.notice) << str(messages.join(QLatin1Char('|')));
+        if (c.notice) {
+            EXPECT_TRUE(messages.join(QLatin1Char('|')).contains(QStringLiteral("upišite broj pošiljke")));
+            // The user types a number of his own: it is stored as typed.
+            enter("frmdata1", "id_pojpos", QStringLiteral("517/A"));
+            key(box("frmdata1", "id_pojpos"), Qt::Key_W, Qt::ControlModifier);
+            EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM pojpos_z WHERE id_pojpos = '517/A'")), "1");
+        }
+        key(box("frmdata1", "id_pojpos"), Qt::Key_Escape);
+        key(grid("frmBrowse"), Qt::Key_Escape); // the window closes
+        for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(doc) << "closed";
+    }
+}
+
+TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
+{
+    open();
+    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 2'"));
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmdata1", "brutto", QStringLiteral("700"));
+    // Another workstation changed the consignment's gross meanwhile.
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE pojpos_z SET brutto = 650 WHERE id_pojpos = '517/ 2'")));
+    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(messages.isEmpty()) << "the user is told";
+    EXPECT_TRUE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << "still editing";
+    EXPECT_EQ(shown("frmdata1", "brutto"), "700,00") << "the typing is kept";
+    EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText()), "517/ 2") << "on the same row";
+    EXPECT_EQ(header("pristiglo_brutto", key_), "2965,7") << "no total changed";
+    key(box("frmdata1", "brutto"), Qt::Key_Escape);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650");
+}
+
+TEST_P(ConsolidatedWindowTest, ATransportIsDeletedWithItsConsignmentsOnlyWhenTheUserSaysYes)
+{
+    open();
+    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    answer = 7; // "Ne"
+    key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Želite obrisati podatak ?")});
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 3");
+    // A failing delete of the header keeps header and consignments.
+    answer = 6;
+    conn.setStatementHook([](const QString &sql, const std::vector<Value> &) { return !sql.startsWith(QStringLiteral("DELETE FROM zbpos_z")); });
+    key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 3");
+    EXPECT_EQ(header("pozicija", key_), "517");
+    conn.setStatementHook({});
+    key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(ids(key_), "");
+    EXPECT_EQ(header("pozicija", key_), "");
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 0);
+    EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 0);
+}
+
+TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAndVatDocument)
+{
+    auto company = std::make_shared<shell::Company>();
+    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
+                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
+    ASSERT_TRUE(company->loadData(conn));
+    const auto previousCompany = shell::oapp().company;
+    shell::oapp().company = company;
+    open();
+    EXPECT_EQ(str(doc->frmBrowse()->properties().text(QStringLiteral("cobrasci"))), "ZBIROBAVPRIS;ZBIRPOPISZAISTOVAR;ZBIRPTVDOK");
+    EXPECT_EQ(str(doc->member(QStringLiteral("frmBrowse1"))->properties().text(QStringLiteral("cobrasci"))), "POJEDOBAVPRIS;POJEDPTVDOK");
+
+    // The arrival notice and the unloading list print the current transport and its
+    // consignments from the open tables.
+    EXPECT_TRUE(doc->openprintdata(QStringLiteral("ZBIROBAVPRIS")));
+    EXPECT_EQ(cursor("czbirptvdok1"), nullptr) << "no prepared data";
+    const QString notice = printed("zbirobavpris", QStringLiteral("pojpos_z"));
+    for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Obavijest o prispijeću zbirne pošiljke", "517", "28.12.2022",
+                             "Schenker GmbH", "SAT-22-8841", "W-4471-K", "01007/UVZ/   512/2022", "517/ 1", "517/ 2", "517/ 3",
+                             "Podravka d.d.", "Konzum plus d.o.o.", "Rezervni dijelovi za strojeve", "Kućanski aparati", "Ambalaža",
+                             "1.840,50", "620,00", "505,20", "2.965,70", "21", "Potpis"})
+        EXPECT_NE(notice.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(notice);
+    const QString unloading = printed("zbirpopiszaistovar", QStringLiteral("pojpos_z"));
+    for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Popis pošiljaka za istovar", "517", "28.12.2022", "W-4471-K",
+                             "Schenker GmbH", "517/ 1", "517/ 3", "Podravka d.d.", "Konzum plus d.o.o.", "12 paleta", "1.840,50",
+                             "505,20", "2.965,70", "Skladištar"})
+        EXPECT_NE(unloading.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(unloading);
+    EXPECT_EQ(str(cursor("zbpos_z")->value(QStringLiteral("pozicija"))->toText().trimmed()), "517") << "the window stays on its transport";
+
+    // The VAT document: one row per stored consignment of the transport, with its date.
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("ZBIRPTVDOK")));
+    engine::Cursor *data = cursor("czbirptvdok1");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->visibleCount(), 3);
+    const QString vat = printed("zbirptvdok", shipments::kVatPrintAlias);
+    for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Obračun usluga s PDV-om zbirne pošiljke", "517", "28.12.2022",
+                             "517/ 1", "517/ 2", "517/ 3", "Podravka d.d.", "Konzum plus d.o.o.", "350,00", "37,50", "387,50", "Potpis"})
+        EXPECT_NE(vat.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(vat);
+    EXPECT_TRUE(doc->closeprintdata(QStringLiteral("ZBIRPTVDOK")));
+    EXPECT_EQ(cursor("czbirptvdok1"), nullptr);
+    shell::oapp().company = previousCompany;
+}
+
+DBTEST_ON_BOTH_ENGINES(ConsolidatedWindowTest);
+
+} // namespace
