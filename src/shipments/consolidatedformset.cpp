@@ -162,7 +162,7 @@ bool ConsolidatedFormset::afteraddbeforesuccess(const QString &alias)
     proposedId_ = id;
     proposedFor_ = keyOf(consignment);
     if (id.isEmpty())
-        notice(QStringLiteral("Prijevoz već ima %1 pošiljki: upišite broj pošiljke.").arg(kMaxConsolidatedSequence), false);
+        notice(QStringLiteral("Prijevoz već ima %1 pošiljki: upišite broj pošiljke.").arg(kMaxConsolidatedSequence), true);
     return true;
 }
 

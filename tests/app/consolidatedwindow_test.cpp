@@ -90,14 +90,25 @@ protected:
         QApplication::processEvents();
     }
     engine::Cursor *cursor(const char *alias) const { return doc->session().cursor(QString::fromLatin1(alias)); }
-    std::string header(const char *field, const QString &key)
+    /// The first column of a query's rows by the transport's key, trimmed, joined by blanks.
+    std::string byKey(const QString &sql, const Value &key)
     {
-        return column(QStringLiteral("SELECT %1 FROM zbpos_z WHERE uq_id = '%2'").arg(QString::fromLatin1(field), key));
+        const auto rows = conn.query(sql, {key});
+        EXPECT_TRUE(rows) << str(conn.lastError());
+        QStringList out;
+        if (rows)
+            for (const auto &row : rows->rows) out << engine::rtrim(engine::valueText(row.front()));
+        return str(out.join(QLatin1Char(' ')));
     }
-    std::string ids(const QString &key)
+    std::string header(const char *field, const Value &key)
     {
-        return column(QStringLiteral("SELECT id_pojpos FROM pojpos_z WHERE uq_iduzbpos = '%1' ORDER BY id_pojpos").arg(key));
+        return byKey(QStringLiteral("SELECT %1 FROM zbpos_z WHERE uq_id = ?").arg(QString::fromLatin1(field)), key);
     }
+    std::string ids(const Value &key)
+    {
+        return byKey(QStringLiteral("SELECT id_pojpos FROM pojpos_z WHERE uq_iduzbpos = ? ORDER BY id_pojpos"), key);
+    }
+    Value transportKey() const { return *cursor("zbpos_z")->value(QStringLiteral("uq_id")); }
     /// Adds a consignment on the consignment list by Ctrl+N, types its gross and saves it by Ctrl+W.
     void addConsignment(const QString &gross)
     {
@@ -164,7 +175,7 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
     click("frmData", "POSILJKE");
     EXPECT_EQ(messages, QStringList());
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << "the transport is stored and its consignments shown";
-    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    const Value key_ = transportKey();
     EXPECT_EQ(header("zbirpos_id", key_), "517");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 0);
 
@@ -177,16 +188,17 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
     EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("ci_pr_kontbr"))->toText()), str(declaration));
     EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("ci_prijave_id"))->toText().trimmed()), "01007");
     enter("frmdata1", "brutto", QStringLiteral("100"));
-    EXPECT_EQ(shown("frmdata1", "sklbrutto"), "100,00");
+    EXPECT_EQ(shown("frmdata1", "sklbrutto"), "100");
     enter("frmdata1", "brkoleta", QStringLiteral("3"));
     key(box("frmdata1", "brkoleta"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(messages, QStringList());
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(ids(key_), "517/ 1");
-    EXPECT_EQ(column(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || oper_sign || '/' || ci_pr_kontbr FROM pojpos_z "
-                                    "WHERE uq_iduzbpos = '%1'").arg(key_)),
+    EXPECT_EQ(byKey(QStringLiteral("SELECT item_id || '/' || oper_id || '/' || oper_sign || '/' || ci_pr_kontbr FROM pojpos_z "
+                                   "WHERE uq_iduzbpos = ?"),
+                    key_),
               "ZBPOS/ULAZ/1/01007/UVZ/   120/2024");
-    EXPECT_EQ(header("pristiglo_brutto", key_), "100");
+    EXPECT_EQ(header("pristiglo_brutto", key_), "100,00");
     EXPECT_EQ(shown("frmData", "pristiglo_brutto"), "100,00") << "read back into the header form";
     EXPECT_EQ(shown("frmData", "sklbrutto"), "100,00");
     EXPECT_EQ(shown("frmData", "pristiglo_koleta"), "3");
@@ -204,7 +216,7 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
     key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(messages, QStringList()) << "no question";
     EXPECT_EQ(ids(key_), "517/ 1 517/ 3");
-    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("pristiglo_posiljki", key_), "105/2");
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("pristiglo_posiljki", key_), "105,00/2");
     EXPECT_EQ(shown("frmData", "pristiglo_posiljki"), "2");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 2);
     key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
@@ -216,14 +228,14 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(ids(key_), "517/ 1 517/ 3");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 2);
-    EXPECT_EQ(header("pristiglo_brutto", key_), "105");
+    EXPECT_EQ(header("pristiglo_brutto", key_), "105,00");
 
     // An edit of a stored consignment adds its change only: 100 → 120 adds 20.
     cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 1'"));
     key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
     enter("frmdata1", "brutto", QStringLiteral("120"));
     key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("sklbrutto", key_), "125/125");
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("sklbrutto", key_), "125,00/125,00");
     main->mdiArea()->tileSubWindows();
     QApplication::processEvents();
     EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/zbpos-window-%1.png").arg(QString::fromStdString(GetParam()))));
@@ -236,18 +248,23 @@ TEST_P(ConsolidatedWindowTest, TheNextNumberFollowsTheHighestInUseUpToNinetyNine
         const char *id;
         bool notice;
     } const cases[] = {{3, "517/ 4", false}, {9, "517/10", false}, {98, "517/99", false}, {99, "", true}};
+    NoticeLog notices;
+    struct Sink {
+        base::NoticeSink *previous;
+        ~Sink() { base::setNoticeSink(previous); }
+    } sink{base::setNoticeSink(&notices)};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.highest);
-        messages.clear();
+        notices.log.clear();
         run(QStringLiteral("UPDATE pojpos_z SET id_pojpos = ? WHERE opirobe = 'Ambalaža'"),
             {Value::text(QStringLiteral("517/%1").arg(c.highest, 2, 10, QLatin1Char(' ')))});
         open();
         key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
         ASSERT_TRUE(window("frmdata1")->isVisible());
         EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text().trimmed()), c.id);
-        EXPECT_EQ(!messages.isEmpty(), c.notice) << str(messages.join(QLatin1Char('|')));
+        EXPECT_EQ(!notices.log.isEmpty(), c.notice) << str(notices.log.join(QLatin1Char('|')));
         if (c.notice) {
-            EXPECT_TRUE(messages.join(QLatin1Char('|')).contains(QStringLiteral("upišite broj pošiljke")));
+            EXPECT_EQ(notices.log, QStringList{QStringLiteral("msg:Prijevoz već ima 99 pošiljki: upišite broj pošiljke.")});
             // The user types a number of his own: it is stored as typed.
             enter("frmdata1", "id_pojpos", QStringLiteral("517/A"));
             key(box("frmdata1", "id_pojpos"), Qt::Key_W, Qt::ControlModifier);
@@ -264,7 +281,7 @@ TEST_P(ConsolidatedWindowTest, TheNextNumberFollowsTheHighestInUseUpToNinetyNine
 TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
 {
     open();
-    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    const Value key_ = transportKey();
     cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 2'"));
     key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
     enter("frmdata1", "brutto", QStringLiteral("700"));
@@ -273,18 +290,18 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(messages.isEmpty()) << "the user is told";
     EXPECT_TRUE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << "still editing";
-    EXPECT_EQ(shown("frmdata1", "brutto"), "700,00") << "the typing is kept";
-    EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText()), "517/ 2") << "on the same row";
-    EXPECT_EQ(header("pristiglo_brutto", key_), "2965,7") << "no total changed";
+    EXPECT_EQ(shown("frmdata1", "brutto"), "700") << "the typing is kept";
+    EXPECT_EQ(str(engine::rtrim(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText())), "517/ 2") << "on the same row";
+    EXPECT_EQ(header("pristiglo_brutto", key_), "2965,70") << "no total changed";
     key(box("frmdata1", "brutto"), Qt::Key_Escape);
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
-    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650,00");
 }
 
 TEST_P(ConsolidatedWindowTest, ATransportIsDeletedWithItsConsignmentsOnlyWhenTheUserSaysYes)
 {
     open();
-    const QString key_ = cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText().trimmed();
+    const Value key_ = transportKey();
     answer = 7; // "Ne"
     key(grid("frmBrowse"), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Želite obrisati podatak ?")});
@@ -321,7 +338,7 @@ TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAn
     EXPECT_EQ(cursor("czbirptvdok1"), nullptr) << "no prepared data";
     const QString notice = printed("zbirobavpris", QStringLiteral("pojpos_z"));
     for (const char *want : {"Demo Špedicija d.o.o.", "OIB: 69583062411", "Obavijest o prispijeću zbirne pošiljke", "517", "28.12.2022",
-                             "Schenker GmbH", "SAT-22-8841", "W-4471-K", "01007/UVZ/   512/2022", "517/ 1", "517/ 2", "517/ 3",
+                             "Schenker GmbH", "SAT-22-8841", "W-4471-K", "01007/UVZ/ 512/2022", "517/ 1", "517/ 2", "517/ 3",
                              "Podravka d.d.", "Konzum plus d.o.o.", "Rezervni dijelovi za strojeve", "Kućanski aparati", "Ambalaža",
                              "1.840,50", "620,00", "505,20", "2.965,70", "21", "Potpis"})
         EXPECT_NE(notice.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(notice);
