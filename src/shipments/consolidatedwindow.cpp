@@ -139,11 +139,12 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
             b.typed(number, Value::text(controlNumberWithOffice(b.value(number).toText(), b.value(office).toText())));
             return true;
         });
-        b.add(right, &window, "Broj prijave", number, kControlMask, [b, number](engine::Array &) {
+        forms::DataEntryBox *control = b.add(right, &window, "Broj prijave", number, kControlMask, [b, number](engine::Array &) {
             const QString normal = normalisedControlNumber(b.value(number).toText());
             if (normal != b.value(number).toText()) b.store(number, Value::text(normal));
             return true;
         });
+        control->setMinimumWidth(control->fontMetrics().horizontalAdvance(QString(23, QLatin1Char('0'))) + 12);
         b.add(right, &window, dateCaption, date, {}, [b, number, date](engine::Array &) {
             b.typed(number, Value::text(controlNumberWithYear(b.value(number).toText(), b.value(date).toDate())));
             return true;

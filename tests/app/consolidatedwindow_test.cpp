@@ -298,6 +298,31 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650,00");
 }
 
+TEST_P(ConsolidatedWindowTest, AHeaderEditIsRefusedOnlyForAFieldAnotherWorkstationChanged)
+{
+    open();
+    const Value key_ = transportKey();
+    // Another workstation stores a consignment's share in the totals and a new vehicle.
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE zbpos_z SET pristiglo_brutto = pristiglo_brutto + 10, vozilo_regbr = 'ZG-9-X' "
+                                          "WHERE uq_id = ?"),
+                           {key_}));
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "inosped_pozicija", QStringLiteral("SAT-22-9000"));
+    key(box("frmData", "inosped_pozicija"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList()) << "the other's totals refuse nothing";
+    EXPECT_EQ(header("inosped_pozicija", key_) + "/" + header("pristiglo_brutto", key_) + "/" + header("vozilo_regbr", key_),
+              "SAT-22-9000/2975,70/ZG-9-X")
+        << "the other's total and vehicle are kept";
+
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "vozilo_regbr", QStringLiteral("W-1-A"));
+    key(box("frmData", "vozilo_regbr"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(messages.isEmpty()) << "the vehicle the other changed is refused";
+    EXPECT_TRUE(doc->frmData()->lupdated());
+    EXPECT_EQ(shown("frmData", "vozilo_regbr"), "W-1-A") << "the typing is kept";
+    EXPECT_EQ(header("vozilo_regbr", key_), "ZG-9-X");
+}
+
 TEST_P(ConsolidatedWindowTest, ATransportIsDeletedWithItsConsignmentsOnlyWhenTheUserSaysYes)
 {
     open();
