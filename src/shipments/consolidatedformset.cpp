@@ -2,6 +2,7 @@
 
 #include "consolidatednumber.h"
 #include "consolidatedtotals.h"
+#include "shipmentgrids.h"
 #include "shipmentmemo.h"
 #include "vatprintdata.h"
 
@@ -9,6 +10,7 @@
 #include "engine/cursor.h"
 #include "engine/textprocs.h"
 #include "forms/grid.h"
+#include "forms/gridmemo.h"
 #include "forms/standardform.h"
 #include "shell/messagebox2.h"
 #include "shell/scripts.h"
@@ -274,6 +276,21 @@ void ConsolidatedFormset::readBackTotals()
     if (forms::StandardForm *form = frmData()) form->refreshform();
 }
 
+void ConsolidatedFormset::expandCostScheme(const QString &code)
+{
+    engine::Cursor *consignment = session().cursor(consignmentAlias_);
+    engine::Cursor *header = session().cursor(headerAlias_);
+    if (!consignment || consignment->eof() || !header || !session().cursor(kCosts)) return;
+    ExpansionInput input = expansionInputOf(*consignment);
+    input.goodsValues = visibleMemoRows(session().cursor(kGoods));
+    // One rate date for every consignment of the transport.
+    input.rateDate = header->eof() ? QDate() : header->value(QStringLiteral("datum_izrade"))->toDate();
+    QString error;
+    const QString missing = replaceCostLines(*this, code, input, &error);
+    if (!error.isEmpty()) reportError(error);
+    if (!missing.isEmpty()) notice(missing, true);
+}
+
 void ConsolidatedFormset::rowchanged(const QString &alias)
 {
     xfrmsetdatastd::rowchanged(alias);
@@ -281,7 +298,10 @@ void ConsolidatedFormset::rowchanged(const QString &alias)
         if (engine::Cursor *c = session().cursor(consignmentAlias_)) c->goTop();
         consignmentsShown();
     } else if (isConsignment(alias)) {
-        if (forms::StandardForm *form = member(QStringLiteral("frmdata1")); form && !form->lupdated()) form->refreshform();
+        forms::StandardForm *form = member(QStringLiteral("frmdata1"));
+        if (!form || form->lupdated()) return;
+        for (forms::xgrdstdmemo *grid : forms::memoGrids(form)) grid->refresh();
+        form->refreshform();
     }
 }
 

@@ -36,6 +36,10 @@ public:
     bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
 
+    /// Replaces the consignment's cost list by the expansion of the scheme `code` over the
+    /// consignment as it stands, at the transport's date, and tells once which rate lists were missing.
+    void expandCostScheme(const QString &code);
+
     /// Reads the current transport's stored totals and count into the header row, replacing a
     /// total typed there and never saved.
     void readBackTotals();

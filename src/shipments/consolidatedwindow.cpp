@@ -5,6 +5,7 @@
 
 #include "consolidatedformset.h"
 #include "controlnumber.h"
+#include "shipmentgrids.h"
 
 #include "codelists/documentwidgets.h"
 #include "contracts/windowparts.h"
@@ -238,10 +239,19 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
     contracts::addMemo(right, goods, QStringLiteral("Opisrobe:"), alias + QStringLiteral(".opirobe"));
     contracts::addMemo(right, goods, QStringLiteral("Napomena:"), alias + QStringLiteral(".napomena"));
     contracts::addMemo(right, goods, QStringLiteral("Popratni dokumenti:"), alias + QStringLiteral(".popr_dok"));
+    // The goods values are kept as typed; the window never totals them into `vrijednost`.
+    auto *values = goodsValueGrid(goods, formset, alias + QStringLiteral(".fakvripos"));
+    values->setFixedHeight(110);
+    left->addRow(QStringLiteral("Vrijednost:"), values);
     pages->addTab(goods, QStringLiteral("Podaci o robi"));
     auto *costs = new QWidget(pages);
     auto *costLayout = new QFormLayout(costs);
-    b.add(costLayout, costs, "Schema_obr:", "id_schobr");
+    QPointer<ConsolidatedFormset> owner(&formset);
+    b.add(costLayout, costs, "Schema_obr:", "id_schobr", {}, [owner, b](engine::Array &) {
+        if (owner) owner->expandCostScheme(b.value("id_schobr").toText());
+        return true;
+    });
+    costLayout->addRow(costLinesGrid(costs, formset, alias + QStringLiteral(".obracun")));
     pages->addTab(costs, QStringLiteral("Obračun troškova"));
     codelists::taskButtons(window, layout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
 }

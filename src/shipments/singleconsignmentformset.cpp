@@ -2,6 +2,7 @@
 
 #include "savecopies.h"
 #include "schemeexpansion.h"
+#include "shipmentgrids.h"
 #include "shipmentmemo.h"
 #include "vatprintdata.h"
 
@@ -26,18 +27,6 @@ const QString kCosts = QStringLiteral("pojpos_obracun");
 const QString kDocuments = QStringLiteral("pojpos_poprdok");
 
 bool is(const QString &alias, const QString &name) { return alias.trimmed().compare(name, Qt::CaseInsensitive) == 0; }
-
-std::vector<MemoRow> rowsOf(const engine::Cursor *cursor)
-{
-    std::vector<MemoRow> rows;
-    if (!cursor) return rows;
-    for (int recno : cursor->visibleRows()) {
-        MemoRow row;
-        for (int f = 0; f < cursor->fieldCount(); ++f) row.push_back(cursor->valueAt(recno, f));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -167,7 +156,7 @@ bool SingleConsignmentFormset::beforesave(const QString &alias)
     engine::Cursor *consignment = session().cursor(kConsignment);
     engine::Cursor *transport = session().cursor(kTransport);
     if (!consignment || !transport) return false;
-    const GoodsValueTotal total = goodsValueTotal(rowsOf(session().cursor(kGoods)));
+    const GoodsValueTotal total = goodsValueTotal(visibleMemoRows(session().cursor(kGoods)));
     QString error;
     if (!consignment->replace(QStringLiteral("vrijednost"), Value::number(total.vrijednost), &error)
         || !consignment->replace(QStringLiteral("cid_val"), Value::text(total.cidVal), &error)
@@ -222,39 +211,21 @@ void SingleConsignmentFormset::expandCostScheme(const QString &code)
 {
     engine::Cursor *consignment = session().cursor(kConsignment);
     engine::Cursor *transport = session().cursor(kTransport);
-    engine::Cursor *costs = session().cursor(kCosts);
-    if (!consignment || !transport || !costs) return;
-    const auto text = [&](const char *field) { return consignment->value(QString::fromLatin1(field))->toText(); };
-    const auto number = [&](const char *field) { return consignment->value(QString::fromLatin1(field))->toNumber(); };
-    ExpansionInput input;
-    input.importer = text("id_uvoz");
-    input.consignee = text("id_koris");
-    input.forwarder = text("id_otpr");
-    input.foreignForwarder = text("id_inootpr");
-    input.sender = text("id_posilj");
-    input.senderSnapshot = text("tx_posilj");
+    if (!consignment || !transport || !session().cursor(kCosts)) return;
+    ExpansionInput input = expansionInputOf(*consignment);
     // A window without the consignment's own weights prices by the declared figures as they
     // stand, which its save copies into the consignment.
     const bool declared = profile_.weightsFromDeclared && !transport->eof();
-    input.brutto = declared ? transport->value(QStringLiteral("prijavljeno_brutto"))->toNumber() : number("brutto");
-    input.brkoleta = declared ? transport->value(QStringLiteral("prijavljeno_koleta"))->toNumber() : number("brkoleta");
-    input.ladeM = number("lade_m");
-    input.volumen = number("volumen");
-    if (profile_.passesGoodsValue) input.goodsValues = rowsOf(session().cursor(kGoods));
+    if (declared) {
+        input.brutto = transport->value(QStringLiteral("prijavljeno_brutto"))->toNumber();
+        input.brkoleta = transport->value(QStringLiteral("prijavljeno_koleta"))->toNumber();
+    }
+    if (profile_.passesGoodsValue) input.goodsValues = visibleMemoRows(session().cursor(kGoods));
     input.rateDate = transport->eof() ? QDate() : transport->value(QStringLiteral("datum_izrade"))->toDate();
     input.variant = profile_.costVariant;
-    const Expansion expansion = expandScheme(code, input);
-
-    // Every row goes, typed ones and earlier expansions alike.
-    costs->zap();
     QString error;
-    if (!engine::appendRowsToCursor(*costs, expansion.rows, &error)) reportError(error);
-    costs->goTop();
-    setdatasourceprop(QStringLiteral("POJPOS_OBRACUN"), QStringLiteral("LUPDATED"), Value::logical(true));
-    for (forms::StandardForm *form : members())
-        for (forms::xgrdstdmemo *grid : forms::memoGrids(form))
-            if (grid->recordSource().compare(kCosts, Qt::CaseInsensitive) == 0) grid->refresh();
-    const QString missing = missingRateListsNotice(expansion.missing);
+    const QString missing = replaceCostLines(*this, code, input, &error);
+    if (!error.isEmpty()) reportError(error);
     if (!missing.isEmpty()) notice(missing, true);
 }
 

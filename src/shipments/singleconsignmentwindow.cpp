@@ -6,9 +6,9 @@
 #include "awbexportprofile.h"
 #include "consolidatedformset.h"
 #include "controlnumber.h"
+#include "shipmentgrids.h"
 #include "singleconsignmentformset.h"
 
-#include "base/cursormodel.h"
 #include "codelists/documentwidgets.h"
 #include "engine/cursor.h"
 #include "engine/nadtext.h"
@@ -159,47 +159,6 @@ void addTo(QBoxLayout *layout, QWidget *widget)
     if (widget) layout->addWidget(widget);
 }
 
-struct MemoColumn {
-    int field;
-    const char *caption;
-    int width;
-    QString settings;
-};
-
-forms::xgrdstdmemo *memoGrid(QWidget *page, SingleConsignmentFormset &formset, const QString &alias, const QString &memo,
-                             const std::vector<MemoColumn> &columns, std::function<bool(const engine::Cursor &)> keep)
-{
-    auto *grid = new forms::xgrdstdmemo(page);
-    grid->setObjectName(alias);
-    grid->setRecordSource(alias, &formset.session());
-    grid->cdatasource = memo;
-    grid->cflddelimiter = QStringLiteral("/");
-    grid->init();
-    const engine::Cursor *cursor = formset.session().cursor(alias);
-    std::vector<bool> shown(std::size_t(cursor ? cursor->fieldCount() : 0), false);
-    int visual = 0;
-    for (const MemoColumn &c : columns) {
-        forms::xclmnstd *column = grid->columnOf(c.field);
-        if (!column) continue;
-        column->header()->setCaption(QString::fromUtf8(c.caption));
-        column->setWidth(c.width);
-        if (!c.settings.isEmpty()) column->setCurrentControl(forms::dataEntryCells(), c.settings);
-        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c.field), visual++);
-        if (std::size_t(c.field) < shown.size()) shown[std::size_t(c.field)] = true;
-        // A logical field is ticked in place, not typed as ".T.".
-        if (cursor && std::size_t(c.field) < shown.size() && cursor->fields()[std::size_t(c.field)].type == engine::Type::Logical)
-            grid->cursorModel()->setCheckBoxColumn(c.field);
-    }
-    for (std::size_t f = 0; f < shown.size(); ++f)
-        if (!shown[f]) grid->setColumnHidden(int(f), true);
-    engine::DataSession *session = &formset.session();
-    grid->rowRule = [session, alias, keep] {
-        const engine::Cursor *c = session->cursor(alias);
-        return c && !c->eof() && keep(*c);
-    };
-    return grid;
-}
-
 void buildTransportPage(QWidget *page, EntryBuilder &b)
 {
     const auto z = [](const char *f) { return QStringLiteral("zbpos_z.") + QString::fromLatin1(f); };
@@ -303,13 +262,7 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
     for (auto [caption, field] : {std::pair{"Opisrobe:", "opirobe"}, std::pair{"Opis koleta", "opikoleta"}, std::pair{"Signo:", "signo"},
                                   std::pair{"Popratni dokumenti:", "popr_dok"}, std::pair{"Napomena:", "napomena"}})
         b.memo(right, caption, p(field));
-    auto *goods = memoGrid(page, formset, QStringLiteral("pojpos_fakvripos"), p("fakvripos"),
-                           {{0, "Iznos", 130, QStringLiteral("InputMask=9999999999999.99;StatusBarText=Iznos fakture;lCanBeEmpty=.T.")},
-                            {1, "Val", 60,
-                             QStringLiteral("InputMask=XXX;StatusBarText=Slovna šifra valute;cConvertCodes=U;Lookup_id=VALUTA;"
-                                            "Lookup_template=CVALUTA;Lookup_RetFld=tekst;lCanBeEmpty=.T.;lMustBeInLookUp=.T.;"
-                                            "lAutoComplete=.T.")}},
-                           [](const engine::Cursor &c) { return c.value(0).toNumber() > 0 && !c.value(1).toText().trimmed().isEmpty(); });
+    auto *goods = goodsValueGrid(page, formset, p("fakvripos"));
     goods->setFixedHeight(110);
     b.boxes().goods = goods;
     right->addRow(QStringLiteral("Vrijednost:"), goods);
@@ -319,18 +272,7 @@ void buildCostPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &for
 {
     auto *layout = new QFormLayout(page);
     b.box(layout, "Shema obračuna:", QStringLiteral("pojpos_z.id_schobr"), {}, 20);
-    auto *costs = memoGrid(
-        page, formset, QStringLiteral("pojpos_obracun"), QStringLiteral("pojpos_z.obracun"),
-        {{0, "Šifra", 120,
-          QStringLiteral("StatusBarText=Šifra stavka;Lookup_id=USLUGA_ID;Lookup_template=USLUGE;Lookup_RetFld=sifra;"
-                         "lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")},
-         {1, "Iznos bez PDV-a", 130, QStringLiteral("StatusBarText=Iznos bez PDV-a;lCanBeEmpty=.T.")},
-         {7, "Tip stranke", 130, QStringLiteral("StatusBarText=Tip stranke;lCanBeEmpty=.T.")},
-         {9, "Fiksno", 50, QString()},
-         {8, "Ugovor", 130,
-          QStringLiteral("StatusBarText=Oznaka ugovora;Lookup_id=IOZN_UGO;Lookup_template=SPEDUGOIZL;Lookup_RetFld=ozn_ugo;"
-                         "lCanBeEmpty=.T.;lMustBeInLookUp=.T.;lAutoComplete=.T.")}},
-        [](const engine::Cursor &c) { return !c.value(0).toText().trimmed().isEmpty(); });
+    auto *costs = costLinesGrid(page, formset, QStringLiteral("pojpos_z.obracun"));
     layout->addRow(costs);
 }
 

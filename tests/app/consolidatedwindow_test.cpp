@@ -11,6 +11,7 @@
 
 #include "engine/cursor.h"
 #include "forms/dataformset.h"
+#include "forms/gridmemo.h"
 #include "forms/standardformwidget.h"
 #include "printing/preparedreport.h"
 #include "shell/app.h"
@@ -296,6 +297,44 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     key(box("frmdata1", "brutto"), Qt::Key_Escape);
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650,00");
+}
+
+TEST_P(ConsolidatedWindowTest, TheSchemeExpandsIntoTheCostGridAndTheGoodsValuesLeaveTheTotalAlone)
+{
+    run(QStringLiteral("UPDATE pojpos_z SET vrijednost = 7, cid_val = 'HRK' WHERE id_pojpos = '517/ 1'"));
+    open();
+    cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 1'"));
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    auto *pages = window("frmdata1")->findChild<QTabWidget *>(QStringLiteral("pages"));
+    auto *costs = window("frmdata1")->findChild<forms::xgrdstdmemo *>(QStringLiteral("pojpos_obracun"));
+    ASSERT_TRUE(pages && costs);
+    EXPECT_EQ(costs->model()->rowCount(), 2) << "read from the stored memo";
+    // The goods values as typed: two currencies and a row of nothing, which is not stored.
+    engine::Cursor *values = cursor("pojpos_fakvripos");
+    values->zap();
+    for (auto [amount, cid] : {std::pair{100.0, "EUR"}, std::pair{50.0, "USD"}, std::pair{0.0, "EUR"}}) {
+        ASSERT_TRUE(values->append());
+        values->replace(0, Value::number(amount, 2));
+        values->replace(1, Value::text(QString::fromLatin1(cid)));
+    }
+    pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    enter("frmdata1", "id_schobr", QStringLiteral("UVOZ-STD"));
+    QStringList services;
+    engine::Cursor *lines = cursor("pojpos_obracun");
+    for (int r = 1; r <= lines->heldCount(); ++r) services << lines->valueAt(r, 0).toText().trimmed();
+    EXPECT_EQ(str(services.join(QLatin1Char(' '))), "5 13 6 12 19-2") << "the scheme's lines replace the stored ones";
+    EXPECT_EQ(costs->model()->rowCount(), 5);
+    key(box("frmdata1", "id_schobr"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << str(messages.join(QLatin1Char('|')));
+    const auto stored = conn.query(QStringLiteral("SELECT obracun, fakvripos, vrijednost, cid_val FROM pojpos_z WHERE id_pojpos = '517/ 1'"));
+    ASSERT_TRUE(stored && stored->rows.size() == 1);
+    EXPECT_EQ(stored->rows[0][0].toText().count(QLatin1Char('\r')), 5) << str(stored->rows[0][0].toText());
+    EXPECT_TRUE(stored->rows[0][0].toText().startsWith(QStringLiteral("5 "))) << str(stored->rows[0][0].toText());
+    EXPECT_EQ(str(stored->rows[0][1].toText()), "      100,00/EUR/\r       50,00/USD/\r");
+    EXPECT_EQ(stored->rows[0][2].toNumber(), 7) << "the goods value total is not derived here";
+    EXPECT_EQ(str(stored->rows[0][3].toText().trimmed()), "HRK");
 }
 
 TEST_P(ConsolidatedWindowTest, AHeaderEditIsRefusedOnlyForAFieldAnotherWorkstationChanged)
