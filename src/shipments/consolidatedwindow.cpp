@@ -72,6 +72,11 @@ public:
         if (v.isText() ? engine::rtrim(now.toText()) == engine::rtrim(v.toText()) : now == v) return;
         contracts::setAsTyped(window_, *owner_, alias_, QString::fromLatin1(field), v);
     }
+    /// Sets a field as if it were typed, also when it holds that value already.
+    void retyped(const char *field, const Value &v) const
+    {
+        if (owner_) contracts::setAsTyped(window_, *owner_, alias_, QString::fromLatin1(field), v);
+    }
     /// Writes a field directly (a snapshot, a normalised value) and shows it.
     void store(const char *field, const Value &v) const
     {
@@ -187,7 +192,7 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
         b.typed("id_koris", b.value("id_uvoz"));
         // The importer's own forwarder, also a blank one.
         if (const std::optional<Value> forwarder = forms::lookupResultValue(result, QStringLiteral("ID_OTPR")))
-            b.typed("id_otpr", Value::text(forwarder->toText()));
+            b.retyped("id_otpr", Value::text(forwarder->toText()));
         return true;
     });
     b.add(top, &window, "Primatelj:", "id_koris", {}, b.snapshotInto("tx_koris"));

@@ -297,6 +297,65 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     key(box("frmdata1", "brutto"), Qt::Key_Escape);
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650,00");
+    // Typed again over the other's value, the save adds its change once: 650 → 700.
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(shown("frmdata1", "brutto"), "650") << "the revert shows the stored row";
+    enter("frmdata1", "brutto", QStringLiteral("700"));
+    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(header("pristiglo_brutto", key_), "3015,70");
+}
+
+TEST_P(ConsolidatedWindowTest, TheFieldRulesFillThePositionTheControlNumbersAndTheParties)
+{
+    for (auto [code, name, forwarder] : {std::tuple{"PODRAVKA", "Podravka d.d.", "INTEREUROPA_ZG"}, std::tuple{"INTEREUROPA_ZG", "Intereuropa d.o.o.", ""},
+                                         std::tuple{"KONZUM", "Konzum plus d.o.o.", ""}, std::tuple{"DB", "DB Schenker", ""}})
+        run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv, id_otpr) VALUES (?, ?, ?, ?)"),
+            {Value::integer(*conn.nextKey(QStringLiteral("rivora"), QStringLiteral("uq_id"))), Value::text(QString::fromUtf8(code)),
+             Value::text(QString::fromUtf8(name)), Value::text(QString::fromUtf8(forwarder))});
+    run(QStringLiteral("INSERT INTO lookup (uq_id, lookup_id, formsetname) VALUES (?, 'RIVORA', 'rivora')"),
+        {Value::integer(*conn.nextKey(QStringLiteral("lookup"), QStringLiteral("uq_id")))});
+    open();
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    engine::Cursor *transport = cursor("zbpos_z");
+    // The foreign forwarder's code replaces the position's first four places; the id follows.
+    enter("frmData", "inosped_id", QStringLiteral("DB"));
+    EXPECT_EQ(shown("frmData", "pozicija"), "DB");
+    EXPECT_EQ(shown("frmData", "zbirpos_id"), "DB");
+    EXPECT_NE(transport->value(QStringLiteral("inosped_tx"))->toText().indexOf(QStringLiteral("NAZIV=DB Schenker")), -1);
+    // The border office and the crossing date go into the border control number.
+    enter("frmData", "ci_granica_id", QStringLiteral("10006"));
+    enter("frmData", "ci_gr_datum", QStringLiteral("03032011"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "10006/UVZ/   512/2011");
+    enter("frmData", "ci_gr_kontbr", QStringLiteral("10006UVZ000000"));
+    EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "10006/UVZ/      /    ") << "a number 0 is six blanks";
+    key(box("frmData", "ci_gr_kontbr"), Qt::Key_Escape);
+
+    // The importer brings the consignee and its own forwarder, each with its snapshot; one
+    // without a forwarder empties it.
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    engine::Cursor *consignment = cursor("pojpos_z");
+    enter("frmdata1", "id_uvoz", QStringLiteral("PODRAVKA"));
+    EXPECT_EQ(shown("frmdata1", "id_koris"), "PODRAVKA");
+    EXPECT_EQ(shown("frmdata1", "id_otpr"), "INTEREUROPA_ZG");
+    EXPECT_NE(consignment->value(QStringLiteral("tx_otpr"))->toText().indexOf(QStringLiteral("NAZIV=Intereuropa d.o.o.")), -1);
+    enter("frmdata1", "id_uvoz", QStringLiteral("KONZUM"));
+    EXPECT_EQ(shown("frmdata1", "id_koris"), "KONZUM");
+    EXPECT_EQ(shown("frmdata1", "id_otpr"), "");
+    EXPECT_NE(consignment->value(QStringLiteral("tx_koris"))->toText().indexOf(QStringLiteral("NAZIV=Konzum plus d.o.o.")), -1);
+    // A warehouse gross typed after the arrived one stays; the total moves by its change alone.
+    window("frmdata1")->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(0);
+    enter("frmdata1", "brutto", QStringLiteral("1900"));
+    EXPECT_EQ(shown("frmdata1", "sklbrutto"), "1900");
+    enter("frmdata1", "sklbrutto", QStringLiteral("1800"));
+    key(box("frmdata1", "sklbrutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << str(messages.join(QLatin1Char('|')));
+    const Value key_ = transportKey();
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("sklbrutto", key_), "3025,20/2925,20");
+    // Esc on the consignment list goes back to the transport's form.
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    EXPECT_FALSE(window("frmBrowse1")->isVisible());
+    EXPECT_TRUE(window("frmData")->isVisible());
 }
 
 TEST_P(ConsolidatedWindowTest, TheSchemeExpandsIntoTheCostGridAndTheGoodsValuesLeaveTheTotalAlone)
