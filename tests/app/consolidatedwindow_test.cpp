@@ -8,21 +8,17 @@
 #include "workareatestsupport.h"
 
 #include "demodata.h"
+#include "printtestsupport.h"
 
 #include "engine/cursor.h"
 #include "forms/dataformset.h"
 #include "forms/gridmemo.h"
 #include "forms/standardformwidget.h"
-#include "printing/preparedreport.h"
 #include "shell/app.h"
 #include "shell/context.h"
 #include "shipments/singleconsignmentformset.h"
 #include "shipments/vatprintdata.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -120,38 +116,16 @@ protected:
         key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
     }
 
-    /// Prints a layout of reports/ over the window's data session into a PDF, as the print
-    /// manager's report engine does, leaves its first page as a picture and returns its text.
+    /// Prints a layout of reports/ over the window's data session, leaves its first page as a
+    /// picture and returns its text.
     QString printed(const char *stem, const QString &startSelect)
     {
-        printing::ReportJob job;
-        job.rptfile = QStringLiteral(NCTS_DATA_DIR "/../reports/") + QString::fromLatin1(stem);
-        job.startSelect = startSelect;
-        QString reason;
-        const auto report = printing::PreparedReport::prepare(job, &reason);
-        EXPECT_TRUE(report) << str(reason);
-        if (!report) return {};
-        QByteArray pdf;
-        {
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(150);
-            writer.setPageLayout(report->pageLayout());
-            EXPECT_TRUE(report->render(doc->session(), writer, &reason)) << str(reason);
-        }
-        QBuffer in(&pdf);
-        in.open(QIODevice::ReadOnly);
-        QPdfDocument pdfDoc;
-        pdfDoc.load(&in);
-        EXPECT_EQ(pdfDoc.pageCount(), 1) << stem;
-        if (pdfDoc.pageCount() < 1) return {};
-        const QImage picture = pdfDoc.render(0, QSize(1240, 1754));
-        QImage paper(picture.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter(&paper).drawImage(0, 0, picture);
-        EXPECT_TRUE(paper.save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam()))));
-        return pdfDoc.getAllText(0).text();
+        const PrintedPage page =
+            printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QString::fromLatin1(stem), startSelect, QString(), doc->session(),
+                      QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(stem), QString::fromStdString(GetParam())));
+        EXPECT_TRUE(page.error.isEmpty()) << str(page.error);
+        EXPECT_EQ(page.pages, 1) << stem;
+        return page.text;
     }
 
     QPointer<forms::xfrmsetdatastd> doc;
