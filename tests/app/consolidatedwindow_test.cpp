@@ -16,6 +16,7 @@
 #include "forms/standardformwidget.h"
 #include "shell/app.h"
 #include "shell/context.h"
+#include "shell/scripts.h"
 #include "shipments/singleconsignmentformset.h"
 #include "shipments/vatprintdata.h"
 
@@ -393,6 +394,40 @@ TEST_P(ConsolidatedWindowTest, AHeaderEditIsRefusedOnlyForAFieldAnotherWorkstati
     EXPECT_TRUE(doc->frmData()->lupdated());
     EXPECT_EQ(shown("frmData", "vozilo_regbr"), "W-1-A") << "the typing is kept";
     EXPECT_EQ(header("vozilo_regbr", key_), "ZG-9-X");
+}
+
+TEST_P(ConsolidatedWindowTest, FalseScriptsStopNeitherTheTransportsSaveNorItsTotals)
+{
+    shell::ConnectionScriptSource scripts(conn);
+    struct Restore {
+        shell::ScriptSource *previous;
+        ~Restore() { shell::setScriptSource(previous); }
+    } restore{shell::setScriptSource(&scripts)};
+    NoticeLog notices;
+    struct Sink {
+        base::NoticeSink *previous;
+        ~Sink() { base::setNoticeSink(previous); }
+    } sink{base::setNoticeSink(&notices)};
+    for (const char *id : {"ZBPOS;ULAZ;BEFORESAVE_Z", "ZBPOS;ULAZ;AFTERSAVE"})
+        run(QStringLiteral("INSERT INTO scripts (uq_id, script_id, scr_code) VALUES (?, ?, 'return false;')"),
+            {Value::integer(*conn.nextKey(QStringLiteral("scripts"), QStringLiteral("uq_id"))), Value::text(QString::fromLatin1(id))});
+    open();
+    const Value key_ = transportKey();
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "inosped_pozicija", QStringLiteral("SAT-22-9001"));
+    key(box("frmData", "inosped_pozicija"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(header("inosped_pozicija", key_), "SAT-22-9001") << "stored whatever BEFORESAVE_Z says";
+
+    // The consignment's share is in the totals before AFTERSAVE runs.
+    cursor("pojpos_z")->locate(QStringLiteral("id_pojpos = '517/ 3'"));
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmdata1", "brutto", QStringLiteral("600"));
+    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
+    EXPECT_TRUE(notices.log.contains(QStringLiteral("msg:Podaci su spremljeni, ali korak nakon spremanja nije uspio.")))
+        << str(notices.log.join(QLatin1Char('|')));
+    EXPECT_EQ(header("pristiglo_brutto", key_) + "/" + header("pristiglo_posiljki", key_), "3060,50/3");
+    EXPECT_EQ(shown("frmData", "pristiglo_brutto"), "3.060,50");
 }
 
 TEST_P(ConsolidatedWindowTest, ATransportIsDeletedWithItsConsignmentsOnlyWhenTheUserSaysYes)
