@@ -71,18 +71,21 @@ bool ConsolidatedFormset::load()
         shell::DBCloseAlias(headerAlias_);
         return false;
     };
-    if (!shell::DBOpenAlias(QStringLiteral("data!") + headerAlias_, headerAlias_)) return false;
+    // Both tables are opened empty and read under their filters, which go to the table as bound
+    // conditions: the transports of the window's kind and direction, and the consignments of the
+    // current transport, following it as it moves.
+    if (!shell::DBOpenAlias(QStringLiteral("data!") + headerAlias_, headerAlias_, shell::TableRows::None)) return false;
     if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
-        || !shell::DBOpenAlias(QStringLiteral("data!") + consignmentAlias_, consignmentAlias_))
+        || !shell::DBOpenAlias(QStringLiteral("data!") + consignmentAlias_, consignmentAlias_, shell::TableRows::None))
         return fail();
-    // The transports of the window's kind and direction; the consignments of the current one,
-    // following it as it moves.
     engine::Cursor *headers = s.cursor(headerAlias_);
     engine::Cursor *consignments = s.cursor(consignmentAlias_);
     if (!headers->setFilter(QStringLiteral("item_id = '%1 ' AND oper_id = '%2 '").arg(profile_.itemId, profile_.operId))
         || !consignments->setFilter(QStringLiteral("%1 = %2.uq_id").arg(profile_.linkField, headerAlias_)))
         return fail();
+    if (!shell::tableRequery(headerAlias_)) return fail();
     headers->goTop();
+    if (!shell::tableRequery(consignmentAlias_)) return fail();
     consignments->goTop();
     s.select(headerAlias_);
     return true;
