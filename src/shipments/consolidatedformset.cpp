@@ -235,7 +235,7 @@ bool ConsolidatedFormset::saveConsignment(const std::function<bool(QString *erro
     save.headerKey = keyOf(header);
     save.consignmentKey = keyOf(consignment);
     save.position = header->value(QStringLiteral("pozicija"))->toText();
-    save.id = consignment->value(QStringLiteral("id_pojpos"))->toText();
+    save.id = engine::rtrim(consignment->value(QStringLiteral("id_pojpos"))->toText());
     save.idProposed = !proposedId_.isEmpty() && save.id == proposedId_ && save.consignmentKey == proposedFor_;
     save.quantities = {numberOf(*consignment, "brutto"), numberOf(*consignment, "brkoleta"), numberOf(*consignment, "sklbrutto"),
                        numberOf(*consignment, "sklbrkol")};

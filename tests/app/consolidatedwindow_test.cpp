@@ -256,6 +256,37 @@ TEST_P(ConsolidatedWindowTest, TheNextNumberFollowsTheHighestInUseUpToNinetyNine
     }
 }
 
+TEST_P(ConsolidatedWindowTest, AProposedNumberStoredMeanwhileByAnotherWorkstationIsReplacedAndTheUserTold)
+{
+    NoticeLog notices;
+    struct Sink {
+        base::NoticeSink *previous;
+        ~Sink() { base::setNoticeSink(previous); }
+    } sink{base::setNoticeSink(&notices)};
+    open();
+    const Value key_ = transportKey();
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text()), "517/ 4");
+    // Another workstation stores "517/ 4" for the same transport before this save.
+    ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO pojpos_z (uq_id, uq_iduzbpos, id_pojpos, item_id, oper_id, brutto) "
+                                          "VALUES (?, ?, '517/ 4', 'ZBPOS', 'ULAZ', 0)"),
+                           {Value::integer(*other.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"))), key_}));
+    enter("frmdata1", "brutto", QStringLiteral("10"));
+    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 3 517/ 4 517/ 5");
+    EXPECT_EQ(notices.log, QStringList{QStringLiteral("msg:Broj 517/ 4 je u međuvremenu zauzet: pošiljka je spremljena pod brojem 517/ 5.")});
+    EXPECT_EQ(header("pristiglo_posiljki", key_), "5") << "the other's consignment is counted";
+    EXPECT_EQ(shown("frmData", "pristiglo_posiljki"), "5");
+
+    // A number the user typed is kept, taken or not.
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text()), "517/ 6");
+    enter("frmdata1", "id_pojpos", QStringLiteral("517/ 2"));
+    key(box("frmdata1", "id_pojpos"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 2 517/ 3 517/ 4 517/ 5");
+}
+
 TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
 {
     open();
