@@ -43,6 +43,7 @@ protected:
     void TearDown() override
     {
         conn.setStatementHook({});
+        forms::StandardForm::setPrintManagerOpener({});
         CodeListDemoTest::TearDown();
     }
 
@@ -493,9 +494,20 @@ TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAn
     ASSERT_TRUE(company->loadData(conn));
     const auto previousCompany = shell::oapp().company;
     shell::oapp().company = company;
+    QString asked;
+    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
+        for (const forms::ParamRow &row : rows)
+            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
+    });
     open();
-    EXPECT_EQ(str(doc->frmBrowse()->properties().text(QStringLiteral("cobrasci"))), "ZBIROBAVPRIS;ZBIRPOPISZAISTOVAR;ZBIRPTVDOK");
-    EXPECT_EQ(str(doc->member(QStringLiteral("frmBrowse1"))->properties().text(QStringLiteral("cobrasci"))), "POJEDOBAVPRIS;POJEDPTVDOK");
+    // F2 offers each list's own print forms.
+    key(grid("frmBrowse"), Qt::Key_F2);
+    EXPECT_EQ(str(asked), "ZBIROBAVPRIS;ZBIRPOPISZAISTOVAR;ZBIRPTVDOK");
+    doc->releaselinkedobject();
+    asked.clear();
+    key(grid("frmBrowse1"), Qt::Key_F2);
+    EXPECT_EQ(str(asked), "POJEDOBAVPRIS;POJEDPTVDOK");
+    doc->releaselinkedobject();
 
     // The arrival notice and the unloading list print the current transport and its
     // consignments from the open tables.
