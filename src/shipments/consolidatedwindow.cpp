@@ -111,8 +111,8 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
     layout->addLayout(columns);
     auto *left = new QFormLayout;
     auto *right = new QFormLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
 
     b.add(left, &window, "Id pošiljke:", "zbirpos_id");
     b.add(left, &window, "Pozicija:", "pozicija", {}, [b](engine::Array &) {
@@ -210,7 +210,7 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
     auto *left = new QFormLayout;
     auto *right = new QFormLayout;
     goodsLayout->addLayout(left);
-    goodsLayout->addLayout(right);
+    goodsLayout->addLayout(right, 1);
     // The warehouse figures follow the arrived ones when those are accepted; typed afterwards they stay.
     auto *weights = new QGridLayout;
     weights->addWidget(new QLabel(QStringLiteral("Pristiglo"), goods), 0, 1);
@@ -247,7 +247,8 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
     // The goods values are kept as typed; the window never totals them into `vrijednost`.
     auto *values = goodsValueGrid(goods, formset, alias + QStringLiteral(".fakvripos"));
     values->setFixedHeight(110);
-    left->addRow(QStringLiteral("Vrijednost:"), values);
+    values->setMinimumWidth(230);
+    right->addRow(QStringLiteral("Vrijednost:"), values);
     pages->addTab(goods, QStringLiteral("Podaci o robi"));
     auto *costs = new QWidget(pages);
     auto *costLayout = new QFormLayout(costs);
