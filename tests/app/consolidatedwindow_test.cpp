@@ -271,7 +271,7 @@ TEST_P(ConsolidatedWindowTest, AProposedNumberStoredMeanwhileByAnotherWorkstatio
     // Another workstation stores "517/ 4" for the same transport before this save.
     ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO pojpos_z (uq_id, uq_iduzbpos, id_pojpos, item_id, oper_id, brutto) "
                                           "VALUES (?, ?, '517/ 4', 'ZBPOS', 'ULAZ', 0)"),
-                           {Value::integer(*other.nextKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"))), key_}));
+                           {*other.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")), key_}));
     enter("frmdata1", "brutto", QStringLiteral("10"));
     key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated()) << str(messages.join(QLatin1Char('|')));
