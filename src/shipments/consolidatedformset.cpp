@@ -71,9 +71,9 @@ bool ConsolidatedFormset::load()
         shell::DBCloseAlias(headerAlias_);
         return false;
     };
-    // Both tables are opened empty and read under their filters, which go to the table as bound
-    // conditions: the transports of the window's kind and direction, and the consignments of the
-    // current transport, following it as it moves.
+    // Both tables are opened empty and read under their filters: the transports of the window's
+    // kind and direction, and the consignments of the current transport, following it as it
+    // moves (none without a transport: a blank link means "no transport").
     if (!shell::DBOpenAlias(QStringLiteral("data!") + headerAlias_, headerAlias_, shell::TableRows::None)) return false;
     if (!s.create(kGoods, goodsValueFields()) || !s.create(kCosts, costLineFields())
         || !shell::DBOpenAlias(QStringLiteral("data!") + consignmentAlias_, consignmentAlias_, shell::TableRows::None))
@@ -81,7 +81,7 @@ bool ConsolidatedFormset::load()
     engine::Cursor *headers = s.cursor(headerAlias_);
     engine::Cursor *consignments = s.cursor(consignmentAlias_);
     if (!headers->setFilter(QStringLiteral("item_id = '%1 ' AND oper_id = '%2 '").arg(profile_.itemId, profile_.operId))
-        || !consignments->setFilter(QStringLiteral("%1 = %2.uq_id").arg(profile_.linkField, headerAlias_)))
+        || !consignments->setFilter(QStringLiteral("%1 = %2.uq_id AND NOT EMPTY(%2.uq_id)").arg(profile_.linkField, headerAlias_)))
         return fail();
     if (!shell::tableRequery(headerAlias_)) return fail();
     headers->goTop();
