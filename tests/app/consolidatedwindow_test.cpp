@@ -506,6 +506,12 @@ TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAn
     key(grid("frmBrowse1"), Qt::Key_F2);
     EXPECT_EQ(str(asked), "POJEDOBAVPRIS;POJEDPTVDOK");
     doc->releaselinkedobject();
+    // Typed in a field of the consignment entry form, F2 reaches that form, which has no print
+    // forms of its own and offers "DEFAULT".
+    asked.clear();
+    key(box("frmdata1", "brutto"), Qt::Key_F2);
+    EXPECT_EQ(str(asked), "DEFAULT") << "F2 from a box of the consignment entry form";
+    doc->releaselinkedobject();
 
     // The arrival notice and the unloading list print the current transport and its
     // consignments from the open tables.
