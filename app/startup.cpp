@@ -22,6 +22,7 @@
 #include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
 #include "forms/navigationtoolbar.h"
+#include "invoicing/bookwindows.h"
 #include "printing/printcommands.h"
 #include "printing/printroads.h"
 #include "printing/printtablewindows.h"
@@ -155,6 +156,7 @@ int Startup::startUp()
     codelists::registerComponentCodeLists();
     contracts::registerContractWindows();
     invoicewindows::registerInvoiceWindows();
+    invoicing::registerBookWindows();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

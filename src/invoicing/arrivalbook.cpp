@@ -51,6 +51,14 @@ QString valueCount(const QString &column, const QStringList &values, std::vector
 
 QString textOf(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
+/// A header's key as the book shows it: opaque text, whatever type the table stores it in.
+QString keyText(const Value &v)
+{
+    if (v.isNull()) return QString();
+    if (v.isText()) return engine::alltrim(v.toText());
+    return QString::number(v.toInteger());
+}
+
 } // namespace
 
 ArrivalBookGroups ArrivalBookGroups::installed()
@@ -96,7 +104,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
             "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
             "h.pristiglo_koleta, h.pristiglo_posiljki, c.n, c.obb, c.exw, c.daf, c.ddu, c.avio "
             "FROM zbpos_z h LEFT JOIN (SELECT p.uq_iduzbpos, COUNT(*) AS n, "
-            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL AND p.uq_iduzbpos <> '' GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
+            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
             "WHERE %2 AND RTRIM(h.item_id) IN (?, ?)")
             .arg(counts, *dated);
     const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
@@ -110,7 +118,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
         const bool hasConsignments = !r[13].isNull() && r[13].toNumber() > 0;
         std::vector<Value> row;
         row.reserve(17);
-        row.push_back(Value::text(fitted(textOf(r[0]), 10)));
+        row.push_back(Value::text(keyText(r[0])));
         row.push_back(r[1].isNull() ? Value::date(QDate()) : Value::date(r[1].toDate()));
         row.push_back(Value::text(fitted(positionNumberPart(textOf(r[2])), 10)));
         row.push_back(Value::text(textOf(r[3])));
@@ -135,7 +143,7 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
         if (da != db) return da < db;
         const int byPosition = QString::compare(a[2].toText(), b[2].toText(), Qt::CaseSensitive);
         if (byPosition != 0) return byPosition < 0;
-        return QString::compare(a[0].toText(), b[0].toText(), Qt::CaseSensitive) < 0;
+        return a[0].toText() < b[0].toText();
     });
     return result;
 }

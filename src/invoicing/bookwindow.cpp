@@ -1,0 +1,117 @@
+#include "bookwindow.h"
+
+#include "engine/connection.h"
+#include "engine/cursor.h"
+#include "forms/grid.h"
+#include "forms/stdcontrols.h"
+#include "shell/messagebox2.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace invoicing {
+
+BookWindow::BookWindow(const Settings &settings, QWidget *parent) : ReportFormWidget(nullptr, parent), settings_(settings)
+{
+    setObjectName(settings.alias);
+    form().setCaption(settings.caption);
+    form().setCdatasource(settings.alias);
+    form().properties().setValue(QStringLiteral("cobrasci"), engine::Value::text(settings.printForm));
+
+    auto *outer = new QVBoxLayout(this);
+    auto *period = new QHBoxLayout;
+    auto *label1 = new forms::StdLabel(this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setText(settings.periodLabel);
+    start_ = new BookDateBox(settings.dateSeparator, this);
+    start_->setObjectName(QStringLiteral("startdate"));
+    auto *label2 = new forms::StdLabel(this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setText(QStringLiteral("do"));
+    end_ = new BookDateBox(settings.dateSeparator, this);
+    end_->setObjectName(QStringLiteral("enddate"));
+    start_->setDate(QDate::currentDate());
+    end_->setDate(QDate::currentDate());
+    run_ = new QPushButton(QStringLiteral("Kreiraj izvještaj"), this);
+    run_->setObjectName(QStringLiteral("runquery"));
+    run_->setAutoDefault(false);
+    connect(run_, &QPushButton::clicked, this, [this] { runQuery(); });
+    period->addWidget(label1);
+    period->addWidget(start_);
+    period->addWidget(label2);
+    period->addWidget(end_);
+    period->addSpacing(16);
+    period->addWidget(run_);
+    period->addStretch(1);
+    outer->addLayout(period);
+    options_ = new QGridLayout;
+    outer->addLayout(options_);
+
+    grid_ = new forms::xgrdstd(this);
+    grid_->setObjectName(QStringLiteral("browsegrid1"));
+    grid_->setForm(&form());
+    outer->addWidget(grid_, 1);
+    resize(900, 480);
+}
+
+engine::Cursor *BookWindow::book() { return form().session().cursor(settings_.alias); }
+
+void BookWindow::bindGrid()
+{
+    if (!grid_) return;
+    grid_->setRecordSource(settings_.alias, &form().session());
+    grid_->init();
+    // Each column as wide as its heading and the values on screen, the long texts held back.
+    for (int c = 0; c < grid_->model()->columnCount(); ++c)
+        grid_->setColumnWidth(c, std::min(320, std::max(static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c))));
+}
+
+void BookWindow::loadEmptyBook()
+{
+    createEmptyBook(form().session(), settings_.alias);
+    notePeriod({});
+    bindGrid();
+}
+
+void BookWindow::notePeriod(const BookPeriod &period)
+{
+    engine::Cursor *c = form().session().create(QStringLiteral("razdoblje"), QStringLiteral("period_od D, period_do D"));
+    if (c) c->loadRows({{engine::Value::date(period.first), engine::Value::date(period.last)}});
+}
+
+bool BookWindow::runQuery()
+{
+    if (!start_ || !end_ || !run_ || !grid_) return false;
+    const std::optional<QDate> first = start_->date();
+    const std::optional<QDate> last = end_->date();
+    if (!first || !last) {
+        shell::messagebox2(QStringLiteral("Datum nije ispravan: upišite dan, mjesec i godinu."), 48, settings_.caption);
+        (first ? end_.data() : start_.data())->setFocus();
+        return false;
+    }
+    run_->setEnabled(false);
+    // The grid lets go of the old cursor before the new book replaces it.
+    grid_->removeColumns();
+    grid_->setRecordSource(QString(), &form().session());
+    QString error;
+    engine::Connection *conn = form().connection();
+    engine::Cursor *made = conn ? createBook(form().session(), *conn, BookPeriod{*first, *last}, &error, settings_.alias)
+                                : nullptr;
+    if (!conn) error = QStringLiteral("Nema veze s bazom podataka.");
+    if (!made) createEmptyBook(form().session(), settings_.alias);
+    notePeriod({*first, *last});
+    bindGrid();
+    run_->setEnabled(true);
+    if (!error.isEmpty()) {
+        shell::messagebox2(QStringLiteral("Izvještaj nije napravljen: %1").arg(error), 16, settings_.caption);
+        return false;
+    }
+    return true;
+}
+
+} // namespace invoicing
