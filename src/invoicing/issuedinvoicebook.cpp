@@ -6,7 +6,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace invoicing {
 
@@ -40,6 +43,61 @@ Value amount(const Value &centsValue, int sign)
 
 QString textOf(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
+/// Headers whose lines one query sums.
+constexpr int kChunk = 500;
+
+/// An invoice's lines summed in cents (the order of kAmounts) and its first line's rate,
+/// exemption and book column.
+struct LineSums {
+    std::array<std::int64_t, kAmounts> cents{};
+    Value rate, exemption, column;
+};
+
+/// The line sums of the invoices `keys`, by key; nullopt when the query fails.
+std::optional<std::map<QString, LineSums>> lineSums(engine::Connection &conn, const std::vector<Value> &keys, QString *error)
+{
+    std::map<QString, LineSums> out;
+    if (keys.empty()) return out;
+    // The exemption's book column through a one-row-per-code list; the rate, exemption and
+    // book column shown come from the header's first line by key.
+    const QString exempt = QStringLiteral("TRIM(COALESCE(s.id_porosl, '')) <> ''");
+    const QString bare = QStringLiteral("TRIM(COALESCE(s.id_porosl, '')) = ''");
+    const QString net = cents(QStringLiteral("s.iznbp"));
+    const auto conditional = [&](const QString &condition) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(condition, net);
+    };
+    const QString sql =
+        QStringLiteral(
+            "SELECT s.id_parent, SUM(%1), %2, %3, %4, %5, %6, SUM(%7), "
+            "(SELECT f.por_stopa FROM faktura_s f WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1), "
+            "(SELECT f.id_porosl FROM faktura_s f WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1), "
+            "(SELECT (SELECT MIN(d.knjfaktpoz) FROM osl_dav d WHERE d.sifra = f.id_porosl) FROM faktura_s f "
+            "WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1) "
+            "FROM faktura_s s LEFT JOIN (SELECT sifra, MIN(knjfaktpoz) AS knjfaktpoz FROM osl_dav GROUP BY sifra) o "
+            "ON o.sifra = s.id_porosl WHERE s.id_parent IN (%8) GROUP BY s.id_parent")
+            .arg(cents(QStringLiteral("s.iznos")),
+                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 1")),
+                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 2")),
+                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 3")),
+                 conditional(bare + QStringLiteral(" AND COALESCE(s.por_stopa, 0) = 0")),
+                 conditional(bare + QStringLiteral(" AND COALESCE(s.por_stopa, 0) <> 0")),
+                 cents(QStringLiteral("s.iznpor")), placeholders(int(keys.size())));
+    const auto rows = conn.query(sql, keys, engine::NullReading::AsNull);
+    if (!rows) {
+        if (error) *error = conn.lastError();
+        return std::nullopt;
+    }
+    for (const auto &r : rows->rows) {
+        LineSums &l = out[textOf(r[0])];
+        for (int c = 0; c < kAmounts; ++c)
+            l.cents[std::size_t(c)] = r[std::size_t(1 + c)].isNull() ? 0 : std::llround(r[std::size_t(1 + c)].toNumber());
+        l.rate = r[8];
+        l.exemption = r[9];
+        l.column = r[10];
+    }
+    return out;
+}
+
 } // namespace
 
 QString issuedInvoiceBookFieldList()
@@ -52,7 +110,7 @@ QString issuedInvoiceBookFieldList()
 
 std::optional<std::vector<std::vector<Value>>> issuedInvoiceBookRows(engine::Connection &conn,
                                                                      const IssuedInvoiceBookRequest &request,
-                                                                     QString *error)
+                                                                     QString *error, int limit)
 {
     std::vector<std::vector<Value>> result;
     std::vector<Value> params;
@@ -81,71 +139,55 @@ std::optional<std::vector<std::vector<Value>>> issuedInvoiceBookRows(engine::Con
         for (const QString &k : kinds) params.push_back(Value::text(k));
     }
 
-    // Lines summed per header in a derived table, so the outer query groups nothing; the
-    // exemption's book column through a one-row-per-code list; the rate, exemption and book
-    // column shown come from the header's first line by key.
-    const QString exempt = QStringLiteral("TRIM(COALESCE(s.id_porosl, '')) <> ''");
-    const QString bare = QStringLiteral("TRIM(COALESCE(s.id_porosl, '')) = ''");
-    const QString net = cents(QStringLiteral("s.iznbp"));
-    const auto conditional = [&](const QString &condition) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(condition, net);
-    };
-    const QString sql =
-        QStringLiteral(
-            "SELECT z.uq_id, z.datum_dok, z.ozn_dok, z.pozicija, z.id_kupca, a.iznos, a.nepodpdv, a.oslpdvizv, "
-            "a.oslpdvost, a.stopanula, a.osnovica, a.iznpor, "
-            "(SELECT f.por_stopa FROM faktura_s f WHERE f.id_parent = z.uq_id ORDER BY f.uq_id LIMIT 1) AS por_stopa, "
-            "(SELECT f.id_porosl FROM faktura_s f WHERE f.id_parent = z.uq_id ORDER BY f.uq_id LIMIT 1) AS id_porosl, "
-            "(SELECT (SELECT MIN(d.knjfaktpoz) FROM osl_dav d WHERE d.sifra = f.id_porosl) FROM faktura_s f "
-            "WHERE f.id_parent = z.uq_id ORDER BY f.uq_id LIMIT 1) AS knjfaktpoz, "
-            "(SELECT COUNT(*) FROM faktura_s f WHERE f.id_parent = z.uq_id) AS line_count, "
-            "z.tx_kupca, z.nid_val, z.kid_val, z.oper_sign "
-            "FROM faktura_z z LEFT JOIN ("
-            "SELECT s.id_parent, SUM(%1) AS iznos, %2 AS nepodpdv, %3 AS oslpdvizv, %4 AS oslpdvost, "
-            "%5 AS stopanula, %6 AS osnovica, SUM(%7) AS iznpor "
-            "FROM faktura_s s LEFT JOIN (SELECT sifra, MIN(knjfaktpoz) AS knjfaktpoz FROM osl_dav GROUP BY sifra) o "
-            "ON o.sifra = s.id_porosl GROUP BY s.id_parent) a ON a.id_parent = z.uq_id "
-            "WHERE %8 "
-            "ORDER BY COALESCE(z.nid_val, ''), CASE WHEN z.datum_dok IS NULL THEN 0 ELSE 1 END, z.datum_dok, z.uq_id")
-            .arg(cents(QStringLiteral("s.iznos")),
-                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 1")),
-                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 2")),
-                 conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 3")),
-                 conditional(bare + QStringLiteral(" AND COALESCE(s.por_stopa, 0) = 0")),
-                 conditional(bare + QStringLiteral(" AND COALESCE(s.por_stopa, 0) <> 0")),
-                 cents(QStringLiteral("s.iznpor")), where.join(QStringLiteral(" AND ")));
-    const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
-    if (!rows) {
+    // The ordered headers of the period come first; their lines are then summed a chunk of
+    // headers at a time through `id_parent`, so the cost follows the book, not the line table.
+    QString headerSql =
+        QStringLiteral("SELECT z.uq_id, z.datum_dok, z.ozn_dok, z.pozicija, z.id_kupca, z.tx_kupca, z.nid_val, z.kid_val, "
+                       "z.oper_sign FROM faktura_z z WHERE %1 "
+                       "ORDER BY COALESCE(z.nid_val, ''), CASE WHEN z.datum_dok IS NULL THEN 0 ELSE 1 END, z.datum_dok, z.uq_id")
+            .arg(where.join(QStringLiteral(" AND ")));
+    if (limit > 0) headerSql += QStringLiteral(" LIMIT %1").arg(limit);
+    const auto headers = conn.query(headerSql, params, engine::NullReading::AsNull);
+    if (!headers) {
         if (error) *error = conn.lastError();
         return std::nullopt;
     }
 
     const Value first = Value::date(request.period.first);
     const Value last = Value::date(request.period.last);
-    result.reserve(rows->rows.size());
-    for (const auto &r : rows->rows) {
-        const int sign = !r[19].isNull() && r[19].toNumber() < 0 ? -1 : 1;
-        const bool hasLines = r[15].toNumber() > 0;
-        std::vector<Value> row;
-        row.reserve(20);
-        row.push_back(Value::text(textOf(r[0])));
-        row.push_back(r[1].isNull() ? Value::date(QDate()) : Value::date(r[1].toDate()));
-        for (int i = 2; i <= 4; ++i) row.push_back(Value::text(textOf(r[std::size_t(i)])));
-        for (int i = 0; i < kAmounts; ++i) {
-            const Value &v = r[std::size_t(5 + i)];
-            const bool alwaysPresent = i > 0 && i < kAmounts - 1; // the five net columns
-            row.push_back(alwaysPresent ? amount(v.isNull() ? Value::integer(0) : v, sign)
-                                        : (hasLines ? amount(v, sign) : Value::null(Type::Numeric)));
+    result.reserve(headers->rows.size());
+    for (std::size_t from = 0; from < headers->rows.size(); from += std::size_t(kChunk)) {
+        const std::size_t to = std::min(headers->rows.size(), from + std::size_t(kChunk));
+        std::vector<Value> keys;
+        keys.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) keys.push_back(Value::text(textOf(headers->rows[i][0])));
+        const auto sums = lineSums(conn, keys, error);
+        if (!sums) return std::nullopt;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto &h = headers->rows[i];
+            const int sign = !h[8].isNull() && h[8].toNumber() < 0 ? -1 : 1;
+            const auto found = sums->find(textOf(h[0]));
+            const LineSums *l = found == sums->end() ? nullptr : &found->second;
+            std::vector<Value> row;
+            row.reserve(20);
+            row.push_back(Value::text(textOf(h[0])));
+            row.push_back(h[1].isNull() ? Value::date(QDate()) : Value::date(h[1].toDate()));
+            for (int c = 2; c <= 4; ++c) row.push_back(Value::text(textOf(h[std::size_t(c)])));
+            for (int c = 0; c < kAmounts; ++c) {
+                const bool alwaysPresent = c > 0 && c < kAmounts - 1; // the five net columns
+                if (l) row.push_back(amount(Value::integer(l->cents[std::size_t(c)]), sign));
+                else row.push_back(alwaysPresent ? Value::number(0, 2) : Value::null(Type::Numeric));
+            }
+            row.push_back(l && !l->rate.isNull() ? Value::number(l->rate.toNumber(), 2) : Value::null(Type::Numeric));
+            row.push_back(l ? Value::text(textOf(l->exemption)) : Value::null(Type::Character));
+            row.push_back(l && !l->column.isNull() ? Value::number(l->column.toNumber(), 0) : Value::null(Type::Numeric));
+            row.push_back(Value::text(fitted(h[5].isNull() ? QString() : h[5].toText(), 240)));
+            row.push_back(Value::text(textOf(h[6])));
+            row.push_back(Value::text(textOf(h[7])));
+            row.push_back(first);
+            row.push_back(last);
+            result.push_back(std::move(row));
         }
-        row.push_back(hasLines && !r[12].isNull() ? Value::number(r[12].toNumber(), 2) : Value::null(Type::Numeric));
-        row.push_back(hasLines ? Value::text(textOf(r[13])) : Value::null(Type::Character));
-        row.push_back(hasLines && !r[14].isNull() ? Value::number(r[14].toNumber(), 0) : Value::null(Type::Numeric));
-        row.push_back(Value::text(fitted(r[16].isNull() ? QString() : r[16].toText(), 240)));
-        row.push_back(Value::text(textOf(r[17])));
-        row.push_back(Value::text(textOf(r[18])));
-        row.push_back(first);
-        row.push_back(last);
-        result.push_back(std::move(row));
     }
     return result;
 }

@@ -33,10 +33,11 @@ QString issuedInvoiceBookFieldList();
 /// The book's rows in the columns of `knjizdfakt`: one per invoice header of the period that
 /// meets the branch and kind conditions, amounts summed over its lines in whole cents and
 /// signed by the document (a credit note reduces every column), ordered by currency, date and
-/// key. Nullopt with `error` when a query fails.
+/// key. The headers are read first, then their lines summed a chunk of headers at a time; with
+/// `limit` > 0 only the book's first `limit` rows. Nullopt with `error` when a query fails.
 std::optional<std::vector<std::vector<engine::Value>>> issuedInvoiceBookRows(engine::Connection &conn,
                                                                              const IssuedInvoiceBookRequest &request,
-                                                                             QString *error = nullptr);
+                                                                             QString *error = nullptr, int limit = 0);
 
 /// Replaces the cursor `alias` of `session` with the book (an empty book when the query
 /// fails, with `error` set); null only when the cursor cannot be created.

@@ -207,6 +207,39 @@ TEST_P(BooksTest, IssuedInvoiceOrderAndPeriod)
     for (const Case &c : cases) EXPECT_EQ(numbers({c.period, true}), c.expected) << c.name;
 }
 
+TEST_P(BooksTest, IssuedInvoiceLinesSummedAcrossChunksOfHeaders)
+{
+    // More headers than one chunk of line sums holds: each invoice keeps its own lines' sums,
+    // those without lines included, and the first rows alone are the book's first rows.
+    constexpr int kInvoices = 1100;
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= kInvoices; ++i) {
+        const QString number = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+        std::vector<Line> lines;
+        if (i % 7 != 0) lines = {{double(i), 0.25, i + 0.25, 25, ""}, {1, 0, 1, 0, ""}};
+        invoice(number.toUtf8().constData(), "SPEDFAKT", QDate(2024, 1, 1 + i % 28), lines, i % 2 ? "191" : "978");
+    }
+    ASSERT_TRUE(conn.commit());
+    const auto rows = book({january(), true});
+    ASSERT_EQ(int(rows.size()), kInvoices);
+    int wrong = 0;
+    for (const auto &r : rows) {
+        const int i = engine::rtrim(r[2].toText()).mid(1).toInt();
+        const bool lines = i % 7 != 0;
+        const qint64 expectedTotal = lines ? qint64(i) * 100 + 25 + 100 : -1;
+        const qint64 expectedBase = lines ? qint64(i) * 100 : 0;
+        if (centsOf(r[5]) != expectedTotal || centsOf(r[10]) != expectedBase || centsOf(r[9]) != (lines ? 100 : 0)) {
+            if (++wrong <= 3) ADD_FAILURE() << "invoice " << i << ": " << centsOf(r[5]) << "/" << centsOf(r[10]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    QString error;
+    const auto firstRows = invoicing::issuedInvoiceBookRows(conn, {january(), true}, &error, 50);
+    ASSERT_TRUE(firstRows) << error.toStdString();
+    ASSERT_EQ(firstRows->size(), 50u);
+    for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ((*firstRows)[i][0].toText(), rows[i][0].toText()) << i;
+}
+
 /// Arrival book fixture: shipment headers and consignments stored directly.
 class ArrivalBookTest : public BooksTest {
 protected:
