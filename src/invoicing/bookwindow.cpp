@@ -13,11 +13,28 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace invoicing {
 
-BookWindow::BookWindow(const Settings &settings, QWidget *parent) : ReportFormWidget(nullptr, parent), settings_(settings)
+namespace {
+
+/// The register's form: before F2 opens the print manager, the book is read whole.
+class BookForm : public forms::StandardForm {
+public:
+    std::function<void()> beforePrint;
+    bool BeforePrint(const QString &) override
+    {
+        if (beforePrint) beforePrint();
+        return true;
+    }
+};
+
+} // namespace
+
+BookWindow::BookWindow(const Settings &settings, QWidget *parent) : ReportFormWidget(new BookForm, parent), settings_(settings)
 {
+    static_cast<BookForm &>(form()).beforePrint = [this] { readWholeBook(); };
     setObjectName(settings.alias);
     form().setCaption(settings.caption);
     form().setCdatasource(settings.alias);

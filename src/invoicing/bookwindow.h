@@ -48,6 +48,9 @@ public:
     bool runQuery();
 
 protected:
+    /// Reads the rest of a book that was filled only in part (before a print, for the last
+    /// row); a book read whole has nothing to do.
+    virtual void readWholeBook() {}
     /// Makes the result cursor `alias` of `session` empty, in the query's columns.
     virtual engine::Cursor *createEmptyBook(engine::DataSession &session, const QString &alias) = 0;
     /// Replaces the result cursor with the book of `period`; `error` set when the query failed.

@@ -34,12 +34,27 @@ public:
     QCheckBox *sped() const { return sped_; }
     QCheckBox *brod() const { return brod_; }
 
+    /// Rows the book reads first, and on each later read as the grid scrolls to its end.
+    static constexpr int kFirstRows = 200;
+    /// Whether every row of the last book made is in its cursor.
+    bool bookComplete() const { return complete_; }
+
 protected:
     engine::Cursor *createEmptyBook(engine::DataSession &session, const QString &alias) override;
     engine::Cursor *createBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
                                QString *error, const QString &alias) override;
+    void readWholeBook() override;
+    /// The keys that go to the last row (End, Ctrl+End) read the book whole first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Reads on `count` rows of the book (0: all the rest) after those the cursor holds.
+    void readMore(int count);
+
+    IssuedInvoiceBookRequest request_;
+    qint64 loaded_ = 0;
+    bool complete_ = true;
+    bool reading_ = false;
     QCheckBox *all_ = nullptr;
     QCheckBox *avio_ = nullptr;
     QCheckBox *sped_ = nullptr;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace invoicing {
@@ -110,7 +111,7 @@ QString issuedInvoiceBookFieldList()
 
 std::optional<std::vector<std::vector<Value>>> issuedInvoiceBookRows(engine::Connection &conn,
                                                                      const IssuedInvoiceBookRequest &request,
-                                                                     QString *error, int limit)
+                                                                     QString *error, int limit, qint64 offset)
 {
     std::vector<std::vector<Value>> result;
     std::vector<Value> params;
@@ -146,7 +147,8 @@ std::optional<std::vector<std::vector<Value>>> issuedInvoiceBookRows(engine::Con
                        "z.oper_sign FROM faktura_z z WHERE %1 "
                        "ORDER BY COALESCE(z.nid_val, ''), CASE WHEN z.datum_dok IS NULL THEN 0 ELSE 1 END, z.datum_dok, z.uq_id")
             .arg(where.join(QStringLiteral(" AND ")));
-    if (limit > 0) headerSql += QStringLiteral(" LIMIT %1").arg(limit);
+    if (limit > 0 || offset > 0)
+        headerSql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit > 0 ? qint64(limit) : std::numeric_limits<qint64>::max()).arg(offset);
     const auto headers = conn.query(headerSql, params, engine::NullReading::AsNull);
     if (!headers) {
         if (error) *error = conn.lastError();
@@ -192,12 +194,18 @@ std::optional<std::vector<std::vector<Value>>> issuedInvoiceBookRows(engine::Con
     return result;
 }
 
+engine::Cursor *createEmptyIssuedInvoiceBook(engine::DataSession &session, const QString &alias)
+{
+    return session.create(alias, issuedInvoiceBookFieldList());
+}
+
 engine::Cursor *createIssuedInvoiceBook(engine::DataSession &session, engine::Connection &conn,
-                                        const IssuedInvoiceBookRequest &request, QString *error, const QString &alias)
+                                        const IssuedInvoiceBookRequest &request, QString *error, const QString &alias,
+                                        int limit)
 {
     engine::Cursor *book = session.create(alias, issuedInvoiceBookFieldList(), error);
     if (!book) return nullptr;
-    auto rows = issuedInvoiceBookRows(conn, request, error);
+    auto rows = issuedInvoiceBookRows(conn, request, error, limit);
     if (rows && !book->loadRows(std::move(*rows), error)) return book;
     book->goTop();
     return book;

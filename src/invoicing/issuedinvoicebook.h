@@ -34,15 +34,21 @@ QString issuedInvoiceBookFieldList();
 /// meets the branch and kind conditions, amounts summed over its lines in whole cents and
 /// signed by the document (a credit note reduces every column), ordered by currency, date and
 /// key. The headers are read first, then their lines summed a chunk of headers at a time; with
-/// `limit` > 0 only the book's first `limit` rows. Nullopt with `error` when a query fails.
+/// `limit` > 0 only `limit` rows, and the first `offset` rows of the book left out (the book is
+/// read on in chunks this way). Nullopt with `error` when a query fails.
 std::optional<std::vector<std::vector<engine::Value>>> issuedInvoiceBookRows(engine::Connection &conn,
                                                                              const IssuedInvoiceBookRequest &request,
-                                                                             QString *error = nullptr, int limit = 0);
+                                                                             QString *error = nullptr, int limit = 0,
+                                                                             qint64 offset = 0);
+
+/// The empty cursor `alias` of the book in `session` (the book before the first query).
+engine::Cursor *createEmptyIssuedInvoiceBook(engine::DataSession &session,
+                                             const QString &alias = QStringLiteral("knjizdfakt"));
 
 /// Replaces the cursor `alias` of `session` with the book (an empty book when the query
 /// fails, with `error` set); null only when the cursor cannot be created.
 engine::Cursor *createIssuedInvoiceBook(engine::DataSession &session, engine::Connection &conn,
                                         const IssuedInvoiceBookRequest &request, QString *error = nullptr,
-                                        const QString &alias = QStringLiteral("knjizdfakt"));
+                                        const QString &alias = QStringLiteral("knjizdfakt"), int limit = 0);
 
 } // namespace invoicing

@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QThread>
 
 namespace {
@@ -317,6 +318,53 @@ TEST_P(BookWindowsTest, TheBookOfIssuedInvoicesSplitsTheTaxBasesAndFollowsTheBox
     EXPECT_TRUE(w->allBranches()->isChecked());
     pressByKey(w->runButton());
     EXPECT_EQ(columnTexts(w->grid(), "ozn_dok"), QStringList{"2022-A-0007"});
+}
+
+TEST_P(BookWindowsTest, ABigBookShowsItsFirstRowsAndReadsOnAsTheGridScrollsAndBeforeAPrint)
+{
+    // 650 invoices of one day in November, one line each, numbered in the book's order.
+    constexpr int kInvoices = 650;
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= kInvoices; ++i) {
+        const QString key = QStringLiteral("01%1").arg(10000 + i, 8, 10, QLatin1Char('0'));
+        run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, oper_sign, ozn_dok, datum_dok, nid_val, kid_val) "
+                           "VALUES (?, 'SPEDFAKT', 1, ?, ?, '191', 'HRK')"),
+            {Value::text(key), Value::text(QStringLiteral("B-%1").arg(i, 4, 10, QLatin1Char('0'))), Value::date(QDate(2022, 11, 15))});
+        run(QStringLiteral("INSERT INTO faktura_s (uq_id, id_parent, iznbp, iznpor, iznos, por_stopa) VALUES (?, ?, ?, 0, ?, 0)"),
+            {Value::text(key), Value::text(key), Value::number(i, 2), Value::number(i, 2)});
+    }
+    ASSERT_TRUE(conn.commit());
+    printing::registerPrintRoads();
+    auto *w = open<invoicing::IssuedInvoiceBookWindow>("knjizdfakt");
+    ASSERT_NE(w, nullptr);
+    typeDate(w->startDate(), "15112022");
+    typeDate(w->endDate(), "15112022");
+    pressByKey(w->runButton());
+    const int first = invoicing::IssuedInvoiceBookWindow::kFirstRows;
+    ASSERT_EQ(w->grid()->model()->rowCount(), first) << "the first rows only";
+    EXPECT_FALSE(w->bookComplete());
+    EXPECT_EQ(columnTexts(w->grid(), "ozn_dok").front(), QStringLiteral("B-0001"));
+
+    // Scrolled to the end of what it holds, the grid reads on; the rows keep the book's order.
+    w->grid()->verticalScrollBar()->setValue(w->grid()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->model()->rowCount(), 2 * first);
+    const QStringList numbers = columnTexts(w->grid(), "ozn_dok");
+    EXPECT_EQ(numbers.at(first), QStringLiteral("B-%1").arg(first + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(rowText(w->grid(), first, {"iznos", "stopanula"}), QStringLiteral("%1,00|%1,00").arg(first + 1));
+
+    // End goes to the book's last invoice.
+    key(w->grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(w->bookComplete());
+    EXPECT_EQ(w->grid()->model()->rowCount(), kInvoices);
+    EXPECT_EQ(columnTexts(w->grid(), "ozn_dok").back(), QStringLiteral("B-0650"));
+
+    // F2 on a book read in part prints it whole.
+    pressByKey(w->runButton());
+    ASSERT_EQ(w->grid()->model()->rowCount(), first);
+    key(w->grid(), Qt::Key_F2);
+    EXPECT_EQ(w->book()->recordCount(), kInvoices);
+    EXPECT_TRUE(w->bookComplete());
 }
 
 TEST_P(BookWindowsTest, F2OpensThePrintManagerWithTheBooksPrintFormAndPrintsTheBook)
