@@ -2,7 +2,9 @@
 // in the same run, on SQLite and on PostgreSQL over ODBC (when NCTS_TEST_ODBC holds a connection
 // text; scripts/bench sets it), over a table of 100,000 invoices with 300,000 lines beside one of
 // 1,000 invoices with 3,000 lines:
-//   - whole book: every invoice of the table in the book; 100,000 / 1,000 (goal 1.5)
+//   - book opened: the book of the whole table made as the window makes it (its first rows, the
+//     rest read as the grid scrolls); 100,000 / 1,000 (goal 1.5)
+//   - whole book read (as a print reads it); 100,000 / 1,000 (no goal: it grows with the book)
 //   - one month's book: the same 1,000 invoices of January in both tables; large / small (goal 1.5)
 //   - first screen's queries: the book's first 50 rows (headers, then their lines summed) beside
 //     raw queries of the same 50 headers and their lines through the C API (goal 2)
@@ -118,6 +120,12 @@ void report(const char *engineName, const char *figure, const Pairs &pairs, doub
     std::vector<double> ratios;
     for (std::size_t i = 0; i < pairs.measured.size(); ++i) ratios.push_back(pairs.measured[i] / pairs.baseline[i]);
     const double m = median(ratios), lo = *std::min_element(ratios.begin(), ratios.end());
+    if (goal <= 0) {
+        std::printf("%-21s %-48s %9.2f / %9.2f ms  ratio min %6.2f median %6.2f  (no goal)\n", engineName, figure,
+                    median(pairs.measured) * 1000, median(pairs.baseline) * 1000, lo, m);
+        std::fflush(stdout);
+        return;
+    }
     std::printf("%-21s %-48s %9.2f / %9.2f ms  ratio min %6.2f median %6.2f  goal %3.1f  %s\n", engineName, figure,
                 median(pairs.measured) * 1000, median(pairs.baseline) * 1000, lo, m, goal, m <= goal ? "met" : "NOT MET");
     std::printf("FIGURE|book of issued invoices, %s: %s|%.2f|%.2f|<= %g|%s\n", engineName, figure, m, lo, goal,
@@ -125,12 +133,13 @@ void report(const char *engineName, const char *figure, const Pairs &pairs, doub
     std::fflush(stdout);
 }
 
-/// The book as the window makes it: its cursor in a data session of its own.
-std::size_t makeBook(engine::Connection &conn, const invoicing::IssuedInvoiceBookRequest &request)
+/// The book in a cursor of a data session of its own: whole, or its first `limit` rows as the
+/// window reads them first.
+std::size_t makeBook(engine::Connection &conn, const invoicing::IssuedInvoiceBookRequest &request, int limit = 0)
 {
     engine::DataSession session;
     QString error;
-    engine::Cursor *book = invoicing::createIssuedInvoiceBook(session, conn, request, &error);
+    engine::Cursor *book = invoicing::createIssuedInvoiceBook(session, conn, request, &error, QStringLiteral("knjizdfakt"), limit);
     if (!book || !error.isEmpty()) die("book", error);
     return std::size_t(book->recordCount());
 }
@@ -152,16 +161,19 @@ void measure(const char *engineName, Database &small, Database &large, bool odbc
     const QString first50 = QStringLiteral("SELECT uq_id FROM faktura_z WHERE datum_dok >= '2023-01-01' AND datum_dok <= '2024-01-31' "
                                            "ORDER BY nid_val, datum_dok, uq_id LIMIT 50");
 
-    Pairs wholeBook, monthBook, firstScreen;
+    Pairs opened, wholeBook, monthBook, firstScreen;
     for (int pair = 0; pair < kPairs; ++pair) {
         const bool largeFirst = pair % 2;
-        double w[2], m[2];
+        double o[2], w[2], m[2];
         for (int k = 0; k < 2; ++k) {
             Database &d = (k == 0) != largeFirst ? small : large;
             const int slot = &d == &large ? 1 : 0;
+            o[slot] = perCall([&] { makeBook(*d.conn, whole, invoicing::kIssuedInvoiceBookFirstRows); });
             w[slot] = perCall([&] { makeBook(*d.conn, whole); });
             m[slot] = perCall([&] { makeBook(*d.conn, january); });
         }
+        opened.measured.push_back(o[1]);
+        opened.baseline.push_back(o[0]);
         wholeBook.measured.push_back(w[1]);
         wholeBook.baseline.push_back(w[0]);
         monthBook.measured.push_back(m[1]);
@@ -180,7 +192,8 @@ void measure(const char *engineName, Database &small, Database &large, bool odbc
         }));
     }
     if (db) sqlite3_close(db);
-    report(engineName, "whole book, 100,000 / 1,000 invoices", wholeBook, 1.5);
+    report(engineName, "book opened, 100,000 / 1,000 invoices", opened, 1.5);
+    report(engineName, "whole book read, 100,000 / 1,000 invoices", wholeBook, 0);
     report(engineName, "January's 1,000 invoices, large / small table", monthBook, 1.5);
     report(engineName, "first 50 rows / raw queries of the same", firstScreen, 2.0);
 }

@@ -35,7 +35,7 @@ public:
     QCheckBox *brod() const { return brod_; }
 
     /// Rows the book reads first, and on each later read as the grid scrolls to its end.
-    static constexpr int kFirstRows = 200;
+    static constexpr int kFirstRows = kIssuedInvoiceBookFirstRows;
     /// Whether every row of the last book made is in its cursor.
     bool bookComplete() const { return complete_; }
 

@@ -27,6 +27,9 @@ struct IssuedInvoiceBookRequest {
     bool brod = false; ///< "WWBFAKT", "WWBDEVFAKT"
 };
 
+/// Rows the window reads of a book at once: its first screen and more; the rest as it scrolls.
+inline constexpr int kIssuedInvoiceBookFirstRows = 200;
+
 /// The columns of the result cursor `knjizdfakt`, as a field list.
 QString issuedInvoiceBookFieldList();
 
