@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <map>
 
 namespace invoicing {
 
@@ -77,45 +78,81 @@ QString arrivalBookFieldList()
                           "daf N(6), ddu N(6), avio N(6)");
 }
 
+namespace {
+
+/// Headers whose consignments one query counts.
+constexpr int kChunk = 500;
+
+/// The consignment counts (n, OBB, exw, daf, ddu, avio) and the first consignment's remark of the
+/// headers `keys`, by key text; nullopt when the query fails.
+std::optional<std::map<QString, std::vector<Value>>> consignmentCounts(engine::Connection &conn, const std::vector<Value> &keys,
+                                                                       const ArrivalBookGroups &groups, QString *error)
+{
+    std::map<QString, std::vector<Value>> out;
+    if (keys.empty()) return out;
+    std::vector<Value> params;
+    // The counts come first in the text, so their values are bound first.
+    const QString counts =
+        QStringList{prefixCount(QStringLiteral("p.id_inootpr"), groups.obbPrefixes, params),
+                    valueCount(QStringLiteral("p.id_parit"), groups.exwTerms, params),
+                    valueCount(QStringLiteral("p.id_parit"), groups.dafTerms, params),
+                    valueCount(QStringLiteral("p.id_parit"), groups.dduTerms, params),
+                    prefixCount(QStringLiteral("p.id_inootpr"), groups.avioPrefixes, params)}
+            .join(QStringLiteral(", "));
+    params.insert(params.end(), keys.begin(), keys.end());
+    const QString sql =
+        QStringLiteral("SELECT p.uq_iduzbpos, COUNT(*), %1, "
+                       "(SELECT f.napomena FROM pojpos_z f WHERE f.uq_iduzbpos = p.uq_iduzbpos ORDER BY f.uq_id LIMIT 1) "
+                       "FROM pojpos_z p WHERE p.uq_iduzbpos IN (%2) GROUP BY p.uq_iduzbpos")
+            .arg(counts, placeholders(int(keys.size())));
+    const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
+    if (!rows) {
+        if (error) *error = conn.lastError();
+        return std::nullopt;
+    }
+    for (const auto &r : rows->rows) out[keyText(r[0])] = r;
+    return out;
+}
+
+} // namespace
+
 std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connection &conn, const BookPeriod &period,
                                                                const ArrivalBookGroups &groups, QString *error)
 {
     std::vector<std::vector<Value>> result;
     std::vector<Value> params;
-    // The counts come first in the text, so their values are bound first.
-    const QString counts =
-        QStringList{prefixCount(QStringLiteral("p.id_inootpr"), groups.obbPrefixes, params) + QStringLiteral(" AS obb"),
-                    valueCount(QStringLiteral("p.id_parit"), groups.exwTerms, params) + QStringLiteral(" AS exw"),
-                    valueCount(QStringLiteral("p.id_parit"), groups.dafTerms, params) + QStringLiteral(" AS daf"),
-                    valueCount(QStringLiteral("p.id_parit"), groups.dduTerms, params) + QStringLiteral(" AS ddu"),
-                    prefixCount(QStringLiteral("p.id_inootpr"), groups.avioPrefixes, params) + QStringLiteral(" AS avio")}
-            .join(QStringLiteral(", "));
-    std::vector<Value> whereParams;
-    const auto dated = periodCondition(QStringLiteral("h.datum_izrade"), period, whereParams);
+    const auto dated = periodCondition(QStringLiteral("h.datum_izrade"), period, params);
     if (!dated) return result;
-    params.insert(params.end(), whereParams.begin(), whereParams.end());
     params.push_back(Value::text(QStringLiteral("ZBPOS")));
     params.push_back(Value::text(QStringLiteral("POJPOS")));
 
-    const QString sql =
-        QStringLiteral(
-            "SELECT h.uq_id, h.datum_izrade, h.pozicija, h.inosped_id, h.inosped_tx, "
-            "(SELECT p.napomena FROM pojpos_z p WHERE p.uq_iduzbpos = h.uq_id ORDER BY p.uq_id LIMIT 1) AS napomena, "
-            "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
-            "h.pristiglo_koleta, h.pristiglo_posiljki, c.n, c.obb, c.exw, c.daf, c.ddu, c.avio "
-            "FROM zbpos_z h LEFT JOIN (SELECT p.uq_iduzbpos, COUNT(*) AS n, "
-            "%1 FROM pojpos_z p WHERE p.uq_iduzbpos IS NOT NULL GROUP BY p.uq_iduzbpos) c ON c.uq_iduzbpos = h.uq_id "
-            "WHERE %2 AND RTRIM(h.item_id) IN (?, ?)")
-            .arg(counts, *dated);
+    // The headers of the period first; their inbound consignments are then counted a chunk of
+    // headers at a time through `uq_iduzbpos`, so the cost follows the book, not the
+    // consignment table.
+    const QString sql = QStringLiteral("SELECT h.uq_id, h.datum_izrade, h.pozicija, h.inosped_id, h.inosped_tx, "
+                                       "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
+                                       "h.pristiglo_koleta, h.pristiglo_posiljki FROM zbpos_z h "
+                                       "WHERE %1 AND RTRIM(h.item_id) IN (?, ?)")
+                            .arg(*dated);
     const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
     if (!rows) {
         if (error) *error = conn.lastError();
         return std::nullopt;
     }
 
+    std::map<QString, std::vector<Value>> counted;
+    for (std::size_t from = 0; from < rows->rows.size(); from += std::size_t(kChunk)) {
+        const std::size_t to = std::min(rows->rows.size(), from + std::size_t(kChunk));
+        std::vector<Value> keys;
+        for (std::size_t i = from; i < to; ++i) keys.push_back(rows->rows[i][0]);
+        auto chunk = consignmentCounts(conn, keys, groups, error);
+        if (!chunk) return std::nullopt;
+        counted.merge(*chunk);
+    }
     result.reserve(rows->rows.size());
     for (const auto &r : rows->rows) {
-        const bool hasConsignments = !r[13].isNull() && r[13].toNumber() > 0;
+        const auto found = counted.find(keyText(r[0]));
+        const std::vector<Value> *c = found == counted.end() ? nullptr : &found->second;
         std::vector<Value> row;
         row.reserve(17);
         row.push_back(Value::text(keyText(r[0])));
@@ -123,15 +160,14 @@ std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connectio
         row.push_back(Value::text(fitted(positionNumberPart(textOf(r[2])), 10)));
         row.push_back(Value::text(textOf(r[3])));
         row.push_back(Value::text(fitted(r[4].isNull() ? QString() : r[4].toText(), 240)));
-        row.push_back(hasConsignments ? Value::text(fitted(r[5].isNull() ? QString() : r[5].toText(), 240))
-                                      : Value::null(Type::Character));
-        row.push_back(Value::text(fitted(joinedRegistration(textOf(r[6]), textOf(r[7])), 21)));
-        row.push_back(Value::text(textOf(r[8])));
+        row.push_back(c ? Value::text(fitted((*c)[7].isNull() ? QString() : (*c)[7].toText(), 240)) : Value::null(Type::Character));
+        row.push_back(Value::text(fitted(joinedRegistration(textOf(r[5]), textOf(r[6])), 21)));
+        row.push_back(Value::text(textOf(r[7])));
+        row.push_back(Value::number(r[8].isNull() ? 0 : r[8].toNumber(), 2));
         row.push_back(Value::number(r[9].isNull() ? 0 : r[9].toNumber(), 2));
-        row.push_back(Value::number(r[10].isNull() ? 0 : r[10].toNumber(), 2));
+        row.push_back(Value::number(r[10].isNull() ? 0 : r[10].toNumber(), 0));
         row.push_back(Value::number(r[11].isNull() ? 0 : r[11].toNumber(), 0));
-        row.push_back(Value::number(r[12].isNull() ? 0 : r[12].toNumber(), 0));
-        for (std::size_t i = 14; i <= 18; ++i) row.push_back(Value::number(r[i].isNull() ? 0 : r[i].toNumber(), 0));
+        for (std::size_t i = 2; i <= 6; ++i) row.push_back(Value::number(c && !(*c)[i].isNull() ? (*c)[i].toNumber() : 0, 0));
         result.push_back(std::move(row));
     }
     // Date (the empty date first), then the shortened position, then the key: the text rule is

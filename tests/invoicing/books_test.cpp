@@ -343,6 +343,28 @@ TEST_P(ArrivalBookTest, CountsTextsAndKinds)
     EXPECT_EQ(empty->recordCount(), 0);
 }
 
+TEST_P(ArrivalBookTest, ConsignmentsCountedAcrossChunksOfHeaders)
+{
+    // More headers than one chunk of counts holds: each header counts only its own consignments.
+    constexpr int kHeaders = 1100;
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= kHeaders; ++i) {
+        const engine::Value h = header("ZBPOS", QDate(2024, 1, 1 + i % 28), QStringLiteral("X-1-%1").arg(i).toUtf8().constData());
+        for (int k = 0; k < i % 3; ++k) consignment(h, "EXW", "OBB1", "r");
+    }
+    ASSERT_TRUE(conn.commit());
+    const auto rows = arrivals({QDate(2024, 1, 1), QDate(2024, 1, 31)});
+    ASSERT_EQ(int(rows.size()), kHeaders);
+    int wrong = 0;
+    for (const auto &r : rows) {
+        const int i = engine::rtrim(r[2].toText()).toInt();
+        const int n = i % 3;
+        if (int(r[12].toNumber()) != n || int(r[13].toNumber()) != n || r[5].isNull() != (n == 0))
+            if (++wrong <= 3) ADD_FAILURE() << "header " << i << ": " << r[12].toNumber() << "/" << r[13].toNumber();
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_P(ArrivalBookTest, Period)
 {
     header("ZBPOS", QDate(2024, 1, 31), "X-1-LAST");
