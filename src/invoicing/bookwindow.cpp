@@ -85,7 +85,7 @@ void BookWindow::bindGrid()
     grid_->init();
     // Each column as wide as its heading and the values on screen, the long texts held back.
     for (int c = 0; c < grid_->model()->columnCount(); ++c)
-        grid_->setColumnWidth(c, std::min(320, std::max(static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c))));
+        grid_->setColumnWidth(c, std::min(220, std::max(static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c) + 12)));
 }
 
 void BookWindow::loadEmptyBook()
