@@ -52,7 +52,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
         ASSERT_TRUE(list);
         auto *grid = list->widget()->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
         ASSERT_TRUE(grid);
-        EXPECT_EQ(grid->model()->rowCount(), 3) << "the demo invoices";
+        EXPECT_EQ(grid->model()->rowCount(), 5) << "the demo invoices, the two domestic ones of the registers' December included";
         list->move(0, 0);
         list->resize(1380, 220);
 
