@@ -9,6 +9,9 @@
 //     transport row of the first consignment) beside the raw `SELECT ... WHERE item_id ... AND
 //     oper_id ... ORDER BY uq_id LIMIT 50` and the raw keyed read of that transport row through
 //     the C API (goal 2)
+// The same two pairs for the consignments window ("posiljke"), whose list reads every consignment
+// of every kind without a kind filter and finds its header by either link: the raw baseline is
+// `SELECT ... ORDER BY uq_id LIMIT 50` and the keyed read of the header by both links.
 // Each pair is measured five times, alternating; the minimum and median ratio are printed.
 
 #include "base/appset.h"
@@ -102,12 +105,19 @@ void use(const Database &d)
     base::appset().connection = &d.session->connection();
 }
 
-/// The window as `doForm("pojpos_ul")` opens it, its list shown and painted.
+/// One window measured: its profile and the raw queries that read the same first screen.
+struct Case {
+    const char *name;
+    const shipments::ConsignmentProfile &(*profile)();
+    const char *rawList;
+    const char *rawHeader;
+};
+
+/// The window as `doForm` opens it, its list shown and painted.
 struct Window {
     QPointer<forms::DocumentHost> host;
-    void open()
+    void open(const shipments::ConsignmentProfile &profile)
     {
-        const shipments::ConsignmentProfile &profile = shipments::receivedSingleProfile();
         host = forms::openDocument([&profile] { return new shipments::SingleConsignmentFormset(profile); },
                                    shipments::buildSingleConsignmentWindows);
         if (!host) die("open", QStringLiteral("the window did not open"));
@@ -140,18 +150,19 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void report(const char *engineName, const char *figure, const Pairs &pairs, double goal)
+void report(const char *engineName, const char *window, const char *figure, const Pairs &pairs, double goal)
 {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < pairs.measured.size(); ++i) ratios.push_back(pairs.measured[i] / pairs.baseline[i]);
     const double m = median(ratios), lo = *std::min_element(ratios.begin(), ratios.end());
-    std::printf("%-21s %-44s %9.2f / %9.2f ms  ratio min %5.2f median %5.2f  goal %3.1f  %s\n", engineName, figure,
-                median(pairs.measured) * 1000, median(pairs.baseline) * 1000, lo, m, goal, m <= goal ? "met" : "NOT MET");
-    std::printf("FIGURE|consignments window, %s: %s|%.2f|%.2f|<= %g|%s\n", engineName, figure, m, lo, goal, m <= goal ? "met" : "not met");
+    std::printf("%-21s %-10s %-44s %9.2f / %9.2f ms  ratio min %5.2f median %5.2f  goal %3.1f  %s\n", engineName, window,
+                figure, median(pairs.measured) * 1000, median(pairs.baseline) * 1000, lo, m, goal, m <= goal ? "met" : "NOT MET");
+    std::printf("FIGURE|%s window, %s: %s|%.2f|%.2f|<= %g|%s\n", window, engineName, figure, m, lo, goal,
+                m <= goal ? "met" : "not met");
     std::fflush(stdout);
 }
 
-void measure(const char *engineName, const Database &small, const Database &large, bool odbc)
+void measure(const char *engineName, const Case &c, const Database &small, const Database &large, bool odbc)
 {
     sqlite3 *db = nullptr;
     std::unique_ptr<rawqueries::RawOdbc> raw;
@@ -167,7 +178,7 @@ void measure(const char *engineName, const Database &small, const Database &larg
             use(k == 0 ? small : large);
             const auto start = Clock::now();
             Window w;
-            w.open();
+            w.open(c.profile());
             t[k] = since(start);
         }
         screen.add(t[1], t[0]);
@@ -175,25 +186,32 @@ void measure(const char *engineName, const Database &small, const Database &larg
         use(large);
         double load = 0, load0 = 0;
         for (int round = 0; round < kRounds; ++round) {
-            const shipments::ConsignmentProfile &profile = shipments::receivedSingleProfile();
-            shipments::SingleConsignmentFormset formset(profile);
+            shipments::SingleConsignmentFormset formset(c.profile());
             auto start = Clock::now();
             if (!formset.Load()) die("load", QStringLiteral("the tables did not open"));
             if (formset.session().cursor(QStringLiteral("zbpos_z"))->eof()) die("load", QStringLiteral("no transport row"));
             load += since(start);
             formset.unload();
             start = Clock::now();
-            if (rawQuery(QStringLiteral("SELECT * FROM pojpos_z WHERE item_id = 'POJPOS' AND oper_id = 'ULAZ' ORDER BY uq_id LIMIT 50")) != 50
-                || rawQuery(QStringLiteral("SELECT * FROM zbpos_z WHERE uq_id = '0100000001'")) != 1)
+            if (rawQuery(QString::fromLatin1(c.rawList)) != 50 || rawQuery(QString::fromLatin1(c.rawHeader)) != 1)
                 die("raw", QStringLiteral("not the rows"));
             load0 += since(start);
         }
         queries.add(load / kRounds, load0 / kRounds);
     }
     if (db) sqlite3_close(db);
-    report(engineName, "first screen, 1,000,000 / 1,000 consignments", screen, 1.5);
-    report(engineName, "first screen's queries / raw LIMIT 50", queries, 2.0);
+    report(engineName, c.name, "first screen, 1,000,000 / 1,000 consignments", screen, 1.5);
+    report(engineName, c.name, "first screen's queries / raw LIMIT 50", queries, 2.0);
 }
+
+const Case kCases[] = {
+    {"pojpos_ul", shipments::receivedSingleProfile,
+     "SELECT * FROM pojpos_z WHERE item_id = 'POJPOS' AND oper_id = 'ULAZ' ORDER BY uq_id LIMIT 50",
+     "SELECT * FROM zbpos_z WHERE uq_id = '0100000001'"},
+    // Every consignment, no kind filter; the header by either link, the first by key.
+    {"posiljke", shipments::consignmentsProfile, "SELECT * FROM pojpos_z ORDER BY uq_id LIMIT 50",
+     "SELECT * FROM zbpos_z WHERE uq_id = '0100000001' OR uq_id = '' ORDER BY uq_id LIMIT 1"},
+};
 
 Database sqliteDatabase(const QTemporaryDir &dir, const char *name, int rows)
 {
@@ -229,7 +247,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     {
         Database small = sqliteDatabase(dir, "small.sqlite", kSmall), large = sqliteDatabase(dir, "large.sqlite", kLarge);
-        measure("SQLite", small, large, false);
+        for (const Case &c : kCases) measure("SQLite", c, small, large, false);
         release(small, nullptr);
         release(large, nullptr);
     }
@@ -240,7 +258,7 @@ int main(int argc, char **argv)
     engine::Connection maker;
     if (!maker.openOdbc(QString::fromUtf8(qgetenv("NCTS_TEST_ODBC")))) die("ODBC", maker.lastError());
     Database small = odbcDatabase(dir, maker, kSmall), large = odbcDatabase(dir, maker, kLarge);
-    measure("PostgreSQL over ODBC", small, large, true);
+    for (const Case &c : kCases) measure("PostgreSQL over ODBC", c, small, large, true);
     release(small, &maker);
     release(large, &maker);
     return 0;

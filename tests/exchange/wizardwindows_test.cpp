@@ -3,6 +3,7 @@
 // answered, and what each window shows and says checked.
 
 #include "exchangefixture.h"
+#include "wizarddriving.h"
 
 #include "base/appset.h"
 #include "base/notices.h"
@@ -28,108 +29,9 @@
 #include <QTimer>
 
 using namespace exchange;
+using namespace wizarddriving;
 
 namespace {
-
-/// Collects the message boxes given while it lives.
-class MessageRecorder : public base::NoticeSink {
-public:
-    MessageRecorder() { previous_ = base::setNoticeSink(this); }
-    ~MessageRecorder() override { base::setNoticeSink(previous_); }
-    void showMessage(const QString &, bool) override {}
-    void clearMessage() override {}
-    void messageBox(const QString &text) override { boxes << text; }
-    void titledMessageBox(const QString &text, int, const QString &title) override { boxes << title + QStringLiteral(": ") + text; }
-    QStringList boxes;
-
-private:
-    base::NoticeSink *previous_ = nullptr;
-};
-
-/// Acts on the next modal window once it is up.
-void whenModal(std::function<void(QWidget *)> act, int tries = 300)
-{
-    QTimer::singleShot(10, [act = std::move(act), tries]() mutable {
-        if (QWidget *modal = QApplication::activeModalWidget()) return act(modal);
-        if (tries > 0) whenModal(std::move(act), tries - 1);
-    });
-}
-
-/// Answers the next file dialog with a path.
-void answerFileDialog(const QString &path, int tries = 1000)
-{
-    QTimer::singleShot(10, [path, tries] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (tries > 0) answerFileDialog(path, tries - 1);
-            return;
-        }
-        // The name typed into the dialog's name box, as the user types it.
-        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->setText(path);
-        else dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
-        // The dialog may still be reading its folder; then it stays open and is answered again.
-        if (tries > 0) QTimer::singleShot(50, [path, tries, dialog = QPointer<QFileDialog>(dialog)] {
-            if (dialog && dialog->isVisible()) answerFileDialog(path, tries - 1);
-        });
-    });
-}
-
-QPushButton *button(QWidget *window, const QString &caption)
-{
-    for (QPushButton *b : window->findChildren<QPushButton *>())
-        if (b->text() == caption) return b;
-    ADD_FAILURE() << "no button " << caption.toStdString();
-    return nullptr;
-}
-
-void click(QWidget *window, const QString &caption)
-{
-    QPushButton *b = button(window, caption);
-    if (!b) return;
-    b->window()->activateWindow();
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-/// Types a date into a date box as the user does: its whole text chosen, then the digits.
-void typeDate(QDateEdit *box, const char *digits)
-{
-    box->setFocus();
-    box->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(box, QString::fromLatin1(digits));
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
-/// Moves to a row of a grid and toggles its tick with the space bar.
-void toggleTick(QTableWidget *grid, int row)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, 0);
-    QTest::keyClick(grid->viewport(), Qt::Key_Space);
-}
-
-QStringList gridRows(QTableWidget *grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells{grid->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]")};
-        for (int c = 1; c < grid->columnCount(); ++c) cells << grid->item(r, c)->text();
-        rows << cells.join(u' ');
-    }
-    return rows;
-}
-
-QStringList tabs(forms::StdPageFrame *pages)
-{
-    QStringList out;
-    for (int i = 0; i < pages->count(); ++i) out << pages->tabText(i);
-    return out;
-}
-
-void savePicture(QWidget *w, const QString &name)
-{
-    w->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
-}
 
 class WizardWindows : public ExchangeDbTest {
 protected:
