@@ -169,7 +169,8 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
     layout->addLayout(right, 0, 1);
     const QString money = QStringLiteral("99,999,999.99");
     b.box(left, "Pozicija:", z("pozicija"), {}, 20);
-    b.box(left, "Datum_izrade:", z("datum_izrade"));
+    // Dates hold ten characters: a box of their width, not the column's whole.
+    b.box(left, "Datum_izrade:", z("datum_izrade"), {}, 8);
     b.box(left, "Prijevoznik:", z("prev_id"), {}, 24);
     b.box(left, "Gran. šped.:", z("grsped_id"), {}, 24);
     b.box(left, "ID ino špedicije:", z("inosped_id"), {}, 24);
@@ -204,10 +205,10 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
 
     b.box(right, "Granična CI:", z("ci_granica_id"), {}, 5);
     b.box(right, "Broj prijave", z("ci_gr_kontbr"), QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"), 21);
-    b.box(right, "Datum prelaska", z("ci_gr_datum"));
+    b.box(right, "Datum prelaska", z("ci_gr_datum"), {}, 8);
     b.box(right, "CI prijave", z("ci_prijave_id"), {}, 5);
     b.box(right, "Broj prijave", z("ci_pr_kontbr"), QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"), 21);
-    b.box(right, "Datum prijave", z("ci_pr_datum"));
+    b.box(right, "Datum prijave", z("ci_pr_datum"), {}, 8);
     auto *transit = new QHBoxLayout;
     addTo(transit, b.make(z("vrsta_provoznog_dokumenta"), {}, 4));
     addTo(transit, b.make(z("oznaka_provoznog_dokumenta"), {}, 16));

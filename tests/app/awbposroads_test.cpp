@@ -12,6 +12,8 @@
 
 #include <QTabWidget>
 
+#include <QLabel>
+
 namespace {
 
 class AwbposRoadsTest : public ConsignmentWindowTest {
@@ -204,3 +206,43 @@ TEST_P(AwbposRoadsTest, TheAirWaybillWindowPrintsItsVatDocumentAndArrivalNotice)
 }
 
 DBTEST_ON_BOTH_ENGINES(AwbposRoadsTest);
+
+// Every page of both entry forms as the user sees it on the air-waybill consignment, left as
+// pictures: the air-waybill form names its own header meanings, and both show the consignment's
+// own transport row (its other link blank), never the first transport row by key.
+TEST_P(AwbposRoadsTest, BothEntryFormsShowTheAirWaybillConsignmentOnEveryPage)
+{
+    for (const char *name : {"awbpos_uv", "posiljke"}) {
+        SCOPED_TRACE(name);
+        open(name);
+        focus(grid());
+        engine::Cursor *list = cursor("pojpos_z");
+        for (int i = 0; i < 8 && list->value(QStringLiteral("id_pojpos"))->toText().trimmed() != QLatin1String("LH_-2023-0101-I"); ++i)
+            key(grid(), Qt::Key_Down);
+        ASSERT_EQ(str(list->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "LH_-2023-0101-I");
+        // Linked one way only: the header is the transport row of that link.
+        EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText(), QStringLiteral("0100000901"));
+        key(grid(), Qt::Key_I, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmData")->isVisible());
+        main->mdiArea()->activeSubWindow()->resize(1000, 680);
+        auto *pages = window("frmData")->findChild<QTabWidget *>(QStringLiteral("pages"));
+        ASSERT_NE(pages, nullptr);
+        QStringList captions;
+        for (int i = 0; i < pages->count(); ++i) {
+            page(i);
+            for (QLabel *label : pages->widget(i)->findChildren<QLabel *>())
+                if (label->isVisible()) captions << label->text().trimmed();
+            EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-form-%2-%3.png")
+                                              .arg(QString::fromLatin1(name)).arg(i).arg(QString::fromStdString(GetParam()))));
+        }
+        EXPECT_EQ(shown("pozicija"), "LH_-2023-0101-I");
+        EXPECT_EQ(shown("id_uvoz"), "PODRAVKA");
+        const bool airWaybill = QByteArray(name) == "awbpos_uv";
+        for (const char *caption : {"Avio kompanija:", "HAWB:", "MAWB:", "Šifra prometa:"})
+            EXPECT_EQ(captions.contains(QString::fromUtf8(caption)), airWaybill) << caption << "\n" << str(captions.join(u'|'));
+        key(box("pozicija"), Qt::Key_Escape);
+        doc->release();
+        doc = nullptr;
+        QApplication::processEvents();
+    }
+}

@@ -292,7 +292,7 @@ TEST_P(WizardAccountingFile, TickedInvoicesBecomeTheFileByTheWizardsRoad)
     });
     answerFileDialog(path);
     click(w, QStringLiteral("Snimi na disk"));
-    EXPECT_EQ(proposed, QStringLiteral("RYIF%100001.txt").arg(QDate::currentDate().toString(QStringLiteral("yy")))) << filter.toStdString();
+    EXPECT_EQ(proposed, QStringLiteral("RYIF") + QDate::currentDate().toString(QStringLiteral("yy")) + QStringLiteral("00001.txt")) << filter.toStdString();
     EXPECT_TRUE(filter.contains(QStringLiteral("*.txt"))) << filter.toStdString();
 
     ASSERT_FALSE(messages.boxes.isEmpty());
