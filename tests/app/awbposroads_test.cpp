@@ -163,27 +163,18 @@ TEST_P(AwbposRoadsTest, ADeleteTakesTheConsignmentWithItsTransportRowOrNeither)
 // arrival notice with airline, MAWB and HAWB; both as the print manager asks for them.
 TEST_P(AwbposRoadsTest, TheAirWaybillWindowPrintsItsVatDocumentAndArrivalNotice)
 {
-    QString asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked = row.value.toText();
-    });
+    recordOfferedPrintForms();
     open("awbpos_uv");
     focus(grid());
     key(grid(), Qt::Key_F2);
-    EXPECT_EQ(str(asked), "AWBOBAVPRIS;POJEDPTVDOK");
+    EXPECT_EQ(str(offered), "AWBOBAVPRIS;POJEDPTVDOK");
     ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "LH_-2023-0101-I");
     key(grid(), Qt::Key_I, Qt::ControlModifier);
     enterScheme();
     key(box("id_schobr"), Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(window("frmBrowse")->isVisible()) << str(messages.join(QLatin1Char('|')));
 
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useDemoCompany();
     ASSERT_TRUE(doc->openprintdata(QStringLiteral("POJEDPTVDOK")));
     engine::Cursor *data = cursor("czbirptvdok1");
     ASSERT_NE(data, nullptr);
@@ -202,7 +193,6 @@ TEST_P(AwbposRoadsTest, TheAirWaybillWindowPrintsItsVatDocumentAndArrivalNotice)
         EXPECT_NE(notice.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(notice);
     EXPECT_EQ(notice.indexOf(QStringLiteral("TK_-2023-0102-I")), -1) << "only the current consignment";
     doc->closeprintdata(QStringLiteral("AWBOBAVPRIS"));
-    shell::oapp().company = previousCompany;
 }
 
 DBTEST_ON_BOTH_ENGINES(AwbposRoadsTest);
