@@ -54,6 +54,17 @@ protected:
         for (int r = 1; r <= lines->heldCount(); ++r) amounts << QString::number(lines->valueAt(r, 1).toNumber(), 'f', 2);
         return str(amounts.join(QLatin1Char(' ')));
     }
+    /// Opens a window by name and moves down its list, by keys, to the first demo air-waybill
+    /// consignment.
+    void openOnFirstAirWaybill(const char *name)
+    {
+        open(name);
+        focus(grid());
+        engine::Cursor *list = cursor("pojpos_z");
+        for (int i = 0; i < 8 && list->value(QStringLiteral("id_pojpos"))->toText().trimmed() != QLatin1String("LH_-2023-0101-I"); ++i)
+            key(grid(), Qt::Key_Down);
+        ASSERT_EQ(str(list->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "LH_-2023-0101-I");
+    }
     void enterScheme()
     {
         pageOf("id_schobr");
@@ -75,12 +86,8 @@ TEST_P(AwbposRoadsTest, AnEurContractLineIsPricedAndStoredInKuna)
     contract("EUR", "978", "#IZNOS#");
     for (const char *name : {"awbpos_uv", "posiljke"}) {
         SCOPED_TRACE(name);
-        open(name);
-        focus(grid());
-        engine::Cursor *list = cursor("pojpos_z");
-        for (int i = 0; i < 8 && list->value(QStringLiteral("id_pojpos"))->toText().trimmed() != QLatin1String("LH_-2023-0101-I"); ++i)
-            key(grid(), Qt::Key_Down);
-        ASSERT_EQ(str(list->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "LH_-2023-0101-I");
+        openOnFirstAirWaybill(name);
+        if (HasFatalFailure()) return;
         key(grid(), Qt::Key_I, Qt::ControlModifier);
         ASSERT_TRUE(window("frmData")->isVisible());
         enterScheme();
@@ -204,12 +211,8 @@ TEST_P(AwbposRoadsTest, BothEntryFormsShowTheAirWaybillConsignmentOnEveryPage)
 {
     for (const char *name : {"awbpos_uv", "posiljke"}) {
         SCOPED_TRACE(name);
-        open(name);
-        focus(grid());
-        engine::Cursor *list = cursor("pojpos_z");
-        for (int i = 0; i < 8 && list->value(QStringLiteral("id_pojpos"))->toText().trimmed() != QLatin1String("LH_-2023-0101-I"); ++i)
-            key(grid(), Qt::Key_Down);
-        ASSERT_EQ(str(list->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "LH_-2023-0101-I");
+        openOnFirstAirWaybill(name);
+        if (HasFatalFailure()) return;
         // Linked one way only: the header is the transport row of that link.
         EXPECT_EQ(cursor("zbpos_z")->value(QStringLiteral("uq_id"))->toText(), QStringLiteral("0100000901"));
         key(grid(), Qt::Key_I, Qt::ControlModifier);

@@ -3,8 +3,13 @@
 // Driving the wizard windows as the user does: message boxes recorded, file dialogs answered,
 // buttons clicked, dates typed, ticks toggled with the space bar, grids read back.
 
+#include "exchangefixture.h"
+
+#include "base/appset.h"
 #include "base/notices.h"
+#include "exchange/exchangewindows.h"
 #include "forms/stdcontrols.h"
+#include "shell/componentlaunch.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -14,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -122,5 +128,52 @@ inline void savePicture(QWidget *w, const QString &name)
 {
     w->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
 }
+
+/// Opens a wizard by name as the menu does, shown and exposed.
+template <class W>
+W *openWizard(const char *name)
+{
+    auto *window = qobject_cast<W *>(shell::doForm(QString::fromLatin1(name), QString::fromLatin1(name)));
+    EXPECT_NE(window, nullptr) << name;
+    if (window) {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    return window;
+}
+
+/// The wizards over a fresh database per engine, registered by name as the menu opens them,
+/// with a working folder of their own and the message boxes recorded.
+class WizardWindowTest : public ExchangeDbTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        base::appset().connection = &conn;
+        exchange::registerExchangeWindows();
+        oldCurrent_ = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldCurrent_);
+        base::appset();
+        for (const char *holder : {"sender", "receiver", "sendtopryd"}) shell::releaseHeldForm(QString::fromLatin1(holder));
+        ExchangeDbTest::TearDown();
+    }
+
+    template <class W>
+    W *open(const char *name)
+    {
+        return openWizard<W>(name);
+    }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+
+private:
+    QString oldCurrent_;
+};
 
 } // namespace wizarddriving

@@ -84,41 +84,12 @@ int countRows(engine::Connection &conn, const QString &sql)
     return rs && !rs->rows.empty() ? int(rs->rows[0][0].toNumber()) : -1;
 }
 
-template <class W>
-W *openWindow(const char *name)
-{
-    auto *window = qobject_cast<W *>(shell::doForm(QString::fromLatin1(name), QString::fromLatin1(name)));
-    EXPECT_NE(window, nullptr) << name;
-    if (window) {
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    return window;
-}
-
-class WizardCancel : public ExchangeDbTest {
+class WizardCancel : public WizardWindowTest {
 protected:
-    void SetUp() override
-    {
-        ExchangeDbTest::SetUp();
-        if (HasFatalFailure()) return;
-        base::appset().connection = &conn;
-        registerExchangeWindows();
-        oldCurrent_ = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldCurrent_);
-        for (const char *holder : {"sender", "receiver"}) shell::releaseHeldForm(QString::fromLatin1(holder));
-        base::appset();
-        ExchangeDbTest::TearDown();
-    }
-
     /// The sender on March 2026 with its documents found.
     SenderWindow *senderWithDocuments()
     {
-        auto *w = openWindow<SenderWindow>("sender");
+        auto *w = openWizard<SenderWindow>("sender");
         if (!w) return nullptr;
         typeDate(w->findChild<QDateEdit *>(QStringLiteral("startdate1")), "01032026");
         typeDate(w->findChild<QDateEdit *>(QStringLiteral("enddate1")), "31032026");
@@ -127,12 +98,6 @@ protected:
         w->pages()->setCurrentIndex(3);
         return w;
     }
-
-    QTemporaryDir dir;
-    MessageRecorder messages;
-
-private:
-    QString oldCurrent_;
 };
 
 } // namespace
@@ -193,7 +158,7 @@ TEST_P(WizardCancel, OdustaniWhileImportingLeavesNoHalfDocument)
     ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zbpos_z")));
     messages.boxes.clear();
 
-    auto *w = openWindow<ReceiverWindow>("receiver");
+    auto *w = openWizard<ReceiverWindow>("receiver");
     ASSERT_NE(w, nullptr);
     answerFileDialog(path);
     click(w, QStringLiteral("Učitaj datoteku"));
@@ -255,7 +220,7 @@ TEST_P(WizardAccountingFile, TickedInvoicesBecomeTheFileByTheWizardsRoad)
     line(c, "CARINA", "SK1", "", 25, 999, 249.75);
     invoice("SPEDFAKT", QStringLiteral("125-09"), QDate(2010, 2, 1), "191", "HRK", QStringLiteral("KUPAC")); // after the period
 
-    auto *w = openWindow<SenderWindow>("sender");
+    auto *w = openWizard<SenderWindow>("sender");
     ASSERT_NE(w, nullptr);
     typeDate(w->findChild<QDateEdit *>(QStringLiteral("startdate1")), "01012010");
     typeDate(w->findChild<QDateEdit *>(QStringLiteral("enddate1")), "31012010");

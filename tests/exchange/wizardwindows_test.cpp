@@ -33,44 +33,7 @@ using namespace wizarddriving;
 
 namespace {
 
-class WizardWindows : public ExchangeDbTest {
-protected:
-    void SetUp() override
-    {
-        ExchangeDbTest::SetUp();
-        if (HasFatalFailure()) return;
-        base::appset().connection = &conn;
-        registerExchangeWindows();
-        oldCurrent_ = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldCurrent_);
-        base::appset();
-        for (const char *holder : {"sender", "receiver", "sendtopryd"}) shell::releaseHeldForm(QString::fromLatin1(holder));
-        ExchangeDbTest::TearDown();
-    }
-
-    template <class W>
-    W *open(const char *name)
-    {
-        QWidget *w = shell::doForm(QString::fromLatin1(name), QString::fromLatin1(name));
-        auto *window = qobject_cast<W *>(w);
-        EXPECT_NE(window, nullptr) << name;
-        if (window) {
-            window->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        }
-        return window;
-    }
-
-    QTemporaryDir dir;
-    MessageRecorder messages;
-
-private:
-    QString oldCurrent_;
-};
+class WizardWindows : public WizardWindowTest {};
 
 } // namespace
 
