@@ -253,7 +253,9 @@ public:
     /// Validates every changed control of `object` (default: the whole formset), deepest first.
     bool procdataentry(QObject *object = nullptr);
     bool refreshform();
-    bool printform(const QString &printFormIds);
+    /// Opens the print manager for the print forms `printFormIds` (";"-separated); a window may
+    /// rewrite the list first.
+    virtual bool printform(const QString &printFormIds);
     bool releaselinkedobject();
     int getbuffermode(const QString &alias = QString()) const;
     QString getallused() const;

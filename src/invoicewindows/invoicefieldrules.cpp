@@ -50,6 +50,7 @@ invoicing::LineFields readLine(const engine::Cursor &c)
     invoicing::LineFields l;
     l.sifra = t("sifra");
     l.tekst = t("tekst");
+    l.tekst_dom = t("tekst_dom");
     l.por_tar = t("por_tar");
     l.sifra_por = t("sifra_por");
     l.id_porosl = t("id_porosl");
@@ -70,7 +71,8 @@ invoicing::LineFields readLine(const engine::Cursor &c)
 Value fieldValue(const invoicing::LineFields &l, const QString &field)
 {
     const std::map<QString, Value> values{
-        {QStringLiteral("tekst"), Value::text(l.tekst)},         {QStringLiteral("por_tar"), Value::text(l.por_tar)},
+        {QStringLiteral("tekst"), Value::text(l.tekst)},         {QStringLiteral("tekst_dom"), Value::text(l.tekst_dom)},
+        {QStringLiteral("por_tar"), Value::text(l.por_tar)},
         {QStringLiteral("sifra_por"), Value::text(l.sifra_por)}, {QStringLiteral("id_porosl"), Value::text(l.id_porosl)},
         {QStringLiteral("tx_porosl"), Value::memo(l.tx_porosl)}, {QStringLiteral("sif_mje_t"), Value::text(l.sif_mje_t)},
         {QStringLiteral("cid_val"), Value::text(l.cid_val)},     {QStringLiteral("sch_knj"), Value::text(l.sch_knj)},
@@ -107,10 +109,23 @@ bool runLineRule(const Rules &r, LineEntry entry, engine::Array &result)
     invoicing::LineFields fields = readLine(*lines);
     const invoicing::PriceHeader header = priceHeader(r);
     invoicing::LineRules rules(fields, [header](const invoicing::PriceLine &line) { return invoicing::linePrice(header, line); });
+    if ((r.formset() && r.formset()->profile().foreignCurrency)) {
+        rules.foreignTexts = true;
+        rules.language = engine::rtrim(r.value(kHeader, QStringLiteral("lang_id")).toText());
+    }
     for (const char *f : {"iznbp", "iznpor", "iznos"})
         if (r.pending("frmdata1", QString::fromLatin1(f))) rules.pending.insert(QString::fromLatin1(f));
     switch (entry) {
-    case LineEntry::Service: rules.service(recordOf(result)); break;
+    case LineEntry::Service: {
+        invoicing::CodeRecord record = recordOf(result);
+        // A lookup that hands back only some columns leaves out the foreign texts: read them.
+        if (rules.foreignTexts && !record.empty() && !record.count(QStringLiteral("INO_TXT"))) {
+            const invoicing::CodeRecord stored = invoicing::serviceRecord(fields.sifra);
+            if (const auto it = stored.find(QStringLiteral("INO_TXT")); it != stored.end()) record.insert(*it);
+        }
+        rules.service(record);
+        break;
+    }
     case LineEntry::Tariff: rules.tariff(recordOf(result)); break;
     case LineEntry::Rate: rules.rate(); break;
     case LineEntry::Exemption: rules.exemption(recordOf(result)); break;
@@ -176,7 +191,10 @@ std::map<QString, HeaderRule> headerRules()
         r.storeHeader(QStringLiteral("uk_iznpla"), Value::number(invoicing::amountToPay(total, paid), 2));
         const QString payments = r.value(kHeader, QStringLiteral("uplate")).toText();
         if (payments.trimmed().isEmpty()) {
-            r.storeHeader(QStringLiteral("uplate"), Value::memo(invoicing::paymentsText(payments)));
+            const QString text = (r.formset() && r.formset()->profile().foreignCurrency)
+                                     ? invoicing::paymentsText(payments, r.value(kHeader, QStringLiteral("lang_id")).toText())
+                                     : invoicing::paymentsText(payments);
+            r.storeHeader(QStringLiteral("uplate"), Value::memo(text));
             if (QWidget *w = r.window("frmData"))
                 if (auto *memo = w->findChild<forms::BoundEditBox *>(QStringLiteral("uplate"))) memo->refresh();
         }

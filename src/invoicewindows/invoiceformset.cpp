@@ -9,6 +9,7 @@
 #include "invoicing/headerrules.h"
 #include "invoicing/invoicesave.h"
 #include "invoicing/printdata.h"
+#include "invoicing/storedrate.h"
 #include "invoicing/transfer.h"
 #include "base/notices.h"
 #include "shell/scripts.h"
@@ -35,6 +36,16 @@ QString textOf(const engine::Cursor *c, const char *field)
     if (!c || c->eof()) return {};
     const auto v = c->value(QString::fromLatin1(field));
     return v ? engine::rtrim(v->toText()) : QString();
+}
+
+/// Puts the rate of the header's bank list into `tecaj`; a header without such a list keeps
+/// the rate it has.
+bool storeRate(engine::Cursor &header, QString *error)
+{
+    const std::optional<double> rate =
+        invoicing::storedRate(textOf(&header, "id_banke"), header.value(QStringLiteral("datum_dok")).value_or(Value()).toDate(),
+                              textOf(&header, "nid_val"), textOf(&header, "cid_val"));
+    return !rate || header.replace(QStringLiteral("tecaj"), Value::number(*rate, 8), error);
 }
 
 /// Rereads every list grid of a member form (the line list after lines came or went).
@@ -154,9 +165,13 @@ bool InvoiceFormset::beforesave(const QString &alias)
     if (!is(alias, kHeader)) return true;
     engine::Cursor *header = session().cursor(kHeader);
     if (!header || header->eof()) return true;
+    QString error;
+    if (profile_.foreignCurrency && !storeRate(*header, &error)) {
+        reportError(QStringLiteral("Zaglavlje nije spremljeno: %1").arg(error));
+        return false;
+    }
     // Its result is not used: the header's own script only prepares the row.
     runScript(QStringLiteral("BEFORESAVE_Z"));
-    QString error;
     if (!header->replace(QStringLiteral("item_id"), Value::text(profile_.itemId), &error)
         || !header->replace(QStringLiteral("oper_id"), Value::text(QString()), &error)
         || !header->replace(QStringLiteral("oper_sign"), Value::number(profile_.operSign), &error)) {
@@ -170,6 +185,13 @@ bool InvoiceFormset::beforesave(const QString &alias)
             return false;
         }
     return true;
+}
+
+bool InvoiceFormset::printform(const QString &printFormIds)
+{
+    if (!profile_.foreignCurrency) return xfrmsetdatastd::printform(printFormIds);
+    return xfrmsetdatastd::printform(
+        invoicing::InvoicePrintData::formsForPosition(printFormIds, textOf(session().cursor(kHeader), "pozicija")));
 }
 
 bool InvoiceFormset::datasave(const QString &aliases)
@@ -202,7 +224,8 @@ bool InvoiceFormset::aftersave(const QString &alias)
     const QString key = headerKey();
     if (conn && workList_ && workList_->belongsTo(key)) {
         engine::SessionGuard guard(session());
-        const invoicing::SaveResult transfer = invoicing::transferWorkList(*conn, workList_, key);
+        const invoicing::SaveResult transfer = invoicing::transferWorkList(
+            *conn, workList_, key, profile_.foreignCurrency ? textOf(session().cursor(kHeader), "lang_id") : QString());
         if (!transfer.ok) reportError(transfer.message);
         if (!workList_ || !workList_->belongsTo(key)) workList_.reset();
         if (engine::Cursor *lines = session().cursor(kLines)) {

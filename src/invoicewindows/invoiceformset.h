@@ -36,6 +36,8 @@ public:
     bool datasave(const QString &aliases) override;
     bool openprintdata(const QString &formId) override;
     bool closeprintdata(const QString &formId) override;
+    /// A foreign-currency invoice offers its print form's air or sea variant by its position.
+    bool printform(const QString &printFormIds) override;
     void rowchanged(const QString &alias) override;
     bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;

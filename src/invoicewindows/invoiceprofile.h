@@ -29,14 +29,23 @@ struct InvoiceProfile {
     std::map<QString, QString> captions;
     /// Header fields the window leaves out.
     QStringList hiddenFields;
+    /// Foreign-currency invoice: the rate `tecaj` stored on every header save, line texts in the
+    /// invoice language, the advance-payment text by language, the print form by position.
+    bool foreignCurrency = false;
 
     /// The list filter: headers whose kind begins with the profile's.
     QString listFilter() const;
+    /// The boxes a new header sets and their values: `newDefaults`, then for a foreign-currency
+    /// invoice language, bank and currency from the settings.
+    std::vector<std::pair<QString, QString>> newHeaderDefaults() const;
     QString captionOf(const QString &field, const QString &fallback) const;
     bool shows(const QString &field) const { return !hiddenFields.contains(field, Qt::CaseInsensitive); }
 };
 
 /// The domestic invoice "Kunska faktura" (`spedfakt`, kind "SPEDFAKT", print form "SPEDFAKT").
 const InvoiceProfile &domesticInvoiceProfile();
+/// The foreign-currency invoice (`sdevfakt`, kind "SDEVFAKT", print forms "SDEVFAKT;SPECDEVFAKT");
+/// the framework's own captions, language, bank and currency of a new header from the settings.
+const InvoiceProfile &foreignInvoiceProfile();
 
 } // namespace invoicewindows

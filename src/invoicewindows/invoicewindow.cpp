@@ -141,7 +141,12 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
         pick->lookup_retfld = profile.consignmentReturnField;
     }
     b.box(left, head, "Pozicija:", "pozicija");
+    if (profile.foreignCurrency) b.box(left, head, "Pozicija:", "pozicija_kupca");
     b.box(left, head, "Kupac:", "id_kupca");
+    if (profile.foreignCurrency) {
+        b.box(left, head, "Kontakt osoba:", "ref_kupca");
+        b.box(left, head, "Oznaka jezika:", "lang_id");
+    }
     b.box(left, head, "Valuta:", "cid_val", QStringLiteral("XXX"));
     b.box(left, head, "Tečajna lista:", "id_banke");
     b.box(left, head, "Ugovor:", "ozn_ugo");
@@ -179,6 +184,12 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     b.box(gr, goods, "Obr_kg:", "obr_kg", weight);
     b.box(gr, goods, "Lade_m:", "lade_m", weight);
     b.box(gr, goods, "Volumen:", "volumen", weight);
+    if (profile.foreignCurrency) {
+        b.box(gr, goods, "Ino. poz./HAWB/HBL:", "inosped_pozicija", QString(20, QLatin1Char('X')));
+        b.box(gr, goods, "Reg. br./MAWB/MBL:", "vozilo_regbr", QString(10, QLatin1Char('X')));
+        b.box(gr, goods, "", "vozilo_regbr_prik", QString(10, QLatin1Char('X')));
+        b.box(gr, goods, "Kontejner:", "kontejner");
+    }
     gr->addRow(QStringLiteral("Vrijednost:"), goodsGrid(goods, formset));
     codelists::taskButtons(entry, layout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});
     entry.resize(900, 600);
@@ -239,14 +250,14 @@ void buildInvoiceWindows(forms::DocumentHost &host)
     formset.applyNewDefaults = [weak, &profile] {
         auto r = weak.lock();
         if (!r) return;
-        for (const auto &[field, value] : profile.newDefaults) r->type(field, Value::text(value));
+        for (const auto &[field, value] : profile.newHeaderDefaults()) r->type(field, Value::text(value));
     };
     new RulesHolder(&entry, rules);
 }
 
 void registerInvoiceWindows()
 {
-    for (const InvoiceProfile *profile : {&domesticInvoiceProfile()})
+    for (const InvoiceProfile *profile : {&domesticInvoiceProfile(), &foreignInvoiceProfile()})
         forms::registerDocument(profile->name, [profile] { return new InvoiceFormset(*profile); }, buildInvoiceWindows);
 }
 

@@ -24,6 +24,13 @@ QString paymentsText(const QString &current)
     return current.trimmed().isEmpty() ? QStringLiteral("Uplaćeno avansom od ") : current;
 }
 
+QString paymentsText(const QString &current, const QString &langId)
+{
+    if (!current.trimmed().isEmpty()) return current;
+    return langId.trimmed() == QLatin1String("191") ? QStringLiteral("Uplaćeno avansom od ")
+                                                     : QStringLiteral("Payment in advance on ");
+}
+
 bool positionDiffers(const QString &position, const QString &consignmentId)
 {
     const QString id = consignmentId.trimmed();

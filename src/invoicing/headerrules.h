@@ -22,6 +22,9 @@ double amountToPay(double total, double paid);
 /// The text "Uplate:" takes when an amount was paid: "Uplaćeno avansom od " into an empty one,
 /// anything typed kept as it stands.
 QString paymentsText(const QString &current);
+/// The same on a foreign-currency invoice: "Uplaćeno avansom od " when the language `langId`
+/// is "191" (Croatian), else "Payment in advance on " (also without a language).
+QString paymentsText(const QString &current, const QString &langId);
 
 /// Whether the position and the consignment differ (the notice "Pozicija i oznaka pošiljke se
 /// razlikuju"): the trimmed position does not begin with the trimmed consignment id; never for

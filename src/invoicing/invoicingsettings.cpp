@@ -25,4 +25,11 @@ Currency homeCurrency()
 
 QString nationalBank() { return setting(QStringLiteral("Invoicing/nationalBank"), QStringLiteral("HNB")); }
 
+ForeignDefaults foreignInvoiceDefaults()
+{
+    return {setting(QStringLiteral("Invoicing/foreignLanguage"), QStringLiteral("826")),
+            setting(QStringLiteral("Invoicing/foreignBank"), QStringLiteral("HNB")),
+            setting(QStringLiteral("Invoicing/foreignCurrency"), QStringLiteral("EUR"))};
+}
+
 } // namespace invoicing

@@ -16,4 +16,13 @@ Currency homeCurrency();
 /// "Invoicing/nationalBank", "HNB").
 QString nationalBank();
 
+/// What a new foreign-currency invoice starts with: language (setting "Invoicing/foreignLanguage",
+/// "826"), bank ("Invoicing/foreignBank", "HNB") and currency ("Invoicing/foreignCurrency", "EUR").
+struct ForeignDefaults {
+    QString language;
+    QString bank;
+    QString currency;
+};
+ForeignDefaults foreignInvoiceDefaults();
+
 } // namespace invoicing

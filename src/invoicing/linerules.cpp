@@ -1,5 +1,7 @@
 #include "linerules.h"
 
+#include "codelists/linetax.h"
+
 #include "lineamounts.h"
 
 #include "engine/cursor.h"
@@ -98,6 +100,14 @@ void LineRules::service(const CodeRecord &record)
     // the new tariff's tax kind.
     if (!record.empty()) {
         fields_.tekst = textOf(record, "TEKST");
+        if (foreignTexts) {
+            fields_.tekst_dom = fields_.tekst;
+            mark("tekst_dom");
+            if (!language.trimmed().isEmpty())
+                if (const auto it = record.find(QStringLiteral("INO_TXT")); it != record.end())
+                    if (const std::optional<QString> own = codelists::foreignText(it->second.toText(), language))
+                        fields_.tekst = *own;
+        }
         mark("tekst");
         fields_.por_tar = textOf(record, "POR_TAR");
         mark("por_tar");

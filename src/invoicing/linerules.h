@@ -25,7 +25,7 @@ CodeRecord exemptionRecord(const QString &code);
 
 /// The values of the invoice line being entered, as its fields hold them.
 struct LineFields {
-    QString sifra, tekst, por_tar, sifra_por, id_porosl, tx_porosl, sif_mje_t, cid_val, sch_knj;
+    QString sifra, tekst, tekst_dom, por_tar, sifra_por, id_porosl, tx_porosl, sif_mje_t, cid_val, sch_knj;
     double por_stopa = 0, osl_stopa = 0, cijena = 0, kolicina = 0, iznbp = 0, iznpor = 0, iznos = 0;
 };
 
@@ -45,6 +45,10 @@ public:
 
     /// Field names (lower case) whose own entry is pending.
     QSet<QString> pending;
+    /// A foreign-currency invoice's lines keep the service's home text in `tekst_dom` and take
+    /// the text of the invoice language `language` (from the service's `ino_txt`) where it has one.
+    bool foreignTexts = false;
+    QString language;
 
     void service(const CodeRecord &record);   ///< `sifra` entered
     void tariff(const CodeRecord &record);    ///< `por_tar` entered

@@ -4,6 +4,9 @@
 #include "headertotals.h"
 #include "lineamounts.h"
 #include "lineterms.h"
+#include "linerules.h"
+
+#include "codelists/linetax.h"
 
 #include "engine/value.h"
 #include "pricing/cambiovalute.h"
@@ -58,6 +61,15 @@ QString exemptionSnapshot(const QString &text)
     return QStringLiteral("TEKST=") + value;
 }
 
+/// A service's text in a language from its foreign texts; nullopt when it has none.
+std::optional<QString> serviceText(const QString &sifra, const QString &language)
+{
+    const CodeRecord record = serviceRecord(sifra);
+    const auto it = record.find(QStringLiteral("INO_TXT"));
+    if (it == record.end()) return std::nullopt;
+    return codelists::foreignText(it->second.toText(), language);
+}
+
 } // namespace
 
 QString transferFailure(const QString &reason)
@@ -65,7 +77,8 @@ QString transferFailure(const QString &reason)
     return QStringLiteral("Stavke pošiljke nisu prenesene: %1. Ponovite spremanje.").arg(reason);
 }
 
-SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &list, const QString &headerKey)
+SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &list, const QString &headerKey,
+                            const QString &language)
 {
     SaveResult result;
     if (!list) {
@@ -109,7 +122,9 @@ SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &l
             }
             net = converted;
         }
-        const LineTerms terms = serviceTerms(sifra);
+        LineTerms terms = serviceTerms(sifra);
+        if (!language.trimmed().isEmpty())
+            if (const std::optional<QString> own = serviceText(sifra, language)) terms.tekst = *own;
         const bool exempt = !terms.id_porosl.isEmpty() && terms.exemptionFound;
         const double exemption = exempt ? terms.osl_stopa : 0;
         const auto amounts = lineAmounts(net, terms.por_stopa, exemption, &why);

@@ -16,8 +16,10 @@ namespace invoicing {
 /// list of the header's bank on or before `datum_dok`. Then the header's totals are set from
 /// its stored lines. On success the list is consumed (reset); on failure nothing is written,
 /// the list waits and the message says "Stavke pošiljke nisu prenesene: <razlog>. Ponovite
-/// spremanje.". A list built for another header is refused and kept.
-SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &list, const QString &headerKey);
+/// spremanje.". A list built for another header is refused and kept. With a `language` (a
+/// foreign-currency invoice's) a line takes its service's text in that language where it has one.
+SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &list, const QString &headerKey,
+                            const QString &language = {});
 
 /// The message of a transfer that did not happen.
 QString transferFailure(const QString &reason);

@@ -1,0 +1,149 @@
+// The foreign-currency invoice window `sdevfakt` in the work area, once per engine, over the demo
+// rows of the code lists, rate lists, consignments and invoices, driven by keys: a new header
+// starts in English, with the national bank and in euro; every header save stores the rate of its
+// bank's list; the paid amount's text is in the invoice language; a typed line takes the service's
+// English text and keeps the Croatian one beside it; F2 offers the print form for the position.
+
+#include "contracttestsupport.h"
+
+#include "invoicewindows/invoiceformset.h"
+#include "shipments/singleconsignmentformset.h"
+
+#include <QTabWidget>
+
+namespace {
+
+using engine::Value;
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+class SdevfaktWindowTest : public ContractWindowTest {
+protected:
+    void SetUp() override
+    {
+        ContractWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
+            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
+        shipments::registerShipmentWindows();
+        invoicewindows::registerInvoiceWindows();
+    }
+    void page(int index)
+    {
+        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    /// The rate stored with the invoice `number`; -1 without it.
+    double storedRate(const char *number)
+    {
+        const auto rows = conn.query(QStringLiteral("SELECT tecaj FROM faktura_z WHERE ozn_dok = ?"),
+                                     {Value::text(QString::fromLatin1(number))});
+        EXPECT_TRUE(rows) << str(conn.lastError());
+        return rows && rows->rows.size() == 1 ? rows->rows[0][0].toNumber() : -1;
+    }
+    /// Ctrl+W in the header entry form.
+    void saveHeader()
+    {
+        key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
+    }
+    /// A new header with its number and the date of the demo's second national-bank list.
+    void newHeader(const QString &number)
+    {
+        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmData")->isVisible());
+        page(0);
+        enter("frmData", "ozn_dok", number);
+        enter("frmData", "datum_dok", QStringLiteral("30122022"));
+    }
+};
+
+TEST_P(SdevfaktWindowTest, ANewInvoiceStartsInEnglishInEuroAndStoresItsBanksRateOnEverySave)
+{
+    open("sdevfakt");
+    EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral(" - pregled")) << "no caption of its own";
+    EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 0) << "the demo invoices are kuna invoices";
+
+    newHeader(QStringLiteral("1/2023-D"));
+    EXPECT_EQ(field("faktura_z", "item_id"), "SDEVFAKT");
+    EXPECT_EQ(text("frmData", "lang_id"), "826");
+    EXPECT_EQ(text("frmData", "id_banke"), "HNB");
+    EXPECT_EQ(text("frmData", "cid_val"), "EUR");
+    EXPECT_EQ(field("faktura_z", "nid_val"), "978") << "the currency's rule ran";
+    for (const char *hidden : {"sch_knj", "lade_m", "volumen"})
+        EXPECT_EQ(window("frmData")->findChild<forms::DataEntryBox *>(QString::fromLatin1(hidden)), nullptr) << hidden << " is not shown";
+    page(1);
+    ASSERT_NE(box("frmData", "kontejner"), nullptr);
+    enter("frmData", "kontejner", QStringLiteral("MSKU1234565"));
+    enter("frmData", "inosped_pozicija", QStringLiteral("HBL-778"));
+    page(0);
+    enter("frmData", "uk_iznupl", QStringLiteral("100"));
+    EXPECT_EQ(field("faktura_z", "uplate"), "Payment in advance on") << "an English invoice";
+    saveHeader();
+    EXPECT_NEAR(storedRate("1/2023-D"), 7.5345, 1e-9) << "EUR of the HNB list of 30.12.2022";
+    EXPECT_EQ(column(QStringLiteral("SELECT kontejner FROM faktura_z WHERE ozn_dok = '1/2023-D'")), "MSKU1234565");
+
+    // A bank without lists leaves the rate; another currency of the bank's list replaces it.
+    enter("frmData", "id_banke", QStringLiteral("ZABA"));
+    saveHeader();
+    EXPECT_NEAR(storedRate("1/2023-D"), 7.5345, 1e-9) << "no ZABA list: unchanged";
+    enter("frmData", "id_banke", QStringLiteral("HNB"));
+    enter("frmData", "cid_val", QStringLiteral("USD"));
+    enter("frmData", "datum_dok", QStringLiteral("31122022"));
+    saveHeader();
+    EXPECT_NEAR(storedRate("1/2023-D"), 7.064035, 1e-9) << "USD of the latest earlier list, 30.12.2022";
+}
+
+TEST_P(SdevfaktWindowTest, ATypedLineTakesTheEnglishTextAndKeepsTheCroatianOne)
+{
+    open("sdevfakt");
+    newHeader(QStringLiteral("2/2023-D"));
+    auto *button = window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    EXPECT_EQ(text("frmdata1", "tekst"), "Customs clearance - import declaration");
+    EXPECT_EQ(field("faktura_s", "tekst_dom"), "Carinsko posredovanje - uvozna deklaracija");
+    EXPECT_EQ(field("faktura_s", "por_tar"), "PDV25") << "the rest of the service as on any invoice";
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    EXPECT_EQ(column(QStringLiteral("SELECT tekst FROM faktura_s WHERE sifra = 'CAR-UVOZ' AND tekst_dom = "
+                                    "'Carinsko posredovanje - uvozna deklaracija'")),
+              "Customs clearance - import declaration");
+}
+
+TEST_P(SdevfaktWindowTest, F2OffersThePrintFormOfThePositionsKindOfShipment)
+{
+    QStringList asked;
+    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
+        for (const forms::ParamRow &row : rows)
+            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked << row.value.toText();
+    });
+    open("sdevfakt");
+    newHeader(QStringLiteral("3/2023-D"));
+    struct Case {
+        const char *position, *forms;
+    } const cases[] = {
+        {"3-2023-15", "SDEVFAKTAVIO;SPECDEVFAKT"}, {"4/1", "SDEVFAKTAVIO;SPECDEVFAKT"},
+        {" 7-MORE", "SDEVFAKTBROD;SPECDEVFAKT"},   {"1-CESTA", "SDEVFAKT;SPECDEVFAKT"},
+        {"A-77", "SDEVFAKT;SPECDEVFAKT"},          {"", "SDEVFAKT;SPECDEVFAKT"},
+    };
+    for (const Case &c : cases) {
+        enter("frmData", "pozicija", QString::fromLatin1(c.position));
+        saveHeader();
+        asked.clear();
+        key(grid("frmBrowse"), Qt::Key_F2);
+        ASSERT_EQ(asked.size(), 1) << c.position;
+        EXPECT_EQ(str(asked[0]), c.forms) << "position '" << c.position << "'";
+    }
+}
+
+DBTEST_ON_BOTH_ENGINES(SdevfaktWindowTest);
+
+} // namespace
