@@ -2,11 +2,15 @@
 // rows of the code lists, rate lists, consignments and invoices, driven by keys: a new header
 // starts in English, with the national bank and in euro; every header save stores the rate of its
 // bank's list; the paid amount's text is in the invoice language; a typed line takes the service's
-// English text and keeps the Croatian one beside it; F2 offers the print form for the position.
+// English text and keeps the Croatian one beside it; F2 offers the print form for the position;
+// the print form "SDEVFAKT" printed to PDF, in both languages, in euro and in kuna.
 
 #include "contracttestsupport.h"
+#include "printtestsupport.h"
 
 #include "invoicewindows/invoiceformset.h"
+#include "shell/app.h"
+#include "shell/context.h"
 #include "shipments/singleconsignmentformset.h"
 
 #include <QTabWidget>
@@ -142,6 +146,56 @@ TEST_P(SdevfaktWindowTest, F2OffersThePrintFormOfThePositionsKindOfShipment)
         ASSERT_EQ(asked.size(), 1) << c.position;
         EXPECT_EQ(str(asked[0]), c.forms) << "position '" << c.position << "'";
     }
+}
+
+TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
+{
+    auto company = std::make_shared<shell::Company>();
+    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) VALUES (1, 'Demo Špedicija d.o.o.', "
+                       "'12345678903', 'Savska 41', '10000', 'Zagreb', '2360000-1101234567')"));
+    ASSERT_TRUE(company->loadData(conn));
+    const auto previousCompany = shell::oapp().company;
+    shell::oapp().company = company;
+    open("sdevfakt");
+    newHeader(QStringLiteral("5/2023-D"));
+    enter("frmData", "pozicija", QStringLiteral("1-CESTA-9"));
+    enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
+    enter("frmData", "datum_dvo", QStringLiteral("30122022"));
+    enter("frmData", "rok_plac", QStringLiteral("15"));
+    page(1);
+    enter("frmData", "kontejner", QStringLiteral("MSKU1234565"));
+    enter("frmData", "inosped_pozicija", QStringLiteral("HBL-778"));
+    page(0);
+    window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    enter("frmdata1", "iznbp", QStringLiteral("200"));
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    const engine::Cursor *header = doc->session().cursor(QStringLiteral("faktura_z"));
+    ASSERT_DOUBLE_EQ(header->value(QStringLiteral("uk_iznfak"))->toNumber(), 250.00) << "200,00 and 25 % VAT";
+
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SDEVFAKT")));
+    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("sdevfakt"), QStringLiteral("stavke"),
+                                       QString(), doc->session(),
+                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-%1.png").arg(QString::fromStdString(GetParam())));
+    doc->closeprintdata(QStringLiteral("SDEVFAKT"));
+    ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
+    ASSERT_EQ(page.pages, 1);
+    EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
+    // 200,00 / 50,00 / 250,00 EUR at the HNB rate 7,5345 of 30.12.2022 are 1.506,90 / 376,73 / 1.883,63 Kn.
+    for (const char *expected :
+         {"Račun broj / Invoice No. 5/2023-D", "Kupac / Customer", "Podravka d.d.", "18928523252", "Zagreb, 30.12.2022",
+          "DVO / Date of supply:", "14.01.2023", "(15 dana / days)", "EUR", "1-CESTA-9", "HBL-778 MSKU1234565",
+          "CAR-UVOZ", "Customs clearance - import declaration", "KOM", "200,00", "50,00", "250,00", "1.506,90", "376,73",
+          "1.883,63", "Osnovica / Net amount:", "PDV / VAT:", "Ukupno / Total:", "Za platiti / Amount due:",
+          "Rekapitulacija PDV / VAT summary 25,00 %", "7.534500", "Potpis i pečat / Signature and stamp",
+          "Demo Špedicija d.o.o.", "12345678903", "2360000-1101234567"})
+        EXPECT_TRUE(page.text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(page.text);
+    shell::oapp().company = previousCompany;
 }
 
 DBTEST_ON_BOTH_ENGINES(SdevfaktWindowTest);
