@@ -104,6 +104,44 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
         QApplication::processEvents();
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         closeAll(window);
+
+        // The foreign-currency invoice: the framework's own captions, a new header on both pages.
+        const QString foreign = QStringLiteral("Devizna faktura");
+        for (bool fromMenu : {true, false}) {
+            if (fromMenu) {
+                QAction *foreignLine = menuLine(window, QStringLiteral("Fakturiranje"), foreign);
+                ASSERT_TRUE(foreignLine) << "the menu line";
+                foreignLine->trigger();
+            } else {
+                QToolButton *foreignButton = sideBarButton(window, foreign);
+                ASSERT_TRUE(foreignButton) << "the side bar's button";
+                foreignButton->click();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
+            if (fromMenu) {
+                QMdiSubWindow *foreignList = shown(window, QStringLiteral(" - pregled"));
+                ASSERT_TRUE(foreignList);
+                auto &foreignForm = static_cast<forms::StandardFormWidget *>(foreignList->widget())->form();
+                foreignForm.exectask(QStringLiteral("NEW"));
+                QApplication::processEvents();
+                QMdiSubWindow *entry = shown(window, QStringLiteral("* - unos/izmjena"));
+                ASSERT_TRUE(entry) << shownForms(window).join(QLatin1Char('|')).toStdString();
+                entry->move(0, 0);
+                entry->resize(900, 640);
+                auto *language = entry->widget()->findChild<forms::DataEntryBox *>(QStringLiteral("lang_id"));
+                ASSERT_TRUE(language);
+                EXPECT_EQ(language->text().trimmed(), QStringLiteral("826"));
+                QApplication::processEvents();
+                EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-zaglavlje.png")));
+                entry->widget()->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(1);
+                QApplication::processEvents();
+                EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-roba.png")));
+                qobject_cast<forms::DataFormsetForm *>(&foreignForm)->owner().exectask(QStringLiteral("REVERT"));
+                QApplication::processEvents();
+            }
+            closeAll(window);
+        }
         EXPECT_TRUE(window.close());
     };
     EXPECT_EQ(startup.run(), 0);
