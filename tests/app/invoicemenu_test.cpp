@@ -125,7 +125,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
                 auto &foreignForm = static_cast<forms::StandardFormWidget *>(foreignList->widget())->form();
                 foreignForm.exectask(QStringLiteral("NEW"));
                 QApplication::processEvents();
-                QMdiSubWindow *entry = shown(window, QStringLiteral("* - unos/izmjena"));
+                QMdiSubWindow *entry = shown(window, QStringLiteral("*  - unos/izmjena"));
                 ASSERT_TRUE(entry) << shownForms(window).join(QLatin1Char('|')).toStdString();
                 entry->move(0, 0);
                 entry->resize(900, 640);
@@ -137,7 +137,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
                 entry->widget()->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(1);
                 QApplication::processEvents();
                 EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-roba.png")));
-                qobject_cast<forms::DataFormsetForm *>(&foreignForm)->owner().exectask(QStringLiteral("REVERT"));
+                qobject_cast<forms::DataFormsetForm *>(&foreignForm)->owner().exectask(engine::Value::text(QStringLiteral("REVERT")));
                 QApplication::processEvents();
             }
             closeAll(window);

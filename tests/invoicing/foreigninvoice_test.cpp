@@ -87,7 +87,9 @@ TEST_P(ForeignInvoiceTest, TheStoredRateComesFromTheHeadersBankList)
         const std::optional<double> rate = storedRate(QString::fromLatin1(c.bank), c.date, QString::fromLatin1(c.nid),
                                                       QString::fromLatin1(c.cid));
         ASSERT_EQ(rate.has_value(), c.rate.has_value()) << c.what;
-        if (rate) EXPECT_NEAR(*rate, *c.rate, 1e-9) << c.what;
+        if (rate) {
+            EXPECT_NEAR(*rate, *c.rate, 1e-9) << c.what;
+        }
     }
 }
 
