@@ -190,7 +190,7 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
     // 200,00 / 50,00 / 250,00 EUR at the HNB rate 7,5345 of 30.12.2022 are 1.506,90 / 376,73 / 1.883,63 Kn.
     for (const char *expected :
          {"Račun broj / Invoice No. 5/2023-D", "Kupac / Customer", "Podravka d.d.", "18928523252", "Zagreb, 30.12.2022",
-          "DVO / Date of supply:", "14.01.2023", "(15 dana /", "EUR", "1-CESTA-9", "HBL-778 MSKU1234565",
+          "DVO / Date of supply:", "14.01.2023", "(15 dana)", "EUR", "1-CESTA-9", "HBL-778 MSKU1234565",
           "Customs clearance - import declaration", "KOM", "200,00", "50,00", "250,00", "1.506,90", "376,73",
           "1.883,63", "Osnovica / Net amount:", "PDV / VAT:", "Ukupno / Total:", "Za platiti / Amount due:",
           "Rekapitulacija PDV / VAT summary 25,00 %", "7,534500", "Potpis i pečat / Signature and stamp",
