@@ -217,7 +217,8 @@ FeedBound Cursor::readBound(const std::vector<Value> &values) const
     FeedBound b;
     b.parts.reserve(partial_->order.size());
     for (const FeedOrderPart &p : partial_->order) b.parts.push_back(values[std::size_t(p.field)]);
-    b.key = values[std::size_t(partial_->feed->keyField())].toInteger();
+    // A key that does not rank fails the read in takeRows; the bound is then never used.
+    b.key = partial_->feed->keyRank(values[std::size_t(partial_->feed->keyField())]).value_or(0);
     return b;
 }
 
@@ -391,7 +392,9 @@ int Cursor::takeRows(std::vector<std::vector<Value>> rows) const
         p.rowOfKey.reserve(heldCount());
         for (int r = 0; r < heldCount(); ++r) {
             const Value &k = rows_[std::size_t(r)]->values[std::size_t(keyField)];
-            if (!k.isNull()) p.rowOfKey.insert(k.toInteger(), r);
+            if (k.isNull()) continue;
+            // A row appended here may not have its key yet (a blank); no row read can share it.
+            if (const auto rank = p.feed->keyRank(k)) p.rowOfKey.insert(*rank, r);
         }
         p.keysDirty = false;
     }
@@ -402,7 +405,12 @@ int Cursor::takeRows(std::vector<std::vector<Value>> rows) const
             feedFailed(QStringLiteral("%1: a row read has %2 values for %3 fields").arg(alias_).arg(vals.size()).arg(fields_.size()));
             break;
         }
-        const std::int64_t key = vals[std::size_t(keyField)].toInteger();
+        const auto rank = p.feed->keyRank(vals[std::size_t(keyField)]);
+        if (!rank) {
+            feedFailed(QStringLiteral("%1: a row read has a key that is none of the table's").arg(alias_));
+            break;
+        }
+        const std::int64_t key = *rank;
         if (p.rowOfKey.contains(key)) continue; // held already, maybe changed here
         QString why;
         bool fits = true;

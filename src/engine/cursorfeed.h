@@ -86,8 +86,11 @@ class CursorFeed {
 public:
     virtual ~CursorFeed() = default;
 
-    /// The cursor field that holds the table's unique integer key.
+    /// The cursor field that holds the table's unique key.
     virtual int keyField() const = 0;
+    /// The key's place in the order of the table's keys as a whole number (FeedBound::key);
+    /// nullopt when the value is not one of the table's keys (a blank, a text of another form).
+    virtual std::optional<std::int64_t> keyRank(const Value &key) const = 0;
     /// The order of the rows in the cursor's record order (before the key); may be empty.
     virtual const std::vector<FeedOrderPart> &storedOrder() const = 0;
     /// Whether the table can be read in an order of these parts (then the key).

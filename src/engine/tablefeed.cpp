@@ -14,6 +14,26 @@ namespace {
 
 bool orderable(Type t) { return t != Type::Memo && t != Type::Null; }
 
+/// The most digits after a branch prefix whose ranks stay below kAppendedKey: 36² · 10^15 < 2^62.
+constexpr int kMaxBranchDigits = 15;
+
+/// A branch prefix character's value: digits, then capital letters; -1 for any other.
+int prefixDigit(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+QChar prefixChar(int digit) { return digit < 10 ? QLatin1Char(char('0' + digit)) : QLatin1Char(char('A' + digit - 10)); }
+
+std::int64_t powerOfTen(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
 } // namespace
 
 bool TableFeed::supports(const Connection &conn)
@@ -54,8 +74,23 @@ bool TableFeed::resolve()
     keyField_ = fieldIndex(fields_, source_.key);
     if (keyField_ < 0) return fail(QStringLiteral("the key %1 is not among the fields read").arg(source_.key));
     const FieldDef &key = fields_[std::size_t(keyField_)];
-    if (key.type != Type::Integer && !(key.type == Type::Numeric && key.decimals == 0))
-        return fail(QStringLiteral("the key %1 is not a whole number").arg(source_.key));
+    branchDigits_ = 0;
+    if (key.type == Type::Character) {
+        // A branch key orders as its rank; another text key cannot be read this way.
+        Connection *conn = conn_.get();
+        if (!conn || !conn->isBranchKey(source_.table, source_.key))
+            return fail(QStringLiteral("the key %1 is neither a whole number nor a branch key").arg(source_.key));
+        const auto columns = conn->tableColumns(source_.table);
+        const int f = columns ? fieldIndex(*columns, source_.key) : -1;
+        const int width = f >= 0 ? (*columns)[std::size_t(f)].width : key.width;
+        branchDigits_ = width - Connection::branchPrefixWidth;
+        if (branchDigits_ < 1 || branchDigits_ > kMaxBranchDigits) {
+            branchDigits_ = 0;
+            return fail(QStringLiteral("the branch key %1 of %2 characters cannot be ranked").arg(source_.key).arg(width));
+        }
+    } else if (key.type != Type::Integer && !(key.type == Type::Numeric && key.decimals == 0)) {
+        return fail(QStringLiteral("the key %1 is neither a whole number nor a branch key").arg(source_.key));
+    }
     for (const OrderField &o : source_.orderBy) {
         const int f = fieldIndex(fields_, o.name);
         if (f < 0 || !orderable(fields_[std::size_t(f)].type))
@@ -121,9 +156,56 @@ TableFeed::Start TableFeed::start(int limit)
         out.unsuited = true;
         return out;
     }
+    if (!keysDecode(result->rows)) {
+        out.error = lastError_;
+        return out;
+    }
     valid_ = true;
     out.result = std::move(result);
     return out;
+}
+
+std::optional<std::int64_t> TableFeed::keyRank(const Value &key) const
+{
+    if (branchDigits_ == 0) return key.toInteger();
+    if (key.isNull() || !key.isText()) return std::nullopt;
+    const QString text = key.toText();
+    if (text.size() != Connection::branchPrefixWidth + branchDigits_) return std::nullopt;
+    const int hi = prefixDigit(text[0]), lo = prefixDigit(text[1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    std::int64_t number = 0;
+    for (qsizetype i = Connection::branchPrefixWidth; i < text.size(); ++i) {
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return std::nullopt;
+        number = number * 10 + (text[i].unicode() - '0');
+    }
+    return (std::int64_t(hi) * 36 + lo) * powerOfTen(branchDigits_) + number;
+}
+
+Value TableFeed::keyValue(std::int64_t rank) const
+{
+    if (branchDigits_ == 0) return Value::integer(rank);
+    const std::int64_t scale = powerOfTen(branchDigits_);
+    const auto prefix = int(rank / scale);
+    QString text;
+    text += prefixChar(prefix / 36);
+    text += prefixChar(prefix % 36);
+    text += QString::number(rank % scale).rightJustified(branchDigits_, QLatin1Char('0'));
+    return Value::text(text);
+}
+
+bool TableFeed::keysDecode(const std::vector<std::vector<Value>> &rows) const
+{
+    if (branchDigits_ == 0) return true;
+    for (const auto &row : rows) {
+        const Value &key = row[std::size_t(keyField_)];
+        // A key of another form would stand in the wrong place among the ranks: the rows around
+        // it could be missed or read twice, so the read fails instead.
+        if (!keyRank(key))
+            return fail(QStringLiteral("the table %1 holds the key \"%2\", which is not a branch key of %3 characters")
+                            .arg(source_.table, key.isNull() ? QString() : key.toText())
+                            .arg(Connection::branchPrefixWidth + branchDigits_));
+    }
+    return true;
 }
 
 bool TableFeed::fail(const QString &why) const
@@ -208,7 +290,7 @@ QString TableFeed::after(const std::vector<FeedOrderPart> &parts, const FeedBoun
         QStringList terms = equal;
         terms << QStringLiteral("%1 %2 ?").arg(column(keyField_), QLatin1String(forward ? ">" : "<"));
         params.insert(params.end(), equalParams.begin(), equalParams.end());
-        params.push_back(Value::integer(from.key));
+        params.push_back(keyValue(from.key));
         alternatives << QStringLiteral("(%1)").arg(terms.join(QStringLiteral(" AND ")));
     } else if (!forward) {
         // Before a position right after the rows of these leading values: those rows too.
@@ -265,6 +347,7 @@ std::optional<std::vector<std::vector<Value>>> TableFeed::read(const std::vector
         fail(QStringLiteral("the table %1 no longer has the columns it was read with").arg(source_.table));
         return std::nullopt;
     }
+    if (!keysDecode(result->rows)) return std::nullopt;
     return std::move(result->rows);
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 /// The rows of one table read in chunks for a cursor (Cursor::attachFeed): bound queries keyed
-/// by the table's integer key, in the cursor's orders, with texts in code order and NULL read as
+/// by the table's integer key or its branch key (Connection::isBranchKey), in the cursor's orders, with texts in code order and NULL read as
 /// the blank of its type, as the cursor compares them. SQLite and PostgreSQL are written; other
 /// dialects read their rows whole.
 class TableFeed final : public CursorFeed {
@@ -56,6 +56,10 @@ public:
     Start start(int limit);
 
     int keyField() const override { return keyField_; }
+    /// An integer key as it stands; a branch key (a two-character prefix of digits and capital
+    /// letters, then a zero-padded number) as the prefix in base 36, digits before letters, times
+    /// 10^digits plus the number, so that ranks order as the texts do.
+    std::optional<std::int64_t> keyRank(const Value &key) const override;
     const std::vector<FeedOrderPart> &storedOrder() const override { return storedOrder_; }
     bool canOrder(const std::vector<FeedOrderPart> &parts) const override;
     std::optional<FeedFilter> filterCondition(const Cursor &cursor, const Expression &filter) const override;
@@ -83,12 +87,15 @@ private:
     QString comparable(const FieldDef &def, const QString &column) const;
     QString selectText(const FeedCondition &where, const QString &order, int limit, std::vector<Value> &params) const;
     bool resolve();
+    Value keyValue(std::int64_t rank) const;
+    bool keysDecode(const std::vector<std::vector<Value>> &rows) const;
     bool fail(const QString &why) const;
 
     Watch<Connection> conn_;
     Dialect dialect_;
     std::vector<FieldDef> fields_;
     int keyField_ = -1;
+    int branchDigits_ = 0; ///< the digits after a branch key's prefix; 0: an integer key
     std::vector<FeedOrderPart> storedOrder_;
     Source source_;
     bool valid_ = false;

@@ -139,6 +139,8 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
     EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Primljene zbirne pošiljke - pregled"));
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 1) << "the demo transport, not the single consignments' rows";
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 3) << "its three consignments";
+    EXPECT_EQ(cursor("pojpos_z")->heldCount(), 3) << "only they are read from the table";
+    EXPECT_EQ(cursor("zbpos_z")->heldCount(), 1);
 
     key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(window("frmData")->isVisible());

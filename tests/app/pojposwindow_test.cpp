@@ -20,6 +20,7 @@ TEST_P(PojposWindowTest, ANewConsignmentGetsItsOwnTransportRowTheRulesAndOneSave
     open();
     EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Prijem pojedinačnih pošiljki - pregled"));
     EXPECT_EQ(grid()->model()->rowCount(), 3) << "the demo consignments";
+    EXPECT_EQ(cursor("pojpos_z")->heldCount(), 3) << "only they are read from the table";
 
     key(grid(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(window("frmData")->isVisible());
