@@ -79,16 +79,23 @@ InvoiceFormset::InvoiceFormset(const InvoiceProfile &profile, QObject *parent) :
 bool InvoiceFormset::load()
 {
     engine::DataSession &s = session();
-    if (!shell::DBOpenAlias(QStringLiteral("data!faktura_s"), kLines)) return false;
-    // The lines shown are those of the current header.
+    // Both tables are opened empty and read under their filters, which go to the table as bound
+    // conditions: the list reads the window's own kind a chunk at a time, the lines those of the
+    // current header.
+    if (!shell::DBOpenAlias(QStringLiteral("data!faktura_s"), kLines, shell::TableRows::None)) return false;
     s.cursor(kLines)->setFilter(QStringLiteral("id_parent = faktura_z.uq_id"));
-    if (!invoicing::openGoodsValues(s) || !shell::DBOpenAlias(QStringLiteral("data!faktura_z"), kHeader)) {
+    const auto fail = [&] {
         s.close(kGoods);
+        shell::DBCloseAlias(kHeader);
         shell::DBCloseAlias(kLines);
         return false;
-    }
+    };
+    if (!invoicing::openGoodsValues(s) || !shell::DBOpenAlias(QStringLiteral("data!faktura_z"), kHeader, shell::TableRows::None))
+        return fail();
     s.cursor(kHeader)->setFilter(profile_.listFilter());
+    if (!shell::tableRequery(kHeader)) return fail();
     s.cursor(kHeader)->goTop();
+    if (!shell::tableRequery(kLines)) return fail();
     s.cursor(kLines)->goTop();
     s.select(kHeader);
     return true;
@@ -127,6 +134,7 @@ bool InvoiceFormset::setstartmode()
     // own kind whatever the caller asked.
     if (engine::Cursor *header = session().cursor(kHeader)) {
         header->setFilter(profile_.listFilter());
+        shell::tableRequery(kHeader);
         header->goTop();
     }
     return xfrmsetdatastd::setstartmode();

@@ -323,9 +323,16 @@ TEST_P(SpedfaktWindowTest, APositionThatDoesNotBeginWithTheConsignmentIsNoticedA
 TEST_P(SpedfaktWindowTest, TheListHoldsOnlyItsOwnKind)
 {
     run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000009', 'SDEVFAKT', '1/2023')"));
+    // Invoices of another kind ahead of the window's own in key order: the window asks the table
+    // for its kind and holds only those rows, it does not read its way past the others.
+    for (int i = 1; i <= 150; ++i)
+        run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('00%1', 'SDEVFAKT', '%2/2022')")
+                .arg(i, 8, 10, QLatin1Char('0'))
+                .arg(i));
     open("spedfakt");
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
     EXPECT_EQ(columnTexts(grid("frmBrowse"), "item_id"), "SPEDFAKT SPEDFAKT SPEDFAKT");
+    EXPECT_EQ(doc->session().cursor(QStringLiteral("faktura_z"))->heldCount(), 3) << "only they are read from the table";
 }
 
 TEST_P(SpedfaktWindowTest, OpenedAsALookupWithCriteriaItStillListsExactlyItsOwnKind)
