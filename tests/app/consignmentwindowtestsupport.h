@@ -52,7 +52,6 @@ protected:
     {
         conn.setStatementHook({});
         forms::StandardForm::setPrintManagerOpener({});
-        if (previousCompany_) shell::oapp().company = *previousCompany_;
         CodeListDemoTest::TearDown();
     }
     /// Keeps the print forms the print manager is asked to offer ("cObrasci") in `offered`.
@@ -62,17 +61,6 @@ protected:
             for (const forms::ParamRow &row : rows)
                 if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) offered = row.value.toText();
         });
-    }
-    /// Makes the demo firm the program's company, whose header the print forms show (the
-    /// previous one comes back when the test ends).
-    void useDemoCompany()
-    {
-        auto company = std::make_shared<shell::Company>();
-        run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                           "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-        ASSERT_TRUE(company->loadData(conn));
-        if (!previousCompany_) previousCompany_ = shell::oapp().company;
-        shell::oapp().company = company;
     }
     void partner(const char *code, const char *name, const char *forwarder, const char *country, const char *postal)
     {
@@ -162,7 +150,4 @@ protected:
 
     QPointer<forms::xfrmsetdatastd> doc;
     QString offered; ///< see recordOfferedPrintForms
-
-private:
-    std::optional<std::shared_ptr<shell::Company>> previousCompany_;
 };

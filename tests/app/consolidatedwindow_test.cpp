@@ -488,12 +488,7 @@ TEST_P(ConsolidatedWindowTest, ATransportIsDeletedWithItsConsignmentsOnlyWhenThe
 
 TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAndVatDocument)
 {
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useDemoCompany();
     QString asked;
     forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
         for (const forms::ParamRow &row : rows)
@@ -543,7 +538,6 @@ TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAn
         EXPECT_NE(vat.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(vat);
     EXPECT_TRUE(doc->closeprintdata(QStringLiteral("ZBIRPTVDOK")));
     EXPECT_EQ(cursor("czbirptvdok1"), nullptr);
-    shell::oapp().company = previousCompany;
 }
 
 DBTEST_ON_BOTH_ENGINES(ConsolidatedWindowTest);

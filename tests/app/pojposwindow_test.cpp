@@ -308,12 +308,7 @@ TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThe
         << str(storedCosts.left(200));
 
     // The VAT document of the current consignment, as the print manager asks for it.
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'69583062411', 'Ulica grada Vukovara 1', '10000', 'Zagreb')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useDemoCompany();
     ASSERT_TRUE(doc->openprintdata(QStringLiteral("POJEDPTVDOK")));
     engine::Cursor *data = cursor("czbirptvdok1");
     ASSERT_NE(data, nullptr);
@@ -339,7 +334,6 @@ TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThe
         EXPECT_NE(notice.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(notice);
     EXPECT_EQ(notice.indexOf(QStringLiteral("OBB-2022-1201")), -1) << "the other consignments are not printed";
     EXPECT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "OBB-2022-1202") << "the list stays";
-    shell::oapp().company = previousCompany;
 }
 
 } // namespace

@@ -151,12 +151,7 @@ TEST_P(SdevfaktWindowTest, F2OffersThePrintFormOfThePositionsKindOfShipment)
 
 TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
 {
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'12345678903', 'Savska 41', '10000', 'Zagreb', '2360000-1101234567')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useInvoicingCompany();
     open("sdevfakt");
     newHeader(QStringLiteral("5/2023-D"));
     enter("frmData", "pozicija", QStringLiteral("1-CESTA-9"));
@@ -196,7 +191,6 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
           "Rekapitulacija PDV / VAT summary 25,00 %", "7,534500", "Potpis i pečat / Signature and stamp",
           "Demo Špedicija d.o.o.", "12345678903", "2360000-1101234567"})
         EXPECT_TRUE(page.text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(page.text);
-    shell::oapp().company = previousCompany;
 }
 
 DBTEST_ON_BOTH_ENGINES(SdevfaktWindowTest);

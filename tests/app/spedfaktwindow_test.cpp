@@ -469,12 +469,7 @@ TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
 
 TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
 {
-    auto company = std::make_shared<shell::Company>();
-    run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) VALUES (1, 'Demo Špedicija d.o.o.', "
-                       "'12345678903', 'Savska 41', '10000', 'Zagreb', '2360000-1101234567')"));
-    ASSERT_TRUE(company->loadData(conn));
-    const auto previousCompany = shell::oapp().company;
-    shell::oapp().company = company;
+    useInvoicingCompany();
     open("spedfakt");
     key(grid("frmBrowse"), Qt::Key_Down); // the invoice paid in advance
     ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
@@ -494,7 +489,6 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
           "devetstotridesetsedam Kn i 50 Lp", "Poziv na broj", "00 2-2023", "2402006-1100123456", "Uplaćeno avansom od 500,00",
           "Potpis i pečat", "Demo Špedicija d.o.o.", "12345678903", "Zagreb, 03.01.2023"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(text);
-    shell::oapp().company = previousCompany;
 }
 
 } // namespace

@@ -20,7 +20,9 @@
 #include "forms/grid.h"
 #include "forms/lookupformset.h"
 #include "forms/navigationtoolbar.h"
+#include "shell/app.h"
 #include "shell/commandregistry.h"
+#include "shell/context.h"
 #include "shell/componentlaunch.h"
 #include "shell/datadictionary.h"
 #include "shell/dialoganswerer.h"
@@ -35,6 +37,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 /// A data-entry box whose rules keep the record its lookup hands back.
 class RecordBox : public forms::DataEntryBox {
@@ -228,4 +231,32 @@ protected:
         ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
             << error.toStdString();
     }
+    void TearDown() override
+    {
+        if (previousCompany_) shell::oapp().company = *previousCompany_;
+        WorkAreaTest::TearDown();
+    }
+    /// Makes the demo firm "Demo Špedicija d.o.o." in Zagreb, with this OIB, street and account,
+    /// the program's company, whose header the print forms show (the previous one comes back when
+    /// the test ends, also after a failed assertion).
+    void useCompany(const QString &oib, const QString &street, const QString &account = {})
+    {
+        auto company = std::make_shared<shell::Company>();
+        run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) "
+                           "VALUES (1, 'Demo Špedicija d.o.o.', ?, ?, '10000', 'Zagreb', ?)"),
+            {engine::Value::text(oib), engine::Value::text(street), engine::Value::text(account)});
+        ASSERT_TRUE(company->loadData(conn));
+        if (!previousCompany_) previousCompany_ = shell::oapp().company;
+        shell::oapp().company = company;
+    }
+    /// The firm the shipment print forms show.
+    void useDemoCompany() { useCompany(QStringLiteral("69583062411"), QStringLiteral("Ulica grada Vukovara 1")); }
+    /// The firm the invoice print forms show, with its account.
+    void useInvoicingCompany()
+    {
+        useCompany(QStringLiteral("12345678903"), QStringLiteral("Savska 41"), QStringLiteral("2360000-1101234567"));
+    }
+
+private:
+    std::optional<std::shared_ptr<shell::Company>> previousCompany_;
 };
