@@ -525,6 +525,9 @@ TEST_P(ConsolidatedWindowTest, TheTransportPrintsItsArrivalNoticeUnloadingListAn
                              "Schenker GmbH", "517/ 1", "517/ 3", "Podravka d.d.", "Konzum plus d.o.o.", "12 paleta", "1.840,50",
                              "505,20", "2.965,70", "Skladištar"})
         EXPECT_NE(unloading.indexOf(QString::fromUtf8(want)), -1) << want << " in\n" << str(unloading);
+    // The demo transport has no trailer: its registration stands alone, without a dangling "/".
+    EXPECT_EQ(notice.indexOf(QStringLiteral("W-4471-K /")), -1) << str(notice);
+    EXPECT_EQ(unloading.indexOf(QStringLiteral("W-4471-K /")), -1) << str(unloading);
     EXPECT_EQ(str(cursor("zbpos_z")->value(QStringLiteral("pozicija"))->toText().trimmed()), "517") << "the window stays on its transport";
 
     // The VAT document: one row per stored consignment of the transport, with its date.
