@@ -111,6 +111,7 @@ bool runLineRule(const Rules &r, LineEntry entry, engine::Array &result)
     invoicing::LineRules rules(fields, [header](const invoicing::PriceLine &line) { return invoicing::linePrice(header, line); });
     if ((r.formset() && r.formset()->profile().foreignCurrency)) {
         rules.foreignTexts = true;
+        rules.keepDomesticText = r.formset()->profile().keepsDomesticText;
         rules.language = engine::rtrim(r.value(kHeader, QStringLiteral("lang_id")).toText());
     }
     for (const char *f : {"iznbp", "iznpor", "iznos"})
@@ -191,7 +192,8 @@ std::map<QString, HeaderRule> headerRules()
         r.storeHeader(QStringLiteral("uk_iznpla"), Value::number(invoicing::amountToPay(total, paid), 2));
         const QString payments = r.value(kHeader, QStringLiteral("uplate")).toText();
         if (payments.trimmed().isEmpty()) {
-            const QString text = (r.formset() && r.formset()->profile().foreignCurrency)
+            const InvoiceFormset *formset = r.formset();
+            const QString text = (formset && formset->profile().foreignCurrency && formset->profile().advanceTextByLanguage)
                                      ? invoicing::paymentsText(payments, r.value(kHeader, QStringLiteral("lang_id")).toText())
                                      : invoicing::paymentsText(payments);
             r.storeHeader(QStringLiteral("uplate"), Value::memo(text));
@@ -238,7 +240,8 @@ bool pickConsignment(const Rules &r, InvoiceBox &, engine::Array &result)
     engine::PropertyBag record;
     for (int c = 0; c < result.cols(); ++c) record.set(result.at(0, c).toText().trimmed().toLower(), result.at(1, c));
     const QString key = formset->headerKey();
-    for (const QString &name : invoicing::consignmentCopyOrder()) {
+    const QStringList &fields = formset->profile().consignmentFields;
+    for (const QString &name : fields.isEmpty() ? invoicing::consignmentCopyOrder() : fields) {
         const std::optional<Value> v = forms::lookupResultValue(result, name);
         if (!v) continue;
         const QString field = name.toLower();

@@ -197,7 +197,7 @@ bool InvoiceFormset::beforesave(const QString &alias)
 
 bool InvoiceFormset::printform(const QString &printFormIds)
 {
-    if (!profile_.foreignCurrency) return xfrmsetdatastd::printform(printFormIds);
+    if (!profile_.foreignCurrency || !profile_.printVariantByPosition) return xfrmsetdatastd::printform(printFormIds);
     return xfrmsetdatastd::printform(
         invoicing::InvoicePrintData::formsForPosition(printFormIds, textOf(session().cursor(kHeader), "pozicija")));
 }
@@ -314,6 +314,7 @@ bool InvoiceFormset::frmBrowseExectask(forms::StandardForm &form, const Value &t
 
 void InvoiceFormset::positionNotice()
 {
+    if (!profile_.positionNotice) return;
     const engine::Cursor *header = session().cursor(kHeader);
     if (invoicing::positionDiffers(textOf(header, "pozicija"), textOf(header, "id_pojpos")))
         base::showMessageFor(invoicing::positionNotice(), 2000); // the save goes on

@@ -72,7 +72,8 @@ private:
 /// form with the line rules.
 void buildInvoiceWindows(forms::DocumentHost &host);
 
-/// Registers the invoice windows ("spedfakt") for `doForm` and as lookup windows.
+/// Registers the invoice windows ("spedfakt", "sdevfakt", "awbfakt", "adevfakt", "wdevfakt") for
+/// `doForm` and as lookup windows.
 void registerInvoiceWindows();
 
 } // namespace invoicewindows

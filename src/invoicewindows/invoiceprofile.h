@@ -30,10 +30,34 @@ struct InvoiceProfile {
     /// Header fields the window leaves out.
     QStringList hiddenFields;
     /// Foreign-currency invoice: the rate `tecaj` stored on every header save, line texts in the
-    /// invoice language, the advance-payment text by language, the print form by position.
+    /// invoice language, the advance-payment text (see below for the rest).
     bool foreignCurrency = false;
 
-    /// The list filter: headers whose kind begins with the profile's.
+    // What the foreign-currency invoice of the office ("SDEVFAKT") does beyond the traits above;
+    // the waybill invoices leave these out.
+    /// A new header starts with language, bank and currency from the settings.
+    bool presetsForeignDefaults = true;
+    /// A typed line keeps the service's home text in `tekst_dom`.
+    bool keepsDomesticText = true;
+    /// F2 offers the print form's air or sea variant by the position.
+    bool printVariantByPosition = true;
+    /// The advance-payment text follows the invoice language; else it is always Croatian.
+    bool advanceTextByLanguage = true;
+
+    // Air-waybill and sea-waybill invoices.
+    /// A save whose position does not begin with the consignment shows a notice.
+    bool positionNotice = true;
+    /// "HAWB:" and the two "MAWB:" boxes stand on "Zaglavlje".
+    bool waybillNumbers = false;
+    /// The list holds headers of exactly the kind (else: whose kind begins with it).
+    bool exactKind = false;
+    /// The line entry's amounts are captioned "Iznos:".
+    bool lineAmountsCaption = true;
+    /// Fields of the picked consignment the header takes, in order (`OBRACUN` the work list);
+    /// empty: those of the domestic invoice.
+    QStringList consignmentFields;
+
+    /// The list filter: headers whose kind begins with the profile's (or equals it, `exactKind`).
     QString listFilter() const;
     /// The boxes a new header sets and their values: `newDefaults`, then for a foreign-currency
     /// invoice language, bank and currency from the settings.
@@ -47,5 +71,15 @@ const InvoiceProfile &domesticInvoiceProfile();
 /// The foreign-currency invoice (`sdevfakt`, kind "SDEVFAKT", print forms "SDEVFAKT;SPECDEVFAKT");
 /// the framework's own captions, language, bank and currency of a new header from the settings.
 const InvoiceProfile &foreignInvoiceProfile();
+
+/// The air-waybill kuna invoice "Kunska faktura za AWB pošiljke" (`awbfakt`, kind "AWBFAKT"):
+/// consignments of "AWBPOS_ID", HAWB and MAWB on its first page, no weights but the gross.
+const InvoiceProfile &airWaybillInvoiceProfile();
+/// The air-waybill foreign-currency invoice "Devizna faktura za AWB pošiljke" (`adevfakt`, kind
+/// "AWBDEVFAKT"): the air-waybill traits with the foreign-currency ones, nothing preset.
+const InvoiceProfile &airWaybillForeignInvoiceProfile();
+/// The sea-shipment foreign-currency invoice "Devizna faktura za vodene pošiljke" (`wdevfakt`,
+/// kind "WWBDEVFAKT"): as `adevfakt` over "WWBPOS_ID", its advance text always Croatian.
+const InvoiceProfile &seaWaybillForeignInvoiceProfile();
 
 } // namespace invoicewindows

@@ -141,6 +141,11 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
         pick->lookup_retfld = profile.consignmentReturnField;
     }
     b.box(left, head, "Pozicija:", "pozicija");
+    if (profile.waybillNumbers) {
+        b.box(left, head, "HAWB:", "inosped_pozicija", QString(20, QLatin1Char('X')));
+        b.box(left, head, "MAWB:", "vozilo_regbr", QString(10, QLatin1Char('X')));
+        b.box(left, head, "", "vozilo_regbr_prik", QString(10, QLatin1Char('X')));
+    }
     if (profile.foreignCurrency) b.box(left, head, "Pozicija:", "pozicija_kupca");
     b.box(left, head, "Kupac:", "id_kupca");
     if (profile.foreignCurrency) {
@@ -184,7 +189,7 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     b.box(gr, goods, "Obr_kg:", "obr_kg", weight);
     b.box(gr, goods, "Lade_m:", "lade_m", weight);
     b.box(gr, goods, "Volumen:", "volumen", weight);
-    if (profile.foreignCurrency) {
+    if (profile.foreignCurrency && !profile.waybillNumbers) {
         b.box(gr, goods, "Ino. poz./HAWB/HBL:", "inosped_pozicija", QString(20, QLatin1Char('X')));
         b.box(gr, goods, "Reg. br./MAWB/MBL:", "vozilo_regbr", QString(10, QLatin1Char('X')));
         b.box(gr, goods, "", "vozilo_regbr_prik", QString(10, QLatin1Char('X')));
@@ -195,7 +200,7 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     entry.resize(900, 600);
 }
 
-void buildLineEntry(forms::StandardFormWidget &line, const std::shared_ptr<Rules> &rules)
+void buildLineEntry(forms::StandardFormWidget &line, const std::shared_ptr<Rules> &rules, const InvoiceProfile &profile)
 {
     auto *layout = new QVBoxLayout(&line);
     auto *form = new QFormLayout;
@@ -220,7 +225,7 @@ void buildLineEntry(forms::StandardFormWidget &line, const std::shared_ptr<Rules
     plain("Valuta:", "cid_val", QStringLiteral("XXX"));
     ruled("Cijena:", "cijena", LineEntry::Price, amount);
     ruled("Kolicina:", "kolicina", LineEntry::Quantity, amount);
-    ruled("Iznos: bez poreza", "iznbp", LineEntry::Net, amount);
+    ruled(profile.lineAmountsCaption ? "Iznos: bez poreza" : "bez poreza", "iznbp", LineEntry::Net, amount);
     ruled("porez", "iznpor", LineEntry::Tax, amount);
     plain("ukupno", "iznos", amount);
     plain("Šema knjiženja:", "sch_knj");
@@ -244,7 +249,7 @@ void buildInvoiceWindows(forms::DocumentHost &host)
     forms::StandardFormWidget &entry = *host.window(QStringLiteral("frmData"));
     buildHeaderEntry(entry, formset, rules);
     forms::StandardFormWidget &line = *host.window(QStringLiteral("frmdata1"));
-    buildLineEntry(line, rules);
+    buildLineEntry(line, rules, formset.profile());
     std::weak_ptr<Rules> weak = rules;
     const InvoiceProfile &profile = formset.profile();
     formset.applyNewDefaults = [weak, &profile] {
@@ -255,10 +260,23 @@ void buildInvoiceWindows(forms::DocumentHost &host)
     new RulesHolder(&entry, rules);
 }
 
+namespace {
+
+/// The air-waybill and sea-shipment invoices.
+void registerWaybillInvoiceWindows()
+{
+    for (const InvoiceProfile *profile :
+         {&airWaybillInvoiceProfile(), &airWaybillForeignInvoiceProfile(), &seaWaybillForeignInvoiceProfile()})
+        forms::registerDocument(profile->name, [profile] { return new InvoiceFormset(*profile); }, buildInvoiceWindows);
+}
+
+} // namespace
+
 void registerInvoiceWindows()
 {
     for (const InvoiceProfile *profile : {&domesticInvoiceProfile(), &foreignInvoiceProfile()})
         forms::registerDocument(profile->name, [profile] { return new InvoiceFormset(*profile); }, buildInvoiceWindows);
+    registerWaybillInvoiceWindows();
 }
 
 } // namespace invoicewindows

@@ -101,8 +101,10 @@ void LineRules::service(const CodeRecord &record)
     if (!record.empty()) {
         fields_.tekst = textOf(record, "TEKST");
         if (foreignTexts) {
-            fields_.tekst_dom = fields_.tekst;
-            mark("tekst_dom");
+            if (keepDomesticText) {
+                fields_.tekst_dom = fields_.tekst;
+                mark("tekst_dom");
+            }
             if (!language.trimmed().isEmpty())
                 if (const auto it = record.find(QStringLiteral("INO_TXT")); it != record.end())
                     if (const std::optional<QString> own = codelists::foreignText(it->second.toText(), language))

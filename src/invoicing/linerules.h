@@ -49,6 +49,8 @@ public:
     /// the text of the invoice language `language` (from the service's `ino_txt`) where it has one.
     bool foreignTexts = false;
     QString language;
+    /// With foreign texts, the service's home text is also kept in `tekst_dom`.
+    bool keepDomesticText = true;
 
     void service(const CodeRecord &record);   ///< `sifra` entered
     void tariff(const CodeRecord &record);    ///< `por_tar` entered
