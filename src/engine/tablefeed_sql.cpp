@@ -68,6 +68,12 @@ public:
             if (op == SqlCompare::Equal || op == SqlCompare::NotEqual || op == SqlCompare::ExactEqual) {
                 if (prefix && v.isEmpty()) {
                     test = QStringLiteral("1 = 1");
+                } else if (v.isEmpty() && !memo) {
+                    // Blank: the column stands bare, so that an index serves the test; the key is
+                    // never NULL.
+                    params.push_back(Value::text(v));
+                    test = f == feed_.keyField() ? QStringLiteral("%1 = ?").arg(feed_.column(f))
+                                                 : QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(feed_.column(f));
                 } else if (prefix) {
                     test = QStringLiteral("substr(%1, 1, %2) = ?").arg(stored).arg(v.size());
                     params.push_back(Value::text(v));

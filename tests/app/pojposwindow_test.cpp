@@ -398,6 +398,46 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77,25");
 }
 
+TEST_P(PojposWindowTest, TheConsignmentsWindowShowsTheHeaderEitherLinkNamesTheOneStoredFirstAndNoneForBlankLinks)
+{
+    // The demo's transport rows 0100000002 ("OBB-2022-1202") and 0100000003 ("DHL_-2022-1203").
+    const Value none = Value::null(engine::Type::Character);
+    const auto link = [](const char *key) { return Value::text(QString::fromLatin1(key)); };
+    struct Case {
+        const char *id;
+        Value in, out;
+        const char *header; // "Id pošiljke:" and "Pozicija:"; empty: no header
+    };
+    const Case cases[] = {
+        {"VEZA-ULAZ", link("0100000003"), link(""), "DHL_-2022-1203"},
+        {"VEZA-IZLAZ", none, link("0100000003"), "DHL_-2022-1203"},
+        {"VEZA-OBJE-U", link("0100000002"), link("0100000003"), "OBB-2022-1202"},
+        {"VEZA-OBJE-I", link("0100000003"), link("0100000002"), "OBB-2022-1202"},
+        {"VEZA-NEPOZNATA", link("0199999999"), link("0100000003"), "DHL_-2022-1203"},
+        {"VEZA-NEMA", link(""), none, ""},
+    };
+    for (const Case &k : cases)
+        run(QStringLiteral("INSERT INTO pojpos_z (uq_id, item_id, oper_id, oper_sign, id_pojpos, uq_iduzbpos, uq_idizbpos) "
+                           "VALUES (?, 'POJPOS', 'ULAZ', 1, ?, ?, ?)"),
+            {*conn.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")), link(k.id), k.in, k.out});
+    open("posiljke");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.id);
+        for (int i = 0; i < 12 && str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()) != k.id; ++i)
+            key(grid(), Qt::Key_Down);
+        ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), k.id);
+        key(grid(), Qt::Key_I, Qt::ControlModifier);
+        ASSERT_TRUE(window("frmData")->isVisible());
+        EXPECT_EQ(shown("zbirpos_id"), k.header);
+        page(0);
+        EXPECT_EQ(shown("pozicija"), k.header);
+        key(box("pozicija"), Qt::Key_Escape);
+        ASSERT_TRUE(window("frmBrowse")->isVisible());
+        focus(grid());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+}
+
 TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAndTheDeclaredFigures)
 {
     addAirWaybillRows();

@@ -34,6 +34,12 @@ TABLE oznaka
 uq_id C(10)
 naziv C(10)
 KEY uq_id
+
+TABLE veza
+uq_id I NOT NULL
+prva C(10)
+druga C(10)
+KEY uq_id
 )";
 
 std::string str(const QString &s) { return s.toStdString(); }
@@ -231,6 +237,61 @@ TEST_P(BranchFeedTest, FindsAndTheAfterConditionAskTheTable)
         EXPECT_EQ(found[1], found[0]) << "after " << str(from);
         EXPECT_NE(found[0], QStringLiteral("EOF")) << "after " << str(from);
     }
+    EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
+}
+
+TEST_P(BranchFeedTest, AFilterByEitherOfTwoLinksShowsTheRowsTheyNameAndABlankLinkNamesNone)
+{
+    // A row that follows its parent by either of two links, as a consignment's transport row
+    // does: the rows whose key equals one of them, in key order; a blank or NULL link names none.
+    const Value none = Value::null(engine::Type::Character);
+    const auto text = [](const char *t) { return Value::text(QString::fromLatin1(t)); };
+    struct Case {
+        const char *name;
+        Value first, second;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"the first link only, the second blank", text("0200000010"), text(""), {QStringLiteral("0200000010")}},
+        {"the second link only, the first NULL", none, text("0A00012345"), {QStringLiteral("0A00012345")}},
+        {"both, the second's row stored first", text("A100000009"), text("0100000099"), {QStringLiteral("0100000099"), QStringLiteral("A100000009")}},
+        {"both, the first's row stored first", text("0100000011"), text("0200000100"), {QStringLiteral("0100000011"), QStringLiteral("0200000100")}},
+        {"both naming the same row", text("0100000001"), text("0100000001"), {QStringLiteral("0100000001")}},
+        {"both blank", text(""), text(""), {}},
+        {"both NULL", none, none, {}},
+        {"a link naming no row", text("0100000002"), text("0200000011"), {QStringLiteral("0200000011")}},
+    };
+    int n = 0;
+    for (const Case &k : cases)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO veza (uq_id, prva, druga) VALUES (?, ?, ?)"), {Value::integer(++n), k.first, k.second}))
+            << str(conn.lastError());
+    DataSession a, b;
+    Cursor *w = whole(a, QStringLiteral("faktura_z"));
+    Cursor *c = chunked(b, QStringLiteral("faktura_z"));
+    ASSERT_NE(c, nullptr);
+    Cursor *pa = whole(a, QStringLiteral("veza"));
+    Cursor *pb = whole(b, QStringLiteral("veza"));
+    for (Cursor *x : {w, c}) ASSERT_TRUE(x->setFilter(QStringLiteral("uq_id == veza.prva .OR. uq_id == veza.druga")));
+    pa->goTop();
+    pb->goTop();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList shown;
+        c->goTop();
+        while (!c->eof()) {
+            shown << key(*c);
+            if (!c->skip(1)) break;
+        }
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_EQ(forward(*c), forward(*w));
+        EXPECT_EQ(backward(*c), forward(*w));
+        EXPECT_EQ(c->visibleCount(), int(k.shown.size()));
+        pa->skip(1);
+        pb->skip(1);
+    }
+    // The table was asked for the rows the links name, not read whole.
+    EXPECT_TRUE(c->isPartial());
+    EXPECT_LT(c->heldCount(), int(keys.size()) / 2);
     EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
 }
 
