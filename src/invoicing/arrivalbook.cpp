@@ -116,41 +116,78 @@ std::optional<std::map<QString, std::vector<Value>>> consignmentCounts(engine::C
 
 } // namespace
 
+ArrivalBookPosition arrivalBookPosition(const std::vector<Value> &row)
+{
+    return {row[1].isNull() ? QDate() : row[1].toDate()};
+}
+
 std::optional<std::vector<std::vector<Value>>> arrivalBookRows(engine::Connection &conn, const BookPeriod &period,
-                                                               const ArrivalBookGroups &groups, QString *error)
+                                                               const ArrivalBookGroups &groups, QString *error, int limit,
+                                                               const std::optional<ArrivalBookPosition> &after)
 {
     std::vector<std::vector<Value>> result;
-    std::vector<Value> params;
-    const auto dated = periodCondition(QStringLiteral("h.datum_izrade"), period, params);
-    if (!dated) return result;
-    params.push_back(Value::text(QStringLiteral("ZBPOS")));
-    params.push_back(Value::text(QStringLiteral("POJPOS")));
+    std::vector<Value> unused;
+    if (!periodCondition(QStringLiteral("h.datum_izrade"), period, unused)) return result;
 
-    // The headers of the period first; their inbound consignments are then counted a chunk of
-    // headers at a time through `uq_iduzbpos`, so the cost follows the book, not the
-    // consignment table.
-    const QString sql = QStringLiteral("SELECT h.uq_id, h.datum_izrade, h.pozicija, h.inosped_id, h.inosped_tx, "
-                                       "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
-                                       "h.pristiglo_koleta, h.pristiglo_posiljki FROM zbpos_z h "
-                                       "WHERE %1 AND RTRIM(h.item_id) IN (?, ?)")
-                            .arg(*dated);
-    const auto rows = conn.query(sql, params, engine::NullReading::AsNull);
-    if (!rows) {
-        if (error) *error = conn.lastError();
+    // The headers come first, whole days of them in date order (the day's own order needs the
+    // text rule, applied below), each part a bounded query the date index serves; their inbound
+    // consignments are then counted a chunk of headers at a time through `uq_iduzbpos`, so the
+    // cost follows the rows read, not the tables.
+    const QString columns = QStringLiteral("h.uq_id, h.datum_izrade, h.pozicija, h.inosped_id, h.inosped_tx, "
+                                           "h.vozilo_regbr, h.vozilo_regbr_prik, h.ci_pr_kontbr, h.pristiglo_brutto, h.sklbrutto, "
+                                           "h.pristiglo_koleta, h.pristiglo_posiljki");
+    std::vector<std::vector<Value>> headers;
+    const auto part = [&](const QString &condition, std::vector<Value> params, const QString &order, int rows) {
+        params.push_back(Value::text(QStringLiteral("ZBPOS")));
+        params.push_back(Value::text(QStringLiteral("POJPOS")));
+        QString sql = QStringLiteral("SELECT %1 FROM zbpos_z h WHERE %2 AND RTRIM(h.item_id) IN (?, ?) ORDER BY %3")
+                          .arg(columns, condition, order);
+        if (rows > 0) sql += QStringLiteral(" LIMIT %1").arg(rows);
+        auto r = conn.query(sql, params, engine::NullReading::AsNull);
+        if (!r) {
+            if (error) *error = conn.lastError();
+            return false;
+        }
+        std::move(r->rows.begin(), r->rows.end(), std::back_inserter(headers));
+        return true;
+    };
+    if (!after && !period.first.isValid()
+        && !part(QStringLiteral("h.datum_izrade IS NULL"), {}, QStringLiteral("h.uq_id"), 0))
         return std::nullopt;
+    const int wanted = limit > 0 ? limit - int(headers.size()) : 0;
+    if (period.last.isValid() && (limit <= 0 || wanted > 0)) {
+        QString range = QStringLiteral("h.datum_izrade <= ?");
+        std::vector<Value> params{Value::date(period.last)};
+        if (period.first.isValid()) {
+            range = QStringLiteral("h.datum_izrade >= ? AND ") + range;
+            params.insert(params.begin(), Value::date(period.first));
+        }
+        if (after && after->date.isValid()) {
+            range = QStringLiteral("h.datum_izrade > ? AND ") + range;
+            params.insert(params.begin(), Value::date(after->date));
+        }
+        const std::size_t before = headers.size();
+        if (!part(range, params, QStringLiteral("h.datum_izrade, h.uq_id"), wanted)) return std::nullopt;
+        // The rest of the last day read, so that it is whole.
+        if (wanted > 0 && int(headers.size() - before) == wanted) {
+            const std::vector<Value> last = headers.back();
+            if (!part(QStringLiteral("h.datum_izrade = ? AND h.uq_id > ?"), {Value::date(last[1].toDate()), last[0]},
+                      QStringLiteral("h.uq_id"), 0))
+                return std::nullopt;
+        }
     }
 
     std::map<QString, std::vector<Value>> counted;
-    for (std::size_t from = 0; from < rows->rows.size(); from += std::size_t(kChunk)) {
-        const std::size_t to = std::min(rows->rows.size(), from + std::size_t(kChunk));
+    for (std::size_t from = 0; from < headers.size(); from += std::size_t(kChunk)) {
+        const std::size_t to = std::min(headers.size(), from + std::size_t(kChunk));
         std::vector<Value> keys;
-        for (std::size_t i = from; i < to; ++i) keys.push_back(rows->rows[i][0]);
+        for (std::size_t i = from; i < to; ++i) keys.push_back(headers[i][0]);
         auto chunk = consignmentCounts(conn, keys, groups, error);
         if (!chunk) return std::nullopt;
         counted.merge(*chunk);
     }
-    result.reserve(rows->rows.size());
-    for (const auto &r : rows->rows) {
+    result.reserve(headers.size());
+    for (const auto &r : headers) {
         const auto found = counted.find(keyText(r[0]));
         const std::vector<Value> *c = found == counted.end() ? nullptr : &found->second;
         std::vector<Value> row;
@@ -190,12 +227,18 @@ engine::Cursor *createEmptyArrivalBook(engine::DataSession &session, const QStri
 }
 
 engine::Cursor *createArrivalBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
-                                  const ArrivalBookGroups &groups, QString *error, const QString &alias)
+                                  const ArrivalBookGroups &groups, QString *error, const QString &alias, int limit,
+                                  std::optional<ArrivalBookPosition> *end)
 {
+    if (end) end->reset();
     engine::Cursor *book = session.create(alias, arrivalBookFieldList(), error);
     if (!book) return nullptr;
-    auto rows = arrivalBookRows(conn, period, groups, error);
-    if (rows && !book->loadRows(std::move(*rows), error)) return book;
+    auto rows = arrivalBookRows(conn, period, groups, error, limit);
+    if (rows && end && !rows->empty()) *end = arrivalBookPosition(rows->back());
+    if (rows && !book->loadRows(std::move(*rows), error)) {
+        if (end) end->reset();
+        return book;
+    }
     book->goTop();
     return book;
 }

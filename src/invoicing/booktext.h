@@ -33,6 +33,9 @@ struct BookPeriod {
 std::optional<QString> periodCondition(const QString &column, const BookPeriod &period,
                                        std::vector<engine::Value> &params);
 
+/// Rows a book's window reads at once: its first screen and more; the rest as it scrolls.
+inline constexpr int kBookFirstRows = 200;
+
 /// "?, ?, ?" for `count` placeholders.
 QString placeholders(int count);
 

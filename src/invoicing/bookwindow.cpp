@@ -9,7 +9,10 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,7 +37,7 @@ public:
 
 BookWindow::BookWindow(const Settings &settings, QWidget *parent) : ReportFormWidget(new BookForm, parent), settings_(settings)
 {
-    static_cast<BookForm &>(form()).beforePrint = [this] { readWholeBook(); };
+    static_cast<BookForm &>(form()).beforePrint = [this] { readMore(0); };
     setObjectName(settings.alias);
     form().setCaption(settings.caption);
     form().setCdatasource(settings.alias);
@@ -74,6 +77,51 @@ BookWindow::BookWindow(const Settings &settings, QWidget *parent) : ReportFormWi
     grid_->setForm(&form());
     outer->addWidget(grid_, 1);
     resize(900, 480);
+    // The grid reads on when it is scrolled to the end of what the cursor holds.
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!complete_ && grid_ && value >= grid_->verticalScrollBar()->maximum()) readMore(kFirstRows);
+    });
+    grid_->installEventFilter(this);
+}
+
+std::optional<std::vector<std::vector<engine::Value>>> BookWindow::moreRows(engine::Connection &, int, QString *)
+{
+    return std::vector<std::vector<engine::Value>>{};
+}
+
+bool BookWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress && !complete_) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End || (key->key() == Qt::Key_PageDown && key->modifiers().testFlag(Qt::ControlModifier)))
+            readMore(0);
+    }
+    return ReportFormWidget::eventFilter(watched, event);
+}
+
+void BookWindow::readMore(int count)
+{
+    engine::Cursor *cursor = book();
+    engine::Connection *conn = form().connection();
+    if (complete_ || reading_ || !cursor || !conn || !grid_) return;
+    const QScopedValueRollback<bool> reading(reading_, true);
+    QString error;
+    auto rows = moreRows(*conn, count, &error);
+    if (!rows) {
+        // The book stays as far as it was read; the user is told once.
+        complete_ = true;
+        shell::messagebox2(QStringLiteral("Ostatak izvještaja nije pročitan: %1").arg(error), 16, settings_.caption);
+        return;
+    }
+    const int at = cursor->recno();
+    const qint64 read = qint64(rows->size());
+    if (!cursor->loadRows(std::move(*rows), &error)) {
+        complete_ = true;
+        return;
+    }
+    complete_ = count == 0 || read < count;
+    cursor->goTo(at);
+    grid_->refresh();
 }
 
 engine::Cursor *BookWindow::book() { return form().session().cursor(settings_.alias); }

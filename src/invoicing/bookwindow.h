@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+#include <vector>
+
 class QGridLayout;
 
 namespace engine {
@@ -42,15 +45,26 @@ public:
     /// The result cursor the grid shows; null when none is open.
     engine::Cursor *book();
 
+    /// Rows a book reads first, and on each later read as the grid scrolls to its end.
+    static constexpr int kFirstRows = kBookFirstRows;
+    /// Whether every row of the last book made is in its cursor.
+    bool bookComplete() const { return complete_; }
+
     /// "Kreiraj izvještaj": the book of the period typed replaces the result cursor and the grid
     /// shows it. False (and the user told) when a date cannot be read or the query failed; the
     /// book is then empty.
     bool runQuery();
 
 protected:
-    /// Reads the rest of a book that was filled only in part (before a print, for the last
-    /// row); a book read whole has nothing to do.
-    virtual void readWholeBook() {}
+    /// The next `count` rows of a book filled only in part (0: all the rest), after those read
+    /// so far; nullopt with `error` when the query fails. A book read whole has none.
+    virtual std::optional<std::vector<std::vector<engine::Value>>> moreRows(engine::Connection &conn, int count,
+                                                                           QString *error);
+    /// Whether the book just made holds all its rows; when it does not, the grid reads on as it
+    /// scrolls to its end, and the last row (End, Ctrl+End) and a print read the rest.
+    void setBookComplete(bool complete) { complete_ = complete; }
+    /// The keys that go to the last row read the book whole first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     /// Makes the result cursor `alias` of `session` empty, in the query's columns.
     virtual engine::Cursor *createEmptyBook(engine::DataSession &session, const QString &alias) = 0;
     /// Replaces the result cursor with the book of `period`; `error` set when the query failed.
@@ -67,12 +81,17 @@ protected:
     void notePeriod(const BookPeriod &period);
 
 private:
+    /// Reads on `count` rows of the book (0: all the rest) into its cursor.
+    void readMore(int count);
+
     Settings settings_;
     QPointer<BookDateBox> start_;
     QPointer<BookDateBox> end_;
     QPointer<QPushButton> run_;
     QPointer<forms::xgrdstd> grid_;
     QGridLayout *options_ = nullptr;
+    bool complete_ = true;
+    bool reading_ = false;
 };
 
 } // namespace invoicing

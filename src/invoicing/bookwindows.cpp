@@ -5,12 +5,8 @@
 #include "forms/stdcontrols.h"
 #include "shell/classregistry.h"
 #include "shell/componentlaunch.h"
-#include "shell/messagebox2.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QScopedValueRollback>
-#include <QScrollBar>
 
 namespace invoicing {
 
@@ -24,13 +20,28 @@ ArrivalBookWindow::ArrivalBookWindow(QWidget *parent)
 
 engine::Cursor *ArrivalBookWindow::createEmptyBook(engine::DataSession &session, const QString &alias)
 {
+    setBookComplete(true);
+    last_.reset();
     return createEmptyArrivalBook(session, alias);
 }
 
 engine::Cursor *ArrivalBookWindow::createBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
                                               QString *error, const QString &alias)
 {
-    return createArrivalBook(session, conn, period, ArrivalBookGroups::installed(), error, alias);
+    // The first days now, the rest as the grid scrolls on, or when the book is printed.
+    period_ = period;
+    groups_ = ArrivalBookGroups::installed();
+    engine::Cursor *made = createArrivalBook(session, conn, period, groups_, error, alias, kFirstRows, &last_);
+    setBookComplete(!made || (error && !error->isEmpty()) || made->recordCount() < kFirstRows);
+    return made;
+}
+
+std::optional<std::vector<std::vector<engine::Value>>> ArrivalBookWindow::moreRows(engine::Connection &conn, int count,
+                                                                                  QString *error)
+{
+    auto rows = arrivalBookRows(conn, period_, groups_, error, count, last_);
+    if (rows && !rows->empty()) last_ = arrivalBookPosition(rows->back());
+    return rows;
 }
 
 namespace {
@@ -61,56 +72,21 @@ IssuedInvoiceBookWindow::IssuedInvoiceBookWindow(QWidget *parent)
     optionsRow()->addWidget(brod_, 0, 3);
     optionsRow()->setColumnStretch(4, 1);
     loadEmptyBook();
-    // The grid reads on when it is scrolled to the end of what the cursor holds.
-    connect(grid()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!complete_ && value >= grid()->verticalScrollBar()->maximum()) readMore(kFirstRows);
-    });
-    grid()->installEventFilter(this);
 }
 
 engine::Cursor *IssuedInvoiceBookWindow::createEmptyBook(engine::DataSession &session, const QString &alias)
 {
-    complete_ = true;
-    loaded_ = 0;
+    setBookComplete(true);
+    last_.reset();
     return createEmptyIssuedInvoiceBook(session, alias);
 }
 
-void IssuedInvoiceBookWindow::readWholeBook() { readMore(0); }
-
-bool IssuedInvoiceBookWindow::eventFilter(QObject *watched, QEvent *event)
+std::optional<std::vector<std::vector<engine::Value>>> IssuedInvoiceBookWindow::moreRows(engine::Connection &conn, int count,
+                                                                                        QString *error)
 {
-    if (watched == grid() && event->type() == QEvent::KeyPress && !complete_) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_End || (key->key() == Qt::Key_PageDown && key->modifiers().testFlag(Qt::ControlModifier)))
-            readMore(0);
-    }
-    return BookWindow::eventFilter(watched, event);
-}
-
-void IssuedInvoiceBookWindow::readMore(int count)
-{
-    engine::Cursor *cursor = book();
-    engine::Connection *conn = form().connection();
-    if (complete_ || reading_ || !cursor || !conn) return;
-    const QScopedValueRollback<bool> reading(reading_, true);
-    QString error;
-    auto rows = issuedInvoiceBookRows(*conn, request_, &error, count, loaded_);
-    if (!rows) {
-        // The book stays as far as it was read; the user is told once.
-        complete_ = true;
-        shell::messagebox2(QStringLiteral("Ostatak izvještaja nije pročitan: %1").arg(error), 16, form().caption());
-        return;
-    }
-    const int at = cursor->recno();
-    const qint64 read = qint64(rows->size());
-    if (!cursor->loadRows(std::move(*rows), &error)) {
-        complete_ = true;
-        return;
-    }
-    loaded_ += read;
-    complete_ = count == 0 || read < count;
-    cursor->goTo(at);
-    grid()->refresh();
+    auto rows = issuedInvoiceBookRows(conn, request_, error, count, last_);
+    if (rows && !rows->empty()) last_ = issuedInvoiceBookPosition(rows->back());
+    return rows;
 }
 
 engine::Cursor *IssuedInvoiceBookWindow::createBook(engine::DataSession &session, engine::Connection &conn,
@@ -124,9 +100,8 @@ engine::Cursor *IssuedInvoiceBookWindow::createBook(engine::DataSession &session
     request.brod = brod_->isChecked();
     // The first rows now, the rest as the grid scrolls on, or when the book is printed.
     request_ = request;
-    engine::Cursor *made = createIssuedInvoiceBook(session, conn, request, error, alias, kFirstRows);
-    loaded_ = made ? made->recordCount() : 0;
-    complete_ = !made || (error && !error->isEmpty()) || loaded_ < kFirstRows;
+    engine::Cursor *made = createIssuedInvoiceBook(session, conn, request, error, alias, kFirstRows, &last_);
+    setBookComplete(!made || (error && !error->isEmpty()) || made->recordCount() < kFirstRows);
     return made;
 }
 

@@ -19,6 +19,14 @@ protected:
     engine::Cursor *createEmptyBook(engine::DataSession &session, const QString &alias) override;
     engine::Cursor *createBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
                                QString *error, const QString &alias) override;
+    std::optional<std::vector<std::vector<engine::Value>>> moreRows(engine::Connection &conn, int count,
+                                                                   QString *error) override;
+
+private:
+    BookPeriod period_;
+    ArrivalBookGroups groups_;
+    /// Where the book read so far ends; the next read starts after it.
+    std::optional<ArrivalBookPosition> last_;
 };
 
 /// "Knjiga izdanih računa" (`forms/knjizdfakt`): the invoices of a period with their tax bases in
@@ -34,27 +42,17 @@ public:
     QCheckBox *sped() const { return sped_; }
     QCheckBox *brod() const { return brod_; }
 
-    /// Rows the book reads first, and on each later read as the grid scrolls to its end.
-    static constexpr int kFirstRows = kIssuedInvoiceBookFirstRows;
-    /// Whether every row of the last book made is in its cursor.
-    bool bookComplete() const { return complete_; }
-
 protected:
     engine::Cursor *createEmptyBook(engine::DataSession &session, const QString &alias) override;
     engine::Cursor *createBook(engine::DataSession &session, engine::Connection &conn, const BookPeriod &period,
                                QString *error, const QString &alias) override;
-    void readWholeBook() override;
-    /// The keys that go to the last row (End, Ctrl+End) read the book whole first.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    std::optional<std::vector<std::vector<engine::Value>>> moreRows(engine::Connection &conn, int count,
+                                                                   QString *error) override;
 
 private:
-    /// Reads on `count` rows of the book (0: all the rest) after those the cursor holds.
-    void readMore(int count);
-
     IssuedInvoiceBookRequest request_;
-    qint64 loaded_ = 0;
-    bool complete_ = true;
-    bool reading_ = false;
+    /// The last row read of the book; the next read starts after it.
+    std::optional<IssuedInvoiceBookPosition> last_;
     QCheckBox *all_ = nullptr;
     QCheckBox *avio_ = nullptr;
     QCheckBox *sped_ = nullptr;

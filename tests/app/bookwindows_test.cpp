@@ -367,6 +367,49 @@ TEST_P(BookWindowsTest, ABigBookShowsItsFirstRowsAndReadsOnAsTheGridScrollsAndBe
     EXPECT_TRUE(w->bookComplete());
 }
 
+TEST_P(BookWindowsTest, ABigArrivalBookShowsItsFirstDaysAndReadsOnAsTheGridScrollsAndBeforeAPrint)
+{
+    // 30 headers on each of 12 days in November, positions numbered in the book's order.
+    constexpr int kHeaders = 360;
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= kHeaders; ++i)
+        run(QStringLiteral("INSERT INTO zbpos_z (uq_id, item_id, datum_izrade, pozicija) VALUES (?, 'ZBPOS', ?, ?)"),
+            {Value::text(QStringLiteral("01%1").arg(20000 + i, 8, 10, QLatin1Char('0'))), Value::date(QDate(2022, 11, 1 + (i - 1) / 30)),
+             Value::text(QStringLiteral("A-2022-%1").arg(i, 3, 10, QLatin1Char('0')))});
+    ASSERT_TRUE(conn.commit());
+    printing::registerPrintRoads();
+    auto *w = open<invoicing::ArrivalBookWindow>("knjprisp");
+    ASSERT_NE(w, nullptr);
+    typeDate(w->startDate(), "01112022");
+    typeDate(w->endDate(), "30112022");
+    pressByKey(w->runButton());
+    // The first rows end with a whole day: seven days of 30.
+    ASSERT_EQ(w->grid()->model()->rowCount(), 210);
+    EXPECT_FALSE(w->bookComplete());
+    EXPECT_EQ(columnTexts(w->grid(), "pozicija").front(), QStringLiteral("001"));
+    EXPECT_EQ(columnTexts(w->grid(), "pozicija").back(), QStringLiteral("210"));
+
+    // Scrolled to the end of what it holds, the grid reads on to the book's end.
+    w->grid()->verticalScrollBar()->setValue(w->grid()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid()->model()->rowCount(), kHeaders);
+    EXPECT_TRUE(w->bookComplete());
+    QStringList expected;
+    for (int i = 1; i <= kHeaders; ++i) expected << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(columnTexts(w->grid(), "pozicija"), expected);
+    EXPECT_EQ(columnTexts(w->grid(), "datum_izrade").back(), QStringLiteral("12.11.2022"));
+
+    // End, and F2, on a book read in part read it whole.
+    pressByKey(w->runButton());
+    ASSERT_EQ(w->grid()->model()->rowCount(), 210);
+    key(w->grid(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->grid()->model()->rowCount(), kHeaders);
+    pressByKey(w->runButton());
+    key(w->grid(), Qt::Key_F2);
+    EXPECT_EQ(w->book()->recordCount(), kHeaders);
+    EXPECT_TRUE(w->bookComplete());
+}
+
 TEST_P(BookWindowsTest, F2OpensThePrintManagerWithTheBooksPrintFormAndPrintsTheBook)
 {
     printing::registerPrintRoads();

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -240,6 +243,109 @@ TEST_P(BooksTest, IssuedInvoiceLinesSummedAcrossChunksOfHeaders)
     for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ((*firstRows)[i][0].toText(), rows[i][0].toText()) << i;
 }
 
+TEST_P(BooksTest, IssuedInvoiceBookReadInChunksGivesTheWholeBooksRowsInItsOrder)
+{
+    // More invoices than the window's first read, over three currencies, none blank and none
+    // NULL, undated ones, many of the same day, credit notes, another branch's keys, invoices
+    // without lines.
+    struct Stored {
+        QString key, currency, kind;
+        QDate date;
+    };
+    std::vector<Stored> stored;
+    const std::vector<const char *> currencies{"978", "191", nullptr, "840", ""};
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= 260; ++i) {
+        const char *currency = currencies[std::size_t(i % 5)];
+        const char *kind = i % 6 == 0 ? "SPEDODO" : i % 4 == 1 ? "AWBFAKT" : "SPEDFAKT";
+        const QDate date = i % 9 == 0 ? QDate() : i % 13 == 0 ? QDate(2024, 2, 1) : QDate(2024, 1, 1 + i % 3 * 7);
+        const QString other = i % 10 == 3 ? QStringLiteral("02%1").arg(i, 8, 10, QLatin1Char('0')) : QString();
+        std::vector<Col> cols{{"item_id", txt(kind)}, {"ozn_dok", txt(QStringLiteral("N%1").arg(i).toUtf8().constData())},
+                              {"oper_sign", num(i % 6 == 0 ? -1 : 1)}, {"datum_dok", engine::Value::date(date)},
+                              {"nid_val", currency ? txt(currency) : engine::Value::null(engine::Type::Character)},
+                              {"tx_kupca", memo("NAZIV=Kupac")}};
+        engine::Value key;
+        if (other.isEmpty()) {
+            key = add("faktura_z", cols);
+        } else {
+            key = engine::Value::text(other);
+            run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok, oper_sign, datum_dok, nid_val, tx_kupca) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {key, cols[0].second, cols[1].second, cols[2].second, cols[3].second, cols[4].second, cols[5].second});
+        }
+        for (int l = 0; l < i % 4; ++l)
+            add("faktura_s", {{"id_parent", key}, {"iznbp", num(i + l)}, {"iznpor", num(l == 0 ? 0.25 * i : 0)},
+                              {"iznos", num(l == 0 ? 1.25 * i : i + l)}, {"por_stopa", num(l == 0 ? 25 : 0)},
+                              {"id_porosl", txt(l == 2 ? "K2" : "")}});
+        stored.push_back({engine::valueText(key), currency ? QString::fromUtf8(currency) : QString(), QString::fromUtf8(kind), date});
+    }
+    ASSERT_TRUE(conn.commit());
+
+    // The book's order over the stored invoices: currency (none first), the undated before the
+    // dated, date, key.
+    const auto expectedKeys = [&](const BookPeriod &p, bool ownBranch, bool sped) {
+        std::vector<Stored> in;
+        for (const Stored &s : stored) {
+            const bool dated = s.date.isValid();
+            const bool inPeriod = p.first.isValid() ? dated && s.date >= p.first && s.date <= p.last
+                                                    : !dated || (p.last.isValid() && s.date <= p.last);
+            if (inPeriod && (!ownBranch || s.key.startsWith(QStringLiteral("01")))
+                && (!sped || s.kind == QStringLiteral("SPEDFAKT")))
+                in.push_back(s);
+        }
+        std::sort(in.begin(), in.end(), [](const Stored &a, const Stored &b) {
+            if (a.currency != b.currency) return a.currency < b.currency;
+            if (a.date.isValid() != b.date.isValid()) return !a.date.isValid();
+            if (a.date != b.date) return a.date < b.date;
+            return a.key < b.key;
+        });
+        QStringList keys;
+        for (const Stored &s : in) keys << s.key;
+        return keys;
+    };
+    const auto rowTexts = [](const std::vector<std::vector<engine::Value>> &rows) {
+        QStringList out;
+        for (const auto &r : rows) {
+            QStringList cells;
+            for (const engine::Value &v : r) cells << (v.isNull() ? QStringLiteral("<null>") : engine::valueText(v));
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+
+    struct Case {
+        const char *name;
+        IssuedInvoiceBookRequest request;
+    };
+    const std::vector<Case> cases{
+        {"January, all branches", {january(), true}},
+        {"empty first day: the undated too", {{QDate(), QDate(2024, 1, 31)}, true}},
+        {"both days empty: only the undated", {{QDate(), QDate()}, true}},
+        {"own branch, sped", {{QDate(), QDate(2024, 2, 1)}, false, false, true}},
+    };
+    for (const Case &c : cases) {
+        const auto whole = book(c.request);
+        QStringList keys;
+        for (const auto &r : whole) keys << engine::rtrim(r[0].toText());
+        EXPECT_EQ(keys, expectedKeys(c.request.period, !c.request.allBranches, c.request.sped)) << c.name;
+        ASSERT_GT(keys.size(), 7) << c.name;
+        for (int chunk : {1, 7, invoicing::kIssuedInvoiceBookFirstRows}) {
+            std::vector<std::vector<engine::Value>> read;
+            std::optional<invoicing::IssuedInvoiceBookPosition> after;
+            for (int reads = 0; reads <= 300; ++reads) {
+                QString error;
+                auto part = invoicing::issuedInvoiceBookRows(conn, c.request, &error, chunk, after);
+                ASSERT_TRUE(part) << error.toStdString();
+                ASSERT_LE(int(part->size()), chunk);
+                if (part->empty()) break;
+                after = invoicing::issuedInvoiceBookPosition(part->back());
+                std::move(part->begin(), part->end(), std::back_inserter(read));
+            }
+            EXPECT_EQ(rowTexts(read), rowTexts(whole)) << c.name << ", " << chunk << " rows at a time";
+        }
+    }
+}
+
 /// Arrival book fixture: shipment headers and consignments stored directly.
 class ArrivalBookTest : public BooksTest {
 protected:
@@ -391,6 +497,83 @@ TEST_P(ArrivalBookTest, Period)
     const auto open = arrivals({QDate(), QDate(2024, 2, 1)});
     ASSERT_EQ(open.size(), 3u);
     EXPECT_FALSE(open[0][1].toDate().isValid());
+}
+
+TEST_P(ArrivalBookTest, ReadInChunksOfWholeDaysGivesTheWholeBooksRowsInItsOrder)
+{
+    // More headers than the window's first read, many on the same day with positions whose
+    // shortened parts order otherwise than their keys, undated ones, kinds left out, consignments.
+    struct Stored {
+        QString key;
+        QDate date;
+        bool listed;
+    };
+    std::vector<Stored> stored;
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= 230; ++i) {
+        const char *kind = i % 7 == 0 ? "AWBPOS" : i % 2 ? "ZBPOS" : "POJPOS";
+        const QDate date = i % 11 == 0 ? QDate() : i % 13 == 0 ? QDate(2024, 2, 1) : QDate(2024, 1, 1 + i % 4 * 5);
+        const engine::Value h = header(kind, date, QStringLiteral("X-%1-%2").arg(i).arg(i * 37 % 101).toUtf8().constData());
+        for (int k = 0; k < i % 3; ++k) consignment(h, k ? "EXW" : "FCA", "OBB1", k ? "r" : "prva");
+        stored.push_back({engine::valueText(h), date, i % 7 != 0});
+    }
+    ASSERT_TRUE(conn.commit());
+
+    const auto rowTexts = [](const std::vector<std::vector<engine::Value>> &rows) {
+        QStringList out;
+        for (const auto &r : rows) {
+            QStringList cells;
+            for (const engine::Value &v : r) cells << (v.isNull() ? QStringLiteral("<null>") : engine::valueText(v));
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const std::vector<std::pair<const char *, BookPeriod>> cases{
+        {"January", {QDate(2024, 1, 1), QDate(2024, 1, 31)}},
+        {"empty first day: the undated too", {QDate(), QDate(2024, 2, 1)}},
+        {"both days empty: only the undated", {QDate(), QDate()}},
+    };
+    for (const auto &[name, period] : cases) {
+        const auto whole = arrivals(period);
+        QStringList keys, expected;
+        for (const auto &r : whole) keys << engine::rtrim(r[0].toText());
+        for (const Stored &s : stored) {
+            const bool in = period.first.isValid() ? s.date.isValid() && s.date >= period.first && s.date <= period.last
+                                                   : !s.date.isValid() || (period.last.isValid() && s.date <= period.last);
+            if (in && s.listed) expected << s.key;
+        }
+        keys.sort();
+        expected.sort();
+        EXPECT_EQ(keys, expected) << name;
+        ASSERT_GT(whole.size(), 7u) << name;
+        // Date (undated first), then the shortened position, then the key.
+        for (std::size_t i = 1; i < whole.size(); ++i) {
+            const auto &a = whole[i - 1], &b = whole[i];
+            const QDate da = a[1].toDate(), db = b[1].toDate();
+            const bool ordered = da.isValid() != db.isValid() ? !da.isValid()
+                                 : da != db                   ? da < db
+                                 : a[2].toText() != b[2].toText() ? a[2].toText() < b[2].toText()
+                                                                   : a[0].toText() < b[0].toText();
+            EXPECT_TRUE(ordered) << name << ", row " << i;
+        }
+        for (int chunk : {1, 7, invoicing::kBookFirstRows}) {
+            std::vector<std::vector<engine::Value>> read;
+            std::optional<invoicing::ArrivalBookPosition> after;
+            for (int reads = 0; reads <= 300; ++reads) {
+                QString error;
+                auto part = invoicing::arrivalBookRows(conn, period, ArrivalBookGroups::installed(), &error, chunk, after);
+                ASSERT_TRUE(part) << error.toStdString();
+                if (part->empty()) break;
+                // Whole days: a part never ends inside a day the next part goes on with.
+                if (!read.empty()) {
+                    EXPECT_NE(read.back()[1].toDate(), part->front()[1].toDate()) << name << ", " << chunk;
+                }
+                after = invoicing::arrivalBookPosition(part->back());
+                std::move(part->begin(), part->end(), std::back_inserter(read));
+            }
+            EXPECT_EQ(rowTexts(read), rowTexts(whole)) << name << ", " << chunk << " rows at a time";
+        }
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(BooksTest);
