@@ -67,15 +67,16 @@ std::optional<std::map<QString, LineSums>> lineSums(engine::Connection &conn, co
     const auto conditional = [&](const QString &condition) {
         return QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(condition, net);
     };
+    // The first line is found by its key once per invoice and read through the table's key.
     const QString sql =
         QStringLiteral(
-            "SELECT s.id_parent, SUM(%1), %2, %3, %4, %5, %6, SUM(%7), "
-            "(SELECT f.por_stopa FROM faktura_s f WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1), "
-            "(SELECT f.id_porosl FROM faktura_s f WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1), "
-            "(SELECT (SELECT MIN(d.knjfaktpoz) FROM osl_dav d WHERE d.sifra = f.id_porosl) FROM faktura_s f "
-            "WHERE f.id_parent = s.id_parent ORDER BY f.uq_id LIMIT 1) "
+            "SELECT g.id_parent, g.a1, g.a2, g.a3, g.a4, g.a5, g.a6, g.a7, f.por_stopa, f.id_porosl, "
+            "(SELECT MIN(d.knjfaktpoz) FROM osl_dav d WHERE d.sifra = f.id_porosl) "
+            "FROM (SELECT s.id_parent AS id_parent, SUM(%1) AS a1, %2 AS a2, %3 AS a3, %4 AS a4, %5 AS a5, %6 AS a6, "
+            "SUM(%7) AS a7, MIN(s.uq_id) AS first_line "
             "FROM faktura_s s LEFT JOIN (SELECT sifra, MIN(knjfaktpoz) AS knjfaktpoz FROM osl_dav GROUP BY sifra) o "
-            "ON o.sifra = s.id_porosl WHERE s.id_parent IN (%8) GROUP BY s.id_parent")
+            "ON o.sifra = s.id_porosl WHERE s.id_parent IN (%8) GROUP BY s.id_parent) g "
+            "JOIN faktura_s f ON f.uq_id = g.first_line")
             .arg(cents(QStringLiteral("s.iznos")),
                  conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 1")),
                  conditional(exempt + QStringLiteral(" AND o.knjfaktpoz = 2")),
