@@ -399,10 +399,11 @@ void ConsolidatedFormset::frmDataExectask(forms::StandardForm &form, const Value
 {
     const QString task = taskName.isText() ? taskName.toText().trimmed().toUpper() : QString();
     if (&form == frmData() && task == QLatin1String("POSILJKE")) {
-        // The transport is stored before its consignments are entered; a refused save keeps it
-        // in its form.
-        if (form.saveform(headerAlias_)) contracts::showList(*this, QStringLiteral("frmBrowse1"));
+        // The transport is stored before its consignments are entered; a refused save (the
+        // save says why) keeps it in its form, still editing with navigation locked.
+        if (!form.saveform(headerAlias_)) return;
         contracts::browseMode(*this, headerAlias_);
+        contracts::showList(*this, QStringLiteral("frmBrowse1"));
         return;
     }
     if (&form == member(QStringLiteral("frmdata1"))) {

@@ -315,6 +315,36 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     EXPECT_EQ(header("pristiglo_brutto", key_), "3015,70");
 }
 
+TEST_P(ConsolidatedWindowTest, ATransportRefusedByTheConsignmentsButtonStaysEditingAndSaysWhy)
+{
+    open();
+    const Value key_ = transportKey();
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "vozilo_regbr", QStringLiteral("W-1-A"));
+    // Another workstation changed the vehicle meanwhile: the transport cannot be stored.
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE zbpos_z SET vozilo_regbr = 'ZG-9-X' WHERE uq_id = ?"), {key_}));
+    click("frmData", "POSILJKE");
+    EXPECT_FALSE(messages.isEmpty()) << "the user is told why";
+    EXPECT_TRUE(doc->frmData()->lupdated()) << "still editing";
+    EXPECT_NE(doc->getdatasourceprop(QStringLiteral("ZBPOS_Z"), QStringLiteral("NDATAMANMODE")).toNumber(), 0)
+        << "the transport is not browsing";
+    EXPECT_FALSE(doc->getdatasourceprop(QStringLiteral("ZBPOS_Z"), QStringLiteral("LCANNAVIGATE")).toBool()) << "nor moving";
+    EXPECT_EQ(shown("frmData", "vozilo_regbr"), "W-1-A") << "the typing is kept";
+    EXPECT_TRUE(cursor("zbpos_z")->hasPendingChanges());
+    EXPECT_EQ(header("vozilo_regbr", key_), "ZG-9-X");
+
+    // Reverted and typed again, the same button stores it and shows the consignments.
+    key(box("frmData", "vozilo_regbr"), Qt::Key_Escape);
+    messages.clear();
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    enter("frmData", "vozilo_regbr", QStringLiteral("W-1-A"));
+    click("frmData", "POSILJKE");
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(header("vozilo_regbr", key_), "W-1-A");
+    EXPECT_TRUE(window("frmBrowse1")->isVisible());
+    EXPECT_EQ(doc->getdatasourceprop(QStringLiteral("ZBPOS_Z"), QStringLiteral("NDATAMANMODE")).toNumber(), 0);
+}
+
 TEST_P(ConsolidatedWindowTest, TheFieldRulesFillThePositionTheControlNumbersAndTheParties)
 {
     for (auto [code, name, forwarder] : {std::tuple{"PODRAVKA", "Podravka d.d.", "INTEREUROPA_ZG"}, std::tuple{"INTEREUROPA_ZG", "Intereuropa d.o.o.", ""},
