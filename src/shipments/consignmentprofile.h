@@ -71,6 +71,9 @@ struct ConsignmentProfile {
     QStringList hiddenBoxes;
     /// Declared and arrived consignment counts a new transport row starts with (0: left).
     int newPairConsignments = 1;
+    /// With `newPairConsignments`, the declared count starts so too; false: only the arrived
+    /// (dispatched) one.
+    bool newPairDeclares = true;
     /// Fields the save copies, in order, before the stamps.
     std::vector<FieldCopy> saveCopies;
     /// The importer fills the consignee and the importer's own forwarder.
@@ -80,6 +83,14 @@ struct ConsignmentProfile {
     /// A consignment id that names a stored consignment copies its parties, goods texts, terms
     /// and goods value into the boxes (`copyFromPicked`).
     bool copiesFromPicked = false;
+    /// A consignment id that names a held consignment copies it whole, scheme and warehouse
+    /// quantities included (`applyPickedConsignment`).
+    bool picksConsignment = false;
+    /// The snapshot a party stores when its id is emptied or names no partner; empty: nothing.
+    QString emptySnapshot;
+    /// A successful save shows the entry form again from the stored rows (the figures the save
+    /// copied into the transport row among them).
+    bool refreshesAfterSave = false;
     /// The window declares the accompanying-document work cursor `pojpos_poprdok` as a data
     /// source below the consignment (no control uses it).
     bool accompanyingDocuments = false;

@@ -125,9 +125,11 @@ bool SingleConsignmentFormset::afteraddbeforesuccess(const QString &alias)
     if (transport->eof()) transport->goTo(transport->heldCount());
     if (!consignment->replace(profile_.linkField, *transport->value(QStringLiteral("uq_id")))) return false;
     transport->goTop();
-    if (profile_.newPairConsignments > 0)
-        for (const char *field : {"prijavljeno_posiljki", "pristiglo_posiljki"})
-            if (!transport->replace(QString::fromLatin1(field), Value::number(profile_.newPairConsignments))) return false;
+    if (profile_.newPairConsignments > 0) {
+        const Value count = Value::number(profile_.newPairConsignments);
+        if (profile_.newPairDeclares && !transport->replace(QStringLiteral("prijavljeno_posiljki"), count)) return false;
+        if (!transport->replace(QStringLiteral("pristiglo_posiljki"), count)) return false;
+    }
     if (!profile_.positionMark.isEmpty()) {
         // Only the stored position changes here: "Id pošiljke:" follows a position typed or set by a rule.
         QString position = transport->value(QStringLiteral("pozicija"))->toText();
@@ -164,6 +166,13 @@ bool SingleConsignmentFormset::beforesave(const QString &alias)
         reportError(QStringLiteral("Pošiljka nije spremljena: %1").arg(error));
         return false;
     }
+    return true;
+}
+
+bool SingleConsignmentFormset::aftersave(const QString &alias)
+{
+    if (profile_.refreshesAfterSave && is(alias, kConsignment))
+        if (forms::StandardForm *entry = frmData()) entry->refreshform();
     return true;
 }
 

@@ -29,6 +29,7 @@ public:
     void adddataprepare(const QString &alias, engine::PropertyBag &record) override;
     bool afteraddbeforesuccess(const QString &alias) override;
     bool beforesave(const QString &alias) override;
+    bool aftersave(const QString &alias) override;
     bool openprintdata(const QString &formId) override;
     bool closeprintdata(const QString &formId) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
@@ -53,7 +54,8 @@ private:
 void buildSingleConsignmentWindows(forms::DocumentHost &host);
 
 /// Registers the single-consignment windows ("pojpos_ul", "posiljke", "awbpos_uv", "awbpos_iz",
-/// "awbposiljke") for `doForm` and as lookup windows, and the consolidated ones beside them.
+/// "awbposiljke", "pojpos_iz") for `doForm` and as lookup windows, and the consolidated ones
+/// beside them.
 void registerShipmentWindows();
 
 } // namespace shipments

@@ -4,10 +4,12 @@
 
 #include "awbbrowserprofile.h"
 #include "awbexportprofile.h"
+#include "consignmentpick.h"
 #include "consolidatedformset.h"
 #include "controlnumber.h"
 #include "shipmentgrids.h"
 #include "singleconsignmentformset.h"
+#include "singledispatchprofile.h"
 
 #include "codelists/documentwidgets.h"
 #include "engine/cursor.h"
@@ -55,6 +57,7 @@ struct Boxes {
     std::map<QString, QPointer<forms::BoundEditBox>> memos;
     QPointer<forms::xgrdstdmemo> goods;
     QPointer<SingleConsignmentFormset> formset;
+    QPointer<QWidget> entry; ///< the entry form the boxes lie on
 
     RuleBox *box(const QString &source) const
     {
@@ -85,11 +88,12 @@ struct Boxes {
     }
 };
 
-/// The snapshot of the record a lookup returned: every field as a "NAME=value" line; empty for
-/// an emptied field.
-QString snapshot(const RuleBox &box, const engine::Array &result)
+/// The snapshot of the record a lookup returned: every field as a "NAME=value" line; `none`
+/// for an emptied field, and for an id the lookup did not find where `none` is given.
+QString snapshot(const RuleBox &box, const engine::Array &result, const QString &none)
 {
-    if (box.value().toText().trimmed().isEmpty()) return {};
+    if (box.value().toText().trimmed().isEmpty()) return none;
+    if (!none.isEmpty() && result.rows() < 2) return none;
     engine::Array rotated;
     engine::RotateArray(result, rotated);
     return engine::ArrayToNad(rotated);
@@ -317,25 +321,26 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
     const auto rule = [&](const char *source, std::function<void(RuleBox &, engine::Array &)> f) {
         if (RuleBox *b = boxes->box(QString::fromLatin1(source))) b->rule = std::move(f);
     };
-    const auto snapshotInto = [boxes](const char *field) {
-        return [boxes, field = QString::fromLatin1(field)](RuleBox &box, engine::Array &result) {
-            boxes->store(field, Value::memo(snapshot(box, result)));
+    std::weak_ptr<Boxes> weak = boxes;
+    const QString none = profile.emptySnapshot;
+    const auto snapshotInto = [weak, none](const char *field) {
+        return [weak, none, field = QString::fromLatin1(field)](RuleBox &box, engine::Array &result) {
+            if (auto b = weak.lock()) b->store(field, Value::memo(snapshot(box, result, none)));
         };
     };
-    std::weak_ptr<Boxes> weak = boxes;
     const QString idSource = profile.idSource;
     rule("zbpos_z.pozicija", [weak, idSource](RuleBox &box, engine::Array &) {
         if (auto b = weak.lock()) b->set(idSource, box.value().toText());
     });
     const int prefix = profile.forwarderPrefixLength;
-    rule("zbpos_z.inosped_id", [weak, prefix](RuleBox &box, engine::Array &result) {
+    rule("zbpos_z.inosped_id", [weak, prefix, none](RuleBox &box, engine::Array &result) {
         auto b = weak.lock();
         if (!b) return;
         const QString position = b->value(QStringLiteral("zbpos_z.pozicija")).toText();
         const QString id = box.value().toText();
         const QString moved = positionWithForwarder(position, id, prefix);
         if (moved.left(prefix) != position.leftJustified(prefix, QLatin1Char(' ')).left(prefix)) b->set(QStringLiteral("zbpos_z.pozicija"), moved);
-        b->store(QStringLiteral("zbpos_z.inosped_tx"), Value::memo(snapshot(box, result)));
+        b->store(QStringLiteral("zbpos_z.inosped_tx"), Value::memo(snapshot(box, result, none)));
     });
     rule("zbpos_z.prev_id", snapshotInto("zbpos_z.prev_tx"));
     rule("zbpos_z.grsped_id", snapshotInto("zbpos_z.grsped_tx"));
@@ -374,10 +379,10 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
         });
     }
     const bool fills = profile.importerFillsParties, takesForwarder = profile.importerFillsForwarder;
-    rule("pojpos_z.id_uvoz", [weak, fills, takesForwarder](RuleBox &box, engine::Array &result) {
+    rule("pojpos_z.id_uvoz", [weak, fills, takesForwarder, none](RuleBox &box, engine::Array &result) {
         auto b = weak.lock();
         if (!b) return;
-        b->store(QStringLiteral("pojpos_z.tx_uvoz"), Value::memo(snapshot(box, result)));
+        b->store(QStringLiteral("pojpos_z.tx_uvoz"), Value::memo(snapshot(box, result, none)));
         if (!fills) return;
         b->set(QStringLiteral("pojpos_z.id_koris"), box.value().toText());
         if (!takesForwarder) return;
@@ -392,6 +397,10 @@ void wireRules(const std::shared_ptr<Boxes> &boxes, const ConsignmentProfile &pr
     if (profile.copiesFromPicked)
         rule("pojpos_z.id_pojpos", [weak](RuleBox &, engine::Array &result) {
             if (auto b = weak.lock()) copyFromPicked(*b, result);
+        });
+    if (profile.picksConsignment)
+        rule("pojpos_z.id_pojpos", [weak](RuleBox &, engine::Array &result) {
+            if (auto b = weak.lock(); b && b->entry && b->formset) applyPickedConsignment(*b->entry, *b->formset, result);
         });
     rule("pojpos_z.id_schobr", [weak](RuleBox &box, engine::Array &) {
         if (auto b = weak.lock(); b && b->formset) b->formset->expandCostScheme(box.value().toText());
@@ -415,6 +424,7 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
     forms::StandardFormWidget &entry = *host.window(QStringLiteral("frmData"));
     auto boxes = std::make_shared<Boxes>();
     boxes->formset = &formset;
+    boxes->entry = &entry;
     auto *layout = new QVBoxLayout(&entry);
     auto *top = new QFormLayout;
     layout->addLayout(top);
@@ -452,7 +462,7 @@ void buildSingleConsignmentWindows(forms::DocumentHost &host)
 void registerShipmentWindows()
 {
     for (const ConsignmentProfile *profile : {&receivedSingleProfile(), &consignmentsProfile(), &airWaybillImportProfile(),
-                                              &airWaybillExportProfile(), &airWaybillBrowserProfile()})
+                                              &airWaybillExportProfile(), &airWaybillBrowserProfile(), &singleDispatchProfile()})
         forms::registerDocument(profile->name, [profile] { return new SingleConsignmentFormset(*profile); },
                                 buildSingleConsignmentWindows);
     registerConsolidatedWindows();

@@ -94,7 +94,9 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
         const char *picture;
         const char *entryPicture; ///< the first consignment's transport page beside the list
     };
-    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 10, "posiljke-list.png", nullptr},
+    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 11, "posiljke-list.png", nullptr},
+                          {"Otprema pojedinačnih pošiljki", "Otprema pojedinačnih pošiljki - pregled", 1, "pojpos_iz-list.png",
+                           "pojpos_iz-entry.png"},
                           {"Avionske pošiljke - UVOZ", "Avionske pošiljke - UVOZ - pregled", 2, "awbpos-list.png", nullptr},
                           {"Avionske pošiljke - IZVOZ", "Avionske pošiljke - IZVOZ - pregled", 2, "awbpos_iz-list.png", "awbpos_iz-entry.png"},
                           {"Avionske pošiljke - pregled", "Avionske pošiljke - pregled", 4, "awbposiljke-list.png", "awbposiljke-entry.png"},
@@ -136,8 +138,8 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
             }
             closeAll(window);
         }
-        // The air-waybill windows from their side-bar buttons too.
-        for (const char *caption : {"Avionske pošiljke - IZVOZ", "Avionske pošiljke"}) {
+        // The dispatched single and the air-waybill windows from their side-bar buttons too.
+        for (const char *caption : {"Otprema pojedinačnih pošiljki", "Avionske pošiljke - IZVOZ", "Avionske pošiljke"}) {
             QToolButton *button = sideBarButton(window, QString::fromUtf8(caption));
             ASSERT_TRUE(button) << caption;
             button->click();
