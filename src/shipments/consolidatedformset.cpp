@@ -157,9 +157,11 @@ bool ConsolidatedFormset::afteraddbeforesuccess(const QString &alias)
     }
     const QString id = consolidatedNumber(position, *highest + 1);
     bool ok = consignment->replace(QStringLiteral("id_pojpos"), Value::text(id), &error);
-    // The declaration's office, text, control number and date come from the transport.
-    for (const char *field : {"ci_prijave_id", "ci_prijave_tx", "ci_pr_kontbr", "ci_pr_datum"})
-        if (ok) ok = consignment->replace(QString::fromLatin1(field), *header->value(QString::fromLatin1(field)), &error);
+    // A received consignment takes the declaration's office, text, control number and date
+    // from the transport; a dispatched one takes nothing but its number.
+    if (profile_.newTakesDeclaration)
+        for (const char *field : {"ci_prijave_id", "ci_prijave_tx", "ci_pr_kontbr", "ci_pr_datum"})
+            if (ok) ok = consignment->replace(QString::fromLatin1(field), *header->value(QString::fromLatin1(field)), &error);
     if (!ok) {
         reportError(QStringLiteral("Nova pošiljka nije dodana: %1").arg(error));
         return false;
@@ -382,6 +384,9 @@ bool ConsolidatedFormset::frmBrowseExectask(forms::StandardForm &form, const Val
             return true;
         }
         if (task == QLatin1String("RETRESULT")) return true;
+        // A list that knows only its own tasks neither moves nor finds by the toolbar or F8.
+        if (!profile_.consignmentListMoves && (task.startsWith(QLatin1String("MOVE")) || task.startsWith(QLatin1String("FIND"))))
+            return true;
         const bool done = xfrmsetdatastd::frmBrowseExectask(form, taskName);
         if (task == QLatin1String("NEW")) consignmentsShown();
         return done;
@@ -407,6 +412,11 @@ void ConsolidatedFormset::frmDataExectask(forms::StandardForm &form, const Value
         return;
     }
     if (&form == member(QStringLiteral("frmdata1"))) {
+        // F7 in one of the form's grids searches its current column, wherever the form stands.
+        if (task == QLatin1String("SEARCH")) {
+            form.StandardForm::exectask(taskName);
+            return;
+        }
         if (task != QLatin1String("SAVE") && task != QLatin1String("REVERT")) return;
         const bool saving = task == QLatin1String("SAVE");
         xfrmsetdatastd::frmDataExectask(form, taskName);

@@ -70,7 +70,8 @@ private:
 /// robi" and "Obračun troškova".
 void buildConsolidatedWindows(forms::DocumentHost &host);
 
-/// Registers the consolidated-shipment windows ("frmsetzbpos_z") for `doForm`.
+/// Registers the consolidated-shipment windows, received ("frmsetzbpos_z") and dispatched
+/// ("frmsetzbpos_iz"), for `doForm`.
 void registerConsolidatedWindows();
 
 } // namespace shipments

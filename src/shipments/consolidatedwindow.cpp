@@ -3,8 +3,10 @@
 // with the field rules that keep the position, the control numbers, the parties and their
 // snapshots and the warehouse figures in step.
 
+#include "consignmentpick.h"
 #include "consolidatedformset.h"
 #include "controlnumber.h"
+#include "driverpick.h"
 #include "shipmentgrids.h"
 
 #include "codelists/documentwidgets.h"
@@ -58,10 +60,11 @@ public:
         return box;
     }
 
-    Value value(const char *field) const
+    Value value(const char *field) const { return value(QString::fromLatin1(field)); }
+    Value value(const QString &field) const
     {
         engine::Cursor *c = owner_ ? owner_->session().cursor(alias_) : nullptr;
-        const std::optional<Value> v = c && !c->eof() ? c->value(QString::fromLatin1(field)) : std::nullopt;
+        const std::optional<Value> v = c && !c->eof() ? c->value(field) : std::nullopt;
         return v.value_or(Value::text(QString()));
     }
     /// Sets a field as if it were typed when its value differs (its box validates it and runs its rule).
@@ -73,9 +76,10 @@ public:
         contracts::setAsTyped(window_, *owner_, alias_, QString::fromLatin1(field), v);
     }
     /// Sets a field as if it were typed, also when it holds that value already.
-    void retyped(const char *field, const Value &v) const
+    void retyped(const char *field, const Value &v) const { retyped(QString::fromLatin1(field), v); }
+    void retyped(const QString &field, const Value &v) const
     {
-        if (owner_) contracts::setAsTyped(window_, *owner_, alias_, QString::fromLatin1(field), v);
+        if (owner_) contracts::setAsTyped(window_, *owner_, alias_, field, v);
     }
     /// Writes a field directly (a snapshot, a normalised value) and shows it.
     void store(const char *field, const Value &v) const
@@ -104,7 +108,8 @@ private:
 
 void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &formset)
 {
-    const QString alias = formset.profile().headerTable;
+    const ConsolidatedProfile &profile = formset.profile();
+    const QString alias = profile.headerTable;
     FormBuilder b(formset, &window, alias);
     auto *layout = new QVBoxLayout(&window);
     auto *columns = new QHBoxLayout;
@@ -134,17 +139,27 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
     reg->addWidget(b.make(&window, "vozilo_regbr_prik"));
     left->addRow(QStringLiteral("Reg. br.:"), reg);
     b.add(left, &window, "Prijevoznik:", "prev_id", {}, b.snapshotInto("prev_tx"));
-    b.add(left, &window, "Gran. šped.:", "grsped_id", {}, b.snapshotInto("grsped_tx"));
+    if (profile.driver) {
+        // The driver brings the carrier and the registrations that differ from the transport's.
+        b.add(left, &window, "Vozač:", "vozac_id", {}, [b](engine::Array &result) {
+            for (const auto &[field, text] : driverChanges(nadText(result), [b](const QString &f) { return b.value(f).toText(); }))
+                b.retyped(field, Value::text(text));
+            return true;
+        });
+    } else {
+        b.add(left, &window, "Gran. šped.:", "grsped_id", {}, b.snapshotInto("grsped_tx"));
+    }
 
     // The customs control numbers: the office into places 1-5, the date's year into 18-21, and
     // a typed number normalised.
     for (auto [officeCaption, office, number, dateCaption, date] :
-         {std::tuple{"Granična CI:", "ci_granica_id", "ci_gr_kontbr", "Datum prelaska", "ci_gr_datum"},
-          std::tuple{"CI prijave", "ci_prijave_id", "ci_pr_kontbr", "Datum prijave", "ci_pr_datum"}}) {
-        b.add(right, &window, officeCaption, office, {}, [b, office, number](engine::Array &) {
+         {std::tuple{profile.borderOfficeCaption, "ci_granica_id", "ci_gr_kontbr", "Datum prelaska", "ci_gr_datum"},
+          std::tuple{profile.declarationOfficeCaption, "ci_prijave_id", "ci_pr_kontbr", "Datum prijave", "ci_pr_datum"}}) {
+        forms::DataEntryBox *officeBox = b.make(&window, office, {}, [b, office, number](engine::Array &) {
             b.typed(number, Value::text(controlNumberWithOffice(b.value(number).toText(), b.value(office).toText())));
             return true;
         });
+        right->addRow(officeCaption, officeBox);
         forms::DataEntryBox *control = b.add(right, &window, "Broj prijave", number, kControlMask, [b, number](engine::Array &) {
             const QString normal = normalisedControlNumber(b.value(number).toText());
             if (normal != b.value(number).toText()) b.store(number, Value::text(normal));
@@ -161,14 +176,14 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
     transit->addWidget(b.make(&window, "oznaka_provoznog_dokumenta"));
     right->addRow(QStringLiteral("Provozni dokument"), transit);
 
-    // Declared, arrived and warehouse figures by consignments, packages and gross.
+    // Declared, arrived (dispatched) and warehouse figures by consignments, packages and gross.
     auto *counts = new QGridLayout;
-    const char *heads[] = {"Prijavljeno", "Pristiglo", "Skladište"};
+    const QString heads[] = {profile.declaredHeading, profile.movedHeading, QStringLiteral("Skladište")};
     const char *rows[] = {"Pošiljki", "Koleta", "Brutto"};
     const char *fields[3][3] = {{"prijavljeno_posiljki", "pristiglo_posiljki", nullptr},
                                 {"prijavljeno_koleta", "pristiglo_koleta", "sklbrkol"},
                                 {"prijavljeno_brutto", "pristiglo_brutto", "sklbrutto"}};
-    for (int c = 0; c < 3; ++c) counts->addWidget(new QLabel(QString::fromUtf8(heads[c]), &window), 0, c + 1);
+    for (int c = 0; c < 3; ++c) counts->addWidget(new QLabel(heads[c], &window), 0, c + 1);
     for (int r = 0; r < 3; ++r) {
         counts->addWidget(new QLabel(QString::fromUtf8(rows[r]), &window), r + 1, 0);
         for (int c = 0; c < 3; ++c)
@@ -181,13 +196,27 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
 
 void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset &formset)
 {
-    const QString alias = formset.profile().consignmentTable;
+    const ConsolidatedProfile &profile = formset.profile();
+    const QString alias = profile.consignmentTable;
     FormBuilder b(formset, &window, alias);
     auto *layout = new QVBoxLayout(&window);
     auto *top = new QFormLayout;
     layout->addLayout(top);
-    b.add(top, &window, "Id_poš.:", "id_pojpos");
-    b.add(top, &window, "Uvoznik:", "id_uvoz", {}, [b](engine::Array &result) {
+    // A dispatched consignment is picked by its number from those the office holds: the lookup's
+    // whole row is copied into it, field by field as if typed.
+    contracts::FieldRule pick;
+    if (profile.consignmentPick) {
+        QPointer<ConsolidatedFormset> owner(&formset);
+        QPointer<QWidget> form(&window);
+        pick = [owner, form, alias](engine::Array &result) {
+            if (owner && form) applyPickedConsignment(*form, *owner, result, alias);
+            return true;
+        };
+    }
+    b.add(top, &window, "Id_poš.:", "id_pojpos", {}, std::move(pick));
+    // The importer (the exporter of a dispatch) brings the consignee field's party and its own
+    // forwarder.
+    forms::DataEntryBox *importer = b.make(&window, "id_uvoz", {}, [b](engine::Array &result) {
         b.store("tx_uvoz", Value::memo(nadText(result)));
         b.typed("id_koris", b.value("id_uvoz"));
         // The importer's own forwarder, also a blank one.
@@ -195,11 +224,12 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
             b.retyped("id_otpr", Value::text(forwarder->toText()));
         return true;
     });
-    b.add(top, &window, "Primatelj:", "id_koris", {}, b.snapshotInto("tx_koris"));
+    top->addRow(profile.importerCaption, importer);
+    top->addRow(profile.consigneeCaption, b.make(&window, "id_koris", {}, b.snapshotInto("tx_koris")));
     b.add(top, &window, "Otpremnik:", "id_otpr", {}, b.snapshotInto("tx_otpr"));
-    b.add(top, &window, "Posiljalac:", "id_posilj", {}, b.snapshotInto("tx_posilj"));
+    top->addRow(profile.senderCaption, b.make(&window, "id_posilj", {}, b.snapshotInto("tx_posilj")));
     b.add(top, &window, "Inootpremnik:", "id_inootpr");
-    b.add(top, &window, "Pozicija:", "inosped_pozicija");
+    if (profile.showsForeignPosition) b.add(top, &window, "Pozicija:", "inosped_pozicija");
     b.add(top, &window, "CI carinjenja", "id_ci_carin");
 
     auto *pages = new QTabWidget(&window);
@@ -276,6 +306,7 @@ void buildConsolidatedWindows(forms::DocumentHost &host)
     }
     buildHeaderForm(*host.window(QStringLiteral("frmData")), formset);
     buildConsignmentForm(*host.window(QStringLiteral("frmdata1")), formset);
+    if (!profile.consignmentListClosable) host.window(QStringLiteral("frmBrowse1"))->setClosable(false);
     for (const char *name : {"frmBrowse", "frmBrowse1"}) host.window(QString::fromLatin1(name))->resize(620, 320);
     host.window(QStringLiteral("frmData"))->resize(760, 480);
     host.window(QStringLiteral("frmdata1"))->resize(760, 520);
@@ -283,8 +314,8 @@ void buildConsolidatedWindows(forms::DocumentHost &host)
 
 void registerConsolidatedWindows()
 {
-    const ConsolidatedProfile *profile = &receivedConsolidatedProfile();
-    forms::registerDocument(profile->name, [profile] { return new ConsolidatedFormset(*profile); }, buildConsolidatedWindows);
+    for (const ConsolidatedProfile *profile : {&receivedConsolidatedProfile(), &dispatchConsolidatedProfile()})
+        forms::registerDocument(profile->name, [profile] { return new ConsolidatedFormset(*profile); }, buildConsolidatedWindows);
 }
 
 } // namespace shipments

@@ -1,6 +1,6 @@
 // The shipment windows in the running program on the demo database: each opens from its menu
-// line under "Pošiljke" (the received single consignments and the received consolidated
-// transports also from their side-bar buttons), showing the demo rows; the lists and a
+// line under "Pošiljke" (the received single consignments and the received and dispatched
+// consolidated transports also from their side-bar buttons), showing the demo rows; the lists and a
 // consignment's cost calculation are left as pictures.
 
 #include "menutestsupport.h"
@@ -94,13 +94,14 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
         const char *picture;
         const char *entryPicture; ///< the first consignment's transport page beside the list
     };
-    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 11, "posiljke-list.png", nullptr},
+    const Case cases[] = {{"Pošiljke - pregled", "Pošiljke - pregled", 13, "posiljke-list.png", nullptr},
                           {"Otprema pojedinačnih pošiljki", "Otprema pojedinačnih pošiljki - pregled", 1, "pojpos_iz-list.png",
                            "pojpos_iz-entry.png"},
                           {"Avionske pošiljke - UVOZ", "Avionske pošiljke - UVOZ - pregled", 2, "awbpos-list.png", nullptr},
                           {"Avionske pošiljke - IZVOZ", "Avionske pošiljke - IZVOZ - pregled", 2, "awbpos_iz-list.png", "awbpos_iz-entry.png"},
                           {"Avionske pošiljke - pregled", "Avionske pošiljke - pregled", 4, "awbposiljke-list.png", "awbposiljke-entry.png"},
-                          {"Primljene zbirne pošiljke", "Primljene zbirne pošiljke - pregled", 1, "zbpos-list.png", nullptr}};
+                          {"Primljene zbirne pošiljke", "Primljene zbirne pošiljke - pregled", 1, "zbpos-list.png", nullptr},
+                          {"Otprema zbirnih pošiljki", "Otprema zbirnih pošiljki - pregled", 1, "zbpos_iz-list.png", nullptr}};
     loop = [&] {
         MainWindow &window = *startup.mainWindow();
         window.resize(1280, 900);
@@ -147,14 +148,16 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
             EXPECT_EQ(shownForms(window), QStringList{QString::fromUtf8(caption) + QStringLiteral(" - pregled")});
             closeAll(window);
         }
-        // The consolidated transports also from their side-bar button.
-        QToolButton *button = sideBarButton(window, QStringLiteral("Primljene zbirne pošiljke"));
-        ASSERT_TRUE(button) << "the side bar's button";
-        button->click();
-        QApplication::processEvents();
-        EXPECT_TRUE(shownForms(window).contains(QStringLiteral("Primljene zbirne pošiljke - pregled")))
-            << str(shownForms(window).join(QLatin1Char('|')));
-        closeAll(window);
+        // The consolidated transports, received and dispatched, also from their side-bar buttons.
+        for (const char *caption : {"Primljene zbirne pošiljke", "Otprema zbirnih pošiljki"}) {
+            QToolButton *button = sideBarButton(window, QString::fromUtf8(caption));
+            ASSERT_TRUE(button) << caption;
+            button->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(shownForms(window).contains(QString::fromUtf8(caption) + QStringLiteral(" - pregled")))
+                << str(shownForms(window).join(QLatin1Char('|')));
+            closeAll(window);
+        }
         EXPECT_TRUE(window.close());
     };
     EXPECT_EQ(startup.run(), 0);
