@@ -25,10 +25,11 @@ std::vector<const ReportItem *> ReportLayout::allItems() const
         add(g.footer);
     }
     add(detail);
-    for (const ChildWalk &w : children) {
-        add(w.header);
-        add(w.detail);
-    }
+    for (const auto *walks : {&children, &summaryRows})
+        for (const ChildWalk &w : *walks) {
+            add(w.header);
+            add(w.detail);
+        }
     add(pageFooter);
     add(summary);
     return out;
@@ -75,7 +76,8 @@ public:
                 continue;
             }
             const QString name = nameOf(c);
-            if (name != QLatin1String("group") && name != QLatin1String("children") && !seen.insert(name).second)
+            if (name != QLatin1String("group") && name != QLatin1String("children") &&
+                name != QLatin1String("summaryrows") && !seen.insert(name).second)
                 fail(c, QStringLiteral("<%1> may stand only once").arg(name));
             if (name == QLatin1String("header"))
                 header(c, layout);
@@ -92,7 +94,9 @@ public:
             else if (!layout.labels && name == QLatin1String("detail"))
                 layout.detail = band(c);
             else if (!layout.labels && name == QLatin1String("children"))
-                layout.children.push_back(childWalk(c));
+                layout.children.push_back(walk(c, QStringLiteral("childheader"), QStringLiteral("childdetail")));
+            else if (!layout.labels && name == QLatin1String("summaryrows"))
+                layout.summaryRows.push_back(walk(c, QStringLiteral("rowsheader"), QStringLiteral("rowsdetail")));
             else if (!layout.labels && name == QLatin1String("pagefooter"))
                 layout.pageFooter = band(c);
             else if (!layout.labels && name == QLatin1String("summary"))
@@ -272,13 +276,16 @@ private:
         return g;
     }
 
-    ChildWalk childWalk(xmlNode *n) const
+    // A walk's element: `alias` and the bands `headerName` (optional) and `detailName`.
+    ChildWalk walk(xmlNode *n, const QString &headerName, const QString &detailName) const
     {
+        const QString element = nameOf(n);
         const auto a = attributes(n, {QStringLiteral("alias")});
         ChildWalk w;
         w.sourceLine = xmlGetLineNo(n);
         const auto it = a.find(QStringLiteral("alias"));
-        if (it == a.end() || it->second.trimmed().isEmpty()) fail(n, QStringLiteral("<children> needs the attribute alias"));
+        if (it == a.end() || it->second.trimmed().isEmpty())
+            fail(n, QStringLiteral("<%1> needs the attribute alias").arg(element));
         w.alias = it->second.trimmed();
         for (xmlNode *c = n->children; c; c = c->next) {
             if (!isElement(c)) {
@@ -286,17 +293,17 @@ private:
                 continue;
             }
             const QString name = nameOf(c);
-            if (name == QLatin1String("childheader") && !w.header.present)
+            if (name == headerName && !w.header.present)
                 w.header = band(c);
-            else if (name == QLatin1String("childdetail") && !w.detail.present)
+            else if (name == detailName && !w.detail.present)
                 w.detail = band(c);
             else
-                fail(c, QStringLiteral("unknown element <%1> in <children>").arg(name));
+                fail(c, QStringLiteral("unknown element <%1> in <%2>").arg(name, element));
         }
-        if (!w.detail.present) fail(n, QStringLiteral("<children> needs a <childdetail>"));
+        if (!w.detail.present) fail(n, QStringLiteral("<%1> needs a <%2>").arg(element, detailName));
         for (const Band *b : {&w.header, &w.detail})
             for (const ReportItem &i : b->items)
-                if (i.calc != ReportItem::Calc::None) fail(n, QStringLiteral("sums and counts are not taken in <children>"));
+                if (i.calc != ReportItem::Calc::None) fail(n, QStringLiteral("sums and counts are not taken in <%1>").arg(element));
         return w;
     }
 

@@ -57,7 +57,9 @@ void setEnvironment(QStringList &environment, const QString &key, const QString 
 void stretchToMargin(ReportLayout &layout, double portrait, double landscape)
 {
     auto reaches = [portrait](double x) { return std::abs(x - portrait) < 0.5; };
-    for (Band *band : {&layout.title, &layout.pageHeader, &layout.pageFooter, &layout.summary}) {
+    std::vector<Band *> bands{&layout.title, &layout.pageHeader, &layout.pageFooter, &layout.summary};
+    for (ChildWalk &walk : layout.summaryRows) bands.insert(bands.end(), {&walk.header, &walk.detail});
+    for (Band *band : bands) {
         for (ReportItem &item : band->items) {
             if (item.kind == ReportItem::Kind::Line) {
                 if (reaches(item.line.x2())) item.line.setP2(QPointF(landscape, item.line.y2()));

@@ -65,11 +65,12 @@ struct ReportGroup {
     int sourceLine = 0;
 };
 
-/// A walk over the rows of another cursor under each record of the driving cursor
-/// (`<children alias="...">`): after each detail band the driving cursor's pointer stands on
-/// that record, so a cursor whose filter follows it shows the rows under it; the header band
-/// comes once before those rows (again at the top of each page they continue on), then the
-/// detail band once per row, where `alias.field` reads that row.
+/// A walk over the rows of another cursor: the header band once before the rows (again at the
+/// top of each page they continue on), then the detail band once per visible row, where
+/// `alias.field` reads that row. Under each record of the driving cursor (`<children
+/// alias="...">`) the driving cursor's pointer stands on that record, so a cursor whose filter
+/// follows it shows the rows under it; after the last record (`<summaryrows alias="...">`) it
+/// stands where it stood when the print began.
 struct ChildWalk {
     QString alias;
     Band header;
@@ -112,6 +113,7 @@ struct ReportLayout {
     std::vector<ReportGroup> groups; ///< outermost first
     Band detail;                  ///< for labels: one label
     std::vector<ChildWalk> children; ///< after each detail band, in this order
+    std::vector<ChildWalk> summaryRows; ///< after the last group footers, before the summary, in this order
     Band pageFooter;
     Band summary;
     LabelSpec label;

@@ -90,12 +90,13 @@ bool ReportRenderer::check(QString *error)
 {
     resolver_.setRow(rows_.empty() ? 0 : rows_.front());
     resolver_.setPages(1, 1);
+    // A walk over a cursor that is not open is named before its items fail on its fields.
+    for (const auto *walks : {&layout_.children, &layout_.summaryRows})
+        for (const ChildWalk &w : *walks)
+            if (!walkCursor(w, error)) return false;
     Value v;
     for (const ReportItem *item : layout_.allItems())
         if (item->kind == ReportItem::Kind::Field && !evaluate(*item, v, error)) return false;
-    for (const ChildWalk &w : layout_.children)
-        if (!session_ || !session_->cursor(w.alias))
-            return fail(error, QStringLiteral("%1, redak %2: radno područje \"%3\" nije otvoreno").arg(layout_.file).arg(w.sourceLine).arg(w.alias));
     for (const ReportGroup &g : layout_.groups) {
         QString why;
         g.expr.evaluate(resolver_.context(), &why);
@@ -151,15 +152,15 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     };
     // `keep`: the height of what must follow on the same page (a group header keeps its first line).
     // A walk's row that starts a page has the walk's header above it again.
-    auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0, int walk = -1,
-                     int childRow = 0) {
+    auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0,
+                     const ChildWalk *walk = nullptr, int childRow = 0) {
         if (!b.present) return;
         if (bodyOnPage && y + b.height + keep > footerTop + 1e-9) {
             endPage();
             ++page;
             startPage();
-            if (walk >= 0 && childRow > 0) {
-                const Band &h = layout_.children[std::size_t(walk)].header;
+            if (walk && childRow > 0) {
+                const Band &h = walk->header;
                 if (h.present) {
                     placements_.push_back({page, &h, left, y, row, -1, false, false, walk, 0});
                     y += h.height;
@@ -171,7 +172,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         bodyOnPage = true;
     };
     // Where the walks leave the driving cursor's pointer, it is put back.
-    engine::Cursor *driving = layout_.children.empty() ? nullptr : driving_.get();
+    engine::Cursor *driving = layout_.children.empty() && layout_.summaryRows.empty() ? nullptr : driving_.get();
     const int savedRecno = driving ? driving->recno() : 0;
     const bool savedEof = driving && driving->eof();
     const auto restore = [&] {
@@ -209,16 +210,15 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
             place(layout_.groups[g].header, rows_[i], int(g), false, true, keep);
         }
         place(layout_.detail, rows_[i], -1, true, false);
-        for (std::size_t w = 0; w < layout_.children.size(); ++w) {
-            const ChildWalk &walk = layout_.children[w];
+        for (const ChildWalk &walk : layout_.children) {
             std::vector<int> kids;
             if (!childRows(walk, rows_[i], kids, error)) {
                 restore();
                 return false;
             }
             if (kids.empty()) continue; // nothing under the record: not even the walk's header
-            place(walk.header, rows_[i], -1, false, false, walk.detail.height, int(w), 0);
-            for (int k : kids) place(walk.detail, rows_[i], -1, false, false, 0.0, int(w), k);
+            place(walk.header, rows_[i], -1, false, false, walk.detail.height, &walk, 0);
+            for (int k : kids) place(walk.detail, rows_[i], -1, false, false, 0.0, &walk, k);
             resolver_.setRow(rows_[i]);
         }
         previous = std::move(current);
@@ -226,6 +226,16 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     const int last = rows_.empty() ? 0 : rows_.back();
     if (!rows_.empty())
         for (std::size_t g = groups; g-- > 0;) place(layout_.groups[g].footer, last, int(g), false, false);
+    // The summary walks read their cursors with the driving cursor's pointer where the print found it.
+    restore();
+    for (const ChildWalk &walk : layout_.summaryRows) {
+        engine::Cursor *cursor = walkCursor(walk, error);
+        if (!cursor) return false;
+        const std::vector<int> rows = cursor->visibleRows();
+        if (rows.empty()) continue; // an empty cursor prints not even the walk's header
+        place(walk.header, last, -1, false, false, walk.detail.height, &walk, 0);
+        for (int k : rows) place(walk.detail, last, -1, false, false, 0.0, &walk, k);
+    }
     place(layout_.summary, last, -1, false, false);
     endPage();
     pageCount_ = page;
@@ -234,12 +244,19 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     return true;
 }
 
+engine::Cursor *ReportRenderer::walkCursor(const ChildWalk &walk, QString *error) const
+{
+    engine::Cursor *cursor = session_ ? session_->cursor(walk.alias) : nullptr;
+    if (!cursor)
+        fail(error, QStringLiteral("%1, redak %2: radno područje \"%3\" nije otvoreno").arg(layout_.file).arg(walk.sourceLine).arg(walk.alias));
+    return cursor;
+}
+
 bool ReportRenderer::childRows(const ChildWalk &walk, int row, std::vector<int> &out, QString *error)
 {
     engine::Cursor *driving = driving_.get();
-    engine::Cursor *child = session_ ? session_->cursor(walk.alias) : nullptr;
-    if (!child)
-        return fail(error, QStringLiteral("%1, redak %2: radno područje \"%3\" nije otvoreno").arg(layout_.file).arg(walk.sourceLine).arg(walk.alias));
+    engine::Cursor *child = walkCursor(walk, error);
+    if (!child) return false;
     // On the record, a filter that follows the driving cursor shows the rows under it.
     if (driving && (driving->recno() != row || driving->eof()) && !driving->goTo(row))
         return fail(error, QStringLiteral("%1, redak %2: zapis %3 nije dostupan").arg(layout_.file).arg(walk.sourceLine).arg(row));
@@ -306,7 +323,7 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
 void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok)
 {
     resolver_.setRow(p.row);
-    const engine::Cursor *child = p.walk >= 0 && session_ ? session_->cursor(layout_.children[std::size_t(p.walk)].alias) : nullptr;
+    const engine::Cursor *child = p.walk && session_ ? session_->cursor(p.walk->alias) : nullptr;
     resolver_.setChild(child, child ? p.childRow : 0);
     auto rectPx = [&](const QRectF &r) {
         return QRectF((p.x + r.x()) * dpmX_, (p.y + r.y()) * dpmY_, r.width() * dpmX_, r.height() * dpmY_);

@@ -20,7 +20,9 @@ namespace printing {
 /// whole units of the values' last decimal and counts; page n of m through _PAGENO and
 /// _PAGETOTAL. Without records: title, page bands and summary once. After each detail band the
 /// layout's walks over other cursors print the rows under that record (see ChildWalk); to find
-/// them the driving cursor's pointer is moved, and put back when the pages are laid out.
+/// them the driving cursor's pointer is moved, and put back when the pages are laid out. After
+/// the last group footers, before the summary, the summary walks print every visible row of
+/// their cursors, with the driving cursor's pointer where it stood when the print began.
 class ReportRenderer {
 public:
     /// `rows` are the driving cursor's records to print (empty for a report over no cursor).
@@ -55,8 +57,8 @@ private:
         int group;    ///< the group whose header or footer this is, -1 otherwise
         bool detail;
         bool header;  ///< a group header
-        int walk = -1;    ///< the layout's walk whose band this is, -1 otherwise
-        int childRow = 0; ///< the walk's record the band prints (0: its header)
+        const ChildWalk *walk = nullptr; ///< the layout's walk whose band this is
+        int childRow = 0;                ///< the walk's record the band prints (0: its header)
     };
     struct Accumulator {
         const ReportItem *item;
@@ -73,6 +75,7 @@ private:
     void resetGroup(int group);
     Accumulator *accumulatorOf(const ReportItem *item);
     bool childRows(const ChildWalk &walk, int row, std::vector<int> &out, QString *error);
+    engine::Cursor *walkCursor(const ChildWalk &walk, QString *error) const;
 
     const ReportLayout &layout_;
     ReportResolver resolver_;

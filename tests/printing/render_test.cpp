@@ -260,6 +260,17 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
         {"<report><detail height=\"5\"/><children alias=\"stavke\"><childdetail height=\"5\"><field x=\"0\" y=\"0\" "
          "width=\"9\" height=\"5\" expr=\"rb\" calc=\"sum\"/></childdetail></children></report>",
          "sums and counts are not taken"},
+        {"<report><detail height=\"5\"/><summaryrows alias=\"nema\"><rowsdetail height=\"5\"><field x=\"0\" y=\"0\" "
+         "width=\"9\" height=\"5\" expr=\"nema.iznos\"/></rowsdetail></summaryrows></report>",
+         "radno područje \"nema\" nije otvoreno"},
+        {"<report><summaryrows alias=\"stavke\"><rowsheader height=\"5\"/></summaryrows></report>",
+         "<summaryrows> needs a <rowsdetail>"},
+        {"<report><summaryrows alias=\"stavke\"><childdetail height=\"5\"/></summaryrows></report>",
+         "unknown element <childdetail> in <summaryrows>"},
+        {"<report><summaryrows><rowsdetail height=\"5\"/></summaryrows></report>", "<summaryrows> needs the attribute alias"},
+        {"<report><summaryrows alias=\"stavke\"><rowsdetail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" "
+         "height=\"5\" expr=\"rb\" calc=\"count\"/></rowsdetail></summaryrows></report>",
+         "sums and counts are not taken in <summaryrows>"},
     };
     for (const auto &c : cases) {
         work.write(QStringLiteral("los.rpt"), c.layout);
@@ -324,6 +335,73 @@ ORIENTATION=0</environment></header>
     EXPECT_EQ(bands(got[1]), expected2);
     EXPECT_FALSE(got[0].contains(QStringLiteral("K4-1")) || got[1].contains(QStringLiteral("K4-1")));
     EXPECT_EQ(stavke->recno(), 51) << "the walk puts the pointer back";
+}
+
+TEST_F(RenderTest, ASummaryWalkPrintsEveryRowOfItsCursorAfterTheGroupsAndHeadsEveryPageItGoesOnTo)
+{
+    // Twenty records, the group's footer, then the recap's rows and the summary: the page holds
+    // 25 bands of 10 mm, so the recap's header and four rows end the first page and the rest,
+    // headed again, go on to the second.
+    engine::Cursor *rekap = printtest::makeCursor(session, QStringLiteral("rekap"), QStringLiteral("stopa N(5,2), iznos N(10,2)"), {});
+    for (int k = 1; k <= 13; ++k) {
+        ASSERT_TRUE(rekap->append());
+        ASSERT_TRUE(rekap->replace(0, Value::number(k, 2)));
+        ASSERT_TRUE(rekap->replace(1, Value::number(k * 10.5, 2)));
+    }
+    ASSERT_TRUE(rekap->setFilter(QStringLiteral("stopa <> 7"))); // a row the cursor does not show is not printed
+    work.write(QStringLiteral("rekap.rpt"), QByteArrayLiteral(R"X(<report>
+  <header><environment>PAPERSIZE=9
+ORIENTATION=0</environment></header>
+  <pageheader height="10"><text x="0" y="0" width="100" height="8">Zaglavlje</text></pageheader>
+  <group expr="djel"><groupfooter height="10"><field x="0" y="0" width="100" height="8" expr="'Grupa ' + STR(rb, 2)"/></groupfooter></group>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="'Red ' + sifra"/></detail>
+  <summaryrows alias="rekap">
+    <rowsheader height="10"><text x="0" y="0" width="100" height="8">Rekapitulacija</text></rowsheader>
+    <rowsdetail height="10"><field x="0" y="0" width="100" height="8" expr="'Stopa ' + ALLTRIM(STR(rekap.stopa, 5, 2)) + ' iznos ' + ALLTRIM(STR(rekap.iznos, 10, 2)) + ' uz ' + sifra"/></rowsdetail>
+  </summaryrows>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8" expr="'Strana ' + ALLTRIM(STR(_PAGENO))"/></pagefooter>
+  <summary height="10"><text x="0" y="0" width="100" height="8">Kraj</text></summary>
+</report>)X"));
+    const auto bands = [](const QString &page) {
+        QStringList out;
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            for (const char *start : {"Red ", "Grupa", "Rekap", "Stopa", "Kraj"})
+                if (line.startsWith(QLatin1String(start))) out << line;
+        }
+        return out;
+    };
+    const auto recapRow = [](int k) {
+        return QStringLiteral("Stopa %1,00 iznos %2 uz R20").arg(k).arg(QString::number(k * 10.5, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+    };
+    stavke->goTo(51);
+    rekap->goTo(3);
+    ReportJob j = job(QStringLiteral("FOR rb <= 20"));
+    j.rptfile = QStringLiteral("rekap");
+    QString error;
+    std::vector<QString> got = pages(j, &error);
+    ASSERT_EQ(got.size(), 2u) << error.toStdString();
+    QStringList expected1;
+    for (int i = 1; i <= 20; ++i) expected1 << QStringLiteral("Red ") + code(i);
+    expected1 << QStringLiteral("Grupa 20") << QStringLiteral("Rekapitulacija");
+    for (int k = 1; k <= 3; ++k) expected1 << recapRow(k);
+    QStringList expected2{QStringLiteral("Rekapitulacija")};
+    for (int k : {4, 5, 6, 8, 9, 10, 11, 12, 13}) expected2 << recapRow(k);
+    expected2 << QStringLiteral("Kraj");
+    EXPECT_EQ(bands(got[0]), expected1);
+    EXPECT_EQ(bands(got[1]), expected2);
+    EXPECT_EQ(stavke->recno(), 51) << "the driving cursor's pointer is put back";
+    EXPECT_EQ(rekap->recno(), 3) << "the walked cursor's pointer stays";
+
+    // A cursor without rows: neither the walk's header nor a row, the summary right after the group.
+    ASSERT_TRUE(rekap->setFilter(QStringLiteral("stopa > 100")));
+    got = pages(j, &error);
+    ASSERT_EQ(got.size(), 1u) << error.toStdString();
+    const QStringList onlyPage = bands(got[0]);
+    ASSERT_GE(onlyPage.size(), 2);
+    EXPECT_EQ(onlyPage.mid(onlyPage.size() - 2), (QStringList{QStringLiteral("Grupa 20"), QStringLiteral("Kraj")}));
+    EXPECT_FALSE(got[0].contains(QStringLiteral("Rekapitulacija")));
+    EXPECT_EQ(stavke->recno(), 51);
 }
 
 TEST_F(RenderTest, AFieldFailingHalfWayStopsTheRender)
