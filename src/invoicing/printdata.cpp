@@ -63,8 +63,9 @@ void closeAll(engine::DataSession &session)
     session.close(kRecap);
 }
 
-/// The VAT recap of the lines: one row per rate, exemption percentage and exemption code, in
-/// the order of the lines, the amounts summed in cents.
+/// The VAT recap of the lines: one row per exemption (percentage descending, then code, as the
+/// lines stand) and tax rate (descending), whatever the order of the lines within an exemption;
+/// the amounts summed in cents.
 bool buildRecap(engine::DataSession &session, const engine::ResultSet &lines)
 {
     const int rate = engine::fieldIndex(lines.fields, QStringLiteral("por_stopa"));
@@ -74,17 +75,16 @@ bool buildRecap(engine::DataSession &session, const engine::ResultSet &lines)
     const int tax = engine::fieldIndex(lines.fields, QStringLiteral("iznpor"));
     const int total = engine::fieldIndex(lines.fields, QStringLiteral("iznos"));
     if (rate < 0 || pct < 0 || code < 0 || net < 0 || tax < 0 || total < 0) return false;
-    using Key = std::tuple<qint64, qint64, QString>;
-    std::vector<Key> order;
+    // Negated percentages and rates, so that the map's ascending order is the recap's.
+    using Key = std::tuple<qint64, QString, qint64>;
     std::map<Key, std::array<qint64, 3>> sums;
     for (const auto &row : lines.rows) {
-        const Key k{cents(row[std::size_t(rate)].toNumber()), cents(row[std::size_t(pct)].toNumber()),
-                    engine::rtrim(row[std::size_t(code)].toText())};
-        auto [at, added] = sums.try_emplace(k, std::array<qint64, 3>{0, 0, 0});
-        if (added) order.push_back(k);
-        at->second[0] += cents(row[std::size_t(net)].toNumber());
-        at->second[1] += cents(row[std::size_t(tax)].toNumber());
-        at->second[2] += cents(row[std::size_t(total)].toNumber());
+        const Key k{-cents(row[std::size_t(pct)].toNumber()), engine::rtrim(row[std::size_t(code)].toText()),
+                    -cents(row[std::size_t(rate)].toNumber())};
+        auto &s = sums.try_emplace(k, std::array<qint64, 3>{0, 0, 0}).first->second;
+        s[0] += cents(row[std::size_t(net)].toNumber());
+        s[1] += cents(row[std::size_t(tax)].toNumber());
+        s[2] += cents(row[std::size_t(total)].toNumber());
     }
     std::vector<FieldDef> fields{{QStringLiteral("por_stopa"), Type::Numeric, 6, 2},
                                  {QStringLiteral("osl_stopa"), Type::Numeric, 6, 2},
@@ -93,12 +93,10 @@ bool buildRecap(engine::DataSession &session, const engine::ResultSet &lines)
                                  {QStringLiteral("iznpor"), Type::Numeric, 16, 2},
                                  {QStringLiteral("iznos"), Type::Numeric, 16, 2}};
     std::vector<std::vector<Value>> rows;
-    for (const Key &k : order) {
-        const auto &s = sums[k];
-        rows.push_back({Value::number(double(std::get<0>(k)) / 100.0, 2), Value::number(double(std::get<1>(k)) / 100.0, 2),
-                        Value::text(std::get<2>(k)), Value::number(double(s[0]) / 100.0, 2),
+    for (const auto &[k, s] : sums)
+        rows.push_back({Value::number(double(-std::get<2>(k)) / 100.0, 2), Value::number(double(-std::get<0>(k)) / 100.0, 2),
+                        Value::text(std::get<1>(k)), Value::number(double(s[0]) / 100.0, 2),
                         Value::number(double(s[1]) / 100.0, 2), Value::number(double(s[2]) / 100.0, 2)});
-    }
     return cursorOf(session, kRecap, std::move(fields), std::move(rows)) != nullptr;
 }
 

@@ -12,8 +12,9 @@ namespace invoicing {
 ///   `zaglavlje`  the stored `faktura_z` row of the header (every field; `hnbtecaj` after them
 ///                for the foreign-currency invoice);
 ///   `stavke`     its stored lines, `osl_stopa` descending, then `id_porosl`, then key;
-///   `pdvrekap`   the VAT recap of those lines per tax rate and exemption: `por_stopa`,
-///                `osl_stopa`, `id_porosl` and the sums `iznbp`, `iznpor`, `iznos` (in cents).
+///   `pdvrekap`   the VAT recap of those lines, one row per exemption and tax rate (in the
+///                lines' exemption order, then rate descending): `por_stopa`, `osl_stopa`,
+///                `id_porosl` and the sums `iznbp`, `iznpor`, `iznos` (in cents).
 class InvoicePrintData {
 public:
     /// For one of the kind's own print forms (the id compared trimmed) builds the cursors of the

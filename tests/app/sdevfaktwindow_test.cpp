@@ -193,6 +193,46 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
         EXPECT_TRUE(page.text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(page.text);
 }
 
+TEST_P(SdevfaktWindowTest, TheRecapPrintsOneRowPerRateOfAnExemptionInTheInvoiceCurrency)
+{
+    useInvoicingCompany();
+    open("sdevfakt");
+    newHeader(QStringLiteral("6/2023-D"));
+    enter("frmData", "pozicija", QStringLiteral("1-CESTA-9"));
+    enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
+    window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    // The rates of the partial exemption in turn: 13 %, 25 %, 13 %.
+    for (const auto &[tariff, net] : {std::pair{"PDV13", "20"}, std::pair{"PDV25", "100"}, std::pair{"PDV13", "40"}}) {
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+        enter("frmdata1", "por_tar", QString::fromLatin1(tariff));
+        enter("frmdata1", "id_porosl", QStringLiteral("TUZ50"));
+        enter("frmdata1", "iznbp", QString::fromLatin1(net));
+        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_FALSE(window("frmdata1")->isVisible()) << tariff << str(messages.join(QLatin1Char('\n')));
+    }
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
+
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SDEVFAKT")));
+    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("sdevfakt"), QStringLiteral("stavke"),
+                                       QString(), doc->session(),
+                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-rekap-%1.png").arg(QString::fromStdString(GetParam())));
+    doc->closeprintdata(QStringLiteral("SDEVFAKT"));
+    ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
+    const QStringList printed = pdfTextLines(page.pdf);
+    const std::vector<RecapRow> recap = recapRows(printed, QStringLiteral("Rekapitulacija PDV / VAT summary"));
+    QStringList labels;
+    for (const RecapRow &row : recap) labels << row.label;
+    ASSERT_EQ(labels, (QStringList{QStringLiteral("Rekapitulacija PDV / VAT summary 25,00 %, oslobođenje TUZ50 50,00 %"),
+                                   QStringLiteral("Rekapitulacija PDV / VAT summary 13,00 %, oslobođenje TUZ50 50,00 %")}))
+        << str(printed.join(QLatin1Char('\n')));
+    EXPECT_EQ(recap[1].amounts, (QStringList{"60,00", "3,90", "63,90"}));
+    expectRecapOfStoredLines(recap, {QStringLiteral("25"), QStringLiteral("13")}, header, [this](const QString &sql) { return column(sql); });
+}
+
 DBTEST_ON_BOTH_ENGINES(SdevfaktWindowTest);
 
 } // namespace

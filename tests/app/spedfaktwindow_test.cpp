@@ -491,6 +491,53 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(text);
 }
 
+TEST_P(SpedfaktWindowTest, LinesOfOneExemptionWithTwoRatesInTurnPrintOneRecapRowPerRate)
+{
+    useInvoicingCompany();
+    open("spedfakt");
+    newHeader(QStringLiteral("8/2023"));
+    enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    // Typed in this order, the lines of the partial exemption print in it: 25 %, 13 %, 25 %, 13 %.
+    const struct {
+        const char *tariff;
+        const char *net;
+    } typed[] = {{"PDV25", "100"}, {"PDV13", "20"}, {"PDV25", "61"}, {"PDV13", "40"}};
+    for (const auto &line : typed) {
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+        enter("frmdata1", "por_tar", QString::fromLatin1(line.tariff));
+        enter("frmdata1", "id_porosl", QStringLiteral("TUZ50"));
+        enter("frmdata1", "iznbp", QString::fromLatin1(line.net));
+        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_FALSE(window("frmdata1")->isVisible()) << line.tariff << str(messages.join(QLatin1Char('\n')));
+    }
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
+    ASSERT_EQ(count("faktura_s", QStringLiteral("id_parent = '%1' AND id_porosl = 'TUZ50' AND osl_stopa = 50").arg(header)), "4");
+
+    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDFAKT")));
+    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedfakt"), QStringLiteral("stavke"),
+                                       QString(), doc->session(),
+                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-rekap-%1.png").arg(QString::fromStdString(GetParam())));
+    doc->closeprintdata(QStringLiteral("SPEDFAKT"));
+    ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
+    ASSERT_EQ(page.pages, 1);
+    const QStringList printed = pdfTextLines(page.pdf);
+    ASSERT_FALSE(printed.isEmpty()) << "pdftotext read nothing back";
+
+    const std::vector<RecapRow> recap = recapRows(printed, QStringLiteral("Rekapitulacija PDV"));
+    QStringList labels;
+    for (const RecapRow &row : recap) labels << row.label;
+    ASSERT_EQ(labels, (QStringList{QStringLiteral("Rekapitulacija PDV 25,00 %, oslobođenje TUZ50 50,00 %"),
+                                   QStringLiteral("Rekapitulacija PDV 13,00 %, oslobođenje TUZ50 50,00 %")}))
+        << str(printed.join(QLatin1Char('\n')));
+    EXPECT_EQ(recap[0].amounts, (QStringList{"161,00", "20,13", "181,13"})) << "12,50 and 7,63: a quarter, half of it exempt";
+    EXPECT_EQ(recap[1].amounts, (QStringList{"60,00", "3,90", "63,90"}));
+    expectRecapOfStoredLines(recap, {QStringLiteral("25"), QStringLiteral("13")}, header, [this](const QString &sql) { return stored(sql); });
+}
+
 } // namespace
 
 DBTEST_ON_BOTH_ENGINES(SpedfaktWindowTest);

@@ -93,6 +93,33 @@ TEST_P(PrintDataTest, TheStoredInvoiceInPrintOrderWithItsRecap)
         << "closing again passes over the closed cursors";
 }
 
+TEST_P(PrintDataTest, TheRecapHoldsOneRowPerRateWhateverTheOrderOfTheLines)
+{
+    // Lines of one exemption whose rates take turns in the order of entry, and one exempt line.
+    const QString key = appendHeader({{"ozn_dok", txt("R-1")}});
+    ASSERT_TRUE(invoicing::saveHeaders(conn, QStringLiteral("faktura_z")).ok);
+    const auto line = [this](const char *exemption, double osl, double rate, double net, double tax) {
+        appendLine(net, tax, net + tax);
+        lines().replace(QStringLiteral("id_porosl"), txt(exemption));
+        lines().replace(QStringLiteral("osl_stopa"), num(osl));
+        lines().replace(QStringLiteral("por_stopa"), num(rate));
+    };
+    line("TUZ50", 50, 13, 20, 1.3);
+    line("TUZ50", 50, 25, 100, 12.5);
+    line("TUZ50", 50, 13, 40, 2.6);
+    line("IZVOZ", 100, 25, 5, 0);
+    line("TUZ50", 50, 25, 61, 7.63);
+    ASSERT_TRUE(invoicing::saveLines(conn, key, QStringLiteral("faktura_s")).ok);
+
+    ASSERT_TRUE(InvoicePrintData::openprintdata(conn, session, QStringLiteral("SPEDFAKT"), key, QStringLiteral("SPEDFAKT")));
+    EXPECT_EQ(column("pdvrekap", "id_porosl"), (QStringList{"IZVOZ", "TUZ50", "TUZ50"}));
+    EXPECT_EQ(column("pdvrekap", "por_stopa"), (QStringList{"25,00", "25,00", "13,00"})) << "within an exemption the higher rate first";
+    EXPECT_EQ(column("pdvrekap", "iznbp"), (QStringList{"5,00", "161,00", "60,00"}));
+    EXPECT_EQ(column("pdvrekap", "iznpor"), (QStringList{"0,00", "20,13", "3,90"}));
+    EXPECT_EQ(column("pdvrekap", "iznos"), (QStringList{"5,00", "181,13", "63,90"}));
+    EXPECT_TRUE(InvoicePrintData::closeprintdata(session, QStringLiteral("SPEDFAKT"), QStringLiteral("SPEDFAKT")));
+}
+
 TEST_P(PrintDataTest, WhatEachWindowPrepares)
 {
     const QString key = invoice("USD", "840");
