@@ -274,9 +274,9 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
     }
     if (!ensureCatalogue()) return std::nullopt;
     observe(sql);
-    if (engine_ == EngineKind::Native && sqliteread::available(db_)) {
+    if (sqlite3 *h = engine_ == EngineKind::Native ? sqliteread::nativeHandle(db_) : nullptr) {
         // Large results are read straight from SQLite, without Qt's per-cell value cache.
-        sqliteread::Outcome out = sqliteread::query(db_, sql, params, nulls, catalogue_);
+        sqliteread::Outcome out = sqliteread::query(sqlitewrite::statementsOf(nativeStatements_, h), sql, params, nulls, catalogue_);
         if (!out.result) {
             fail(out.error, out.code);
             return std::nullopt;

@@ -10,14 +10,10 @@ namespace engine {
 
 bool Connection::execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected)
 {
-    if (!nativeStatements_) nativeStatements_ = std::make_unique<sqlitewrite::Statements>();
-    if (!nativeStatements_->handle()) {
-        sqlite3 *h = sqliteread::nativeHandle(db_);
-        if (!h) return fail(QStringLiteral("the SQLite handle of the connection is not available"));
-        nativeStatements_->setHandle(h);
-    }
+    sqlite3 *h = sqliteread::nativeHandle(db_);
+    if (!h) return fail(QStringLiteral("the SQLite handle of the connection is not available"));
     QString error, code;
-    if (!nativeStatements_->exec(sql, params, rowsAffected, &error, &code)) return fail(error, code);
+    if (!sqlitewrite::statementsOf(nativeStatements_, h).exec(sql, params, rowsAffected, &error, &code)) return fail(error, code);
     return true;
 }
 

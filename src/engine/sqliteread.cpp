@@ -7,16 +7,18 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cmath>
 
 namespace engine::sqliteread {
 
 namespace {
 
-/// Finalizes its statement when it ends.
-struct Statement {
-    sqlite3_stmt *st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
+/// Hands a kept statement back (reset, its values dropped) when the read ends.
+struct Held {
+    sqlitewrite::Statements &statements;
+    sqlite3_stmt *st;
+    ~Held() { statements.release(st); }
 };
 
 Outcome failure(sqlite3 *h, const char *what, int code)
@@ -32,23 +34,6 @@ Outcome failure(const QString &message)
     Outcome out;
     out.error = message;
     return out;
-}
-
-int bind(sqlite3_stmt *st, int index, const Value &v)
-{
-    const QVariant b = sqlvalues::toBound(v, Dialect::SQLite);
-    if (b.isNull()) return sqlite3_bind_null(st, index);
-    switch (b.metaType().id()) {
-    case QMetaType::Double: return sqlite3_bind_double(st, index, b.toDouble());
-    case QMetaType::Int:
-    case QMetaType::Bool:
-    case QMetaType::LongLong:
-    case QMetaType::UInt: return sqlite3_bind_int64(st, index, b.toLongLong());
-    default: {
-        const QByteArray text = b.toString().toUtf8();
-        return sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    }
 }
 
 /// The driver type Qt gives a column: from its declared type, else from the first row's value.
@@ -95,19 +80,55 @@ QString textOf(sqlite3_stmt *st, int column)
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
 }
 
+/// The last few texts read from a C(n) column. The codes of a column repeat from row to row
+/// (a currency, a scheme, the header of the lines that follow): a text equal to one of these
+/// shares it, and costs no block of its own.
+class RecentTexts {
+public:
+    /// The kept text equal to `n` ASCII bytes padded with blanks to `size` characters; null when
+    /// none is.
+    const QString *find(const unsigned char *p, int n, qsizetype size) const
+    {
+        for (const QString &t : texts_) {
+            if (t.size() != size) continue;
+            // From the end: keys read in order differ in their last characters.
+            const char16_t *have = reinterpret_cast<const char16_t *>(t.constData());
+            qsizetype i = size;
+            while (i > n && have[i - 1] == u' ') --i;
+            if (i > n) continue;
+            while (i > 0 && have[i - 1] == char16_t(p[i - 1])) --i;
+            if (i == 0) return &t;
+        }
+        return nullptr;
+    }
+    void add(const QString &text)
+    {
+        texts_[next_] = text;
+        next_ = (next_ + 1) % texts_.size();
+    }
+
+private:
+    std::array<QString, 4> texts_;
+    std::size_t next_ = 0;
+};
+
 /// A C(width) value from a column's UTF-8 text: padded with blanks to the width (a longer text
-/// stays whole; the reader widens the column afterwards). ASCII texts are copied without decoding.
-Value paddedText(const unsigned char *p, int n, int width)
+/// stays whole; the reader widens the column afterwards). ASCII texts are copied without decoding,
+/// or share an equal text the column read shortly before.
+Value paddedText(const unsigned char *p, int n, int width, RecentTexts &recent)
 {
     bool ascii = true;
     for (int i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
     if (!ascii) {
         return Value::text(padToWidth(QString::fromUtf8(reinterpret_cast<const char *>(p), n), width));
     }
-    QString s(std::max(n, width), Qt::Uninitialized);
+    const qsizetype size = std::max(n, width);
+    if (const QString *same = recent.find(p, n, size)) return Value::text(*same);
+    QString s(size, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(s.data());
     for (int i = 0; i < n; ++i) out[i] = char16_t(p[i]);
     for (int i = n; i < width; ++i) out[i] = u' ';
+    recent.add(s);
     return Value::text(s);
 }
 
@@ -123,7 +144,7 @@ template <class Parse> auto parseIso(const unsigned char *p, int n, Parse parse)
 /// A cell of a catalogue column, converted as ResultReader converts the driver's value. Text
 /// columns ask SQLite for the text alone (a NULL has none), numbers for the type and the number:
 /// every column call costs a turn of the connection's lock.
-Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value &nullValue)
+Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value &nullValue, RecentTexts &recent)
 {
     switch (def.type) {
     case Type::Character:
@@ -134,7 +155,7 @@ Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value 
         if (!p) return nullValue;
         const int n = sqlite3_column_bytes(st, column);
         switch (def.type) {
-        case Type::Character: return paddedText(p, n, def.width);
+        case Type::Character: return paddedText(p, n, def.width, recent);
         case Type::Memo: return Value::memo(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
         case Type::Date: return Value::date(parseIso(p, n, sqlvalues::parseIsoDate));
         default: return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
@@ -172,28 +193,22 @@ sqlite3 *nativeHandle(const QSqlDatabase &db)
 
 bool available(const QSqlDatabase &db) { return nativeHandle(db) != nullptr; }
 
-Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
+Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue)
 {
-    sqlite3 *h = nativeHandle(db);
+    sqlite3 *h = statements.handle();
     if (!h) return failure(QStringLiteral("the database is not open"));
 
-    const QByteArray text = sql.toUtf8();
-    Statement s;
-    const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s.st, &tail);
-    if (rc != SQLITE_OK) return failure(h, "Unable to execute statement", rc);
-    if (!s.st) return failure(QStringLiteral("the statement is empty"));
-    if (tail && !QByteArray(tail).trimmed().isEmpty())
-        return failure(QStringLiteral("Unable to execute multiple statements at a time"));
-    if (sqlite3_bind_parameter_count(s.st) != int(params.size()))
-        return failure(QStringLiteral("Parameter count mismatch"));
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        rc = bind(s.st, int(i) + 1, params[i]);
-        if (rc != SQLITE_OK) return failure(h, "Unable to bind parameters", rc);
-    }
+    // A statement read again (the next chunk of a read, the same lookup) is prepared only once.
+    Outcome out;
+    sqlitewrite::Params bound;
+    bound.values = params.data();
+    bound.count = params.size();
+    sqlite3_stmt *st = statements.bound(sql, bound, &out.error, &out.code);
+    if (!st) return out;
+    const Held s{statements, st};
 
-    rc = sqlite3_step(s.st);
+    int rc = sqlite3_step(s.st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
 
     const int n = sqlite3_column_count(s.st);
@@ -221,13 +236,14 @@ Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Valu
     }
 
     std::vector<QVariant> cells(columns);
+    std::vector<RecentTexts> recent(columns); // of the C(n) columns
     while (rc == SQLITE_ROW) {
         std::vector<Value> values;
         values.reserve(columns);
         for (int i = 0; i < n; ++i) {
             const std::size_t c = std::size_t(i);
             if (reader.isKnown(c)) {
-                values.push_back(knownValue(s.st, i, reader.column(c), nullValues[c]));
+                values.push_back(knownValue(s.st, i, reader.column(c), nullValues[c], recent[c]));
             } else {
                 values.emplace_back();
                 cells[c] = driverValue(s.st, i);
@@ -238,7 +254,6 @@ Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Valu
     }
     if (rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
 
-    Outcome out;
     out.result.emplace();
     reader.finish(out.result->fields, out.result->rows);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "sqlitewrite.h"
 #include "sqlvalues.h"
 #include "fielddef.h"
 #include "value.h"
@@ -27,9 +28,10 @@ bool available(const QSqlDatabase &db);
 sqlite3 *nativeHandle(const QSqlDatabase &db);
 
 /// Runs one statement with `?` placeholders bound as Connection::exec binds them and reads
-/// all its rows. Columns of the catalogue (key: lower-case table name) keep their
-/// definitions; the others are typed from their values as ResultReader does.
-Outcome query(const QSqlDatabase &db, const QString &sql, const std::vector<Value> &params, NullReading nulls,
+/// all its rows; the statement is prepared once and kept among `statements` (on their handle).
+/// Columns of the catalogue (key: lower-case table name) keep their definitions; the others
+/// are typed from their values as ResultReader does.
+Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue);
 
 } // namespace engine::sqliteread

@@ -95,9 +95,8 @@ void Statements::clear()
     handle_ = nullptr;
 }
 
-bool Statements::exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code)
+sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QString *error, QString *code)
 {
-    if (changes) *changes = -1;
     sqlite3 *h = handle_;
     sqlite3_stmt *st = statements_.value(sql);
     if (!st) {
@@ -110,42 +109,64 @@ bool Statements::exec(const QString &sql, const Params &params, int *changes, QS
         const int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, &tail);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(st);
-            return failed(h, "Unable to execute statement", rc, error, code);
+            failed(h, "Unable to execute statement", rc, error, code);
+            return nullptr;
         }
         if (!st || (tail && !QByteArray(tail).trimmed().isEmpty())) {
             sqlite3_finalize(st);
             if (error) *error = st ? QStringLiteral("Unable to execute multiple statements at a time") : QStringLiteral("the statement is empty");
             if (code) code->clear();
-            return false;
+            return nullptr;
         }
         statements_.insert(sql, st);
     }
     if (sqlite3_bind_parameter_count(st) != int(params.count)) {
         if (error) *error = QStringLiteral("Parameter count mismatch");
         if (code) code->clear();
-        return false;
+        return nullptr;
     }
     text_.clear();
     texts_.clear();
-    int bound = SQLITE_OK;
-    for (std::size_t i = 0; i < params.count && bound == SQLITE_OK; ++i) bound = bind(st, int(i) + 1, params.at(i));
+    int rc = SQLITE_OK;
+    for (std::size_t i = 0; i < params.count && rc == SQLITE_OK; ++i) rc = bind(st, int(i) + 1, params.at(i));
     for (const TextParam &t : texts_) {
-        if (bound != SQLITE_OK) break;
-        bound = sqlite3_bind_text(st, t.index, text_.data() + t.start, int(t.length), SQLITE_STATIC);
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_bind_text(st, t.index, text_.data() + t.start, int(t.length), SQLITE_STATIC);
     }
-    if (bound != SQLITE_OK) {
+    if (rc != SQLITE_OK) {
         sqlite3_clear_bindings(st);
-        return failed(h, "Unable to bind parameters", bound, error, code);
+        failed(h, "Unable to bind parameters", rc, error, code);
+        return nullptr;
     }
-    int rc = sqlite3_step(st);
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok) failed(h, "Unable to fetch row", rc, error, code);
-    else if (changes) *changes = sqlite3_changes(h);
+    return st;
+}
+
+void Statements::release(sqlite3_stmt *st)
+{
     sqlite3_reset(st);
     // The texts were bound from the scratch without a copy; the next run rewrites it.
     sqlite3_clear_bindings(st);
+}
+
+bool Statements::exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code)
+{
+    if (changes) *changes = -1;
+    sqlite3_stmt *st = bound(sql, params, error, code);
+    if (!st) return false;
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) failed(handle_, "Unable to fetch row", rc, error, code);
+    else if (changes) *changes = sqlite3_changes(handle_);
+    release(st);
     return ok;
+}
+
+Statements &statementsOf(std::unique_ptr<Statements> &kept, sqlite3 *handle)
+{
+    if (!kept) kept = std::make_unique<Statements>();
+    if (!kept->handle()) kept->setHandle(handle);
+    return *kept;
 }
 
 } // namespace engine::sqlitewrite

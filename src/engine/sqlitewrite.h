@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ public:
     /// False with the SQLite message and result code.
     bool exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code);
 
+    /// The statement of `sql`, prepared once and kept, with `params` bound as `exec` binds them
+    /// and ready to step (the reads take their rows from it); null with the SQLite message and
+    /// result code when it cannot be prepared or bound. The bound texts live in this object:
+    /// step it to its end, then hand it back with `release`, before anything else runs here.
+    sqlite3_stmt *bound(const QString &sql, const Params &params, QString *error, QString *code);
+    /// Resets a statement of `bound` and drops its values, so that it holds no read open.
+    void release(sqlite3_stmt *st);
+
 private:
     int bind(sqlite3_stmt *st, int index, const Value &v);
 
@@ -60,5 +69,9 @@ private:
     std::string text_; ///< the UTF-8 texts of the statement being run
     std::vector<TextParam> texts_;
 };
+
+/// The statements a connection keeps for `handle` (made on first use, given the handle after
+/// a `clear`).
+Statements &statementsOf(std::unique_ptr<Statements> &kept, sqlite3 *handle);
 
 } // namespace engine::sqlitewrite

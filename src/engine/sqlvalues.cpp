@@ -231,8 +231,11 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
             c.raw.push_back(std::move(cells[i]));
             cells[i] = QVariant();
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
-            // Padded to the width, a text is longer than it only when the value itself is.
-            const qsizetype n = textWidth(values[i].textRef());
+            // Padded to the width, a text is longer than it only when the value itself is; a
+            // text of no more code units than the longest so far cannot be longer in characters.
+            const QString &text = values[i].textRef();
+            if (text.size() <= c.longestText) continue;
+            const qsizetype n = textWidth(text);
             if (n > c.longestText) c.longestText = int(n);
         }
     }
