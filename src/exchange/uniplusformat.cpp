@@ -2,11 +2,15 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace exchange {
 
-std::optional<QString> uniplusAmount(std::int64_t cents)
+bool uniplusAmountInto(std::int64_t cents, UniplusShortText &out)
 {
     // Written from the right: two decimals, the comma, the whole units, the sign. The file is
     // tens of thousands of amounts, so no formatting through QString::arg.
@@ -24,21 +28,43 @@ std::optional<QString> uniplusAmount(std::int64_t cents)
         magnitude /= 10;
     } while (magnitude > 0);
     if (negative) text[--at] = u'-';
-    if (32 - at > 12) return std::nullopt;
-    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+    out.size = 0;
+    if (32 - at > 12) return false;
+    out.size = 32 - at;
+    std::copy(text + at, text + 32, out.text);
+    return true;
 }
 
-QString uniplusDate(const QDate &date)
+std::optional<QString> uniplusAmount(std::int64_t cents)
 {
-    if (!date.isValid()) return QString(8, QLatin1Char(' '));
-    int y = 0, m = 0, d = 0;
-    date.getDate(&y, &m, &d);
-    if (y < 1000 || y > 9999) return date.toString(QStringLiteral("yyyyMMdd"));
-    const char16_t text[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                              char16_t(u'0' + y % 10),       char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
-                              char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 8);
+    UniplusShortText text;
+    if (!uniplusAmountInto(cents, text)) return std::nullopt;
+    return text.view().toString();
 }
+
+UniplusShortText uniplusDateText(const QDate &date)
+{
+    UniplusShortText out;
+    int y = 0, m = 0, d = 0;
+    if (date.isValid()) date.getDate(&y, &m, &d);
+    if (!date.isValid()) {
+        std::fill_n(out.text, 8, u' ');
+        out.size = 8;
+    } else if (y < 1000 || y > 9999) {
+        const QString text = date.toString(QStringLiteral("yyyyMMdd"));
+        out.size = std::min<qsizetype>(text.size(), qsizetype(std::size(out.text)));
+        std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), out.size, out.text);
+    } else {
+        const char16_t text[8] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                                  char16_t(u'0' + y % 10),       char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),
+                                  char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+        std::copy_n(text, 8, out.text);
+        out.size = 8;
+    }
+    return out;
+}
+
+QString uniplusDate(const QDate &date) { return uniplusDateText(date).view().toString(); }
 
 QString uniplusField(const QString &value)
 {
@@ -47,20 +73,70 @@ QString uniplusField(const QString &value)
     return s;
 }
 
+namespace {
+
+/// Whether one of the four UTF-16 units in `w` is `unit` (the classic test for a zero lane,
+/// on w with `unit` taken out of every lane).
+constexpr bool holdsUnit(std::uint64_t w, char16_t unit)
+{
+    constexpr std::uint64_t ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
+    const std::uint64_t x = w ^ (ones * unit);
+    return ((x - ones) & ~x & highs) != 0;
+}
+
+/// Writes a value and its terminator from `out` on: "#", CR and LF each a blank, CR LF one
+/// blank. Answers the place after the terminator; at most the value's length and one more.
+char16_t *writeField(char16_t *out, QStringView value)
+{
+    const char16_t *p = value.utf16();
+    const char16_t *const end = p + value.size();
+    while (p < end) {
+        // Four characters at a time while none of them is to change.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end - p >= 4) {
+                std::uint64_t w;
+                std::memcpy(&w, p, sizeof w);
+                if (!holdsUnit(w, kUniplusDelimiter) && !holdsUnit(w, u'\r') && !holdsUnit(w, u'\n')) {
+                    std::memcpy(out, p, sizeof w);
+                    out += 4;
+                    p += 4;
+                    continue;
+                }
+            }
+        }
+        char16_t c = *p++;
+        if (c == kUniplusDelimiter || c == u'\n') {
+            c = u' ';
+        } else if (c == u'\r') {
+            c = u' ';
+            if (p < end && *p == u'\n') ++p; // CR LF: one blank
+        }
+        *out++ = c;
+    }
+    *out++ = kUniplusDelimiter;
+    return out;
+}
+
+} // namespace
+
 void appendUniplusField(QString &line, QStringView value)
 {
-    // Most values hold nothing to change: they are copied whole.
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        if (c != kUniplusDelimiter && c != u'\r' && c != u'\n') continue;
-        line.append(value.mid(from, i - from));
-        line.append(QLatin1Char(' '));
-        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i; // CR LF: one blank
-        from = i + 1;
-    }
-    line.append(value.mid(from));
-    line.append(QChar(kUniplusDelimiter));
+    const qsizetype start = line.size();
+    line.resize(start + value.size() + 1);
+    char16_t *const begin = reinterpret_cast<char16_t *>(line.data());
+    line.truncate(writeField(begin + start, value) - begin);
+}
+
+QString uniplusLine(std::initializer_list<QStringView> fields)
+{
+    qsizetype size = qsizetype(fields.size());
+    for (QStringView f : fields) size += f.size();
+    QString line(size, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(line.data());
+    char16_t *out = begin;
+    for (QStringView f : fields) out = writeField(out, f);
+    line.truncate(out - begin);
+    return line;
 }
 
 std::int64_t uniplusCents(double amount, double rate)
@@ -88,12 +164,12 @@ std::int64_t leadingNumber(const QString &text)
     return negative ? -value : value;
 }
 
-/// The digit a character stands for as a text of one character; "0" for anything else.
-QString digitOf(const QString &text, qsizetype index)
+/// The digit a character stands for; '0' for anything else.
+QChar digitAt(const QString &text, qsizetype index)
 {
-    if (index < 0 || index >= text.size()) return QStringLiteral("0");
+    if (index < 0 || index >= text.size()) return QLatin1Char('0');
     const QChar c = text[index];
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? QString(c) : QStringLiteral("0");
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c : QLatin1Char('0');
 }
 
 QString documentNumber(const QString &number)
@@ -105,31 +181,38 @@ QString documentNumber(const QString &number)
         const QString part2 = parts.value(1);
         const QString part3 = parts.value(2);
         // A part 2 of five or more digits is written whole, never cut.
-        return QStringLiteral("S") + digitOf(part3, part3.size() - 1) + QLatin1Char('-') + part1 + QLatin1Char('-') +
+        return QStringLiteral("S") + digitAt(part3, part3.size() - 1) + QLatin1Char('-') + part1 + QLatin1Char('-') +
                QStringLiteral("%1").arg(leadingNumber(part2), 4, 10, QLatin1Char(' '));
     }
     const qsizetype dash = number.indexOf(QLatin1Char('-'));
-    if (dash >= 1) return QStringLiteral("S") + digitOf(number, dash + 2) + QLatin1Char('-') + number.left(dash).trimmed();
-    return number;
+    if (dash < 1) return number;
+    const QStringView head = QStringView(number).left(dash).trimmed();
+    QString out;
+    out.reserve(3 + head.size());
+    out.append(QLatin1Char('S')).append(digitAt(number, dash + 2)).append(QLatin1Char('-')).append(head);
+    return out;
 }
 
 QString position(const QString &value)
 {
-    if (value.trimmed().isEmpty()) return value;
-    QStringList parts;
-    QString part;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('-') || c == QLatin1Char('/')) {
-            parts << part.trimmed();
-            part.clear();
-        } else {
-            part += c;
-        }
+    if (QStringView(value).trimmed().isEmpty()) return value;
+    // The parts between "-" and "/", each trimmed; only the first three count.
+    QStringView parts[3];
+    qsizetype count = 0, from = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != QLatin1Char('-') && value[i] != QLatin1Char('/')) continue;
+        if (count < 3) parts[count] = QStringView(value).mid(from, i - from).trimmed();
+        ++count;
+        from = i + 1;
     }
-    parts << part.trimmed();
     // A part 3 longer than four characters is written whole, never cut.
-    const QString part3 = parts.size() > 2 ? parts[2] : QString();
-    return (parts.value(0) + parts.value(1) + part3.rightJustified(4, QLatin1Char('0'))).trimmed();
+    const QStringView part3 = parts[2];
+    QString out;
+    out.reserve(parts[0].size() + parts[1].size() + std::max<qsizetype>(4, part3.size()));
+    out.append(parts[0]).append(parts[1]);
+    for (qsizetype i = part3.size(); i < 4; ++i) out.append(QLatin1Char('0'));
+    out.append(part3);
+    return std::move(out).trimmed();
 }
 
 } // namespace

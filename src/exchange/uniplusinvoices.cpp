@@ -25,17 +25,37 @@ const QString kHome = QStringLiteral("191");
 const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
 
 /// The partner fields read, in this order.
-enum Partner { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sjedmje, Tel1, Tel2, Fax1, Dostadr, Zirorn, PartnerFields };
+enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sjedmje, Tel1, Tel2, Fax1, Dostadr, Zirorn, PartnerFields };
 
 QString trimmed(const Value &v) { return v.isNull() ? QString() : v.toText().trimmed(); }
 QString key(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
+/// "?, ?, ..." with n marks.
 QString marks(std::size_t n)
 {
-    QStringList list;
-    for (std::size_t i = 0; i < n; ++i) list << QStringLiteral("?");
-    return list.join(QStringLiteral(", "));
+    QString text;
+    text.reserve(qsizetype(3 * n));
+    for (std::size_t i = 0; i < n; ++i) text += i == 0 ? QLatin1String("?") : QLatin1String(", ?");
+    return text;
 }
+
+/// The answer of the last lookup by a stored code, for the rows after it that ask with the same
+/// text (the lines of one header, a scheme most lines share).
+template <class T> struct LastLookup {
+    QString text; ///< as stored
+    T answer{};
+    bool valid = false;
+
+    template <class Find> const T &operator()(const Value &v, Find find)
+    {
+        if (!valid || v.textRef() != text) {
+            text = v.textRef();
+            answer = find();
+            valid = true;
+        }
+        return answer;
+    }
+};
 
 /// The order of the amount kinds in the file; -1 for a kind that makes no posting line.
 int kindOrder(const QString &kind)
@@ -57,16 +77,20 @@ std::pair<QString, QString> taxFields(const std::vector<QString> &partner)
     return {QStringLiteral("00000000"), QStringLiteral("  ")};
 }
 
-/// A line's fields joined, each followed by the terminator, "#" and line breaks as blanks. The
-/// fields are views of values that live until the end of the call's full expression.
-QString joinLine(std::initializer_list<QStringView> fields)
+/// A line number (never negative) as the file writes it.
+UniplusShortText lineNumber(int n)
 {
-    qsizetype size = qsizetype(fields.size());
-    for (QStringView f : fields) size += f.size();
-    QString line;
-    line.reserve(size);
-    for (QStringView f : fields) appendUniplusField(line, f);
-    return line;
+    char16_t digits[16];
+    int at = 16;
+    auto v = unsigned(std::max(n, 0));
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    UniplusShortText out;
+    out.size = 16 - at;
+    std::copy(digits + at, digits + 16, out.text);
+    return out;
 }
 
 } // namespace
@@ -75,6 +99,19 @@ UniplusInvoices::UniplusInvoices(engine::Connection &connection, const UniplusSe
                                  const QDate &today)
     : connection_(connection), settings_(settings), servicesSchemes_(servicesSchemes), today_(today), todayText_(uniplusDate(today))
 {
+}
+
+const QString &UniplusInvoices::code(const Value &v)
+{
+    // The stored codes are padded to their fields' widths; the lookups want them without the
+    // blanks, and a line makes several: one buffer, no block of its own per lookup.
+    const QString &text = v.textRef();
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    if (code_.size() == n && std::equal(text.constData(), text.constData() + n, code_.constData())) return code_;
+    code_.resize(n);
+    std::copy_n(text.constData(), n, code_.data());
+    return code_;
 }
 
 std::optional<engine::ResultSet> UniplusInvoices::select(const QString &sql, const std::vector<Value> &params,
@@ -94,7 +131,9 @@ bool UniplusInvoices::loadSchemes(UniplusResult &result)
     for (const auto &row : rows->rows) {
         std::vector<SchemeRow> &list = schemes_[key(row[0])];
         for (int i = 0; i < 3; ++i) {
-            SchemeRow r{trimmed(row[1 + 3 * i]), trimmed(row[2 + 3 * i]), trimmed(row[3 + 3 * i])};
+            const QString kind = trimmed(row[1 + 3 * i]), account = trimmed(row[2 + 3 * i]);
+            const SchemeRow r{kind, account, trimmed(row[3 + 3 * i]), kindOrder(kind),
+                              QStringLiteral("P") + QString(account).remove(QLatin1Char(' '))};
             if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
         }
     }
@@ -115,36 +154,68 @@ bool UniplusInvoices::loadCategories(UniplusResult &result)
 bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result)
 {
     headers_.clear();
+    headerAt_.clear();
+    lines_.clear();
+    headRows_.reset();
+    lineRows_.reset();
     std::vector<Value> ids;
+    ids.reserve(chunk.size());
     for (const UniplusDocument *doc : chunk) ids.push_back(Value::text(engine::rtrim(doc->uqId)));
 
-    const auto heads = select(QStringLiteral("SELECT uq_id, ozn_dok, datum_dok, datum_val, nid_val, cid_val, id_kupca, pozicija "
-                                             "FROM faktura_z WHERE uq_id IN (%1)")
-                                  .arg(marks(ids.size())),
-                              ids, result);
-    if (!heads) return false;
+    headRows_ = select(QStringLiteral("SELECT uq_id, ozn_dok, datum_dok, datum_val, nid_val, cid_val, id_kupca, pozicija "
+                                      "FROM faktura_z WHERE uq_id IN (%1)")
+                           .arg(marks(ids.size())),
+                       ids, result);
+    if (!headRows_) return false;
     QSet<QString> customers;
-    for (const auto &row : heads->rows) {
-        Header h{key(row[0]), row[1], row[2].toDate(), row[3].toDate(), trimmed(row[4]), trimmed(row[5]), key(row[6]), row[7], {}};
-        if (!h.customer.isEmpty() && !partners_.contains(h.customer) && !noPartner_.contains(h.customer)) customers.insert(h.customer);
-        headers_.insert(h.uqId, h);
+    headers_.reserve(headRows_->rows.size());
+    headerAt_.reserve(qsizetype(headRows_->rows.size()));
+    for (const auto &row : headRows_->rows) {
+        headers_.push_back({&row, row[2].toDate(), row[3].toDate(), trimmed(row[4]), trimmed(row[5]), 0, 0});
+        headerAt_.insert(key(row[0]), headers_.size() - 1);
+        const QString &customer = code(row[6]);
+        if (!customer.isEmpty() && !partners_.contains(customer) && !noPartner_.contains(customer)) customers.insert(customer);
     }
 
-    const auto lines = select(QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
-                                             "FROM faktura_s WHERE id_parent IN (%1) ORDER BY uq_id")
-                                  .arg(marks(ids.size())),
-                              ids, result);
-    if (!lines) return false;
+    // In order of header and key, so that each header's lines come in the order they were
+    // stored in.
+    lineRows_ = select(QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
+                                      "FROM faktura_s WHERE id_parent IN (%1) ORDER BY id_parent, uq_id")
+                           .arg(marks(ids.size())),
+                       ids, result);
+    if (!lineRows_) return false;
     QSet<QString> services;
-    for (const auto &row : lines->rows) {
-        auto found = headers_.find(key(row[0]));
-        if (found == headers_.end()) continue;
-        Line l{key(row[1]), key(row[2]), categories_.value(key(row[3]), 0), row[4].toNumber(),
+    std::vector<std::pair<std::size_t, Line>> owned; // header, line in the order read
+    owned.reserve(lineRows_->rows.size());
+    LastLookup<const std::size_t *> header;
+    LastLookup<int> category;
+    for (const auto &row : lineRows_->rows) {
+        const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
+            const auto found = headerAt_.constFind(code(row[0]));
+            return found != headerAt_.constEnd() ? &*found : nullptr;
+        });
+        if (!at) continue;
+        Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
                row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
         if (l.category < 1 || l.category > 5) l.category = 0;
-        if (servicesSchemes_ && !l.sifra.isEmpty() && !serviceSchemes_.contains(l.sifra) && !noService_.contains(l.sifra))
-            services.insert(l.sifra);
-        found->lines.push_back(l);
+        if (servicesSchemes_) {
+            const QString &sifra = code(row[1]);
+            if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
+        }
+        ++headers_[*at].lineCount;
+        owned.emplace_back(*at, l);
+    }
+    // Each header's lines side by side, in the order read.
+    std::size_t next = 0;
+    for (Header &h : headers_) {
+        h.firstLine = next;
+        next += h.lineCount;
+        h.lineCount = 0;
+    }
+    lines_.resize(owned.size());
+    for (const auto &[at, line] : owned) {
+        Header &h = headers_[at];
+        lines_[h.firstLine + h.lineCount++] = line;
     }
 
     if (!customers.isEmpty()) {
@@ -156,9 +227,10 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
                                  codes, result);
         if (!rows) return false;
         for (const auto &row : rows->rows) {
-            std::vector<QString> fields;
-            for (int i = 0; i < PartnerFields; ++i) fields.push_back(trimmed(row[i]));
-            partners_.insert(key(row[0]), fields);
+            Partner partner;
+            for (int i = 0; i < PartnerFields; ++i) partner.fields.push_back(trimmed(row[i]));
+            std::tie(partner.maticni, partner.pdvTip) = taxFields(partner.fields);
+            partners_.insert(key(row[0]), partner);
         }
         for (const QString &c : customers)
             if (!partners_.contains(c)) noPartner_.insert(c);
@@ -176,15 +248,37 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         for (const QString &c : services)
             if (!serviceSchemes_.contains(c)) noService_.insert(c);
     }
+
+    // Each line's posting rows: of its service's scheme for "UNIPLUS_1_1" when the service has
+    // one, else of its own.
+    LastLookup<const QString *> service;
+    LastLookup<const std::vector<SchemeRow> *> own;
+    for (Line &l : lines_) {
+        const std::vector<Value> &row = *l.row;
+        const QString *scheme = servicesSchemes_ ? service(row[1], [&]() -> const QString * {
+            const auto found = serviceSchemes_.constFind(code(row[1]));
+            return found != serviceSchemes_.constEnd() ? &*found : nullptr;
+        })
+                                                 : nullptr;
+        if (scheme) {
+            const auto found = schemes_.constFind(*scheme);
+            l.scheme = found != schemes_.constEnd() ? &*found : nullptr;
+        } else {
+            l.scheme = own(row[2], [&]() -> const std::vector<SchemeRow> * {
+                const auto found = schemes_.constFind(code(row[2]));
+                return found != schemes_.constEnd() ? &*found : nullptr;
+            });
+        }
+    }
     return true;
 }
 
 std::optional<double> UniplusInvoices::rateOf(const Header &header)
 {
     if (header.nid == kHome) return 1.0;
-    const QString cacheKey = QString::number(header.datumDok.toJulianDay()) + QLatin1Char('|') + header.nid + QLatin1Char('|') + header.cid;
-    const auto found = rates_.constFind(cacheKey);
-    if (found != rates_.constEnd()) return *found;
+    auto cacheKey = std::make_tuple(qint64(header.datumDok.toJulianDay()), header.nid, header.cid);
+    const auto found = rates_.find(cacheKey);
+    if (found != rates_.end()) return found->second;
     pricing::cambiovalute converter;
     converter.datum = header.datumDok;
     converter.id_banke = settings_.bank;
@@ -193,121 +287,126 @@ std::optional<double> UniplusInvoices::rateOf(const Header &header)
     converter.setactivelist();
     std::optional<double> rate;
     if (!converter.brliste.trimmed().isEmpty()) rate = converter.getnormexchgrate();
-    rates_.insert(cacheKey, rate);
+    rates_.emplace(std::move(cacheKey), rate);
     return rate;
 }
 
 void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result)
 {
-    const QString number = trimmed(header.oznDok);
+    const std::vector<Value> &head = *header.row;
+    const Value &oznDok = head[1]; // as stored, with its field's trailing blanks
+    const QStringView number = QStringView(oznDok.textRef()).trimmed();
     const auto rate = rateOf(header);
     if (!rate) {
         result.faults << QStringLiteral("Nema tečajne liste \"%1\" na dan fakture ili prije: faktura %2 od %3, valuta %4.")
-                             .arg(settings_.bank, number, header.datumDok.toString(QStringLiteral("dd.MM.yyyy")),
+                             .arg(settings_.bank, number.toString(), header.datumDok.toString(QStringLiteral("dd.MM.yyyy")),
                                   header.cid.isEmpty() ? header.nid : header.cid);
         return;
     }
     bool wide = false;
     const auto amount = [&](std::int64_t cents, const char *field) {
-        const auto text = uniplusAmount(cents);
-        if (!text) {
-            result.faults << QStringLiteral("Iznos je preširok za datoteku: faktura %1, polje %2.").arg(number, QLatin1String(field));
+        UniplusShortText text;
+        if (!uniplusAmountInto(cents, text)) {
+            result.faults << QStringLiteral("Iznos je preširok za datoteku: faktura %1, polje %2.")
+                                 .arg(number.toString(), QLatin1String(field));
             wide = true;
-            return QString();
         }
-        return *text;
+        return text;
     };
 
     // Header sums in whole cents of the per-line kuna amounts.
     std::int64_t total = 0, totalVal = 0;
     std::array<std::int64_t, 6> byCategory{}; // 0: none with VAT, 1-5 categories
     std::int64_t zeroRate = 0;
-    struct Group {
-        std::int64_t kuna = 0, val = 0, base = 0;
-    };
-    std::map<std::tuple<int, QString, QString>, Group> groups;
-    for (const Line &l : header.lines) {
-        const std::int64_t net = uniplusCents(l.iznbp, *rate);
-        const std::int64_t vat = uniplusCents(l.iznpor, *rate);
+    groups_.clear();
+    const bool home = *rate == 1.0;
+    for (std::size_t i = header.firstLine; i < header.firstLine + header.lineCount; ++i) {
+        const Line &l = lines_[i];
         const std::int64_t netVal = uniplusCents(l.iznbp, 1), vatVal = uniplusCents(l.iznpor, 1);
+        const std::int64_t net = home ? netVal : uniplusCents(l.iznbp, *rate);
+        const std::int64_t vat = home ? vatVal : uniplusCents(l.iznpor, *rate);
         total += net + vat;
         totalVal += uniplusCents(l.iznos, 1);
         if (l.category > 0) byCategory[l.category] += net;
         else if (l.rate != 0) byCategory[0] += net;
         else zeroRate += net;
 
-        QString scheme = l.scheme;
-        if (servicesSchemes_) {
-            const auto service = serviceSchemes_.constFind(l.sifra);
-            if (service != serviceSchemes_.constEnd()) scheme = *service;
-        }
-        for (const SchemeRow &row : schemes_.value(scheme)) {
-            const int order = kindOrder(row.kind);
-            if (order < 0) continue;
-            Group &g = groups[{order, row.account, row.side}];
-            if (order == 0) {
-                g.kuna += net;
-                g.val += netVal;
-            } else if (order == 1) {
-                g.kuna += vat;
-                g.val += vatVal;
+        if (!l.scheme) continue;
+        for (const SchemeRow &row : *l.scheme) {
+            if (row.order < 0) continue;
+            // A posting line per amount kind, account and side: an invoice has a few.
+            auto g = std::find_if(groups_.begin(), groups_.end(), [&](const Group &x) {
+                return x.row->order == row.order && x.row->account == row.account && x.row->side == row.side;
+            });
+            if (g == groups_.end()) g = groups_.insert(groups_.end(), Group{&row});
+            if (row.order == 0) {
+                g->kuna += net;
+                g->val += netVal;
+            } else if (row.order == 1) {
+                g->kuna += vat;
+                g->val += vatVal;
             } else {
-                g.kuna += net + vat;
-                g.val += netVal + vatVal;
+                g->kuna += net + vat;
+                g->val += netVal + vatVal;
             }
-            g.base += net;
+            g->base += net;
         }
     }
+    std::sort(groups_.begin(), groups_.end(), [](const Group &a, const Group &b) {
+        return std::tie(a.row->order, a.row->account, a.row->side) < std::tie(b.row->order, b.row->account, b.row->side);
+    });
 
-    const QString transfer = doc.doctypeid.trimmed() == QLatin1String("SDEVFAKT") ? QStringLiteral("TRA_RACINO")
-                                                                                  : QStringLiteral("TRA_RACSPE");
-    const QString currency = header.nid == kHome ? QStringLiteral("000") : header.nid;
+    static const QString kRacino = QStringLiteral("TRA_RACINO"), kRacspe = QStringLiteral("TRA_RACSPE");
+    const QString &transfer = doc.doctypeid.trimmed() == QLatin1String("SDEVFAKT") ? kRacino : kRacspe;
+    static const QString kNoCurrency = QStringLiteral("000");
+    const QString &currency = header.nid == kHome ? kNoCurrency : header.nid;
     const QString &today = todayText_;
-    const QString dvo = uniplusDate(header.datumDok);
-    const QString dval = uniplusDate(header.datumVal);
-    const QString reformatted = transformtocustomformat(kFormatId, QStringLiteral("x_broj_dokumenta"), header.oznDok.toText());
-    static const std::vector<QString> noPartner(PartnerFields);
-    const auto partnerFound = partners_.constFind(header.customer);
-    const std::vector<QString> &p = partnerFound != partners_.constEnd() ? *partnerFound : noPartner;
-    const auto [maticni, pdvTip] = taxFields(p);
-    const QString e;
+    const UniplusShortText dvo = uniplusDateText(header.datumDok);
+    const UniplusShortText dval = uniplusDateText(header.datumVal);
+    static const QString kBroj = QStringLiteral("x_broj_dokumenta"), kProjekt = QStringLiteral("x_projekt");
+    const QString reformatted = transformtocustomformat(kFormatId, kBroj, oznDok.toText());
+    static const Partner noPartner{std::vector<QString>(PartnerFields), QString(), QStringLiteral("NE")};
+    const auto partnerFound = partners_.constFind(code(head[6]));
+    const Partner &partner = partnerFound != partners_.constEnd() ? *partnerFound : noPartner;
+    const std::vector<QString> &p = partner.fields;
+    const QStringView e;
 
-    std::vector<UniplusRow> rows;
+    const std::size_t first = result.rows.size();
     // The fields in the file's order; the amounts are formed (and a too wide one named) in it.
-    QString headLine = joinLine({transfer, QStringLiteral("PA_UKIFA"), QStringLiteral("1"), QStringLiteral("RY"), QStringLiteral("IF"),
+    QString headLine = uniplusLine({transfer, u"PA_UKIFA", u"1", u"RY", u"IF",
                      number, e, reformatted, today, dvo, dval, e, e, e,
                      amount(total, "x_iznos"), amount(totalVal, "x_iznos_val"), currency, dvo, settings_.banka, e,
                      settings_.odjel, e, amount(byCategory[1], "x_neoporezivo"), amount(byCategory[0], "x_pdv_osnovica"),
                      amount(byCategory[2], "x_pdv_osl_izvoz"), amount(byCategory[3], "x_pdv_osl_ostalo"),
                      amount(zeroRate, "x_pdv_osnovica_0"), e, e, e, e, e, e, today,
                      amount(byCategory[4], "x_pdv_osl_tuzemstvo"), amount(byCategory[5], "x_nije_pdv_elem"), p[Naziv],
-                     QStringLiteral("S"), maticni, pdvTip, p[SifDrzave], p[Sjedpb], p[Sjedadr], e, p[Tel1], p[Tel2], p[Fax1],
+                     u"S", partner.maticni, partner.pdvTip, p[SifDrzave], p[Sjedpb], p[Sjedadr], e, p[Tel1], p[Tel2], p[Fax1],
                      e, e, e, p[Dostadr], e, p[Zirorn], e, e, p[Sjedmje], e, p[Sjedpb], p[Sjedmje], p[SkrNaziv],
-                     QStringLiteral("SCRIPT")});
-    rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), std::move(headLine)});
+                     u"SCRIPT"});
+    result.rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), std::move(headLine)});
 
     const bool before = !header.datumDok.isValid() || header.datumDok < QDate(2009, 8, 1);
-    const QString project = transformtocustomformat(kFormatId, QStringLiteral("x_projekt"), header.pozicija.toText());
+    const QString project = transformtocustomformat(kFormatId, kProjekt, head[7].toText());
     int posting = 1;
-    for (const auto &[groupKey, g] : groups) {
-        const bool vatGroup = std::get<0>(groupKey) == 1;
-        const QString account = std::get<1>(groupKey);
-        QString line = joinLine({transfer,
-                      vatGroup ? (before ? QStringLiteral("PO-T2200") : QStringLiteral("PO-T2300"))
-                               : QStringLiteral("P") + QString(account).remove(QLatin1Char(' ')),
-                      QString::number(++posting), QStringLiteral("RY"), QStringLiteral("IF"), number,
-                      vatGroup ? (before ? QStringLiteral("t2200") : QStringLiteral("t2300")) : e,
-                      vatGroup ? reformatted : e, today, vatGroup ? dvo : e,
-                      vatGroup ? dval : e, e, e, e, amount(g.kuna, "x_iznos"),
+    for (const Group &g : groups_) {
+        const bool vatGroup = g.row->order == 1;
+        QString line = uniplusLine({transfer,
+                      vatGroup ? (before ? u"PO-T2200" : u"PO-T2300") : QStringView(g.row->posting),
+                      lineNumber(++posting), u"RY", u"IF", number,
+                      vatGroup ? (before ? u"t2200" : u"t2300") : e,
+                      vatGroup ? QStringView(reformatted) : e, today, vatGroup ? dvo.view() : e,
+                      vatGroup ? dval.view() : e, e, e, e, amount(g.kuna, "x_iznos"),
                       amount(g.val, "x_iznos_val"), currency, dvo, settings_.banka, e, settings_.odjel,
-                      vatGroup ? e : project, e, vatGroup ? amount(g.base, "x_pdv_osnovica") : e,
+                      vatGroup ? e : QStringView(project), e, vatGroup ? amount(g.base, "x_pdv_osnovica").view() : e,
                       e, e, e, e, e, e, e, number, e, today, e, e});
-        rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("S"), std::move(line)});
+        result.rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("S"), std::move(line)});
     }
-    if (wide) return;
+    if (wide) {
+        result.rows.erase(result.rows.begin() + std::ptrdiff_t(first), result.rows.end());
+        return;
+    }
     ++result.invoices;
-    result.postingLines += int(rows.size()) - 1;
-    result.rows.insert(result.rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    result.postingLines += int(result.rows.size() - first) - 1;
 }
 
 void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress)
@@ -316,6 +415,7 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
     static const QSet<QString> kinds{QStringLiteral("SPEDFAKT"), QStringLiteral("SDEVFAKT"), QStringLiteral("AWBFAKT")};
     const int total = int(documents.size());
     int done = 0;
+    result.rows.reserve(result.rows.size() + documents.size());
     for (std::size_t start = 0; start < documents.size(); start += kChunk) {
         const std::size_t end = std::min(documents.size(), start + kChunk);
         std::vector<const UniplusDocument *> chunk;
@@ -327,9 +427,9 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
             if (!kinds.contains(doc.doctypeid.trimmed())) {
                 ++result.otherKinds;
             } else {
-                const auto header = headers_.constFind(engine::rtrim(doc.uqId));
-                if (header == headers_.constEnd()) ++result.notFound;
-                else addInvoice(doc, *header, result);
+                const auto at = headerAt_.constFind(engine::rtrim(doc.uqId));
+                if (at == headerAt_.constEnd()) ++result.notFound;
+                else addInvoice(doc, headers_[*at], result);
             }
             if (progress && !progress(++done, total)) {
                 result.cancelled = true;

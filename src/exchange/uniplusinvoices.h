@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace exchange {
@@ -26,34 +27,49 @@ public:
     /// Fills `result` with the rows of the documents in list order.
     void run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress);
 
-    /// One posting row of a scheme: amount kind, account and side.
+    /// One posting row of a scheme: amount kind, account and side, with the kind's place in the
+    /// file (-1: no posting line) and the line's second field for an account.
     struct SchemeRow {
         QString kind;
         QString account;
         QString side;
+        int order = -1;
+        QString posting;
         bool operator==(const SchemeRow &) const = default;
     };
 
 private:
+    /// A stored line of the chunk: its row of the lines read and what the file takes from it.
     struct Line {
-        QString sifra;
-        QString scheme;
+        const std::vector<engine::Value> *row = nullptr; ///< id_parent, sifra, sch_knj, ...
+        const std::vector<SchemeRow> *scheme = nullptr;   ///< its posting rows; null for none
         int category = 0;
         double rate = 0;
         double iznbp = 0;
         double iznpor = 0;
         double iznos = 0;
     };
+    /// A stored header of the chunk: its row of the headers read and its lines.
     struct Header {
-        QString uqId;
-        engine::Value oznDok; ///< as stored, with its field's trailing blanks
+        const std::vector<engine::Value> *row = nullptr; ///< uq_id, ozn_dok as stored, ...
         QDate datumDok;
         QDate datumVal;
         QString nid;
         QString cid;
-        QString customer;
-        engine::Value pozicija;
-        std::vector<Line> lines;
+        std::size_t firstLine = 0; ///< in `lines_`
+        std::size_t lineCount = 0;
+    };
+    /// A partner's fields as read (in the order of PartnerField) and fields 39 and 40 of the
+    /// header line.
+    struct Partner {
+        std::vector<QString> fields;
+        QString maticni;
+        QString pdvTip;
+    };
+    /// The sums of one posting line.
+    struct Group {
+        const SchemeRow *row = nullptr;
+        std::int64_t kuna = 0, val = 0, base = 0;
     };
 
     bool loadSchemes(UniplusResult &result);
@@ -63,6 +79,9 @@ private:
     /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.
     std::optional<double> rateOf(const Header &header);
     std::optional<engine::ResultSet> select(const QString &sql, const std::vector<engine::Value> &params, UniplusResult &result);
+    /// A stored code without its trailing blanks, in a buffer reused from lookup to lookup (copy
+    /// it to keep it).
+    const QString &code(const engine::Value &v);
 
     engine::Connection &connection_;
     UniplusSettings settings_;
@@ -71,15 +90,21 @@ private:
     QString todayText_; ///< today as the file writes dates
     QHash<QString, std::vector<SchemeRow>> schemes_;  ///< `c_sch_knj` by scheme id
     QHash<QString, int> categories_;                   ///< book category by exemption code
-    QHash<QString, std::optional<double>> rates_;      ///< by date and currency
+    std::map<std::tuple<qint64, QString, QString>, std::optional<double>> rates_; ///< by date and currency
     // Partners and services read so far (invoices of a period share them: each is read once),
     // and the codes asked for that are not stored.
-    QHash<QString, std::vector<QString>> partners_;
+    QHash<QString, Partner> partners_;
     QSet<QString> noPartner_;
     QHash<QString, QString> serviceSchemes_;
     QSet<QString> noService_;
-    // The chunk in hand.
-    QHash<QString, Header> headers_;
+    // The chunk in hand: the rows read, its headers (found by key) and their lines in order.
+    std::optional<engine::ResultSet> headRows_;
+    std::optional<engine::ResultSet> lineRows_;
+    std::vector<Header> headers_;
+    QHash<QString, std::size_t> headerAt_;
+    std::vector<Line> lines_;
+    std::vector<Group> groups_; ///< of the invoice in hand
+    QString code_;
 };
 
 } // namespace exchange

@@ -1,5 +1,9 @@
 #include "uniplustext.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace exchange {
 
 Windows1250Text::Windows1250Text() = default;
@@ -31,8 +35,25 @@ void Windows1250Text::encodeInto(QByteArray &out, QStringView text)
     const qsizetype start = out.size();
     out.resize(start + text.size());
     char *to = out.data() + start;
+    const char16_t *from = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        // Four characters at a time while they are ASCII, one byte each.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (text.size() - i >= 4) {
+                std::uint64_t w;
+                std::memcpy(&w, from + i, sizeof w);
+                if ((w & 0xFF80FF80FF80FF80ULL) == 0) {
+                    to[0] = char(w);
+                    to[1] = char(w >> 16);
+                    to[2] = char(w >> 32);
+                    to[3] = char(w >> 48);
+                    to += 4;
+                    i += 3;
+                    continue;
+                }
+            }
+        }
+        const char16_t c = from[i];
         if (c < 0x80) {
             *to++ = char(c);
             continue;
