@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     benchpairs::registerPair("uniplus_10000_invoices", "accounting file 10,000 invoices / plain write", 5.0, plainLoop,
                              accountingFile);
     benchmark::Initialize(&argc, argv);
+    setup(); // the database and the lines are made before the first pair, which would time them
     benchmark::RunSpecifiedBenchmarks();
     benchpairs::printFigures();
     return 0;
