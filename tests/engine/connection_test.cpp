@@ -149,6 +149,22 @@ TEST_P(ConnectionTest, ParametersRoundTripEveryTypeAndTextsArePaddedOnReadStored
     EXPECT_EQ(found->rows.size(), 1u);
 }
 
+TEST_P(ConnectionTest, EachTextOfAColumnComesBackPaddedWhateverTheRowsBeforeIt)
+{
+    migrateBase();
+    // Stored as they stand (trailing blanks too), read in this order.
+    const char *const texts[] = {"AB", "AB", "ABC", "AB", "A", "", "AB  ", "ABD", "BB", "Čakovec", "Čakovec", "ČB", "AB"};
+    qint64 id = 0;
+    for (const char *t : texts)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO drzava (uq_id, naziv) VALUES (%1, '%2')").arg(++id).arg(QString::fromUtf8(t))))
+            << conn.lastError().toStdString();
+    const auto rs = conn.query(QStringLiteral("SELECT naziv FROM drzava ORDER BY uq_id"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(rs->rows[i][0].toText(), QString::fromUtf8(texts[i]).leftJustified(30)) << "row " << i + 1;
+}
+
 TEST_P(ConnectionTest, EveryKindOfParameterFindsItsRowInAQuery)
 {
     migrateBase();
@@ -507,6 +523,61 @@ TEST(NativeStatements, RepeatedStatementsKeepSQLitesAnswersAndLeaveNothingOpenAt
 
     // Closing finalizes every statement: the last connection's close removes the write-ahead log.
     conn.close();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
+TEST(NativeStatements, AQueryReadAgainSeesTheTableAsItIsNowAndLeavesNothingOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reads.sqlite"));
+    Connection reader, writer;
+    ASSERT_TRUE(reader.openNative(path));
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+    ASSERT_TRUE(schema.migrate(reader, &error)) << error.toStdString();
+    ASSERT_TRUE(writer.openNative(path));
+    const QString select = QStringLiteral("SELECT * FROM drzava WHERE uq_id >= ? ORDER BY uq_id");
+    const auto read = [&](std::vector<Value> params = {Value::integer(1)}) { return reader.query(select, params); };
+
+    auto rs = read();
+    ASSERT_TRUE(rs.has_value()) << reader.lastError().toStdString();
+    EXPECT_TRUE(rs->rows.empty());
+
+    // A row another connection stored since is there on the next read.
+    ASSERT_TRUE(writer.exec(QStringLiteral("INSERT INTO drzava (uq_id, naziv) VALUES (?, ?)"),
+                            {Value::integer(1), Value::text(QStringLiteral("Hrvatska"))}))
+        << writer.lastError().toStdString();
+    rs = read();
+    ASSERT_TRUE(rs.has_value()) << reader.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), 1u);
+    EXPECT_EQ(engine::rtrim(rs->rows[0][1].toText()), QStringLiteral("Hrvatska"));
+
+    // A column added since is read with the others.
+    ASSERT_TRUE(writer.exec(QStringLiteral("ALTER TABLE drzava ADD COLUMN oznaka VARCHAR(3)")));
+    ASSERT_TRUE(writer.exec(QStringLiteral("UPDATE drzava SET oznaka = 'HR'")));
+    rs = read();
+    ASSERT_TRUE(rs.has_value()) << reader.lastError().toStdString();
+    ASSERT_EQ(rs->fields.size(), 3u);
+    EXPECT_EQ(rs->fields[2].name, QStringLiteral("oznaka"));
+    ASSERT_EQ(rs->rows.size(), 1u);
+    EXPECT_EQ(engine::rtrim(rs->rows[0][2].toText()), QStringLiteral("HR"));
+
+    // Values that do not fit the statement fail it, and it reads again with the right ones.
+    EXPECT_FALSE(read({}).has_value());
+    EXPECT_EQ(reader.lastError(), QStringLiteral("Parameter count mismatch"));
+    rs = read({Value::integer(2)});
+    ASSERT_TRUE(rs.has_value()) << reader.lastError().toStdString();
+    EXPECT_TRUE(rs->rows.empty());
+
+    // The reads kept no statement running: the writer changes the table while the reader is
+    // open, and with both closed the write-ahead log is gone.
+    ASSERT_TRUE(writer.exec(QStringLiteral("DELETE FROM drzava")));
+    rs = read();
+    ASSERT_TRUE(rs.has_value()) << reader.lastError().toStdString();
+    EXPECT_TRUE(rs->rows.empty());
+    writer.close();
+    reader.close();
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
