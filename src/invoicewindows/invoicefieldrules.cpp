@@ -233,6 +233,14 @@ std::map<QString, HeaderRule> headerRules()
     return rules;
 }
 
+void takeGoodsValues(const Rules &r, const QString &memo)
+{
+    r.storeHeader(QStringLiteral("fakvripos"), Value::memo(memo));
+    if (engine::Cursor *goods = r.cursor(kGoods)) invoicing::refillGoodsValues(*goods, memo);
+    if (QWidget *w = r.window("frmData"))
+        for (forms::xgrdstdmemo *grid : w->findChildren<forms::xgrdstdmemo *>()) grid->refresh();
+}
+
 bool pickConsignment(const Rules &r, InvoiceBox &, engine::Array &result)
 {
     InvoiceFormset *formset = r.formset();
@@ -247,10 +255,7 @@ bool pickConsignment(const Rules &r, InvoiceBox &, engine::Array &result)
         const QString field = name.toLower();
         if (name == QLatin1String("ID_OTPR")) continue; // a payer only; the header has no field for it
         if (name == QLatin1String("FAKVRIPOS")) {
-            r.storeHeader(field, Value::memo(v->toText()));
-            if (engine::Cursor *goods = r.cursor(kGoods)) invoicing::refillGoodsValues(*goods, v->toText());
-            if (QWidget *w = r.window("frmData"))
-                for (forms::xgrdstdmemo *grid : w->findChildren<forms::xgrdstdmemo *>()) grid->refresh();
+            takeGoodsValues(r, v->toText());
             continue;
         }
         if (name == QLatin1String("OBRACUN")) {

@@ -35,12 +35,21 @@ public:
     bool updateruledobjects(engine::Array &result) override
     {
         if (!rule_) return true;
+        fromPick_ = false;
         if (picked_) {
             const std::optional<engine::Value> mine = forms::lookupResultValue(*picked_, lookup_retfld);
-            if (mine && engine::rtrim(mine->toText()) == engine::rtrim(value().toText())) return rule_(*this, *picked_);
+            if (mine && engine::rtrim(mine->toText()) == engine::rtrim(value().toText())) {
+                fromPick_ = true;
+                const bool ok = rule_(*this, *picked_);
+                fromPick_ = false;
+                return ok;
+            }
         }
         return rule_(*this, result);
     }
+    /// Whether the rule running now got the row the user picked in the lookup list (else the
+    /// value was typed, and the rule got the first row the check found for it).
+    bool pickedRow() const { return fromPick_; }
     bool proclookup(engine::Array &result) override
     {
         picked_ = result;
@@ -52,6 +61,7 @@ public:
 private:
     Rule rule_;
     std::optional<engine::Array> picked_;
+    bool fromPick_ = false;
 };
 
 /// What the rules of one window reach: the formset, its cursors and the boxes of a form.
@@ -114,6 +124,27 @@ std::map<QString, HeaderRule> headerRules();
 /// typed, its goods value into the memo, and its cost lines into the work list, whose first
 /// payer becomes the customer.
 bool pickConsignment(const Rules &r, InvoiceBox &box, engine::Array &result);
+
+/// A consignment's goods-value memo into the header, shown again in the goods-value list.
+void takeGoodsValues(const Rules &r, const QString &memo);
+
+/// "Id pošiljke:" of the foreign-currency invoice: the consignment read through the consignment
+/// provider (the row picked in the list; a typed id the first consignment with it), merged with
+/// its transport row. Consignee and sender as the direction has them (an outbound consignment
+/// keeps its sender in `id_koris`), then the importer, goods, customs and transport data, the
+/// customer's position from the consignment's own `inosped_pozicija`, the goods value, each as if
+/// typed; its cost lines, paid by the party fields the tokens name, into the work list, whose
+/// first payer becomes the customer. An id no consignment has copies nothing.
+bool pickConsignmentByProvider(const Rules &r, InvoiceBox &box, engine::Array &result);
+
+/// The customer's snapshot, then the partner's first contact person `osoba_1` into
+/// `ref_kupca` (a customer the partners do not hold leaves it).
+bool customerWithContact(const Rules &r, InvoiceBox &box, engine::Array &result);
+
+/// "Račun broj:" of the credit note: the credited invoice's customer, position, parties, goods,
+/// customs data and goods value, each as if typed, from the row the user picked (a typed number:
+/// the first invoice with it in the lookup list's order); a number no invoice has copies nothing.
+bool copyLinkedInvoice(const Rules &r, InvoiceBox &box, engine::Array &result);
 
 /// The line fields whose entry sets off the line rule chain.
 enum class LineEntry { Service, Tariff, Rate, Exemption, Percent, Unit, Price, Quantity, Net, Tax };

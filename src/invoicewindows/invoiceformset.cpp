@@ -39,13 +39,19 @@ QString textOf(const engine::Cursor *c, const char *field)
 }
 
 /// Puts the rate of the header's bank list into `tecaj`; a header without such a list keeps
-/// the rate it has.
+/// the rate it has, and the user is told which bank, currency and date found none.
 bool storeRate(engine::Cursor &header, QString *error)
 {
-    const std::optional<double> rate =
-        invoicing::storedRate(textOf(&header, "id_banke"), header.value(QStringLiteral("datum_dok")).value_or(Value()).toDate(),
-                              textOf(&header, "nid_val"), textOf(&header, "cid_val"));
-    return !rate || header.replace(QStringLiteral("tecaj"), Value::number(*rate, 8), error);
+    const QString bank = textOf(&header, "id_banke");
+    const QDate date = header.value(QStringLiteral("datum_dok")).value_or(Value()).toDate();
+    const QString nid = textOf(&header, "nid_val");
+    const QString cid = textOf(&header, "cid_val");
+    const std::optional<double> rate = invoicing::storedRate(bank, date, nid, cid);
+    if (!rate) {
+        base::showMessage(invoicing::rateKeptNotice(bank, cid.isEmpty() ? nid : cid, date), false);
+        return true;
+    }
+    return header.replace(QStringLiteral("tecaj"), Value::number(*rate, 8), error);
 }
 
 /// Rereads every list grid of a member form (the line list after lines came or went).
@@ -68,11 +74,11 @@ InvoiceFormset::InvoiceFormset(const InvoiceProfile &profile, QObject *parent) :
     properties().setValue(QStringLiteral("coper_id"), Value::text(QString()));
     properties().setValue(QStringLiteral("noper_sign"), Value::integer(profile.operSign));
     frmBrowse()->properties().setValue(QStringLiteral("cobrasci"), Value::text(profile.printForms));
-    for (auto [name, role, caption] : {std::tuple{kLineList, forms::DataFormsetForm::Role::List, "Pregled stavki fakture"},
-                                       std::tuple{kLineEntry, forms::DataFormsetForm::Role::Entry, "Unos / Ispravak  stavke"}}) {
+    for (auto [name, role, caption] : {std::tuple{kLineList, forms::DataFormsetForm::Role::List, profile.lineListCaption},
+                                       std::tuple{kLineEntry, forms::DataFormsetForm::Role::Entry, profile.lineEntryCaption}}) {
         forms::DataFormsetForm *form = addMemberForm(name, role);
         form->setCdatasource(kLines);
-        form->setCaption(QString::fromUtf8(caption));
+        form->setCaption(caption);
     }
 }
 

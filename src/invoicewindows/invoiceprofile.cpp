@@ -51,6 +51,27 @@ const InvoiceProfile &foreignInvoiceProfile()
         p.foreignCurrency = true;
         p.captions = {{QStringLiteral("obr_kg"), QStringLiteral("Obr. tež.:")}};
         p.hiddenFields = {QStringLiteral("sch_knj"), QStringLiteral("lade_m"), QStringLiteral("volumen")};
+        p.consignmentByProvider = true;
+        p.contactFromPartner = true;
+        return p;
+    }();
+    return profile;
+}
+
+const InvoiceProfile &creditNoteProfile()
+{
+    static const InvoiceProfile profile = [] {
+        InvoiceProfile p;
+        p.name = QStringLiteral("spedodo");
+        p.caption = QStringLiteral("Kunsko odobrenje");
+        p.itemId = QStringLiteral("SPEDODO");
+        p.operSign = -1;
+        p.printForms = QStringLiteral("SPEDODO");
+        p.invoiceLink = true;
+        p.hiddenFields = {QStringLiteral("id_pojpos")};
+        p.captions = {{QStringLiteral("ozn_dok"), QStringLiteral("Broj odobrenja:")}, {QStringLiteral("id_uvoz"), QStringLiteral("Uvoznik:")}};
+        p.lineListCaption = QStringLiteral("Pregled stavki odobrenja");
+        p.lineEntryCaption = QStringLiteral("Unos / Ispravak odobrenja");
         return p;
     }();
     return profile;

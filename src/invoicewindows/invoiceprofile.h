@@ -32,6 +32,23 @@ struct InvoiceProfile {
     /// Foreign-currency invoice: the rate `tecaj` stored on every header save, line texts in the
     /// invoice language, the advance-payment text (see below for the rest).
     bool foreignCurrency = false;
+    /// Captions of the line list and the line entry form.
+    QString lineListCaption = QStringLiteral("Pregled stavki fakture");
+    QString lineEntryCaption = QStringLiteral("Unos / Ispravak  stavke");
+
+    // The foreign-currency invoice's own traits.
+    /// "Id pošiljke:" reads the consignment through the consignment provider, merged with its
+    /// transport row: parties by its direction, the customer's position from the consignment's
+    /// own foreign position, the transport numbers; cost lines paid by the party fields.
+    bool consignmentByProvider = false;
+    /// The customer's first contact person `osoba_1` replaces `ref_kupca` whenever the customer
+    /// is validated (kept for a customer the partners do not hold).
+    bool contactFromPartner = false;
+
+    // The credit note's own traits.
+    /// "Račun broj:" (`vez_ozn_dok`) links the credited invoice (lookup "FAKTURA_ID") and copies
+    /// its customer, position, parties, goods and customs data.
+    bool invoiceLink = false;
 
     // What the foreign-currency invoice of the office ("SDEVFAKT") does beyond the traits above;
     // the waybill invoices leave these out.
@@ -71,6 +88,9 @@ const InvoiceProfile &domesticInvoiceProfile();
 /// The foreign-currency invoice (`sdevfakt`, kind "SDEVFAKT", print forms "SDEVFAKT;SPECDEVFAKT");
 /// the framework's own captions, language, bank and currency of a new header from the settings.
 const InvoiceProfile &foreignInvoiceProfile();
+/// The domestic credit note "Kunsko odobrenje" (`spedodo`, kind "SPEDODO", sign -1, print form
+/// "SPEDODO"): linked to the invoice it credits instead of a consignment.
+const InvoiceProfile &creditNoteProfile();
 
 /// The air-waybill kuna invoice "Kunska faktura za AWB pošiljke" (`awbfakt`, kind "AWBFAKT"):
 /// consignments of "AWBPOS_ID", HAWB and MAWB on its first page, no weights but the gross.

@@ -3,6 +3,7 @@
 // field rules of invoicefieldrules.h.
 
 #include "invoicefieldrules.h"
+#include "invoicelookup.h"
 
 #include "codelists/documentwidgets.h"
 #include "contracts/windowparts.h"
@@ -104,6 +105,19 @@ private:
     std::shared_ptr<Rules> rules_;
 };
 
+/// The credit note's "Račun broj:" where the invoices have "Id pošiljke:": the credited
+/// invoice's number, looked up in the invoices, its data copied by the field's rule.
+void linkedInvoiceBox(HeaderBuilder &b, QFormLayout *form, QWidget *page)
+{
+    InvoiceBox *link = b.box(form, page, "Račun broj:", "vez_ozn_dok", {}, copyLinkedInvoice);
+    if (!link) return;
+    // Whatever the field dictionary says, these four hold.
+    link->lookup_id = QStringLiteral("FAKTURA_ID");
+    link->lookup_template = QStringLiteral("FAKTURA");
+    link->lookup_retfld = QStringLiteral("ozn_dok");
+    link->setSetting(QStringLiteral("StatusBarText"), Value::text(QStringLiteral("Broj računa")));
+}
+
 void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset, const std::shared_ptr<Rules> &rules)
 {
     const InvoiceProfile &profile = formset.profile();
@@ -136,10 +150,12 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     auto *right = new QFormLayout;
     headGrid->addLayout(left, 0, 0);
     headGrid->addLayout(right, 0, 1);
-    if (InvoiceBox *pick = b.box(left, head, "Id pošiljke:", "id_pojpos", {}, pickConsignment)) {
+    if (InvoiceBox *pick = b.box(left, head, "Id pošiljke:", "id_pojpos", {},
+                                 profile.consignmentByProvider ? HeaderRule(pickConsignmentByProvider) : HeaderRule(pickConsignment))) {
         pick->lookup_id = profile.consignmentLookup;
         pick->lookup_retfld = profile.consignmentReturnField;
     }
+    if (profile.invoiceLink) linkedInvoiceBox(b, left, head);
     b.box(left, head, "Pozicija:", "pozicija");
     if (profile.waybillNumbers) {
         b.box(left, head, "HAWB:", "inosped_pozicija", QString(20, QLatin1Char('X')));
@@ -147,7 +163,7 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
         b.box(left, head, "", "vozilo_regbr_prik", QString(10, QLatin1Char('X')));
     }
     if (profile.foreignCurrency) b.box(left, head, "Pozicija:", "pozicija_kupca");
-    b.box(left, head, "Kupac:", "id_kupca");
+    b.box(left, head, "Kupac:", "id_kupca", {}, profile.contactFromPartner ? HeaderRule(customerWithContact) : HeaderRule());
     if (profile.foreignCurrency) {
         b.box(left, head, "Kontakt osoba:", "ref_kupca");
         b.box(left, head, "Oznaka jezika:", "lang_id");
@@ -274,9 +290,10 @@ void registerWaybillInvoiceWindows()
 
 void registerInvoiceWindows()
 {
-    for (const InvoiceProfile *profile : {&domesticInvoiceProfile(), &foreignInvoiceProfile()})
+    for (const InvoiceProfile *profile : {&domesticInvoiceProfile(), &foreignInvoiceProfile(), &creditNoteProfile()})
         forms::registerDocument(profile->name, [profile] { return new InvoiceFormset(*profile); }, buildInvoiceWindows);
     registerWaybillInvoiceWindows();
+    registerInvoiceLookup();
 }
 
 } // namespace invoicewindows

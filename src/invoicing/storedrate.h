@@ -13,4 +13,8 @@ namespace invoicing {
 /// (also without a date), and the stored rate stays as it is.
 std::optional<double> storedRate(const QString &bank, const QDate &date, const QString &nid, const QString &cid);
 
+/// The notice of a header save that found no list for its rate: it names the bank, the
+/// currency and the date, and says the stored rate stays.
+QString rateKeptNotice(const QString &bank, const QString &currency, const QDate &date);
+
 } // namespace invoicing

@@ -51,8 +51,24 @@ QString WorkList::payerOf(const QString &token, const engine::PropertyBag &consi
     return QString();
 }
 
+QString WorkList::partyFieldPayerOf(const QString &token, const engine::PropertyBag &consignment)
+{
+    static const std::pair<const char *, const char *> payers[] = {
+        {"#UVOZNIK#", "id_uvoz"}, {"#KORISNIK#", "id_koris"}, {"#POSILJALAC#", "id_posilj"}, {"#OTPREMNIK#", "id_otpr"}};
+    const QString t = token.trimmed();
+    for (const auto &[name, field] : payers)
+        if (t.startsWith(QString::fromLatin1(name))) return textOf(consignment, field);
+    return QString();
+}
+
 std::optional<WorkList> WorkList::build(engine::Connection &conn, const QString &headerKey,
                                         const engine::PropertyBag &consignment, QString *error)
+{
+    return build(conn, headerKey, consignment, &WorkList::payerOf, error);
+}
+
+std::optional<WorkList> WorkList::build(engine::Connection &conn, const QString &headerKey,
+                                        const engine::PropertyBag &consignment, PayerRule payer, QString *error)
 {
     const QString key = engine::rtrim(headerKey);
     if (!key.isEmpty()) {
@@ -69,8 +85,7 @@ std::optional<WorkList> WorkList::build(engine::Connection &conn, const QString 
     std::vector<engine::FieldDef> costFields(fields->begin(), fields->begin() + kPayerField);
     auto rows = engine::memoRowsReadDel(consignment.value(QStringLiteral("obracun")).toText(), costFields);
     for (auto &row : rows) {
-        const QString payer = payerOf(row[kTokenField].toText(), consignment);
-        row.push_back(engine::Value::text(payer));
+        row.push_back(engine::Value::text(payer(row[kTokenField].toText(), consignment)));
     }
     QString why;
     if (!cursor->loadRows(std::move(rows), &why)) {

@@ -30,11 +30,20 @@ public:
     /// failed (`error` says why). `consignment` is the looked-up `pojpos_z` row by field name.
     static std::optional<WorkList> build(engine::Connection &conn, const QString &headerKey,
                                          const engine::PropertyBag &consignment, QString *error = nullptr);
+    /// How a cost line's party token names its payer.
+    using PayerRule = QString (*)(const QString &token, const engine::PropertyBag &consignment);
+    /// The same with the payers that `payer` names.
+    static std::optional<WorkList> build(engine::Connection &conn, const QString &headerKey,
+                                         const engine::PropertyBag &consignment, PayerRule payer, QString *error = nullptr);
 
     /// The payer a party token gives (compared by prefix: a token field that begins with the
     /// token): importer, consignee (also "#PRIMATELJ#"), forwarder, foreign forwarder, sender;
     /// empty for any other token.
     static QString payerOf(const QString &token, const engine::PropertyBag &consignment);
+    /// The payer by the consignment's own party fields, as the foreign-currency invoice reads a
+    /// consignment whatever its direction: importer, consignee ("#KORISNIK#"), sender, forwarder;
+    /// empty for the foreign forwarder and any other token.
+    static QString partyFieldPayerOf(const QString &token, const engine::PropertyBag &consignment);
 
 private:
     WorkList(QString headerKey, std::shared_ptr<engine::Cursor> rows);

@@ -35,6 +35,21 @@ QString RecordProvider::PostaviAktivniZapis(const QString &code)
     return zapisid;
 }
 
+QString RecordProvider::PostaviAktivniKljuc(const Value &key)
+{
+    zapisid.clear();
+    zapisozn.clear();
+    activeKey_ = Value();
+    if (key.isNull() || keyText(key).isEmpty()) return zapisid;
+    const auto rs = serviceQuery(name_, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(kKey, keyField_, table_), {key});
+    if (!rs || rs->rows.empty()) return zapisid;
+    const auto &row = rs->rows.front();
+    activeKey_ = row[0];
+    zapisid = keyText(row[0]);
+    zapisozn = textAt(row, 1);
+    return zapisid;
+}
+
 engine::Cursor *RecordProvider::readByKey(const QString &table, const Value &key, const QString &alias)
 {
     return readRowsInto(session_, name_, table, kKey, key, alias);

@@ -24,6 +24,9 @@ public:
     /// Makes the first record in stored order whose key field equals the code (trailing blanks
     /// ignored, letter case counts) the active one; returns its `uq_id`, or an empty text.
     QString PostaviAktivniZapis(const QString &code);
+    /// Makes the record whose `uq_id` is `key` the active one (a row a list picked among several
+    /// of one code); returns its `uq_id`, or an empty text when no record has that key.
+    QString PostaviAktivniKljuc(const engine::Value &key);
     /// Fills `text` with a record XML packet of the active record (the cursor `czapis`) and
     /// returns the number of records written: 1, or 0 without an active record.
     int UzmiZapis(QString &text);

@@ -1,6 +1,7 @@
 // The domestic invoice in the running program on the demo database: the window opens from its
 // menu line under "Fakturiranje" and from its side-bar button, showing the demo invoices; its
-// four forms (list, header on both pages, lines, a line) are left as pictures.
+// four forms (list, header on both pages, lines, a line) are left as pictures. So do the
+// foreign-currency invoice and the credit note, each with a new header on both pages.
 
 #include "menutestsupport.h"
 #include "startuptestsupport.h"
@@ -138,6 +139,47 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
                 QApplication::processEvents();
                 EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-roba.png")));
                 qobject_cast<forms::DataFormsetForm *>(&foreignForm)->owner().exectask(engine::Value::text(QStringLiteral("REVERT")));
+                QApplication::processEvents();
+            }
+            closeAll(window);
+        }
+
+        // The credit note: its list holds the demo credit note; a new one on both pages.
+        const QString credit = QStringLiteral("Kunsko odobrenje");
+        for (bool fromMenu : {true, false}) {
+            if (fromMenu) {
+                QAction *creditLine = menuLine(window, QStringLiteral("Fakturiranje"), credit);
+                ASSERT_TRUE(creditLine) << "the menu line";
+                creditLine->trigger();
+            } else {
+                QToolButton *creditButton = sideBarButton(window, credit);
+                ASSERT_TRUE(creditButton) << "the side bar's button";
+                creditButton->click();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(shownForms(window), QStringList{credit + QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
+            if (fromMenu) {
+                QMdiSubWindow *creditList = shown(window, credit + QStringLiteral(" - pregled"));
+                ASSERT_TRUE(creditList);
+                auto *creditGrid = creditList->widget()->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+                ASSERT_TRUE(creditGrid);
+                EXPECT_EQ(creditGrid->model()->rowCount(), 1) << "the demo credit note";
+                auto &creditForm = static_cast<forms::StandardFormWidget *>(creditList->widget())->form();
+                creditForm.exectask(QStringLiteral("NEW"));
+                QApplication::processEvents();
+                QMdiSubWindow *entry = shown(window, QStringLiteral("* ") + credit + QStringLiteral(" - unos/izmjena"));
+                ASSERT_TRUE(entry) << shownForms(window).join(QLatin1Char('|')).toStdString();
+                entry->move(0, 0);
+                entry->resize(900, 640);
+                auto *link = entry->widget()->findChild<forms::DataEntryBox *>(QStringLiteral("vez_ozn_dok"));
+                ASSERT_TRUE(link) << "\"Račun broj:\"";
+                EXPECT_TRUE(link->isVisible());
+                QApplication::processEvents();
+                EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedodo-novo-zaglavlje.png")));
+                entry->widget()->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(1);
+                QApplication::processEvents();
+                EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedodo-novo-roba.png")));
+                qobject_cast<forms::DataFormsetForm *>(&creditForm)->owner().exectask(engine::Value::text(QStringLiteral("REVERT")));
                 QApplication::processEvents();
             }
             closeAll(window);

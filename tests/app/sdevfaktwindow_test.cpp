@@ -3,7 +3,10 @@
 // starts in English, with the national bank and in euro; every header save stores the rate of its
 // bank's list; the paid amount's text is in the invoice language; a typed line takes the service's
 // English text and keeps the Croatian one beside it; F2 offers the print form for the position;
-// the print form "SDEVFAKT" printed to PDF, in both languages, in euro and in kuna.
+// the print form "SDEVFAKT" printed to PDF, in both languages, in euro and in kuna. A picked
+// consignment is read with its transport row: parties by its direction, the customer's position
+// from its own foreign position, the customer's contact person from the partners; the air and
+// sea variants and the specification printed to PDF, kuna amounts rounded per line.
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
@@ -11,15 +14,31 @@
 #include "invoicewindows/invoiceformset.h"
 #include "shell/app.h"
 #include "shell/context.h"
+#include "base/notices.h"
 #include "shipments/singleconsignmentformset.h"
 
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
 using engine::Value;
 
 std::string str(const QString &s) { return s.toStdString(); }
+
+/// The one-line notices the window shows.
+class NoticeLog : public base::NoticeSink {
+public:
+    NoticeLog() : previous_(base::setNoticeSink(this)) {}
+    ~NoticeLog() override { base::setNoticeSink(previous_); }
+    void showMessage(const QString &text, bool) override { shown << text; }
+    void clearMessage() override {}
+    void messageBox(const QString &text) override { shown << text; }
+    QStringList shown;
+
+private:
+    base::NoticeSink *previous_;
+};
 
 class SdevfaktWindowTest : public ContractWindowTest {
 protected:
@@ -51,6 +70,67 @@ protected:
     {
         key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
         ASSERT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
+    }
+    /// Writes rows given as the demo files give them.
+    void insertRows(const QString &text)
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("fixture.rows")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        QString error;
+        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), file.fileName(), &error)) << str(error);
+    }
+    /// A consignment `id` that travelled in direction `oper` ("ULAZ", "IZLAZ") with a transport
+    /// row of its own: its `id_koris` PODRAVKA, `id_posilj` BOSCH_DE, one cost line of 150,00 kn
+    /// paid by "#KORISNIK#"; the transport row holds positions and a control number other than
+    /// the consignment's.
+    void consignment(const QString &id, const char *oper, const char *brutto = "250.00")
+    {
+        insertRows(QStringLiteral("[zbpos_z]\nitem_id = POJPOS\noper_id = %1\npozicija = %2\ninosped_pozicija = HDR-%2\n"
+                                  "vozilo_regbr = 176\nvozilo_regbr_prik = 12345675\nci_prijave_id = 01007\n"
+                                  "ci_pr_kontbr = 01007/UVZ/   555/2023\nci_pr_datum = 10.01.2023\n")
+                       .arg(QString::fromLatin1(oper), id));
+        if (HasFatalFailure()) return;
+        const QString header =
+            QString::fromStdString(column(QStringLiteral("SELECT MAX(uq_id) FROM zbpos_z WHERE pozicija = '%1'").arg(id)));
+        const QString link = QString::fromLatin1(oper) == QLatin1String("ULAZ") ? QStringLiteral("uq_iduzbpos") : QStringLiteral("uq_idizbpos");
+        insertRows(QStringLiteral("[pojpos_z]\n%1 = %2\nitem_id = POJPOS\noper_id = %3\nid_pojpos = %4\nid_uvoz = KONZUM\n"
+                                  "id_koris = PODRAVKA\nid_posilj = BOSCH_DE\nid_otpr = KONZUM\nbrutto = %5\nobr_kg = 300.00\n"
+                                  "brkoleta = 3\nopirobe = Strojni dijelovi\ninosped_pozicija = CONS-%4\n"
+                                  "ci_pr_kontbr = 01007/UVZ/   999/2023\nobracun = 5%6/          150,00/            0,00/"
+                                  "            0,00/  0,00/          0,0000/          0,0000/#KORISNIK#          /%7/.t./\n")
+                       .arg(link, header, QString::fromLatin1(oper), id, QString::fromLatin1(brutto), QString(39, QLatin1Char(' ')),
+                            QString(20, QLatin1Char(' '))));
+    }
+    /// F5 in "Id pošiljke:", the `nth` consignment `id` of the list found by the arrow keys, Enter.
+    void pick(const char *id, int nth = 1)
+    {
+        page(0);
+        forms::DataEntryBox *field = box("frmData", "id_pojpos");
+        key(field, Qt::Key_F5);
+        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
+        ASSERT_NE(lookup, nullptr) << "the consignments' list for the lookup";
+        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
+        ASSERT_TRUE(list && list->isVisible());
+        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
+        focus(rows);
+        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
+        const auto current = [&] { return engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText()); };
+        key(rows, Qt::Key_Home, Qt::ControlModifier);
+        for (int seen = 0, i = 0; i < 30; ++i) {
+            if (current() == QLatin1String(id) && ++seen == nth) break;
+            key(rows, Qt::Key_Down);
+        }
+        ASSERT_EQ(str(current()), id);
+        key(rows, Qt::Key_Return);
+    }
+    /// The button "Stavke" of the header entry form.
+    void stavke()
+    {
+        window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
+        QApplication::processEvents();
     }
     /// A new header with its number and the date of the demo's second national-bank list.
     void newHeader(const QString &number)
@@ -88,9 +168,15 @@ TEST_P(SdevfaktWindowTest, ANewInvoiceStartsInEnglishInEuroAndStoresItsBanksRate
     EXPECT_NEAR(storedRate("1/2023-D"), 7.5345, 1e-9) << "EUR of the HNB list of 30.12.2022";
     EXPECT_EQ(column(QStringLiteral("SELECT kontejner FROM faktura_z WHERE ozn_dok = '1/2023-D'")), "MSKU1234565");
 
-    // A bank without lists leaves the rate; another currency of the bank's list replaces it.
+    // A bank without lists leaves the rate, and says so; another currency of the bank's list
+    // replaces it.
     enter("frmData", "id_banke", QStringLiteral("ZABA"));
-    saveHeader();
+    {
+        NoticeLog notices;
+        saveHeader();
+        EXPECT_EQ(notices.shown, QStringList{QStringLiteral("Tečaj nije promijenjen: nema tečajne liste banke \"ZABA\" za EUR "
+                                                            "na dan 30.12.2022 ili ranije.")});
+    }
     EXPECT_NEAR(storedRate("1/2023-D"), 7.5345, 1e-9) << "no ZABA list: unchanged";
     enter("frmData", "id_banke", QStringLiteral("HNB"));
     enter("frmData", "cid_val", QStringLiteral("USD"));
@@ -231,6 +317,162 @@ TEST_P(SdevfaktWindowTest, TheRecapPrintsOneRowPerRateOfAnExemptionInTheInvoiceC
         << str(printed.join(QLatin1Char('\n')));
     EXPECT_EQ(recap[1].amounts, (QStringList{"60,00", "3,90", "63,90"}));
     expectRecapOfStoredLines(recap, {QStringLiteral("25"), QStringLiteral("13")}, header, [this](const QString &sql) { return column(sql); });
+}
+
+TEST_P(SdevfaktWindowTest, APickedConsignmentIsReadWithItsTransportRowAndKeepsItsPartiesMeaningInEitherDirection)
+{
+    run(QStringLiteral("UPDATE rivora SET osoba_1 = 'Ana Horvat' WHERE skr_naziv = 'PODRAVKA'"));
+    consignment(QStringLiteral("UL-2023-1"), "ULAZ");
+    consignment(QStringLiteral("IZ-2023-1"), "IZLAZ");
+    open("sdevfakt");
+    struct Case {
+        const char *id, *number, *consignee, *sender;
+    } const cases[] = {
+        {"UL-2023-1", "11/2023-D", "PODRAVKA", "BOSCH_DE"},
+        // An outbound consignment keeps its sender in `id_koris`: the invoice's fields keep their meaning.
+        {"IZ-2023-1", "12/2023-D", "BOSCH_DE", "PODRAVKA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        newHeader(QString::fromLatin1(c.number));
+        enter("frmData", "ref_kupca", QStringLiteral("Upisano"));
+        enter("frmData", "id_pojpos", QString::fromLatin1(c.id));
+        page(1);
+        EXPECT_EQ(text("frmData", "id_koris"), c.consignee);
+        EXPECT_EQ(text("frmData", "id_posilj"), c.sender);
+        EXPECT_NE(field("faktura_z", "tx_posilj").find(std::string("SKR_NAZIV=") + c.sender), std::string::npos) << "its snapshot";
+        EXPECT_EQ(text("frmData", "id_uvoz"), "KONZUM");
+        EXPECT_EQ(text("frmData", "brutto"), "250,00");
+        EXPECT_EQ(text("frmData", "obr_kg"), "300,00");
+        EXPECT_EQ(text("frmData", "brkoleta"), "3");
+        EXPECT_EQ(field("faktura_z", "opirobe"), "Strojni dijelovi");
+        EXPECT_EQ(field("faktura_z", "ci_pr_kontbr"), "01007/UVZ/   555/2023") << "the transport row's declaration";
+        EXPECT_EQ(field("faktura_z", "ci_pr_datum"), "10.01.2023");
+        EXPECT_EQ(text("frmData", "inosped_pozicija"), "HDR-" + std::string(c.id)) << "the transport row's position";
+        EXPECT_EQ(text("frmData", "vozilo_regbr"), "176");
+        EXPECT_EQ(text("frmData", "vozilo_regbr_prik"), "12345675");
+        page(0);
+        EXPECT_EQ(text("frmData", "pozicija_kupca"), "CONS-" + std::string(c.id)) << "the consignment's own position";
+        EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA") << "\"#KORISNIK#\" is the consignment's id_koris in either direction";
+        EXPECT_EQ(text("frmData", "ref_kupca"), "Ana Horvat") << "the customer's first contact person, replacing the typed one";
+        stavke();
+        ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 1) << "the customer's cost line";
+        EXPECT_EQ(column(QStringLiteral("SELECT s.iznbp FROM faktura_s s JOIN faktura_z z ON z.uq_id = s.id_parent WHERE z.ozn_dok = '%1'")
+                             .arg(QString::fromLatin1(c.number))),
+                  "19,91")
+            << "150,00 kn at 7,5345";
+        key(grid("frmBrowse1"), Qt::Key_Escape);
+        saveHeader();
+        focus(grid("frmBrowse"));
+    }
+}
+
+TEST_P(SdevfaktWindowTest, ThePickedOfTwoConsignmentsOfOneIdIsTakenATypedIdTakesTheFirstAndAnUnknownOneNothing)
+{
+    consignment(QStringLiteral("DUP-1"), "ULAZ", "100.00");
+    consignment(QStringLiteral("DUP-1"), "ULAZ", "200.00");
+    open("sdevfakt");
+    newHeader(QStringLiteral("13/2023-D"));
+    enter("frmData", "id_pojpos", QStringLiteral("DUP-1"));
+    EXPECT_EQ(text("frmData", "brutto"), "100,00") << "a typed id: the first consignment with it";
+    pick("DUP-1", 2);
+    EXPECT_EQ(text("frmData", "id_pojpos"), "DUP-1");
+    EXPECT_EQ(text("frmData", "brutto"), "200,00") << "the row picked in the list";
+    pick("DUP-1", 1);
+    EXPECT_EQ(text("frmData", "brutto"), "100,00");
+
+    // An id no consignment has: nothing copied, the fields keep theirs.
+    enter("frmData", "id_pojpos", QStringLiteral("NEMA-TE-POSILJKE"));
+    EXPECT_EQ(box("frmData", "id_pojpos")->textColour(), QColor(Qt::black)) << "the id need not be in the list";
+    EXPECT_EQ(text("frmData", "brutto"), "100,00");
+    EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA");
+    saveHeader();
+    EXPECT_EQ(column(QStringLiteral("SELECT id_pojpos FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "NEMA-TE-POSILJKE");
+}
+
+TEST_P(SdevfaktWindowTest, TheCustomersContactPersonComesFromThePartnersAndStaysWithoutAPartner)
+{
+    run(QStringLiteral("UPDATE rivora SET osoba_1 = 'Ana Horvat' WHERE skr_naziv = 'PODRAVKA'"));
+    open("sdevfakt");
+    newHeader(QStringLiteral("14/2023-D"));
+    struct Case {
+        const char *customer, *contact;
+    } const cases[] = {
+        {"PODRAVKA", "Ana Horvat"},
+        {"KONZUM", ""},      // a partner without a contact person empties it
+        {"", "Upisano"},     // no partner: the contact person stays
+    };
+    for (const Case &c : cases) {
+        enter("frmData", "ref_kupca", QStringLiteral("Upisano"));
+        enter("frmData", "id_kupca", QString::fromLatin1(c.customer));
+        EXPECT_EQ(text("frmData", "ref_kupca"), c.contact) << "customer '" << c.customer << "'";
+    }
+    // A customer the partners do not hold is refused and stops the save, the typing kept.
+    enter("frmData", "ref_kupca", QStringLiteral("Upisano"));
+    enter("frmData", "id_kupca", QStringLiteral("NEPOZNAT"));
+    EXPECT_EQ(box("frmData", "id_kupca")->textColour(), QColor(Qt::red));
+    EXPECT_EQ(text("frmData", "id_kupca"), "NEPOZNAT");
+    EXPECT_EQ(text("frmData", "ref_kupca"), "Upisano");
+}
+
+TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheSpecificationPrintTheirNumbersAndKunaRoundedPerLine)
+{
+    useInvoicingCompany();
+    open("sdevfakt");
+    newHeader(QStringLiteral("15/2023-D"));
+    enter("frmData", "pozicija", QStringLiteral("3-2023-15"));
+    enter("frmData", "pozicija_kupca", QStringLiteral("PO-4471"));
+    enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
+    page(1);
+    enter("frmData", "inosped_pozicija", QStringLiteral("HAWB-5521"));
+    enter("frmData", "vozilo_regbr", QStringLiteral("176"));
+    enter("frmData", "vozilo_regbr_prik", QStringLiteral("12345675"));
+    enter("frmData", "kontejner", QStringLiteral("MSKU1234565"));
+    page(0);
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    for (int i = 0; i < 2; ++i) {
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+        enter("frmdata1", "iznbp", QStringLiteral("100,05"));
+        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    }
+    key(grid("frmBrowse1"), Qt::Key_Escape);
+    ASSERT_EQ(column(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '15/2023-D'")), "250,12");
+
+    // Each line at 7,5345: 100,05 is 753,83 Kn and its 25,01 VAT 188,44 Kn; the sums of the
+    // lines are 1.507,66 and 376,88 Kn (the header's 200,10 and 50,02 would give 1.507,65 and 376,88).
+    const std::vector<const char *> common{"Račun broj / Invoice No. 15/2023-D", "Podravka d.d.", "3-2023-15", "PO-4471",
+                                           "Customs clearance - import declaration", "100,05", "25,01", "200,10", "50,02",
+                                           "250,12", "1.507,66", "376,88", "1.884,54", "7,534500"};
+    struct Case {
+        const char *form, *layout;
+        std::vector<const char *> texts;
+    } const cases[] = {
+        {"SDEVFAKTAVIO", "sdevfaktavio", {"MAWB:", "176 12345675", "HAWB:", "HAWB-5521"}},
+        {"SDEVFAKTBROD", "sdevfaktbrod", {"Teretnica / B/L:", "17612345675 / HBL HAWB-5521", "Kontejner / Cont.:", "MSKU1234565"}},
+        {"SPECDEVFAKT", "specdevfakt",
+         {"Specifikacija računa / Invoice specification", "Račun broj / Invoice No. 15/2023-D od / of 30.12.2022",
+          "Podravka d.d.", "1 EUR = 7,534500 Kn (HNB)", "Customs clearance - import declaration", "100,05", "25,01", "125,06",
+          "753,83", "188,44", "942,27", "200,10", "50,02", "250,12", "1.507,66", "376,88", "1.884,54"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_TRUE(doc->openprintdata(QString::fromLatin1(c.form)));
+        const PrintedPage printed =
+            printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QString::fromLatin1(c.layout), QStringLiteral("stavke"), QString(),
+                      doc->session(),
+                      QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(c.layout), QString::fromStdString(GetParam())));
+        doc->closeprintdata(QString::fromLatin1(c.form));
+        ASSERT_TRUE(printed.error.isEmpty()) << str(printed.error);
+        EXPECT_EQ(printed.pages, 1);
+        std::vector<const char *> expected = c.texts;
+        if (std::string(c.form) != "SPECDEVFAKT") expected.insert(expected.end(), common.begin(), common.end());
+        for (const char *t : expected) EXPECT_TRUE(printed.text.contains(QString::fromUtf8(t))) << t << "\n" << str(printed.text);
+        EXPECT_FALSE(printed.text.contains(QStringLiteral("1.507,65"))) << "kuna from the header's total";
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(SdevfaktWindowTest);
