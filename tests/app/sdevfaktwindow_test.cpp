@@ -104,8 +104,9 @@ protected:
                        .arg(link, header, QString::fromLatin1(oper), id, QString::fromLatin1(brutto), QString(39, QLatin1Char(' ')),
                             QString(20, QLatin1Char(' '))));
     }
-    /// F5 in "Id pošiljke:", the `nth` consignment `id` of the list found by the arrow keys, Enter.
-    void pick(const char *id, int nth = 1)
+    /// F5 in "Id pošiljke:", the `nth` consignment `id` of the list found by the arrow keys, Enter;
+    /// `brutto` the gross weight of the row picked, as the list holds it.
+    void pick(const char *id, int nth = 1, double *brutto = nullptr)
     {
         page(0);
         forms::DataEntryBox *field = box("frmData", "id_pojpos");
@@ -124,6 +125,7 @@ protected:
             key(rows, Qt::Key_Down);
         }
         ASSERT_EQ(str(current()), id);
+        if (brutto) *brutto = c->value(QStringLiteral("brutto"))->toNumber();
         key(rows, Qt::Key_Return);
     }
     /// The button "Stavke" of the header entry form.
@@ -376,19 +378,28 @@ TEST_P(SdevfaktWindowTest, ThePickedOfTwoConsignmentsOfOneIdIsTakenATypedIdTakes
     newHeader(QStringLiteral("13/2023-D"));
     enter("frmData", "id_pojpos", QStringLiteral("DUP-1"));
     EXPECT_EQ(text("frmData", "brutto"), "100,00") << "a typed id: the first consignment with it";
-    pick("DUP-1", 2);
-    EXPECT_EQ(text("frmData", "id_pojpos"), "DUP-1");
-    EXPECT_EQ(text("frmData", "brutto"), "200,00") << "the row picked in the list";
-    pick("DUP-1", 1);
-    EXPECT_EQ(text("frmData", "brutto"), "100,00");
+    // Whichever of the two the list shows first, the row picked is the one copied.
+    double picked[2] = {0, 0};
+    for (int nth : {2, 1}) {
+        pick("DUP-1", nth, &picked[nth - 1]);
+        EXPECT_EQ(text("frmData", "id_pojpos"), "DUP-1");
+        EXPECT_DOUBLE_EQ(doc->session().cursor(QStringLiteral("faktura_z"))->value(QStringLiteral("brutto"))->toNumber(), picked[nth - 1])
+            << "the row picked in the list, the " << nth << ". one";
+    }
+    EXPECT_NE(picked[0], picked[1]) << "two rows were picked";
 
     // An id no consignment has: nothing copied, the fields keep theirs.
+    const auto brutto = [&] { return doc->session().cursor(QStringLiteral("faktura_z"))->value(QStringLiteral("brutto"))->toNumber(); };
     enter("frmData", "id_pojpos", QStringLiteral("NEMA-TE-POSILJKE"));
     EXPECT_EQ(box("frmData", "id_pojpos")->textColour(), QColor(Qt::black)) << "the id need not be in the list";
-    EXPECT_EQ(text("frmData", "brutto"), "100,00");
+    EXPECT_DOUBLE_EQ(brutto(), picked[0]);
     EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA");
+    enter("frmData", "id_pojpos", QStringLiteral("DUP-1"));
+    EXPECT_DOUBLE_EQ(brutto(), 100.0) << "typed again: the first consignment with it";
+    enter("frmData", "id_pojpos", QStringLiteral("NEMA-TE-POSILJKE"));
     saveHeader();
     EXPECT_EQ(column(QStringLiteral("SELECT id_pojpos FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "NEMA-TE-POSILJKE");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "100");
 }
 
 TEST_P(SdevfaktWindowTest, TheCustomersContactPersonComesFromThePartnersAndStaysWithoutAPartner)

@@ -130,17 +130,22 @@ TEST_P(TransferTest, TheCustomersCostLinesBecomeLinesOnce)
 TEST_P(TransferTest, EachTokensPayer)
 {
     const engine::PropertyBag c = consignment("");
+    // The foreign-currency invoice's payers are the consignment's own party fields: neither the
+    // consignee's second token nor the foreign forwarder names one.
     struct Case {
         const char *token;
-        const char *payer;
+        const char *payer, *partyFieldPayer;
     };
     const Case cases[] = {
-        {"#UVOZNIK#", "X"},      {"#KORISNIK#", "K"},    {"#PRIMATELJ#", "K"},
-        {"#OTPREMNIK#", "O"},    {"#INOOTPREMNIK#", "I"}, {"#POSILJALAC#", "Y"},
-        {"#UVOZNIK#   ", "X"},   {"#UVOZNIK#X", "X"},     {"#UVOZ", ""},
-        {"#DRUGI#", ""},         {"", ""},
+        {"#UVOZNIK#", "X", "X"},    {"#KORISNIK#", "K", "K"},    {"#PRIMATELJ#", "K", ""},
+        {"#OTPREMNIK#", "O", "O"},  {"#INOOTPREMNIK#", "I", ""}, {"#POSILJALAC#", "Y", "Y"},
+        {"#UVOZNIK#   ", "X", "X"}, {"#UVOZNIK#X", "X", "X"},    {"#UVOZ", "", ""},
+        {"#DRUGI#", "", ""},        {"", "", ""},
     };
-    for (const Case &k : cases) EXPECT_EQ(WorkList::payerOf(QString::fromLatin1(k.token), c), QString::fromLatin1(k.payer)) << k.token;
+    for (const Case &k : cases) {
+        EXPECT_EQ(WorkList::payerOf(QString::fromLatin1(k.token), c), QString::fromLatin1(k.payer)) << k.token;
+        EXPECT_EQ(WorkList::partyFieldPayerOf(QString::fromLatin1(k.token), c), QString::fromLatin1(k.partyFieldPayer)) << k.token;
+    }
 
     // Lines whose token names no payer go to an invoice without a customer.
     const QString key = savedHeader({{"ozn_dok", txt("B-3")}});
