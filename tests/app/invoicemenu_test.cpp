@@ -144,7 +144,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
             closeAll(window);
         }
 
-        // The credit note: its list holds the demo credit note; a new one on both pages.
+        // The credit note: its list holds the demo credit notes; a new one on both pages.
         const QString credit = QStringLiteral("Kunsko odobrenje");
         for (bool fromMenu : {true, false}) {
             if (fromMenu) {
@@ -163,7 +163,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
                 ASSERT_TRUE(creditList);
                 auto *creditGrid = creditList->widget()->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
                 ASSERT_TRUE(creditGrid);
-                EXPECT_EQ(creditGrid->model()->rowCount(), 1) << "the demo credit note";
+                EXPECT_EQ(creditGrid->model()->rowCount(), 2) << "the demo credit notes, the registers' December one included";
                 auto &creditForm = static_cast<forms::StandardFormWidget *>(creditList->widget())->form();
                 creditForm.exectask(QStringLiteral("NEW"));
                 QApplication::processEvents();

@@ -399,7 +399,7 @@ TEST_P(SdevfaktWindowTest, ThePickedOfTwoConsignmentsOfOneIdIsTakenATypedIdTakes
     enter("frmData", "id_pojpos", QStringLiteral("NEMA-TE-POSILJKE"));
     saveHeader();
     EXPECT_EQ(column(QStringLiteral("SELECT id_pojpos FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "NEMA-TE-POSILJKE");
-    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "100");
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM faktura_z WHERE ozn_dok = '13/2023-D'")), "100,00");
 }
 
 TEST_P(SdevfaktWindowTest, TheCustomersContactPersonComesFromThePartnersAndStaysWithoutAPartner)

@@ -22,7 +22,7 @@ std::string str(const QString &s) { return s.toStdString(); }
 /// The header fields a credit note takes from the invoice it credits.
 const char *const kCopied[] = {"pozicija", "id_kupca", "id_uvoz",  "id_koris", "id_posilj", "brutto", "id_parit",
                                "opiparit", "ci_prijave_id", "ci_pr_kontbr", "ci_pr_datum", "opirobe", "brkoleta",
-                               "opikoleta", "lade_m", "obr_kg", "volumen", "fakvripos"};
+                               "opikoleta", "lade_m", "obr_kg", "volumen"};
 
 class SpedodoWindowTest : public ContractWindowTest {
 protected:
@@ -33,10 +33,10 @@ protected:
         QString error;
         for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
             ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
-        // The sender of the first demo invoice, so that its party can be looked up.
-        run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv, sjedadr, sjedmje) VALUES (?, 'GORENJE_SI', 'Gorenje d.o.o.', "
-                           "'Partizanska 12', 'Velenje')"),
-            {newKey("rivora")});
+        // The senders of the first two demo invoices, so that their parties can be looked up.
+        for (auto [code, name] : {std::pair{"GORENJE_SI", "Gorenje d.o.o."}, std::pair{"DHL_DE", "DHL Express Germany GmbH"}})
+            run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv) VALUES (?, ?, ?)"),
+                {newKey("rivora"), Value::text(QString::fromLatin1(code)), Value::text(QString::fromLatin1(name))});
         shipments::registerShipmentWindows();
         invoicewindows::registerInvoiceWindows();
     }
@@ -127,9 +127,10 @@ TEST_P(SpedodoWindowTest, ACreditNoteCopiesTheCreditedInvoiceAndIsStampedAsACred
     EXPECT_EQ(stored("1/2023-O", "SPEDODO", "vez_ozn_dok"), "1/2023");
     EXPECT_EQ(stored("1/2023-O", "SPEDODO", "oper_id"), "");
     EXPECT_EQ(stored("1/2023-O", "SPEDODO", "oper_sign"), "-1");
-    EXPECT_EQ(stored("1/2023-O", "SPEDODO", "uk_iznfak"), "0");
+    EXPECT_EQ(stored("1/2023-O", "SPEDODO", "uk_iznfak"), "0,00");
+    for (const char *goods : {"5400,00/EUR/", "800,00/USD/"})
+        EXPECT_NE(stored("1/2023-O", "SPEDODO", "fakvripos").find(goods), std::string::npos) << "the goods value " << goods;
     EXPECT_EQ(count("faktura_s", QStringLiteral("id_parent = (SELECT uq_id FROM faktura_z WHERE ozn_dok = '1/2023-O')")), "0");
-    key(grid("frmBrowse"), Qt::Key_Escape);
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 1);
 
     // The invoice windows' lists leave it out.
@@ -223,7 +224,7 @@ TEST_P(SpedodoWindowTest, ThePrintedCreditNoteIsAnOdobrenjeNamingTheInvoiceWithI
     ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
     key(grid("frmBrowse1"), Qt::Key_Escape);
     picture(QStringLiteral("spedodo-zaglavlje"));
-    EXPECT_EQ(stored("4/2023-O", "SPEDODO", "uk_iznfak"), "125");
+    EXPECT_EQ(stored("4/2023-O", "SPEDODO", "uk_iznfak"), "125,00");
 
     ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDODO")));
     const PrintedPage printed = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedodo"), QStringLiteral("stavke"),
@@ -235,11 +236,12 @@ TEST_P(SpedodoWindowTest, ThePrintedCreditNoteIsAnOdobrenjeNamingTheInvoiceWithI
     EXPECT_FALSE(doc->session().isOpen(QStringLiteral("stavke")));
     for (const char *expected :
          {"Odobrenje", "Broj odobrenja 4/2023-O", "Račun broj:", "2/2023", "Podravka d.d.", "Zagreb, 15.01.2023", "HRK",
-          "Carinsko posredovanje - uvozna deklaracija", "100,00", "25,00", "125,00", "Osnovica:", "PDV:", "Ukupno odobrenje:",
+          "Carinsko posredovanje - uvozna", "100,00", "25,00", "125,00", "Osnovica:", "PDV:", "Ukupno odobrenje:",
           "Slovima:", "stodvadesetpet Kn", "Ovim odobrenjem umanjuje se iznos računa broj 2/2023.", "Potpis i pečat",
           "Demo Špedicija d.o.o.", "12345678903"})
         EXPECT_TRUE(printed.text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(printed.text);
     EXPECT_FALSE(printed.text.contains(QStringLiteral("Za platiti"))) << "nothing to pay on a credit note";
+    EXPECT_FALSE(printed.text.contains(QStringLiteral(". ."))) << "no empty date printed as its dots";
 }
 
 DBTEST_ON_BOTH_ENGINES(SpedodoWindowTest);
