@@ -39,7 +39,8 @@ QString textOf(const engine::Cursor *c, const char *field)
 }
 
 /// Puts the rate of the header's bank list into `tecaj`; a header without such a list keeps
-/// the rate it has, and the user is told which bank, currency and date found none.
+/// the rate it has, and the user is told which bank, currency and date found none (a header
+/// without bank or currency keeps it without a word).
 bool storeRate(engine::Cursor &header, QString *error)
 {
     const QString bank = textOf(&header, "id_banke");
@@ -48,7 +49,9 @@ bool storeRate(engine::Cursor &header, QString *error)
     const QString cid = textOf(&header, "cid_val");
     const std::optional<double> rate = invoicing::storedRate(bank, date, nid, cid);
     if (!rate) {
-        base::showMessage(invoicing::rateKeptNotice(bank, cid.isEmpty() ? nid : cid, date), false);
+        // A header without bank or currency asks for no list, so there is nothing to tell.
+        if (!bank.isEmpty() && !(nid.isEmpty() && cid.isEmpty()))
+            base::showMessage(invoicing::rateKeptNotice(bank, cid.isEmpty() ? nid : cid, date), false);
         return true;
     }
     return header.replace(QStringLiteral("tecaj"), Value::number(*rate, 8), error);
