@@ -455,15 +455,16 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheSpecificationPrintTheirNumb
 
     // Each line at 7,5345: 100,05 is 753,83 Kn and its 25,01 VAT 188,44 Kn; the sums of the
     // lines are 1.507,66 and 376,88 Kn (the header's 200,10 and 50,02 would give 1.507,65 and 376,88).
-    const std::vector<const char *> common{"Račun broj / Invoice No. 15/2023-D", "Podravka d.d.", "3-2023-15", "PO-4471",
+    const std::vector<const char *> common{"Račun broj / Invoice No. 15/2023-D", "Podravka d.d.", "3-2023-15",
                                            "Customs clearance - import declaration", "100,05", "25,01", "200,10", "50,02",
                                            "250,12", "1.507,66", "376,88", "1.884,54", "7,534500"};
     struct Case {
         const char *form, *layout;
         std::vector<const char *> texts;
     } const cases[] = {
-        {"SDEVFAKTAVIO", "sdevfaktavio", {"MAWB:", "176 12345675", "HAWB:", "HAWB-5521"}},
-        {"SDEVFAKTBROD", "sdevfaktbrod", {"Teretnica / B/L:", "17612345675 / HBL HAWB-5521", "Kontejner / Cont.:", "MSKU1234565"}},
+        {"SDEVFAKT", "sdevfakt", {"HAWB/HBL:", "HAWB-5521 MSKU1234565"}},
+        {"SDEVFAKTAVIO", "sdevfaktavio", {"PO-4471", "MAWB:", "176 12345675", "HAWB:", "HAWB-5521"}},
+        {"SDEVFAKTBROD", "sdevfaktbrod", {"PO-4471", "Teretnica / B/L:", "17612345675 / HBL HAWB-5521", "Kontejner / Cont.:", "MSKU1234565"}},
         {"SPECDEVFAKT", "specdevfakt",
          {"Specifikacija računa / Invoice specification", "Račun broj / Invoice No. 15/2023-D od / of 30.12.2022",
           "Podravka d.d.", "1 EUR = 7,534500 Kn (HNB)", "Customs clearance - import declaration", "100,05", "25,01", "125,06",
