@@ -10,6 +10,7 @@
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
+#include "../printing/referencepictures.h"
 
 #include "invoicewindows/invoiceformset.h"
 #include "shell/app.h"
@@ -269,6 +270,7 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
     doc->closeprintdata(QStringLiteral("SDEVFAKT"));
     ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
     ASSERT_EQ(page.pages, 1);
+    printtest::compareWithReference(page.pdf, QStringLiteral("sdevfakt"), 1);
     EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
     // 200,00 / 50,00 / 250,00 EUR at the HNB rate 7,5345 of 30.12.2022 are 1.506,90 / 376,73 / 1.883,63 Kn.
     for (const char *expected :
@@ -480,6 +482,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheSpecificationPrintTheirNumb
         doc->closeprintdata(QString::fromLatin1(c.form));
         ASSERT_TRUE(printed.error.isEmpty()) << str(printed.error);
         EXPECT_EQ(printed.pages, 1);
+        printtest::compareWithReference(printed.pdf, QString::fromLatin1(c.layout), 1);
         std::vector<const char *> expected = c.texts;
         if (std::string(c.form) != "SPECDEVFAKT") expected.insert(expected.end(), common.begin(), common.end());
         for (const char *t : expected) EXPECT_TRUE(printed.text.contains(QString::fromUtf8(t))) << t << "\n" << str(printed.text);

@@ -7,6 +7,7 @@
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
+#include "../printing/referencepictures.h"
 
 #include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
@@ -233,6 +234,7 @@ TEST_P(SpedodoWindowTest, ThePrintedCreditNoteIsAnOdobrenjeNamingTheInvoiceWithI
     doc->closeprintdata(QStringLiteral("SPEDODO"));
     ASSERT_TRUE(printed.error.isEmpty()) << str(printed.error);
     EXPECT_EQ(printed.pages, 1);
+    printtest::compareWithReference(printed.pdf, QStringLiteral("spedodo"), 1);
     EXPECT_FALSE(doc->session().isOpen(QStringLiteral("stavke")));
     for (const char *expected :
          {"Odobrenje", "Broj odobrenja 4/2023-O", "Račun broj:", "2/2023", "Podravka d.d.", "Zagreb, 15.01.2023", "HRK",

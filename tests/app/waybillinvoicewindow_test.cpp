@@ -8,6 +8,7 @@
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
+#include "../printing/referencepictures.h"
 
 #include "invoicewindows/invoiceformset.h"
 #include "base/notices.h"
@@ -425,6 +426,7 @@ TEST_P(WaybillInvoiceWindowTest, TheThreePrintsReadAsTheirDocuments)
         doc->closeprintdata(QString::fromLatin1(p.form));
         ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
         ASSERT_EQ(page.pages, 1);
+        printtest::compareWithReference(page.pdf, QString::fromLatin1(p.stem), 1);
         EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
         EXPECT_FALSE(doc->session().isOpen(QStringLiteral("stavke")));
         const QString text = page.text.simplified();
