@@ -7,6 +7,7 @@
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
+#include "../printing/referencepictures.h"
 
 #include "invoicewindows/invoiceformset.h"
 #include "base/notices.h"
@@ -489,6 +490,7 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
           "devetstotridesetsedam Kn i 50 Lp", "Poziv na broj", "00 2-2023", "2402006-1100123456", "Uplaćeno avansom od 500,00",
           "Potpis i pečat", "Demo Špedicija d.o.o.", "12345678903", "Zagreb, 03.01.2023"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << str(text);
+    printtest::compareWithReference(page.pdf, QStringLiteral("spedfakt"), 1);
 }
 
 TEST_P(SpedfaktWindowTest, LinesOfOneExemptionWithTwoRatesInTurnPrintOneRecapRowPerRate)
