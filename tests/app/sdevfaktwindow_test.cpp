@@ -6,7 +6,7 @@
 // the print form "SDEVFAKT" printed to PDF, in both languages, in euro and in kuna. A picked
 // consignment is read with its transport row: parties by its direction, the customer's position
 // from its own foreign position, the customer's contact person from the partners; the air and
-// sea variants and the specification printed to PDF, kuna amounts rounded per line.
+// sea variants and the list of lines in both currencies printed to PDF, kuna amounts rounded per line.
 
 #include "contracttestsupport.h"
 #include "printtestsupport.h"
@@ -429,7 +429,7 @@ TEST_P(SdevfaktWindowTest, TheCustomersContactPersonComesFromThePartnersAndStays
     EXPECT_EQ(text("frmData", "ref_kupca"), "Upisano");
 }
 
-TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheSpecificationPrintTheirNumbersAndKunaRoundedPerLine)
+TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAndKunaRoundedPerLine)
 {
     useInvoicingCompany();
     open("sdevfakt");
@@ -467,7 +467,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheSpecificationPrintTheirNumb
         {"SDEVFAKT", "sdevfakt", {"HAWB/HBL:", "HAWB-5521 MSKU1234565"}},
         {"SDEVFAKTAVIO", "sdevfaktavio", {"PO-4471", "MAWB:", "176 12345675", "HAWB:", "HAWB-5521"}},
         {"SDEVFAKTBROD", "sdevfaktbrod", {"PO-4471", "Teretnica / B/L:", "17612345675 / HBL HAWB-5521", "Kontejner / Cont.:", "MSKU1234565"}},
-        {"SPECDEVFAKT", "specdevfakt",
+        {"SPECDEVFAKT", "devfaktstavke",
          {"Specifikacija računa / Invoice specification", "Račun broj / Invoice No. 15/2023-D od / of 30.12.2022",
           "Podravka d.d.", "1 EUR = 7,534500 Kn (HNB)", "Customs clearance - import declaration", "100,05", "25,01", "125,06",
           "753,83", "188,44", "942,27", "200,10", "50,02", "250,12", "1.507,66", "376,88", "1.884,54"}},
