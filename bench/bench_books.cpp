@@ -7,7 +7,7 @@
 //   - whole book read (as a print reads it); 100,000 / 1,000 (no goal: it grows with the book)
 //   - one month's book: the same 1,000 invoices of January in both tables; large / small (goal 1.5)
 //   - first screen's queries: the book's first 50 rows (headers, then their lines summed) beside
-//     raw queries of the same 50 headers and their lines through the C API (goal 2)
+//     raw queries of the same 50 headers and their lines, read by key through the C API (goal 2)
 // Each pair is measured five times, alternating; the minimum and median ratio are printed.
 
 #include "engine/connection.h"
@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -158,8 +159,16 @@ void measure(const char *engineName, Database &small, Database &large, bool odbc
     else if (sqlite3_open_v2(large.where.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         die("sqlite3_open", large.where);
     const auto rawQuery = [&](const QString &sql) { return raw ? raw->run(sql.toUtf8()) : rawqueries::rawSqlite(db, sql.toUtf8()); };
-    const QString first50 = QStringLiteral("SELECT uq_id FROM faktura_z WHERE datum_dok >= '2023-01-01' AND datum_dok <= '2024-01-31' "
-                                           "ORDER BY nid_val, datum_dok, uq_id LIMIT 50");
+    // The raw baseline reads the same 50 invoices the book shows first, and their lines, by key:
+    // the least a first screen of those rows has to read.
+    QStringList first50;
+    {
+        QString error;
+        const auto rows = invoicing::issuedInvoiceBookRows(*large.conn, whole, &error, 50);
+        if (!rows || rows->size() != 50) die("first rows", error);
+        for (const auto &row : *rows) first50 << QLatin1Char('\'') + invoicing::issuedInvoiceBookPosition(row).key + QLatin1Char('\'');
+    }
+    const QString keys = first50.join(QLatin1Char(','));
 
     Pairs opened, wholeBook, monthBook, firstScreen;
     for (int pair = 0; pair < kPairs; ++pair) {
@@ -185,9 +194,8 @@ void measure(const char *engineName, Database &small, Database &large, bool odbc
             if (!rows || rows->size() != 50) die("first rows", error);
         }));
         firstScreen.baseline.push_back(perCall([&] {
-            if (rawQuery(QStringLiteral("SELECT * FROM faktura_z WHERE datum_dok >= '2023-01-01' AND datum_dok <= '2024-01-31' "
-                                        "ORDER BY nid_val, datum_dok, uq_id LIMIT 50")) != 50
-                || rawQuery(QStringLiteral("SELECT * FROM faktura_s WHERE id_parent IN (%1)").arg(first50)) != 150)
+            if (rawQuery(QStringLiteral("SELECT * FROM faktura_z WHERE uq_id IN (%1)").arg(keys)) != 50
+                || rawQuery(QStringLiteral("SELECT * FROM faktura_s WHERE id_parent IN (%1)").arg(keys)) != 150)
                 die("raw", QStringLiteral("not the rows"));
         }));
     }

@@ -133,6 +133,16 @@ bool Connection::openNative(const QString &path)
         close();
         return false;
     }
+    // A page cache of 16 MiB (SQLite's own default is 2 MiB): a window over a table of a hundred
+    // thousand rows reads its first screen from pages scattered through the file, and with the
+    // small cache every new read of the same screen fetched them again. The cache holds only
+    // pages that were read, so a small database costs no more.
+    if (!q.exec(QStringLiteral("PRAGMA cache_size = -16384"))) {
+        failQuery(q, QStringLiteral("the page cache could not be set"));
+        q = QSqlQuery();
+        close();
+        return false;
+    }
     q = QSqlQuery();
     if (!registerNativeFunctions()) {
         const QString message = lastError_;
