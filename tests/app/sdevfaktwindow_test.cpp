@@ -488,6 +488,11 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAn
         if (std::string(c.form) != "SPECDEVFAKT") expected.insert(expected.end(), common.begin(), common.end());
         for (const char *t : expected) EXPECT_TRUE(printed.text.contains(QString::fromUtf8(t))) << t << "\n" << str(printed.text);
         EXPECT_FALSE(printed.text.contains(QStringLiteral("1.507,65"))) << "kuna from the header's total";
+        // Nothing paid: the amount due in kuna is the kuna total, not the header's 250,12 converted (1.884,53).
+        if (std::string(c.form) != "SPECDEVFAKT") {
+            EXPECT_EQ(printed.text.count(QStringLiteral("1.884,54")), 2) << str(printed.text);
+        }
+        EXPECT_FALSE(printed.text.contains(QStringLiteral("1.884,53")));
     }
 }
 

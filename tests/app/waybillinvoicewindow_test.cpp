@@ -403,7 +403,7 @@ TEST_P(WaybillInvoiceWindowTest, TheThreePrintsReadAsTheirDocuments)
           "TK-HAWB-0042", "Customs clearance - import declaration", "Transport of goods",
           "Customs clearance - export declaration", "Oslobođeno PDV-a - izvoz usluga", "20,00", "5,00", "25,00", "100,00",
           "125,00", "16,00", "Rekapitulacija PDV / VAT summary 25,00 %, oslobođenje IZVOZ 100,00 %", "136,00", "30,00",
-          "166,00", "1.024,69", "226,04", "1.250,73", "Osnovica / Net amount:", "Za platiti / Amount due:",
+          "166,00", "1.024,69", "226,03", "1.250,72", "Osnovica / Net amount:", "Za platiti / Amount due:",
           "Kuna equivalent at the invoice rate 7,534500", "00 2023-AD-0001", "Potpis i pečat / Signature and stamp",
           "Demo Špedicija d.o.o."}},
         {"wdevfakt", "WWBDEVFAKT", "wwbdevfakt",
