@@ -1,5 +1,5 @@
 // The two registers in the running program on the demo database: the arrival book from its menu
-// line under "Ispis", the book of issued invoices from its side-bar button; each made for the
+// line under "Fakturiranje", the book of issued invoices from its side-bar button; each made for the
 // demo month shows the demo shipments and invoices.
 
 #include "startuptestsupport.h"
@@ -64,7 +64,7 @@ TEST_F(BookMenuTest, BothBooksOpenFromTheMenusAndShowTheDemoMonth)
     loop = [&] {
         MainWindow &window = *startup.mainWindow();
         window.resize(1280, 800);
-        QAction *line = menuLine(window, QStringLiteral("Ispis"), QStringLiteral("Knjiga prispjeća"));
+        QAction *line = menuLine(window, QStringLiteral("Fakturiranje"), QStringLiteral("Knjiga prispjeća"));
         ASSERT_TRUE(line) << "the menu line";
         line->trigger();
         QApplication::processEvents();

@@ -71,8 +71,7 @@ TEST_P(PrintTablesTest, TheMenuIspisAndTheSideBarOpenTheFourWindowsAndThePrinter
             if (folder.prompt == QLatin1String("Ispis"))
                 for (const shell::SideBarButton &button : folder.buttons) side << button.command;
     const QStringList expected{R"(doForm("prn_path"))", R"(doForm("obrasci"))", R"(doForm("obl_obr"))",
-                               R"(doForm("printeri"))", R"(reportformprompt())", R"(doForm("knjprisp"))",
-                               R"(doForm("knjizdfakt"))"};
+                               R"(doForm("printeri"))", R"(reportformprompt())"};
     EXPECT_EQ(menu, expected);
     EXPECT_EQ(side, expected);
 }
