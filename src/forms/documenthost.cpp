@@ -16,13 +16,17 @@ DocumentHost::DocumentHost(xfrmsetdatastd *formset) : formset_(formset)
 {
     formset->setParent(this);
     windows_ = new DataFormsetWindows(*formset);
-    for (StandardForm *form : formset->members()) {
-        StandardFormWidget *window = windows_->window(formset->memberName(form));
-        if (!window) continue;
-        shell::placeInWorkArea(window);
-        connect(window, &QObject::destroyed, this, &DocumentHost::windowGone);
-    }
+    for (StandardForm *form : formset->members())
+        if (StandardFormWidget *window = windows_->window(formset->memberName(form)))
+            connect(window, &QObject::destroyed, this, &DocumentHost::windowGone);
     connect(formset, &xfrmsetdatastd::released, this, &DocumentHost::formsetReleased);
+}
+
+void DocumentHost::placeWindows()
+{
+    if (!formset_ || !windows_) return;
+    for (StandardForm *form : formset_->members())
+        if (StandardFormWidget *window = windows_->window(formset_->memberName(form))) shell::placeInWorkArea(window);
 }
 
 DocumentHost::~DocumentHost()
@@ -58,6 +62,9 @@ DocumentHost *openDocument(const FormsetMaker &make, const DocumentBuilder &buil
     if (!formset || !formset->Load()) return nullptr;
     auto *host = new DocumentHost(formset.release());
     if (build) build(*host);
+    // Placed once they hold their controls and sizes: the work area frames a window by the size
+    // it has then, and an empty one would open as a bare title bar.
+    host->placeWindows();
     host->formset().Init(ctrlArray);
     return host;
 }

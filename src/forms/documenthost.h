@@ -22,10 +22,13 @@ class xfrmsetdatastd;
 class DocumentHost : public QObject {
     Q_OBJECT
 public:
-    /// Takes over `formset` (loaded, not yet started) and places a window for each of its member
-    /// forms in the work area, hidden.
+    /// Takes over `formset` (loaded, not yet started) and makes a window for each of its member
+    /// forms.
     explicit DocumentHost(xfrmsetdatastd *formset);
     ~DocumentHost() override;
+
+    /// Places the member forms' windows in the work area, hidden, each framed at the size it has.
+    void placeWindows();
 
     xfrmsetdatastd &formset() const { return *formset_; }
     /// The window of a member form ("frmBrowse", "frmData", "frmBrowse1" …); null when gone.
@@ -46,7 +49,7 @@ using FormsetMaker = std::function<xfrmsetdatastd *()>;
 using DocumentBuilder = std::function<void(DocumentHost &host)>;
 
 /// Opens a document: makes its formset, loads it (null, nothing left open, when the load fails),
-/// places its windows in the work area, lets `build` fill them and starts the formset with
+/// lets `build` fill its windows, places them in the work area and starts the formset with
 /// `ctrlArray`; a caller named there holds the formset by the time this returns. The windows
 /// show as the start mode says.
 DocumentHost *openDocument(const FormsetMaker &make, const DocumentBuilder &build,
