@@ -8,56 +8,22 @@
 // from its own foreign position, the customer's contact person from the partners; the air and
 // sea variants and the list of lines in both currencies printed to PDF, kuna amounts rounded per line.
 
-#include "contracttestsupport.h"
-#include "printtestsupport.h"
+#include "invoicewindowtestsupport.h"
 #include "../printing/referencepictures.h"
 
-#include "invoicewindows/invoiceformset.h"
 #include "shell/app.h"
 #include "shell/context.h"
-#include "base/notices.h"
-#include "shipments/singleconsignmentformset.h"
 
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
 
 using engine::Value;
 
-std::string str(const QString &s) { return s.toStdString(); }
-
-/// The one-line notices the window shows.
-class NoticeLog : public base::NoticeSink {
-public:
-    NoticeLog() : previous_(base::setNoticeSink(this)) {}
-    ~NoticeLog() override { base::setNoticeSink(previous_); }
-    void showMessage(const QString &text, bool) override { shown << text; }
-    void clearMessage() override {}
-    void messageBox(const QString &text) override { shown << text; }
-    QStringList shown;
-
-private:
-    base::NoticeSink *previous_;
-};
-
-class SdevfaktWindowTest : public ContractWindowTest {
+class SdevfaktWindowTest : public InvoiceWindowTest {
 protected:
-    void SetUp() override
-    {
-        ContractWindowTest::SetUp();
-        if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
-        shipments::registerShipmentWindows();
-        invoicewindows::registerInvoiceWindows();
-    }
-    void page(int index)
-    {
-        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
-        QApplication::processEvents();
-    }
+    /// A new header is dated as the demo's second national-bank list.
+    SdevfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}}; }
     /// The rate stored with the invoice `number`; -1 without it.
     double storedRate(const char *number)
     {
@@ -66,10 +32,10 @@ protected:
         EXPECT_TRUE(rows) << str(conn.lastError());
         return rows && rows->rows.size() == 1 ? rows->rows[0][0].toNumber() : -1;
     }
-    /// Ctrl+W in the header entry form.
+    /// Ctrl+W in the header entry form; the save shows no message.
     void saveHeader()
     {
-        key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
+        save();
         ASSERT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
     }
     /// Writes rows given as the demo files give them.
@@ -105,45 +71,6 @@ protected:
                        .arg(link, header, QString::fromLatin1(oper), id, QString::fromLatin1(brutto), QString(39, QLatin1Char(' ')),
                             QString(20, QLatin1Char(' '))));
     }
-    /// F5 in "Id pošiljke:", the `nth` consignment `id` of the list found by the arrow keys, Enter;
-    /// `brutto` the gross weight of the row picked, as the list holds it.
-    void pick(const char *id, int nth = 1, double *brutto = nullptr)
-    {
-        page(0);
-        forms::DataEntryBox *field = box("frmData", "id_pojpos");
-        key(field, Qt::Key_F5);
-        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
-        ASSERT_NE(lookup, nullptr) << "the consignments' list for the lookup";
-        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
-        ASSERT_TRUE(list && list->isVisible());
-        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
-        focus(rows);
-        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
-        const auto current = [&] { return engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText()); };
-        key(rows, Qt::Key_Home, Qt::ControlModifier);
-        for (int seen = 0, i = 0; i < 30; ++i) {
-            if (current() == QLatin1String(id) && ++seen == nth) break;
-            key(rows, Qt::Key_Down);
-        }
-        ASSERT_EQ(str(current()), id);
-        if (brutto) *brutto = c->value(QStringLiteral("brutto"))->toNumber();
-        key(rows, Qt::Key_Return);
-    }
-    /// The button "Stavke" of the header entry form.
-    void stavke()
-    {
-        window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
-        QApplication::processEvents();
-    }
-    /// A new header with its number and the date of the demo's second national-bank list.
-    void newHeader(const QString &number)
-    {
-        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
-        ASSERT_TRUE(window("frmData")->isVisible());
-        page(0);
-        enter("frmData", "ozn_dok", number);
-        enter("frmData", "datum_dok", QStringLiteral("30122022"));
-    }
 };
 
 TEST_P(SdevfaktWindowTest, ANewInvoiceStartsInEnglishInEuroAndStoresItsBanksRateOnEverySave)
@@ -175,7 +102,7 @@ TEST_P(SdevfaktWindowTest, ANewInvoiceStartsInEnglishInEuroAndStoresItsBanksRate
     // replaces it.
     enter("frmData", "id_banke", QStringLiteral("ZABA"));
     {
-        NoticeLog notices;
+        ShownNotices notices;
         saveHeader();
         EXPECT_EQ(notices.shown, QStringList{QStringLiteral("Tečaj nije promijenjen: nema tečajne liste banke \"ZABA\" za EUR "
                                                             "na dan 30.12.2022 ili ranije.")});
@@ -192,10 +119,7 @@ TEST_P(SdevfaktWindowTest, ATypedLineTakesTheEnglishTextAndKeepsTheCroatianOne)
 {
     open("sdevfakt");
     newHeader(QStringLiteral("2/2023-D"));
-    auto *button = window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"));
-    ASSERT_NE(button, nullptr);
-    button->click();
-    QApplication::processEvents();
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
 
     key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
@@ -213,11 +137,7 @@ TEST_P(SdevfaktWindowTest, ATypedLineTakesTheEnglishTextAndKeepsTheCroatianOne)
 
 TEST_P(SdevfaktWindowTest, F2OffersThePrintFormOfThePositionsKindOfShipment)
 {
-    QStringList asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked << row.value.toText();
-    });
+    catchPrintManager();
     open("sdevfakt");
     newHeader(QStringLiteral("3/2023-D"));
     struct Case {
@@ -251,8 +171,7 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
     enter("frmData", "kontejner", QStringLiteral("MSKU1234565"));
     enter("frmData", "inosped_pozicija", QStringLiteral("HBL-778"));
     page(0);
-    window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
-    QApplication::processEvents();
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
     key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
     enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
@@ -263,11 +182,7 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
     const engine::Cursor *header = doc->session().cursor(QStringLiteral("faktura_z"));
     ASSERT_DOUBLE_EQ(header->value(QStringLiteral("uk_iznfak"))->toNumber(), 250.00) << "200,00 and 25 % VAT";
 
-    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SDEVFAKT")));
-    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("sdevfakt"), QStringLiteral("stavke"),
-                                       QString(), doc->session(),
-                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-%1.png").arg(QString::fromStdString(GetParam())));
-    doc->closeprintdata(QStringLiteral("SDEVFAKT"));
+    const PrintedPage page = print("SDEVFAKT", "sdevfakt", QStringLiteral("sdevfakt"));
     ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
     ASSERT_EQ(page.pages, 1);
     printtest::compareWithReference(page.pdf, QStringLiteral("sdevfakt"), 1);
@@ -290,8 +205,7 @@ TEST_P(SdevfaktWindowTest, TheRecapPrintsOneRowPerRateOfAnExemptionInTheInvoiceC
     newHeader(QStringLiteral("6/2023-D"));
     enter("frmData", "pozicija", QStringLiteral("1-CESTA-9"));
     enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
-    window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
-    QApplication::processEvents();
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
     // The rates of the partial exemption in turn: 13 %, 25 %, 13 %.
     for (const auto &[tariff, net] : {std::pair{"PDV13", "20"}, std::pair{"PDV25", "100"}, std::pair{"PDV13", "40"}}) {
@@ -306,11 +220,7 @@ TEST_P(SdevfaktWindowTest, TheRecapPrintsOneRowPerRateOfAnExemptionInTheInvoiceC
     key(grid("frmBrowse1"), Qt::Key_Escape);
     const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
 
-    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SDEVFAKT")));
-    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("sdevfakt"), QStringLiteral("stavke"),
-                                       QString(), doc->session(),
-                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/sdevfakt-rekap-%1.png").arg(QString::fromStdString(GetParam())));
-    doc->closeprintdata(QStringLiteral("SDEVFAKT"));
+    const PrintedPage page = print("SDEVFAKT", "sdevfakt", QStringLiteral("sdevfakt-rekap"));
     ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
     const QStringList printed = pdfTextLines(page.pdf);
     const std::vector<RecapRow> recap = recapRows(printed, QStringLiteral("Rekapitulacija PDV / VAT summary"));
@@ -383,7 +293,7 @@ TEST_P(SdevfaktWindowTest, ThePickedOfTwoConsignmentsOfOneIdIsTakenATypedIdTakes
     // Whichever of the two the list shows first, the row picked is the one copied.
     double picked[2] = {0, 0};
     for (int nth : {2, 1}) {
-        pick("DUP-1", nth, &picked[nth - 1]);
+        pick("DUP-1", nth, [&](forms::xgrdstd &, const engine::Cursor &row) { picked[nth - 1] = row.value(QStringLiteral("brutto"))->toNumber(); });
         EXPECT_EQ(text("frmData", "id_pojpos"), "DUP-1");
         EXPECT_DOUBLE_EQ(doc->session().cursor(QStringLiteral("faktura_z"))->value(QStringLiteral("brutto"))->toNumber(), picked[nth - 1])
             << "the row picked in the list, the " << nth << ". one";
@@ -474,12 +384,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.form);
-        ASSERT_TRUE(doc->openprintdata(QString::fromLatin1(c.form)));
-        const PrintedPage printed =
-            printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QString::fromLatin1(c.layout), QStringLiteral("stavke"), QString(),
-                      doc->session(),
-                      QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png").arg(QString::fromLatin1(c.layout), QString::fromStdString(GetParam())));
-        doc->closeprintdata(QString::fromLatin1(c.form));
+        const PrintedPage printed = print(c.form, c.layout, QString::fromLatin1(c.layout));
         ASSERT_TRUE(printed.error.isEmpty()) << str(printed.error);
         EXPECT_EQ(printed.pages, 1);
         // SDEVFAKT's picture is compared on the demo invoice; here only its kuna sums are read.

@@ -5,49 +5,24 @@
 // deleted; the header's field rules through the form; saves refused by the number, by a
 // conflict and by the after-save script; the print form "SPEDFAKT" printed to PDF.
 
-#include "contracttestsupport.h"
-#include "printtestsupport.h"
+#include "invoicewindowtestsupport.h"
 #include "../printing/referencepictures.h"
 
-#include "invoicewindows/invoiceformset.h"
-#include "base/notices.h"
 #include "shell/app.h"
 #include "shell/context.h"
 #include "shell/scripts.h"
-#include "shipments/singleconsignmentformset.h"
-
-#include <QTabWidget>
 
 namespace {
 
 using engine::Value;
 
-std::string str(const QString &s) { return s.toStdString(); }
-
-/// The one-line notices the window shows, with how long each stays.
-class NoticeLog : public base::NoticeSink {
-public:
-    NoticeLog() : previous_(base::setNoticeSink(this)) {}
-    ~NoticeLog() override { base::setNoticeSink(previous_); }
-    void showMessage(const QString &text, bool) override { shown << text; }
-    void showTimedMessage(const QString &text, int milliseconds) override { shown << QStringLiteral("%1 (%2 ms)").arg(text).arg(milliseconds); }
-    void clearMessage() override {}
-    void messageBox(const QString &text) override { shown << text; }
-    QStringList shown;
-
-private:
-    base::NoticeSink *previous_;
-};
-
-class SpedfaktWindowTest : public ContractWindowTest {
+class SpedfaktWindowTest : public InvoiceWindowTest {
 protected:
+    SpedfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}, {"id_banke", "HNB"}}; }
     void SetUp() override
     {
-        ContractWindowTest::SetUp();
+        InvoiceWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
         // A contract in euro pricing the customs declaration at 20,00.
         const Value contract = add("ugo_zagl", {{"item_id", Value::text(QStringLiteral("SPEDUGOIZL"))},
                                                 {"ozn_ugo", Value::text(QStringLiteral("FAKT-EUR"))},
@@ -59,8 +34,6 @@ protected:
         const Value row = add("ugo_val", {{"id_parent", item}, {"iznos01", Value::number(20)}});
         add("ugo_row", {{"id_parent", row}, {"sel_rules", Value::memo(QStringLiteral(".T."))},
                         {"calc_formula", Value::memo(QStringLiteral("#IZNOS#"))}});
-        shipments::registerShipmentWindows();
-        invoicewindows::registerInvoiceWindows();
     }
     Value add(const char *table, std::vector<std::pair<const char *, Value>> cols)
     {
@@ -76,55 +49,6 @@ protected:
                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             values);
         return key;
-    }
-    double number(const char *alias, const char *name)
-    {
-        const engine::Cursor *c = doc->session().cursor(QString::fromLatin1(alias));
-        return c && !c->eof() ? c->value(QString::fromLatin1(name))->toNumber() : -1;
-    }
-    void page(int index)
-    {
-        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
-        QApplication::processEvents();
-    }
-    /// A new header with its number, date and bank typed.
-    void newHeader(const QString &number)
-    {
-        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
-        ASSERT_TRUE(window("frmData")->isVisible());
-        page(0);
-        enter("frmData", "ozn_dok", number);
-        enter("frmData", "datum_dok", QStringLiteral("30122022"));
-        enter("frmData", "id_banke", QStringLiteral("HNB"));
-    }
-    /// F5 in "Id pošiljke:", the consignment `id` found in the list by the arrow keys, Enter.
-    void pick(const char *id)
-    {
-        page(0);
-        forms::DataEntryBox *field = box("frmData", "id_pojpos");
-        key(field, Qt::Key_F5);
-        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
-        ASSERT_NE(lookup, nullptr) << "the consignments' list for the lookup";
-        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
-        ASSERT_TRUE(list && list->isVisible());
-        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
-        focus(rows);
-        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
-        key(rows, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < 10 && engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText()) != QLatin1String(id); ++i)
-            key(rows, Qt::Key_Down);
-        ASSERT_EQ(str(engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText())), id);
-        key(rows, Qt::Key_Return);
-    }
-    std::string stored(const QString &sql) { return column(sql); }
-    /// The button "Stavke" of the header entry form.
-    void stavke()
-    {
-        auto *button = window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"));
-        ASSERT_NE(button, nullptr);
-        ASSERT_EQ(button->text(), QStringLiteral("Stavke"));
-        button->click();
-        QApplication::processEvents();
     }
 };
 
@@ -309,7 +233,7 @@ TEST_P(SpedfaktWindowTest, APositionThatDoesNotBeginWithTheConsignmentIsNoticedA
     };
     open("spedfakt");
     for (const Case &c : cases) {
-        NoticeLog notices;
+        ShownNotices notices;
         key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
         page(0);
         enter("frmData", "pozicija", QString::fromLatin1(c.position));
@@ -340,14 +264,9 @@ TEST_P(SpedfaktWindowTest, OpenedAsALookupWithCriteriaItStillListsExactlyItsOwnK
 {
     run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000009', 'SDEVFAKT', '1/2023')"));
     forms::StandardForm caller;
-    std::vector<forms::ParamRow> rows = forms::controlArray(20);
-    forms::setControlRow(rows, QStringLiteral("Caller_ID"), &caller);
-    forms::setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("LOOKUP")));
-    forms::setControlRow(rows, QStringLiteral("ShowMode"), Value::text(QStringLiteral("FLT")));
-    forms::setControlRow(rows, QStringLiteral("ShowCriteria"), Value::text(QStringLiteral("ozn_dok = '1/2023'")));
     invoicewindows::InvoiceFormset lookup(invoicewindows::domesticInvoiceProfile());
     ASSERT_TRUE(lookup.Load());
-    lookup.Init(rows);
+    lookup.Init(lookupCall(caller, QStringLiteral("ozn_dok = '1/2023'")));
     const engine::Cursor *headers = lookup.session().cursor(QStringLiteral("faktura_z"));
     ASSERT_NE(headers, nullptr);
     EXPECT_EQ(headers->visibleCount(), 3) << "every kuna invoice, and only those";
@@ -452,11 +371,7 @@ TEST_P(SpedfaktWindowTest, AnotherWorkstationsChangeOfTheHeaderFailsTheSaveWithI
 
 TEST_P(SpedfaktWindowTest, F2OffersTheInvoiceInTheListAndDefaultElsewhere)
 {
-    QStringList asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked << row.value.toText();
-    });
+    catchPrintManager();
     open("spedfakt");
     key(grid("frmBrowse"), Qt::Key_F2);
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
@@ -474,13 +389,9 @@ TEST_P(SpedfaktWindowTest, ThePrintedInvoiceHoldsTheStoredAmountsRecapAndWords)
     open("spedfakt");
     key(grid("frmBrowse"), Qt::Key_Down); // the invoice paid in advance
     ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
-    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDFAKT            ")));
-    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedfakt"), QStringLiteral("stavke"),
-                                       QString(), doc->session(),
-                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-%1.png").arg(QString::fromStdString(GetParam())));
+    const PrintedPage page = print("SPEDFAKT            ", "spedfakt", QStringLiteral("spedfakt"));
     ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
     ASSERT_EQ(page.pages, 1);
-    doc->closeprintdata(QStringLiteral("SPEDFAKT"));
     EXPECT_FALSE(doc->session().isOpen(QStringLiteral("zaglavlje")));
     const QString &text = page.text;
     for (const char *expected :
@@ -519,11 +430,7 @@ TEST_P(SpedfaktWindowTest, LinesOfOneExemptionWithTwoRatesInTurnPrintOneRecapRow
     const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
     ASSERT_EQ(count("faktura_s", QStringLiteral("id_parent = '%1' AND id_porosl = 'TUZ50' AND osl_stopa = 50").arg(header)), "4");
 
-    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDFAKT")));
-    const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedfakt"), QStringLiteral("stavke"),
-                                       QString(), doc->session(),
-                                       QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedfakt-rekap-%1.png").arg(QString::fromStdString(GetParam())));
-    doc->closeprintdata(QStringLiteral("SPEDFAKT"));
+    const PrintedPage page = print("SPEDFAKT", "spedfakt", QStringLiteral("spedfakt-rekap"));
     ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
     ASSERT_EQ(page.pages, 1);
     const QStringList printed = pdfTextLines(page.pdf);

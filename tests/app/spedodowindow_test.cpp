@@ -5,83 +5,30 @@
 // invoice has the number; the credit note is stamped as one, its number checked against the
 // other credit notes, listed in no invoice window; the print form "SPEDODO" printed to PDF.
 
-#include "contracttestsupport.h"
-#include "printtestsupport.h"
+#include "invoicewindowtestsupport.h"
 #include "../printing/referencepictures.h"
-
-#include "invoicewindows/invoiceformset.h"
-#include "shipments/singleconsignmentformset.h"
-
-#include <QTabWidget>
 
 namespace {
 
 using engine::Value;
-
-std::string str(const QString &s) { return s.toStdString(); }
 
 /// The header fields a credit note takes from the invoice it credits.
 const char *const kCopied[] = {"pozicija", "id_kupca", "id_uvoz",  "id_koris", "id_posilj", "brutto", "id_parit",
                                "opiparit", "ci_prijave_id", "ci_pr_kontbr", "ci_pr_datum", "opirobe", "brkoleta",
                                "opikoleta", "lade_m", "obr_kg", "volumen"};
 
-class SpedodoWindowTest : public ContractWindowTest {
+class SpedodoWindowTest : public InvoiceWindowTest {
 protected:
+    /// A new credit note gets its date, currency and bank.
+    SpedodoWindowTest() { headerFields = {{"datum_dok", "15012023"}, {"cid_val", "HRK"}, {"id_banke", "HNB"}}; }
     void SetUp() override
     {
-        ContractWindowTest::SetUp();
+        InvoiceWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"})
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
         // The senders of the first two demo invoices, so that their parties can be looked up.
         for (auto [code, name] : {std::pair{"GORENJE_SI", "Gorenje d.o.o."}, std::pair{"DHL_DE", "DHL Express Germany GmbH"}})
             run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv) VALUES (?, ?, ?)"),
                 {newKey("rivora"), Value::text(QString::fromLatin1(code)), Value::text(QString::fromLatin1(name))});
-        shipments::registerShipmentWindows();
-        invoicewindows::registerInvoiceWindows();
-    }
-    void page(int index)
-    {
-        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
-        QApplication::processEvents();
-    }
-    /// A new credit note with its number, date, currency and bank.
-    void newCreditNote(const QString &number)
-    {
-        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
-        ASSERT_TRUE(window("frmData")->isVisible());
-        page(0);
-        enter("frmData", "ozn_dok", number);
-        enter("frmData", "datum_dok", QStringLiteral("15012023"));
-        enter("frmData", "cid_val", QStringLiteral("HRK"));
-        enter("frmData", "id_banke", QStringLiteral("HNB"));
-    }
-    /// Ctrl+W in the header entry form.
-    void save() { key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier); }
-    /// F5 in "Račun broj:", the `nth` invoice numbered `number` found in the list by the arrow
-    /// keys, Enter; `kinds` holds the kinds the list showed.
-    void pick(const char *number, int nth = 1)
-    {
-        page(0);
-        forms::DataEntryBox *field = box("frmData", "vez_ozn_dok");
-        key(field, Qt::Key_F5);
-        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
-        ASSERT_NE(lookup, nullptr) << "the invoices' list for the lookup";
-        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
-        ASSERT_TRUE(list && list->isVisible());
-        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
-        kinds = columnTexts(rows, "item_id");
-        focus(rows);
-        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
-        const auto current = [&] { return engine::rtrim(c->value(QStringLiteral("ozn_dok"))->toText()); };
-        key(rows, Qt::Key_Home, Qt::ControlModifier);
-        for (int seen = 0, i = 0; i < 30; ++i) {
-            if (current() == QLatin1String(number) && ++seen == nth) break;
-            key(rows, Qt::Key_Down);
-        }
-        ASSERT_EQ(str(current()), number);
-        key(rows, Qt::Key_Return);
     }
     /// A header field of the stored document `number` of kind `kind`, as text.
     std::string stored(const char *number, const char *kind, const char *name)
@@ -89,7 +36,6 @@ protected:
         return column(QStringLiteral("SELECT %1 FROM faktura_z WHERE ozn_dok = '%2' AND item_id = '%3'")
                           .arg(QString::fromLatin1(name), QString::fromLatin1(number), QString::fromLatin1(kind)));
     }
-    std::string kinds; ///< the kinds the invoices' list showed at the last pick
 };
 
 TEST_P(SpedodoWindowTest, ACreditNoteCopiesTheCreditedInvoiceAndIsStampedAsACreditNote)
@@ -97,7 +43,7 @@ TEST_P(SpedodoWindowTest, ACreditNoteCopiesTheCreditedInvoiceAndIsStampedAsACred
     open("spedodo");
     EXPECT_EQ(window("frmBrowse")->windowTitle(), QStringLiteral("Kunsko odobrenje - pregled"));
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 0) << "the demo has invoices only";
-    newCreditNote(QStringLiteral("1/2023-O"));
+    newHeader(QStringLiteral("1/2023-O"));
     EXPECT_EQ(window("frmData")->windowTitle(), QStringLiteral("* Kunsko odobrenje - unos/izmjena"));
     EXPECT_EQ(window("frmData")->findChild<forms::DataEntryBox *>(QStringLiteral("id_pojpos")), nullptr) << "no consignment";
     forms::DataEntryBox *link = box("frmData", "vez_ozn_dok");
@@ -155,8 +101,10 @@ TEST_P(SpedodoWindowTest, ThePickedOfTwoInvoicesOfOneNumberIsCopiedATypedNumberT
                        "VALUES ('0100000009', 'SDEVFAKT', 1, '1/2023', 'BOSCH_DE', '7-MORE-1', 999)"));
     run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, oper_sign, ozn_dok, id_kupca) VALUES ('0100000010', 'SPEDODO', -1, '9/2023-O', 'PODRAVKA')"));
     open("spedodo");
-    newCreditNote(QStringLiteral("2/2023-O"));
-    pick("1/2023", 2);
+    newHeader(QStringLiteral("2/2023-O"));
+    // F5 in "Račun broj:", the second invoice 1/2023 of the invoices' list.
+    std::string kinds; // the kinds the list shows
+    pickIn("vez_ozn_dok", "ozn_dok", "1/2023", 2, [&](forms::xgrdstd &list, const engine::Cursor &) { kinds = columnTexts(&list, "item_id"); });
     EXPECT_EQ(kinds.find("SPEDODO"), std::string::npos) << "the list holds every invoice kind but the credit notes: " << kinds;
     EXPECT_NE(kinds.find("SDEVFAKT"), std::string::npos) << kinds;
     EXPECT_EQ(text("frmData", "vez_ozn_dok"), "1/2023");
@@ -195,7 +143,7 @@ TEST_P(SpedodoWindowTest, ACreditNotesNumberIsCheckedAgainstTheOtherCreditNotesO
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
         messages.clear();
-        newCreditNote(QString::fromLatin1(c.number));
+        newHeader(QString::fromLatin1(c.number));
         save();
         EXPECT_EQ(messages.join(QLatin1Char('\n')).contains(QStringLiteral("Broj dokumenta već postoji.")), c.refused)
             << str(messages.join(QLatin1Char('\n')));
@@ -211,10 +159,9 @@ TEST_P(SpedodoWindowTest, ThePrintedCreditNoteIsAnOdobrenjeNamingTheInvoiceWithI
 {
     useInvoicingCompany();
     open("spedodo");
-    newCreditNote(QStringLiteral("4/2023-O"));
+    newHeader(QStringLiteral("4/2023-O"));
     enter("frmData", "vez_ozn_dok", QStringLiteral("2/2023"));
-    window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"))->click();
-    QApplication::processEvents();
+    stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
     EXPECT_EQ(window("frmBrowse1")->windowTitle(), QStringLiteral("Pregled stavki odobrenja"));
     key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
@@ -227,11 +174,7 @@ TEST_P(SpedodoWindowTest, ThePrintedCreditNoteIsAnOdobrenjeNamingTheInvoiceWithI
     picture(QStringLiteral("spedodo-zaglavlje"));
     EXPECT_EQ(stored("4/2023-O", "SPEDODO", "uk_iznfak"), "125,00");
 
-    ASSERT_TRUE(doc->openprintdata(QStringLiteral("SPEDODO")));
-    const PrintedPage printed = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QStringLiteral("spedodo"), QStringLiteral("stavke"),
-                                          QString(), doc->session(),
-                                          QStringLiteral(NCTS_TEST_OUTPUT_DIR "/spedodo-%1.png").arg(QString::fromStdString(GetParam())));
-    doc->closeprintdata(QStringLiteral("SPEDODO"));
+    const PrintedPage printed = print("SPEDODO", "spedodo", QStringLiteral("spedodo"));
     ASSERT_TRUE(printed.error.isEmpty()) << str(printed.error);
     EXPECT_EQ(printed.pages, 1);
     printtest::compareWithReference(printed.pdf, QStringLiteral("spedodo"), 1);

@@ -6,38 +6,15 @@
 // cost lines land converted on a euro invoice; lines are typed, saved and deleted, and the header
 // goes with them; the three print forms printed to PDF and read back.
 
-#include "contracttestsupport.h"
-#include "printtestsupport.h"
+#include "invoicewindowtestsupport.h"
 #include "../printing/referencepictures.h"
-
-#include "invoicewindows/invoiceformset.h"
-#include "base/notices.h"
-#include "shipments/singleconsignmentformset.h"
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QTabWidget>
 
 namespace {
 
 using engine::Value;
-
-std::string str(const QString &s) { return s.toStdString(); }
-
-/// The one-line notices the window shows.
-class NoticeLog : public base::NoticeSink {
-public:
-    NoticeLog() : previous_(base::setNoticeSink(this)) {}
-    ~NoticeLog() override { base::setNoticeSink(previous_); }
-    void showMessage(const QString &text, bool) override { shown << text; }
-    void showTimedMessage(const QString &text, int) override { shown << text; }
-    void clearMessage() override {}
-    void messageBox(const QString &text) override { shown << text; }
-    QStringList shown;
-
-private:
-    base::NoticeSink *previous_;
-};
 
 /// One of the three windows and what sets it apart.
 struct Window {
@@ -50,16 +27,17 @@ const Window kWindows[] = {
     {"wdevfakt", "Devizna faktura za vodene pošiljke", "WWBDEVFAKT", "WWBDEVFAKT;SPECDEVFAKT", true},
 };
 
-class WaybillInvoiceWindowTest : public ContractWindowTest {
+class WaybillInvoiceWindowTest : public InvoiceWindowTest {
 protected:
+    WaybillInvoiceWindowTest()
+    {
+        demoRows = {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/shipments_awb_export.rows", "demo/invoices.rows",
+                    "demo/invoices_awb.rows"};
+    }
     void SetUp() override
     {
-        ContractWindowTest::SetUp();
+        InvoiceWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/shipments_awb_export.rows",
-                                 "demo/invoices.rows", "demo/invoices_awb.rows"})
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
         // A service of 750,00 kn taxed at 25 % with half of it exempt; a list of the bank ZABA
         // quoting the euro at 7,5; the air-waybill import consignment's cost lines, one for its
         // importer and one for its sender, and weights the invoices must not all take.
@@ -80,18 +58,6 @@ protected:
         run(QStringLiteral("UPDATE pojpos_z SET obracun = ?, obr_kg = 140, lade_m = 3.5, volumen = 12, id_parit = 'FCA', "
                            "opiparit = 'Frankfurt', opikoleta = '7 kutija' WHERE id_pojpos = 'LH_-2023-0101-I'"),
             {Value::memo(cost)});
-        shipments::registerShipmentWindows();
-        invoicewindows::registerInvoiceWindows();
-    }
-    void page(int index)
-    {
-        window("frmData")->findChild<QTabWidget *>(QStringLiteral("pageframe1"))->setCurrentIndex(index);
-        QApplication::processEvents();
-    }
-    double number(const char *alias, const char *name)
-    {
-        const engine::Cursor *c = doc->session().cursor(QString::fromLatin1(alias));
-        return c && !c->eof() ? c->value(QString::fromLatin1(name))->toNumber() : -1;
     }
     /// The caption the entry form shows beside a box; "<none>" without the box.
     std::string captionOf(const char *field)
@@ -110,41 +76,6 @@ protected:
             if (pages->widget(i)->findChild<forms::DataEntryBox *>(QString::fromLatin1(field))) return i;
         return -1;
     }
-    /// F5 in "Id pošiljke:", the consignment `id` found in the list by the arrow keys, Enter.
-    void pick(const char *id)
-    {
-        page(0);
-        forms::DataEntryBox *field = box("frmData", "id_pojpos");
-        key(field, Qt::Key_F5);
-        auto *lookup = qobject_cast<forms::xfrmsetdatastd *>(field->olookupobject());
-        ASSERT_NE(lookup, nullptr) << "the consignments' list for the lookup";
-        auto *list = dynamic_cast<QWidget *>(lookup->frmBrowse()->view());
-        ASSERT_TRUE(list && list->isVisible());
-        auto *rows = list->findChild<forms::xgrdstd *>(QStringLiteral("browsegrid"));
-        focus(rows);
-        const engine::Cursor *c = lookup->session().cursor(lookup->cdatasource());
-        key(rows, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < 12 && engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText()) != QLatin1String(id); ++i)
-            key(rows, Qt::Key_Down);
-        ASSERT_EQ(str(engine::rtrim(c->value(QStringLiteral("id_pojpos"))->toText())), id);
-        key(rows, Qt::Key_Return);
-    }
-    void stavke()
-    {
-        auto *button = window("frmData")->findChild<QPushButton *>(QStringLiteral("cmdstavke"));
-        ASSERT_NE(button, nullptr);
-        button->click();
-        QApplication::processEvents();
-    }
-    /// A new header with its number.
-    void newHeader(const QString &number)
-    {
-        key(grid("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
-        ASSERT_TRUE(window("frmData")->isVisible());
-        page(0);
-        enter("frmData", "ozn_dok", number);
-    }
-    std::string stored(const QString &sql) { return column(sql); }
     /// The number of the first row's first column; -1 without a row.
     double storedNumber(const QString &sql)
     {
@@ -166,11 +97,7 @@ protected:
 
 TEST_P(WaybillInvoiceWindowTest, EachWindowListsAndStampsItsKindWithItsOwnBoxesCaptionsAndPrintForms)
 {
-    QStringList asked;
-    forms::StandardForm::setPrintManagerOpener([&](const std::vector<forms::ParamRow> &rows) {
-        for (const forms::ParamRow &row : rows)
-            if (row.name.compare(QLatin1String("cObrasci"), Qt::CaseInsensitive) == 0) asked << row.value.toText();
-    });
+    catchPrintManager();
     for (const Window &w : kWindows) {
         SCOPED_TRACE(w.name);
         open(w.name);
@@ -197,7 +124,7 @@ TEST_P(WaybillInvoiceWindowTest, EachWindowListsAndStampsItsKindWithItsOwnBoxesC
         // offers the window's own forms whatever the position.
         enter("frmData", "pozicija", QStringLiteral("3-2023-0001"));
         enter("frmData", "id_pojpos", QStringLiteral("DRUGA-POSILJKA"));
-        NoticeLog notices;
+        ShownNotices notices;
         key(box("frmData", "ozn_dok"), Qt::Key_W, Qt::ControlModifier);
         EXPECT_TRUE(notices.shown.isEmpty()) << str(notices.shown.join(QLatin1Char('|')));
         EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('\n')));
@@ -360,18 +287,13 @@ TEST_P(WaybillInvoiceWindowTest, OpenedWithACallersFilterEachWindowStillListsExa
     for (const Window &w : kWindows) {
         SCOPED_TRACE(w.name);
         forms::StandardForm caller;
-        std::vector<forms::ParamRow> rows = forms::controlArray(20);
-        forms::setControlRow(rows, QStringLiteral("Caller_ID"), &caller);
-        forms::setControlRow(rows, QStringLiteral("cLinkMode"), Value::text(QStringLiteral("LOOKUP")));
-        forms::setControlRow(rows, QStringLiteral("ShowMode"), Value::text(QStringLiteral("FLT")));
-        forms::setControlRow(rows, QStringLiteral("ShowCriteria"), Value::text(QStringLiteral("ozn_dok = '1/2023'")));
         const invoicewindows::InvoiceProfile *profile =
             w.name == std::string("awbfakt")    ? &invoicewindows::airWaybillInvoiceProfile()
             : w.name == std::string("adevfakt") ? &invoicewindows::airWaybillForeignInvoiceProfile()
                                                 : &invoicewindows::seaWaybillForeignInvoiceProfile();
         invoicewindows::InvoiceFormset lookup(*profile);
         ASSERT_TRUE(lookup.Load());
-        lookup.Init(rows);
+        lookup.Init(lookupCall(caller, QStringLiteral("ozn_dok = '1/2023'")));
         const engine::Cursor *headers = lookup.session().cursor(QStringLiteral("faktura_z"));
         ASSERT_NE(headers, nullptr);
         ASSERT_EQ(headers->visibleCount(), 1) << "the demo invoice of its kind, not the kuna invoice 1/2023";
@@ -418,12 +340,7 @@ TEST_P(WaybillInvoiceWindowTest, TheThreePrintsReadAsTheirDocuments)
         SCOPED_TRACE(p.form);
         open(p.window);
         ASSERT_EQ(grid("frmBrowse")->model()->rowCount(), 1);
-        ASSERT_TRUE(doc->openprintdata(QString::fromLatin1(p.form)));
-        const PrintedPage page = printPage(QStringLiteral(NCTS_DATA_DIR "/../reports"), QString::fromLatin1(p.stem), QStringLiteral("stavke"),
-                                           QString(), doc->session(),
-                                           QStringLiteral(NCTS_TEST_OUTPUT_DIR "/%1-%2.png")
-                                               .arg(QString::fromLatin1(p.stem), QString::fromStdString(GetParam())));
-        doc->closeprintdata(QString::fromLatin1(p.form));
+        const PrintedPage page = print(p.form, p.stem, QString::fromLatin1(p.stem));
         ASSERT_TRUE(page.error.isEmpty()) << str(page.error);
         ASSERT_EQ(page.pages, 1);
         printtest::compareWithReference(page.pdf, QString::fromLatin1(p.stem), 1);
