@@ -2,7 +2,7 @@
 // line under "Fakturiranje", the book of issued invoices from its side-bar button; each made for the
 // demo month shows the demo shipments and invoices.
 
-#include "startuptestsupport.h"
+#include "menutestsupport.h"
 
 #include "mainwindow.h"
 
@@ -21,15 +21,6 @@ using namespace ncts;
 
 namespace {
 
-QAction *menuLine(MainWindow &window, const QString &pad, const QString &line)
-{
-    for (QAction *p : window.menuBar()->actions())
-        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad)
-            for (QAction *a : p->menu()->actions())
-                if (QString(a->text()).remove(QLatin1Char('&')) == line) return a;
-    return nullptr;
-}
-
 template <class Window> Window *shown(MainWindow &window)
 {
     for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
@@ -47,27 +38,13 @@ QStringList columnTexts(forms::xgrdstd *grid, const char *field)
     return out;
 }
 
-void closeAll(MainWindow &window)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-class BookMenuTest : public StartupTest {};
+class BookMenuTest : public MenuTest {};
 
 TEST_F(BookMenuTest, BothBooksOpenFromTheMenusAndShowTheDemoMonth)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 800);
-        QAction *line = menuLine(window, QStringLiteral("Fakturiranje"), QStringLiteral("Knjiga prispjeća"));
-        ASSERT_TRUE(line) << "the menu line";
-        line->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), QStringLiteral("Knjiga prispjeća")));
         auto *arrivals = shown<invoicing::ArrivalBookWindow>(window);
         ASSERT_TRUE(arrivals);
         arrivals->startDate()->setText(QStringLiteral("29-12-2022"));
@@ -76,10 +53,7 @@ TEST_F(BookMenuTest, BothBooksOpenFromTheMenusAndShowTheDemoMonth)
         EXPECT_EQ(columnTexts(arrivals->grid(), "pozicija"), (QStringList{"1201", "1202", "1203"}));
         closeAll(window);
 
-        QToolButton *button = sideBarButton(window, QStringLiteral("Knjiga izdanih računa"));
-        ASSERT_TRUE(button) << "the side bar's button";
-        button->click();
-        QApplication::processEvents();
+        ASSERT_TRUE(clickSideBar(window, QStringLiteral("Knjiga izdanih računa")));
         auto *invoices = shown<invoicing::IssuedInvoiceBookWindow>(window);
         ASSERT_TRUE(invoices);
         invoices->startDate()->setText(QStringLiteral("01.12.2022"));
@@ -95,10 +69,7 @@ TEST_F(BookMenuTest, BothBooksOpenFromTheMenusAndShowTheDemoMonth)
         EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/knjizdfakt-demo.png")));
         closeAll(window);
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

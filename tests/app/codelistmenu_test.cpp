@@ -3,7 +3,7 @@
 // demo rows under the captions of its forms. Each window is left as a picture in the build
 // folder.
 
-#include "startuptestsupport.h"
+#include "menutestsupport.h"
 
 #include "mainwindow.h"
 
@@ -34,14 +34,6 @@ using namespace ncts;
 
 namespace {
 
-/// The lines of a menu pad by their captions (access-key marks removed).
-QList<QAction *> padLines(MainWindow &window, const QString &pad)
-{
-    for (QAction *p : window.menuBar()->actions())
-        if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == pad) return p->menu()->actions();
-    return {};
-}
-
 /// The code-list windows the main window holds: in the work area, or kept for forms that are
 /// windows of their own.
 QList<forms::LookupFormsetWindow *> codeLists(MainWindow &window)
@@ -58,7 +50,8 @@ std::string captionOf(forms::LookupFormsetWindow *list, const char *member)
     return label ? label->text().toStdString() : "<none>";
 }
 
-void closeAll(MainWindow &window)
+/// Closes the code-list windows, in the work area or of their own.
+void closeCodeLists(MainWindow &window)
 {
     for (forms::LookupFormsetWindow *w : codeLists(window)) {
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
@@ -69,13 +62,10 @@ void closeAll(MainWindow &window)
     QApplication::processEvents();
 }
 
-class CodeListMenuTest : public StartupTest {};
+class CodeListMenuTest : public MenuTest {};
 
 TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
     struct List {
         const char *menu;    ///< the menu line and the side-bar button
         const char *name;    ///< the window
@@ -108,21 +98,14 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         {"Profili", "profiles", "Profili - pregled", 2},
         {"Šifarnik poslovnica", "poslovnice", "Poslovnice - pregled", 2},
     };
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 800);
-        const QList<QAction *> lines = padLines(window, QStringLiteral("Šifarnici"));
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
         for (const List &l : lists) {
             SCOPED_TRACE(l.name);
             const QString menu = QString::fromUtf8(l.menu);
-            QAction *line = nullptr;
-            for (QAction *a : lines)
-                if (QString(a->text()).remove(QLatin1Char('&')) == menu) line = a;
-            ASSERT_TRUE(line) << "the menu line";
-            line->trigger();
-            QApplication::processEvents();
+            ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Šifarnici"), menu));
             QList<forms::LookupFormsetWindow *> open = codeLists(window);
             ASSERT_EQ(open.size(), 1) << reports.join("\n").toStdString();
             forms::LookupFormsetWindow *list = open.front();
@@ -170,22 +153,16 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
                 // The whole window, also where it reaches beyond the work area.
                 EXPECT_TRUE(list->parentWidget()->grab().save(picture));
             }
-            closeAll(window);
+            closeCodeLists(window);
 
-            QToolButton *button = sideBarButton(window, menu);
-            ASSERT_TRUE(button) << "the side bar's button";
-            button->click();
-            QApplication::processEvents();
+            ASSERT_TRUE(clickSideBar(window, menu));
             open = codeLists(window);
             ASSERT_EQ(open.size(), 1);
             EXPECT_EQ(open.front()->objectName().toStdString(), l.name);
-            closeAll(window);
+            closeCodeLists(window);
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 /// A key as the window system delivers it: through the window of `w`, to its focused control.
@@ -207,17 +184,8 @@ QString currentCell(forms::xgrdstd *grid, const char *field)
 
 TEST_F(CodeListMenuTest, ThePartnersWindowLooksUpForwardersAndCountriesAsInstalled)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
-        QAction *line = nullptr;
-        for (QAction *a : padLines(window, QStringLiteral("Šifarnici")))
-            if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Imenik partnera")) line = a;
-        ASSERT_TRUE(line);
-        line->trigger();
-        QApplication::processEvents();
+    inProgram([&](MainWindow &window) {
+        ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Šifarnici"), QStringLiteral("Imenik partnera")));
         ASSERT_EQ(codeLists(window).size(), 1);
         forms::LookupFormsetWindow *partners = codeLists(window).front();
         forms::xgrdstd *grid = partners->browsegrid();
@@ -274,37 +242,16 @@ TEST_F(CodeListMenuTest, ThePartnersWindowLooksUpForwardersAndCountriesAsInstall
         EXPECT_EQ(engine::rtrim(saved->rows[0][0].toText()), QStringLiteral("DHL_DE"));
         EXPECT_EQ(engine::rtrim(saved->rows[0][1].toText()), QStringLiteral("276"));
         EXPECT_EQ(engine::rtrim(saved->rows[0][2].toText()), QStringLiteral("Njemačka"));
-        closeAll(window);
+        closeCodeLists(window);
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
-}
-
-/// The shown document windows of the work area (forms of a data formset), by title.
-QStringList shownForms(MainWindow &window)
-{
-    QStringList out;
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (qobject_cast<forms::StandardFormWidget *>(sub->widget()) && !sub->isHidden()) out << sub->windowTitle();
-    return out;
+    });
 }
 
 TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 800);
-        QAction *line = nullptr;
-        for (QAction *a : padLines(window, QStringLiteral("Šifarnici")))
-            if (QString(a->text()).remove(QLatin1Char('&')) == QStringLiteral("Tečajne liste")) line = a;
-        ASSERT_TRUE(line) << "the menu line";
-        line->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Šifarnici"), QStringLiteral("Tečajne liste")));
         EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << "the list browse alone";
         forms::xgrdstd *grid = nullptr;
         for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
@@ -317,26 +264,16 @@ TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
         EXPECT_EQ(grid->model()->rowCount(), 2) << "the two demo lists";
         QApplication::processEvents();
         EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-teclist.png")));
-        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        closeAll(window);
         EXPECT_TRUE(shownForms(window).isEmpty());
 
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
-        QToolButton *button = sideBarButton(window, QStringLiteral("Tečajne liste"));
-        ASSERT_TRUE(button) << "the side bar's button";
-        button->click();
-        QApplication::processEvents();
+        ASSERT_TRUE(clickSideBar(window, QStringLiteral("Tečajne liste")));
         EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")});
-        for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        closeAll(window);
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

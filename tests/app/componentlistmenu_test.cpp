@@ -3,7 +3,7 @@
 // the main window's work area over the demo rows; Ctrl+N in it opens the editor. The windows
 // are saved as pictures in the build folder.
 
-#include "startuptestsupport.h"
+#include "menutestsupport.h"
 
 #include "mainwindow.h"
 
@@ -49,7 +49,7 @@ QString headers(component::xgrdstd2 &grid)
     return out.join(QLatin1Char('|'));
 }
 
-class ComponentListMenuTest : public StartupTest {};
+class ComponentListMenuTest : public MenuTest {};
 
 TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDemoRows)
 {
@@ -82,23 +82,13 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
         {"Tečajna lista", "Tečajna lista", "Tečajna lista", 16},
         {"Carinarnice - pregled", "Carinarnice", "Carinarnice", 3},
     };
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1200, 760);
-        QMenu *lists = nullptr;
-        for (QAction *p : window.menuBar()->actions())
-            if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == QStringLiteral("Šifarnici")) lists = p->menu();
-        ASSERT_TRUE(lists);
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
         for (const Case &c : cases) {
             const QString line = QString::fromUtf8(c.line);
-            QAction *action = nullptr;
-            for (QAction *a : lists->actions())
-                if (QString(a->text()).remove(QLatin1Char('&')) == line) action = a;
+            QAction *action = menuLine(window, QStringLiteral("Šifarnici"), line);
             ASSERT_TRUE(action) << c.line;
             QToolButton *button = sideBarButton(window, line);
             ASSERT_TRUE(button) << "the side bar's button " << c.line;
@@ -136,9 +126,7 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
             }
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // database: each opens from its menu line under "Ugovori i kalkulacije" and from its side-bar
 // button, its list showing the demo rows; each window is left as a picture in the build folder.
 
-#include "startuptestsupport.h"
+#include "menutestsupport.h"
 
 #include "mainwindow.h"
 
@@ -32,26 +32,12 @@ QStringList shownLists(MainWindow &window, int *rows)
     return out;
 }
 
-void closeAll(MainWindow &window)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList()) sub->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-class ContractMenuTest : public StartupTest {};
+class ContractMenuTest : public MenuTest {};
 
 TEST_F(ContractMenuTest, TheThreeWindowsOpenFromTheMenuAndTheSideBarOnTheDemoRows)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 800);
-        QList<QAction *> lines;
-        for (QAction *p : window.menuBar()->actions())
-            if (p->menu() && QString(p->text()).remove(QLatin1Char('&')) == QStringLiteral("Ugovori i kalkulacije")) lines = p->menu()->actions();
         const struct {
             const char *line, *list, *picture;
             int rows;
@@ -60,12 +46,7 @@ TEST_F(ContractMenuTest, TheThreeWindowsOpenFromTheMenuAndTheSideBarOnTheDemoRow
                        {"Obračun pozicije", "Obračun pozicije - pregled", "obracun_z", 1}};
         for (const auto &w : windows) {
             SCOPED_TRACE(w.line);
-            QAction *line = nullptr;
-            for (QAction *a : lines)
-                if (QString(a->text()).remove(QLatin1Char('&')) == QString::fromUtf8(w.line)) line = a;
-            ASSERT_TRUE(line) << "the menu line";
-            line->trigger();
-            QApplication::processEvents();
+            ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Ugovori i kalkulacije"), QString::fromUtf8(w.line)));
             int rows = -1;
             EXPECT_TRUE(shownLists(window, &rows).contains(QString::fromUtf8(w.list)));
             EXPECT_EQ(rows, w.rows) << "the demo rows";
@@ -75,18 +56,12 @@ TEST_F(ContractMenuTest, TheThreeWindowsOpenFromTheMenuAndTheSideBarOnTheDemoRow
             closeAll(window);
             EXPECT_TRUE(shownLists(window, &rows).isEmpty());
 
-            QToolButton *button = sideBarButton(window, QString::fromUtf8(w.line));
-            ASSERT_TRUE(button) << "the side bar's button";
-            button->click();
-            QApplication::processEvents();
+            ASSERT_TRUE(clickSideBar(window, QString::fromUtf8(w.line)));
             EXPECT_TRUE(shownLists(window, &rows).contains(QString::fromUtf8(w.list)));
             closeAll(window);
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

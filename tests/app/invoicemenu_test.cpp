@@ -4,7 +4,6 @@
 // foreign-currency invoice and the credit note, each with a new header on both pages.
 
 #include "menutestsupport.h"
-#include "startuptestsupport.h"
 
 #include "mainwindow.h"
 
@@ -26,28 +25,14 @@ using namespace ncts;
 
 namespace {
 
-QMdiSubWindow *shown(MainWindow &window, const QString &title)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (!sub->isHidden() && sub->windowTitle() == title) return sub;
-    return nullptr;
-}
-
-class InvoiceMenuTest : public StartupTest {};
+class InvoiceMenuTest : public MenuTest {};
 
 TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFourForms)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
     const QString caption = QStringLiteral("Kunska faktura");
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1600, 1100);
-        QAction *line = menuLine(window, QStringLiteral("Fakturiranje"), caption);
-        ASSERT_TRUE(line) << "the menu line";
-        line->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), caption));
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         QMdiSubWindow *list = shown(window, caption + QStringLiteral(" - pregled"));
         ASSERT_TRUE(list);
@@ -99,10 +84,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
         closeAll(window);
         EXPECT_TRUE(shownForms(window).isEmpty());
 
-        QToolButton *button = sideBarButton(window, caption);
-        ASSERT_TRUE(button) << "the side bar's button";
-        button->click();
-        QApplication::processEvents();
+        ASSERT_TRUE(clickSideBar(window, caption));
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         closeAll(window);
 
@@ -110,15 +92,10 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
         const QString foreign = QStringLiteral("Devizna faktura");
         for (bool fromMenu : {true, false}) {
             if (fromMenu) {
-                QAction *foreignLine = menuLine(window, QStringLiteral("Fakturiranje"), foreign);
-                ASSERT_TRUE(foreignLine) << "the menu line";
-                foreignLine->trigger();
+                ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), foreign));
             } else {
-                QToolButton *foreignButton = sideBarButton(window, foreign);
-                ASSERT_TRUE(foreignButton) << "the side bar's button";
-                foreignButton->click();
+                ASSERT_TRUE(clickSideBar(window, foreign));
             }
-            QApplication::processEvents();
             EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
             if (fromMenu) {
                 QMdiSubWindow *foreignList = shown(window, QStringLiteral(" - pregled"));
@@ -148,15 +125,10 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
         const QString credit = QStringLiteral("Kunsko odobrenje");
         for (bool fromMenu : {true, false}) {
             if (fromMenu) {
-                QAction *creditLine = menuLine(window, QStringLiteral("Fakturiranje"), credit);
-                ASSERT_TRUE(creditLine) << "the menu line";
-                creditLine->trigger();
+                ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), credit));
             } else {
-                QToolButton *creditButton = sideBarButton(window, credit);
-                ASSERT_TRUE(creditButton) << "the side bar's button";
-                creditButton->click();
+                ASSERT_TRUE(clickSideBar(window, credit));
             }
-            QApplication::processEvents();
             EXPECT_EQ(shownForms(window), QStringList{credit + QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
             if (fromMenu) {
                 QMdiSubWindow *creditList = shown(window, credit + QStringLiteral(" - pregled"));
@@ -185,10 +157,7 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
             closeAll(window);
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // consignment's cost calculation are left as pictures.
 
 #include "menutestsupport.h"
-#include "startuptestsupport.h"
 
 #include "mainwindow.h"
 
@@ -26,21 +25,14 @@ namespace {
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-class ShipmentMenuTest : public StartupTest {};
+class ShipmentMenuTest : public MenuTest {};
 
 TEST_F(ShipmentMenuTest, TheReceivedSingleConsignmentsOpenFromTheMenuAndTheSideBar)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
     const QString caption = QStringLiteral("Prijem pojedinačnih pošiljki");
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 900);
-        QAction *line = menuLine(window, QStringLiteral("Pošiljke"), caption);
-        ASSERT_TRUE(line) << "the menu line";
-        line->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Pošiljke"), caption));
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         QMdiSubWindow *listWindow = nullptr;
         for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
@@ -69,24 +61,15 @@ TEST_F(ShipmentMenuTest, TheReceivedSingleConsignmentsOpenFromTheMenuAndTheSideB
         closeAll(window);
         EXPECT_TRUE(shownForms(window).isEmpty());
 
-        QToolButton *button = sideBarButton(window, caption);
-        ASSERT_TRUE(button) << "the side bar's button";
-        button->click();
-        QApplication::processEvents();
+        ASSERT_TRUE(clickSideBar(window, caption));
         EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
         closeAll(window);
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheMenuOnTheDemoRows)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
     struct Case {
         const char *line;
         const char *title;
@@ -102,14 +85,10 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
                           {"Avionske pošiljke - pregled", "Avionske pošiljke - pregled", 4, "awbposiljke-list.png", "awbposiljke-entry.png"},
                           {"Primljene zbirne pošiljke", "Primljene zbirne pošiljke - pregled", 1, "zbpos-list.png", nullptr},
                           {"Otprema zbirnih pošiljki", "Otprema zbirnih pošiljki - pregled", 1, "zbpos_iz-list.png", nullptr}};
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1280, 900);
         for (const Case &c : cases) {
-            QAction *line = menuLine(window, QStringLiteral("Pošiljke"), QString::fromUtf8(c.line));
-            ASSERT_TRUE(line) << c.line;
-            line->trigger();
-            QApplication::processEvents();
+            ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Pošiljke"), QString::fromUtf8(c.line)));
             EXPECT_TRUE(shownForms(window).contains(QString::fromUtf8(c.title))) << str(shownForms(window).join(QLatin1Char('|')));
             for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
                 if (!sub->isHidden() && sub->windowTitle() == QString::fromUtf8(c.title)) {
@@ -141,28 +120,19 @@ TEST_F(ShipmentMenuTest, TheConsignmentsAndTheAirWaybillConsignmentsOpenFromTheM
         }
         // The dispatched single and the air-waybill windows from their side-bar buttons too.
         for (const char *caption : {"Otprema pojedinačnih pošiljki", "Avionske pošiljke - IZVOZ", "Avionske pošiljke"}) {
-            QToolButton *button = sideBarButton(window, QString::fromUtf8(caption));
-            ASSERT_TRUE(button) << caption;
-            button->click();
-            QApplication::processEvents();
+            ASSERT_TRUE(clickSideBar(window, QString::fromUtf8(caption)));
             EXPECT_EQ(shownForms(window), QStringList{QString::fromUtf8(caption) + QStringLiteral(" - pregled")});
             closeAll(window);
         }
         // The consolidated transports, received and dispatched, also from their side-bar buttons.
         for (const char *caption : {"Primljene zbirne pošiljke", "Otprema zbirnih pošiljki"}) {
-            QToolButton *button = sideBarButton(window, QString::fromUtf8(caption));
-            ASSERT_TRUE(button) << caption;
-            button->click();
-            QApplication::processEvents();
+            ASSERT_TRUE(clickSideBar(window, QString::fromUtf8(caption)));
             EXPECT_TRUE(shownForms(window).contains(QString::fromUtf8(caption) + QStringLiteral(" - pregled")))
                 << str(shownForms(window).join(QLatin1Char('|')));
             closeAll(window);
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // invoice of its kind; the demo invoice's header on both pages and its lines are left as pictures.
 
 #include "menutestsupport.h"
-#include "startuptestsupport.h"
 
 #include "mainwindow.h"
 
@@ -19,14 +18,7 @@ using namespace ncts;
 
 namespace {
 
-QMdiSubWindow *shown(MainWindow &window, const QString &title)
-{
-    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
-        if (!sub->isHidden() && sub->windowTitle() == title) return sub;
-    return nullptr;
-}
-
-class WaybillInvoiceMenuTest : public StartupTest {};
+class WaybillInvoiceMenuTest : public MenuTest {};
 
 TEST_F(WaybillInvoiceMenuTest, EachWaybillInvoiceOpensFromTheMenuAndTheSideBarOnItsDemoInvoice)
 {
@@ -39,19 +31,12 @@ TEST_F(WaybillInvoiceMenuTest, EachWaybillInvoiceOpensFromTheMenuAndTheSideBarOn
         {"adevfakt", "Devizna faktura za AWB pošiljke", "2023-AD-0001", "TK-HAWB-0042", 1, 3},
         {"wdevfakt", "Devizna faktura za vodene pošiljke", "2023-W-0001", "HBL-RIJ-3310", 1, 2},
     };
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1600, 1100);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             const QString caption = QString::fromUtf8(c.caption);
-            QAction *line = menuLine(window, QStringLiteral("Fakturiranje"), caption);
-            ASSERT_TRUE(line) << "the menu line";
-            line->trigger();
-            QApplication::processEvents();
+            ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), caption));
             EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
             QMdiSubWindow *list = shown(window, caption + QStringLiteral(" - pregled"));
             ASSERT_TRUE(list);
@@ -95,18 +80,12 @@ TEST_F(WaybillInvoiceMenuTest, EachWaybillInvoiceOpensFromTheMenuAndTheSideBarOn
             closeAll(window);
             EXPECT_TRUE(shownForms(window).isEmpty());
 
-            QToolButton *button = sideBarButton(window, caption);
-            ASSERT_TRUE(button) << "the side bar's button";
-            button->click();
-            QApplication::processEvents();
+            ASSERT_TRUE(clickSideBar(window, caption));
             EXPECT_EQ(shownForms(window), QStringList{caption + QStringLiteral(" - pregled")});
             closeAll(window);
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    });
 }
 
 } // namespace
