@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,19 @@ protected:
         ASSERT_EQ(button->text(), QStringLiteral("Stavke"));
         button->click();
         QApplication::processEvents();
+    }
+
+    /// Ctrl+N in the list of lines, the service `service` and then the boxes of `typed` typed in
+    /// the line entry form, Ctrl+W; a failure, with the messages shown, when the form stays open.
+    testing::AssertionResult addLine(const char *service, std::initializer_list<std::pair<const char *, QString>> typed = {})
+    {
+        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+        enter("frmdata1", "sifra", QString::fromLatin1(service));
+        for (const auto &[name, value] : typed) enter("frmdata1", name, value);
+        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+        if (window("frmdata1")->isVisible())
+            return testing::AssertionFailure() << "the line " << service << " stays unsaved: " << str(messages.join(QLatin1Char('\n')));
+        return testing::AssertionSuccess();
     }
 
     /// What a pick sees of the lookup list: its grid and its row found, before Enter takes it.

@@ -173,11 +173,7 @@ TEST_P(SdevfaktWindowTest, ThePrintedInvoiceIsBilingualInItsCurrencyAndInKuna)
     page(0);
     stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
-    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
-    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
-    enter("frmdata1", "iznbp", QStringLiteral("200"));
-    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
-    ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    ASSERT_TRUE(addLine("CAR-UVOZ", {{"iznbp", QStringLiteral("200")}}));
     key(grid("frmBrowse1"), Qt::Key_Escape);
     const engine::Cursor *header = doc->session().cursor(QStringLiteral("faktura_z"));
     ASSERT_DOUBLE_EQ(header->value(QStringLiteral("uk_iznfak"))->toNumber(), 250.00) << "200,00 and 25 % VAT";
@@ -209,13 +205,9 @@ TEST_P(SdevfaktWindowTest, TheRecapPrintsOneRowPerRateOfAnExemptionInTheInvoiceC
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
     // The rates of the partial exemption in turn: 13 %, 25 %, 13 %.
     for (const auto &[tariff, net] : {std::pair{"PDV13", "20"}, std::pair{"PDV25", "100"}, std::pair{"PDV13", "40"}}) {
-        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
-        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
-        enter("frmdata1", "por_tar", QString::fromLatin1(tariff));
-        enter("frmdata1", "id_porosl", QStringLiteral("TUZ50"));
-        enter("frmdata1", "iznbp", QString::fromLatin1(net));
-        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
-        ASSERT_FALSE(window("frmdata1")->isVisible()) << tariff << str(messages.join(QLatin1Char('\n')));
+        ASSERT_TRUE(addLine("CAR-UVOZ", {{"por_tar", QString::fromLatin1(tariff)}, {"id_porosl", QStringLiteral("TUZ50")},
+                                         {"iznbp", QString::fromLatin1(net)}}))
+            << tariff;
     }
     key(grid("frmBrowse1"), Qt::Key_Escape);
     const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
@@ -355,13 +347,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAn
     page(0);
     stavke();
     ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
-    for (int i = 0; i < 2; ++i) {
-        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
-        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
-        enter("frmdata1", "iznbp", QStringLiteral("100,05"));
-        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
-        ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(addLine("CAR-UVOZ", {{"iznbp", QStringLiteral("100,05")}}));
     key(grid("frmBrowse1"), Qt::Key_Escape);
     ASSERT_EQ(column(QStringLiteral("SELECT uk_iznfak FROM faktura_z WHERE ozn_dok = '15/2023-D'")), "250,12");
 

@@ -418,13 +418,9 @@ TEST_P(SpedfaktWindowTest, LinesOfOneExemptionWithTwoRatesInTurnPrintOneRecapRow
         const char *net;
     } typed[] = {{"PDV25", "100"}, {"PDV13", "20"}, {"PDV25", "61"}, {"PDV13", "40"}};
     for (const auto &line : typed) {
-        key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
-        enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
-        enter("frmdata1", "por_tar", QString::fromLatin1(line.tariff));
-        enter("frmdata1", "id_porosl", QStringLiteral("TUZ50"));
-        enter("frmdata1", "iznbp", QString::fromLatin1(line.net));
-        key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
-        ASSERT_FALSE(window("frmdata1")->isVisible()) << line.tariff << str(messages.join(QLatin1Char('\n')));
+        ASSERT_TRUE(addLine("CAR-UVOZ", {{"por_tar", QString::fromLatin1(line.tariff)}, {"id_porosl", QStringLiteral("TUZ50")},
+                                         {"iznbp", QString::fromLatin1(line.net)}}))
+            << line.tariff;
     }
     key(grid("frmBrowse1"), Qt::Key_Escape);
     const QString header = QString::fromStdString(field("faktura_z", "uq_id"));
