@@ -18,16 +18,12 @@ using namespace ncts;
 
 namespace {
 
-class DocumentFrameTest : public StartupTest {};
+class DocumentFrameTest : public MenuTest {};
 
 TEST_F(DocumentFrameTest, EveryWindowOfTheBusinessMenusOpensAtItsOwnSize)
 {
-    const FakeG2bModule module;
-    DialogLog dialogs(2);
-    Startup startup(dir.path(), hooks());
     int opened = 0;
-    loop = [&] {
-        MainWindow &window = *startup.mainWindow();
+    inProgram([&](MainWindow &window) {
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();
@@ -61,10 +57,8 @@ TEST_F(DocumentFrameTest, EveryWindowOfTheBusinessMenusOpensAtItsOwnSize)
             }
         }
         EXPECT_TRUE(window.close());
-    };
-    EXPECT_EQ(startup.run(), 0);
+    });
     EXPECT_GE(opened, 14) << "the contracts', shipments' and invoices' windows";
-    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
 }
 
 } // namespace
