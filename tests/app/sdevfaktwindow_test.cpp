@@ -384,6 +384,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAn
             EXPECT_EQ(printed.text.count(QStringLiteral("1.884,54")), 2) << str(printed.text);
         }
         EXPECT_FALSE(printed.text.contains(QStringLiteral("1.884,53")));
+        EXPECT_FALSE(printed.text.contains(QStringLiteral(". ."))) << "the invoice has no dates of supply and payment";
     }
 }
 

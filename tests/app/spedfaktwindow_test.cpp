@@ -431,6 +431,9 @@ TEST_P(SpedfaktWindowTest, LinesOfOneExemptionWithTwoRatesInTurnPrintOneRecapRow
     ASSERT_EQ(page.pages, 1);
     const QStringList printed = pdfTextLines(page.pdf);
     ASSERT_FALSE(printed.isEmpty()) << "pdftotext read nothing back";
+    // Each line's text on its one line above its exemption; the dates the invoice lacks left blank.
+    printtest::compareWithReference(page.pdf, QStringLiteral("spedfakt-rekap"), 1);
+    EXPECT_FALSE(printed.join(QLatin1Char(' ')).contains(QStringLiteral(". ."))) << "no empty date printed as its dots";
 
     const std::vector<RecapRow> recap = recapRows(printed, QStringLiteral("Rekapitulacija PDV"));
     QStringList labels;
