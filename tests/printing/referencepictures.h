@@ -23,8 +23,9 @@ namespace printtest {
 inline const QString kReferenceDir = QStringLiteral(NCTS_SOURCE_DIR "/tests/printing/reference");
 inline constexpr int kReferenceDpi = 50;
 
-/// Alike: same size, and at most 0.2 % of the pixels differ by more than a quarter of the scale
-/// (anti-aliasing may differ by a shade; a moved or missing item changes far more).
+/// Alike: same size, and at most 0.02 % of the pixels (about 48 of an A4 page) differ by more
+/// than a quarter of the scale. The same fonts and rasteriser give the same pixels, so the margin
+/// is only for a shade of anti-aliasing; a small label moved or missing changes more than that.
 inline void expectAlike(const QImage &got, const QImage &want, const QString &name)
 {
     ASSERT_EQ(got.size(), want.size()) << name.toStdString();
@@ -35,7 +36,7 @@ inline void expectAlike(const QImage &got, const QImage &want, const QString &na
         for (int x = 0; x < got.width(); ++x)
             if (std::abs(int(a[x]) - int(b[x])) > 64) ++differing;
     }
-    EXPECT_LE(differing, qint64(got.width()) * got.height() / 500) << name.toStdString() << ": " << differing << " pixels differ";
+    EXPECT_LE(differing, qint64(got.width()) * got.height() / 5000) << name.toStdString() << ": " << differing << " pixels differ";
 }
 
 /// Compares every page of `pdf` with reference/STEM-N.png; `masks` (millimetres on the page) are
