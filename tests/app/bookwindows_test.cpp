@@ -78,9 +78,7 @@ protected:
     {
         CodeListDemoTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *file : {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/registers.rows"})
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(file), &error)) << str(error);
+        ASSERT_TRUE(demoRowsInserted({"demo/shipments.rows", "demo/shipments_awb.rows", "demo/registers.rows"}));
         run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib) VALUES (?, 'Demo Špedicija d.o.o.', '69583062411')"),
             {Value::integer(*conn.nextKey(QStringLiteral("company"), QStringLiteral("uq_id")))});
         auto company = std::make_shared<shell::Company>();

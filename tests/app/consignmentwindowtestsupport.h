@@ -36,9 +36,7 @@ protected:
     {
         CodeListDemoTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments.rows"), &error))
-            << str(error);
+        ASSERT_TRUE(demoRowsInserted({"demo/shipments.rows"}));
         // The partners the consignments name, looked up in the first-generation partner list.
         partner("PODRAVKA", "Podravka d.d.", "INTEREUROPA_ZG", "191", "48000");
         partner("INTEREUROPA_ZG", "Intereuropa d.o.o.", "", "191", "10020");
@@ -84,9 +82,7 @@ protected:
     /// The air-waybill demo consignments beside the received ones.
     void addAirWaybillRows()
     {
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_awb.rows"), &error))
-            << str(error);
+        ASSERT_TRUE(demoRowsInserted({"demo/shipments_awb.rows"}));
     }
     /// The air-waybill export demo consignments after the import ones, with the partners they
     /// name that the fixture's list lacks.
@@ -95,9 +91,7 @@ protected:
         partner("BOSCH_DE", "Robert Bosch GmbH", "", "276", "70839");
         partner("KONZUM", "Konzum plus d.o.o.", "", "191", "10000");
         addAirWaybillRows();
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_awb_export.rows"), &error))
-            << str(error);
+        ASSERT_TRUE(demoRowsInserted({"demo/shipments_awb_export.rows"}));
     }
     forms::StandardFormWidget *window(const char *member) const
     {

@@ -35,9 +35,7 @@ protected:
     {
         CodeListDemoTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : rows_)
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
+        ASSERT_TRUE(demoRowsInserted(rows_));
         shipments::registerShipmentWindows();
     }
     void TearDown() override

@@ -21,9 +21,7 @@ protected:
     {
         CodeListDemoTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/contracts.rows"), &error))
-            << error.toStdString();
+        ASSERT_TRUE(demoRowsInserted({"demo/contracts.rows"}));
         contracts::registerContractWindows();
         // The partners, looked up in their code list (the program's component stands for it
         // with the same row).

@@ -46,9 +46,7 @@ protected:
     {
         ContractWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        for (const char *rows : demoRows)
-            ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(rows), &error)) << str(error);
+        ASSERT_TRUE(demoRowsInserted(demoRows));
         shipments::registerShipmentWindows();
         invoicewindows::registerInvoiceWindows();
     }

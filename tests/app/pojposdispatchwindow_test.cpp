@@ -21,9 +21,7 @@ protected:
         if (HasFatalFailure()) return;
         partner("BOSCH_DE", "Robert Bosch GmbH", "", "276", "70839");
         addAirWaybillRows();
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/shipments_pojpos_iz.rows"), &error))
-            << str(error);
+        ASSERT_TRUE(demoRowsInserted({"demo/shipments_pojpos_iz.rows"}));
         // The held consignment: its warehouse figures beside its own, a consignee other than its
         // importer with a stale snapshot, no forwarder, the goods value in two currencies, the
         // demo scheme, and what the pick leaves behind (volume, ADR, goods-value total).

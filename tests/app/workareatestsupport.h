@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// A data-entry box whose rules keep the record its lookup hands back.
 class RecordBox : public forms::DataEntryBox {
@@ -227,9 +228,17 @@ protected:
     {
         WorkAreaTest::SetUp();
         if (HasFatalFailure()) return;
-        QString error;
-        ASSERT_TRUE(ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QStringLiteral("demo/codelists.rows"), &error))
-            << error.toStdString();
+        ASSERT_TRUE(demoRowsInserted({"demo/codelists.rows"}));
+    }
+    /// Writes the demo rows of `files` (paths under data/, in their order) into the test database.
+    ::testing::AssertionResult demoRowsInserted(const std::vector<const char *> &files)
+    {
+        for (const char *file : files) {
+            QString error;
+            if (!ncts::insertDemoRows(conn, QStringLiteral(NCTS_DATA_DIR), QString::fromLatin1(file), &error))
+                return ::testing::AssertionFailure() << file << ": " << error.toStdString();
+        }
+        return ::testing::AssertionSuccess();
     }
     void TearDown() override
     {
