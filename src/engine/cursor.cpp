@@ -25,7 +25,8 @@ bool atDecimals(double x, int decimals)
     if (decimals < 0 || decimals > 15 || !std::isfinite(x)) return false;
     const double p = kPow10[decimals];
     const double k = std::round(x * p);
-    return std::fabs(k) < 9007199254740992.0 && k / p == x;
+    // At most 15 significant digits, where roundHalfAway leaves such a value as it is.
+    return std::fabs(k) < 1e15 && k / p == x;
 }
 
 /// Whether a number already at `decimals` decimals surely fits N(width, decimals): its integer

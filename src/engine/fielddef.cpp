@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace engine {
 
 int FieldDef::defaultWidth(Type t)
@@ -94,6 +96,19 @@ int fieldIndex(const std::vector<FieldDef> &fields, const QString &name, int hin
     return fieldIndex(fields, name);
 }
 
+namespace {
+
+/// The store's refusal of a number that does not fit its field, in the user's decimal form.
+QString overflow(double r, const FieldDef &field)
+{
+    const QString shown = std::isnan(r)        ? QStringLiteral("NaN")
+                          : !std::isfinite(r) ? (r < 0 ? QStringLiteral("-∞") : QStringLiteral("∞"))
+                                              : QString(shortestDecimal(r)).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QStringLiteral("broj %1 ne stane u polje %2").arg(shown, field.declaration());
+}
+
+} // namespace
+
 std::optional<Value> fitToField(const FieldDef &field, const Value &v, QString *error)
 {
     auto fail = [&](const QString &msg) -> std::optional<Value> {
@@ -113,21 +128,21 @@ std::optional<Value> fitToField(const FieldDef &field, const Value &v, QString *
         if (!v.isNumber()) return fail(QStringLiteral("data type mismatch for field %1").arg(field.name));
         const double r = roundHalfAway(v.toNumber(), field.decimals);
         if (!fitsNumeric(r, field.width, field.decimals))
-            return fail(QStringLiteral("numeric overflow: %1 does not fit %2").arg(shortestDecimal(r), field.declaration()));
+            return fail(overflow(r, field));
         return Value::number(r, field.decimals);
     }
     case Type::Integer: {
         if (!v.isNumber()) return fail(QStringLiteral("data type mismatch for field %1").arg(field.name));
         const double r = roundHalfAway(v.toNumber(), 0);
         if (r > 2147483647.0 || r < -2147483648.0)
-            return fail(QStringLiteral("numeric overflow: %1 does not fit %2").arg(shortestDecimal(r), field.declaration()));
+            return fail(overflow(r, field));
         return Value::integer(std::int64_t(r));
     }
     case Type::Currency: {
         if (!v.isNumber()) return fail(QStringLiteral("data type mismatch for field %1").arg(field.name));
         const double r = roundHalfAway(v.toNumber(), 4);
         if (!fitsNumeric(r, 20, 4))
-            return fail(QStringLiteral("numeric overflow: %1 does not fit %2").arg(shortestDecimal(r), field.declaration()));
+            return fail(overflow(r, field));
         return Value::currency(r);
     }
     case Type::Date:

@@ -225,7 +225,7 @@ QString NumToStr(const Value &tnvalue)
     if (v == 0.0) return QStringLiteral("Zero");
 
     const double whole = std::floor(v);
-    const int hundredths = int(std::llround((v - whole) * 100.0));
+    const int hundredths = v < 1e15 ? int(toUnits(v, 2) % 100) : 0;
     QString words;
     if (whole < 100000000.0) words = wholeWords(std::int64_t(whole));
     if (whole == 0.0) words = QStringLiteral("Zero");

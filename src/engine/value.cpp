@@ -1,7 +1,9 @@
 #include "value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -306,31 +308,15 @@ QString shortestDecimal(double v)
     return QString::fromLatin1(buf, res.ptr - buf);
 }
 
-double roundHalfAway(double v, int decimals)
+namespace {
+
+/// Rounds the unsigned decimal digits `ip`.`fp` half away from zero at `decimals` decimals and
+/// reads the result back as a double.
+double roundDigits(const std::string &ip, const std::string &fp, int decimals, bool neg)
 {
-    if (!std::isfinite(v)) return v;
-    if (decimals < 0) decimals = 0;
-    // Work on the digits of the fixed form derived from the shortest representation, so that
-    // 2.675 (stored as 2.67499999...) rounds as the 2.675 the user typed.
-    if (std::fabs(v) >= 1e17) return v; // no decimals left to round at this magnitude
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc()) return v;
-    std::string s(buf, res.ptr);
-    bool neg = false;
-    if (!s.empty() && s[0] == '-') {
-        neg = true;
-        s.erase(0, 1);
-    }
-    std::string ip = s, fp;
-    if (const auto dot = s.find('.'); dot != std::string::npos) {
-        ip = s.substr(0, dot);
-        fp = s.substr(dot + 1);
-    }
-    if (int(fp.size()) <= decimals) return v;
-    const bool up = fp[std::size_t(decimals)] >= '5';
-    std::string digits = ip + fp.substr(0, std::size_t(decimals));
-    if (up) {
+    std::string digits = ip + fp.substr(0, std::min(fp.size(), std::size_t(decimals)));
+    digits.append(std::size_t(decimals) - std::min(fp.size(), std::size_t(decimals)), '0');
+    if (int(fp.size()) > decimals && fp[std::size_t(decimals)] >= '5') {
         int i = int(digits.size()) - 1;
         while (i >= 0) {
             if (digits[std::size_t(i)] == '9') {
@@ -349,6 +335,69 @@ double roundHalfAway(double v, int decimals)
     double r = 0.0;
     std::from_chars(out.data(), out.data() + out.size(), r);
     return neg ? -r : r;
+}
+
+} // namespace
+
+double roundHalfAway(double v, int decimals)
+{
+    if (!std::isfinite(v)) return v;
+    if (decimals < 0) decimals = 0;
+    const double a = std::fabs(v);
+    if (a >= 1e17) return v; // no decimals left to round at this magnitude
+    if (a >= 1e15) {
+        // Fifteen significant digits would change the integer part here: round from the
+        // shortest decimal form instead, which holds every integer digit.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+        if (res.ec != std::errc()) return v;
+        const std::string s(buf, res.ptr);
+        const auto dot = s.find('.');
+        if (dot == std::string::npos) return v;
+        return roundDigits(s.substr(0, dot), s.substr(dot + 1), decimals, v < 0);
+    }
+    if (a == 0.0) return v;
+    // The value's decimal form at 15 significant digits, the precision a double holds for any
+    // decimal input: 1.13 * 1.5 (1.6949999999999998) reads as 1.69500000000000 and rounds to
+    // 1.70, 2.675 (2.67499999...) as 2.675 -> 2.68, 3300.0000000000005 as 3300. A result whose
+    // exact value has more than 15 significant digits gets the rounding of its 15-digit form
+    // (209165.1449999996 -> 209165.145 -> 209165.15), and an exact tie at the 16th digit goes to
+    // the even 15th digit (1000000000000.125 -> 1000000000000.12).
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.14e", a);
+    if (n <= 0 || n >= int(sizeof buf)) return v;
+    const std::string s(buf, std::size_t(n));
+    const auto e = s.find('e');
+    if (e == std::string::npos) return v;
+    const std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2); // 15 digits
+    const int exponent = std::stoi(s.substr(e + 1));
+    std::string ip, fp;
+    if (exponent >= 15) {
+        ip = mantissa + std::string(std::size_t(exponent) - 14, '0'); // 999999999999999.95 -> 1e15
+    } else if (exponent >= 0) {
+        ip = mantissa.substr(0, std::size_t(exponent) + 1);
+        fp = mantissa.substr(std::size_t(exponent) + 1);
+    } else {
+        ip = "0";
+        fp = std::string(std::size_t(-exponent - 1), '0') + mantissa;
+    }
+    return roundDigits(ip, fp, decimals, v < 0);
+}
+
+std::int64_t toUnits(double v, int decimals)
+{
+    if (!std::isfinite(v)) return 0;
+    if (decimals < 0) decimals = 0;
+    const double r = roundHalfAway(v, decimals);
+    // r is the double nearest a number of `decimals` decimals, so the product lies within an ulp
+    // of that integer.
+    return std::int64_t(std::llround(r * std::pow(10.0, decimals)));
+}
+
+double fromUnits(std::int64_t units, int decimals)
+{
+    // Division is correctly rounded and the powers of ten are exact: the nearest double.
+    return decimals <= 0 ? double(units) : double(units) / std::pow(10.0, decimals);
 }
 
 bool fitsNumeric(double v, int width, int decimals)

@@ -118,9 +118,16 @@ std::optional<bool> equalValues(const Value &a, const Value &b, Exactness exact)
 
 /// Shortest decimal text of a double that reads back as the same double ("2.675", "0.1").
 QString shortestDecimal(double v);
-/// Rounds half away from zero at the given decimals, starting from the shortest decimal form
-/// of the value (2.675 -> 2.68, 1.005 -> 1.01, 2.5125 -> 2.51 at two decimals... see tests).
+/// The one rounding of amounts, rates, weights and stores: half away from zero at the given
+/// decimals, from the value's decimal form at 15 significant digits (1.13 * 1.5 -> 1.70,
+/// 2.675 -> 2.68, 1.005 -> 1.01, 3300.0000000000005 -> 3300). Exact whenever the exact result
+/// has at most 15 significant digits; beyond that it rounds the 15-digit form.
 double roundHalfAway(double v, int decimals);
+/// An amount as whole units of its last decimal (cents at 2), rounded by roundHalfAway; sums of
+/// stored amounts add these.
+std::int64_t toUnits(double v, int decimals);
+/// The amount of `units` whole units of the `decimals`-th decimal, as the nearest double.
+double fromUnits(std::int64_t units, int decimals);
 /// Whether a number already rounded to d decimals fits a field N(w,d) of the legacy engine:
 /// its text with d decimals, sign and decimal point is at most w characters.
 bool fitsNumeric(double v, int width, int decimals);

@@ -22,7 +22,7 @@ QString userWriteError(const QString &detail)
         {{"not null constraint", "not-null constraint"}, "nije upisan obavezan podatak."},
         {{"foreign key constraint"}, "zapis je povezan s drugim podacima."},
         {{"check constraint"}, "podatak nije u dopuštenim granicama."},
-        {{"numeric overflow", "numeric field overflow", "out of range for type"}, "broj je prevelik za svoje polje."},
+        {{"numeric overflow", "numeric field overflow", "out of range for type", "ne stane u polje"}, "broj je prevelik za svoje polje."},
         {{"holds a nul character"}, "tekst sadrži nedopušteni znak NUL."},
     };
     const QString text = detail.toLower();

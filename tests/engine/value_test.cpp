@@ -1,20 +1,71 @@
+#include "engine/fielddef.h"
 #include "engine/value.h"
+
+#include <cmath>
+#include <iomanip>
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-TEST(Rounding, HalfAwayFromZeroFromShortestForm)
+TEST(Rounding, HalfAwayFromZeroAtFifteenSignificantDigits)
 {
     struct Case { double in; int dec; double out; };
     const Case cases[] = {
+        // ties as typed, binary representation below or above the tie
         {2.675, 2, 2.68}, {1.005, 2, 1.01}, {2.5125, 2, 2.51}, {-2.675, 2, -2.68},
         {0.5, 0, 1.0},    {-0.5, 0, -1.0},  {1.5, 0, 2.0},     {2.5, 0, 3.0},
         {9.995, 2, 10.0}, {99.5, 0, 100.0}, {0.125, 2, 0.13},  {1234.5, 2, 1234.5},
-        {0.0001, 2, 0.0}, {1e-7, 4, 0.0},   {123.456789, 4, 123.4568},
+        {0.0001, 2, 0.0}, {1e-7, 4, 0.0},   {123.456789, 4, 123.4568}, {0.0, 2, 0.0},
+        // products whose shortest form lies just below the tie
+        {1.13 * 1.5, 2, 1.70}, {12.35 * 1.5, 2, 18.53}, {-(1.13 * 1.5), 2, -1.70},
+        {1990.0 * 13 / 100.0 * (1.0 - 25 / 100.0), 2, 194.03},
+        // weights that binary products leave a hair off the whole number
+        {2.2 * 1500, 2, 3300.0}, {0.58 * 1500, 2, 870.0}, {1.1 * 300, 2, 330.0},
+        // half a cent at large magnitudes, still within 15 significant digits
+        {12345678901.005, 2, 12345678901.01}, {-99999999999.995, 2, -100000000000.0},
+        {9999999999999.5, 0, 10000000000000.0},
+        // beyond 15 significant digits the 15-digit form decides: its own defined results
+        {27760.94 * 7.53451234, 2, 209165.15}, // exact 209165.1449999996... would give ,14
+        {1000000000000.125, 2, 1000000000000.12}, // an exact tie at the 16th digit goes to even
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(roundHalfAway(c.in, c.dec), c.out) << c.in << " at " << c.dec;
+        EXPECT_EQ(roundHalfAway(c.in, c.dec), c.out) << std::setprecision(17) << c.in << " at " << c.dec;
+    EXPECT_TRUE(std::isnan(roundHalfAway(std::nan(""), 2)));
+}
+
+TEST(Rounding, AmountsAsWholeUnits)
+{
+    struct Case { double in; int dec; std::int64_t units; };
+    const Case cases[] = {
+        {1.13 * 1.5, 2, 170},   {-0.005, 2, -1},      {0.1 + 0.2, 2, 30}, {1234567.891, 3, 1234567891},
+        {-2.675, 2, -268},      {99999999999.99, 2, 9999999999999},       {7.5, 0, 8},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(toUnits(c.in, c.dec), c.units) << std::setprecision(17) << c.in;
+        EXPECT_EQ(fromUnits(c.units, c.dec), roundHalfAway(c.in, c.dec)) << std::setprecision(17) << c.in;
+    }
+}
+
+TEST(Rounding, StoreRefusesWhatDoesNotFitAfterRounding)
+{
+    const FieldDef n52{QStringLiteral("iznos"), Type::Numeric, 5, 2};
+    struct Case { double in; std::optional<double> stored; };
+    const Case cases[] = {
+        {99.994, 99.99}, {99.995, std::nullopt}, {-9.995, std::nullopt}, {-9.994, -9.99},
+        {1.13 * 1.5, 1.70}, {std::nan(""), std::nullopt}, {HUGE_VAL, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        QString why;
+        const auto kept = fitToField(n52, Value::number(c.in), &why);
+        ASSERT_EQ(kept.has_value(), c.stored.has_value()) << c.in;
+        if (kept) {
+            EXPECT_EQ(kept->toNumber(), *c.stored) << c.in;
+        } else {
+            EXPECT_TRUE(why.startsWith(QStringLiteral("broj "))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("ne stane u polje iznos N(5,2)"))) << why.toStdString();
+        }
+    }
 }
 
 TEST(Rounding, FitsNumericField)

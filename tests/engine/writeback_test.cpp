@@ -536,7 +536,7 @@ TEST_P(WritebackTest, ANumberThatDoesNotFitItsColumnFailsTheWholeWrite)
     ASSERT_TRUE(cursor->append());
     set(*cursor, "iznos", Value::number(12345678901.5)); // 14 characters with its decimals
     EXPECT_FALSE(engine::writeCursor(conn, *cursor, *target, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("does not fit"))) << str(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("ne stane u polje"))) << str(error);
     EXPECT_EQ(count(QStringLiteral("zaglavlje")), 0);
     EXPECT_EQ(cursor->pendingRows().size(), 2u);
 

@@ -704,7 +704,7 @@ TEST(DataFormsetFaults, TheUserIsToldWhyAWriteWasRefusedInCroatian)
         {"ERROR: null value in column \"uq_id\" violates not-null constraint", "nije upisan obavezan podatak."},
         {"FOREIGN KEY constraint failed", "zapis je povezan s drugim podacima."},
         {"CHECK constraint failed: kol", "podatak nije u dopuštenim granicama."},
-        {"dfs_line.kol: numeric overflow: 123456789012 does not fit N(10,2)", "broj je prevelik za svoje polje."},
+        {"dfs_line.kol: broj 123456789012 ne stane u polje kol N(10,2)", "broj je prevelik za svoje polje."},
         {"dfs_head: the alias is not open", "promjene nije bilo moguće zapisati."},
         {"", "promjene nije bilo moguće zapisati."},
     };
