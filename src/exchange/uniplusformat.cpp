@@ -1,4 +1,5 @@
 #include "uniplusformat.h"
+#include "engine/value.h"
 
 #include <QStringList>
 
@@ -141,11 +142,9 @@ QString uniplusLine(std::initializer_list<QStringView> fields)
 
 std::int64_t uniplusCents(double amount, double rate)
 {
-    // The stored amounts have two decimals; the product is rounded once, with a margin far below
-    // a cent so that a product such as 0.125 held as 0.12499999 still rounds up.
-    const long double v = static_cast<long double>(amount) * rate * 100.0L;
-    const long double margin = 1e-7L;
-    return static_cast<std::int64_t>(v < 0 ? -std::floor(-v + 0.5L + margin) : std::floor(v + 0.5L + margin));
+    // The same double product and the same rounding as ROUND(amount * rate, 2) of the prints, so
+    // that file and print state one kuna figure per line.
+    return engine::toUnits(amount * rate, 2);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/connection.h"
 #include "engine/textprocs.h"
+#include "engine/value.h"
 #include "pricing/cambiovalute.h"
 
 #include <QSet>
@@ -286,7 +287,7 @@ std::optional<double> UniplusInvoices::rateOf(const Header &header)
     converter.cid_ulval = header.cid;
     converter.setactivelist();
     std::optional<double> rate;
-    if (!converter.brliste.trimmed().isEmpty()) rate = converter.getnormexchgrate();
+    if (!converter.brliste.trimmed().isEmpty()) rate = engine::roundHalfAway(converter.getnormexchgrate(), pricing::kHeldRateDecimals);
     rates_.emplace(std::move(cacheKey), rate);
     return rate;
 }
@@ -301,6 +302,19 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
         result.faults << QStringLiteral("Nema tečajne liste \"%1\" na dan fakture ili prije: faktura %2 od %3, valuta %4.")
                              .arg(settings_.bank, number.toString(), header.datumDok.toString(QStringLiteral("dd.MM.yyyy")),
                                   header.cid.isEmpty() ? header.nid : header.cid);
+        return;
+    }
+    // A line whose total was typed apart from its net and VAT would give the header a total
+    // that its posting lines do not add up to: the invoice is refused, naming the line.
+    for (std::size_t i = header.firstLine; i < header.firstLine + header.lineCount; ++i) {
+        const Line &l = lines_[i];
+        const std::int64_t net = engine::toUnits(l.iznbp, 2), vat = engine::toUnits(l.iznpor, 2);
+        if (engine::toUnits(l.iznos, 2) == net + vat) continue;
+        const auto text = [](double v) { return engine::numberText(v, 2); };
+        result.faults << QStringLiteral("Ukupno stavke nije osnovica + PDV: faktura %1, stavka %2 (%3): %4 + %5, a ukupno %6.")
+                             .arg(number.toString())
+                             .arg(i - header.firstLine + 1)
+                             .arg(engine::rtrim((*l.row)[1].toText()).trimmed(), text(l.iznbp), text(l.iznpor), text(l.iznos));
         return;
     }
     bool wide = false;

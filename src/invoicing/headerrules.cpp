@@ -1,4 +1,5 @@
 #include "headerrules.h"
+#include "engine/value.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ int termDays(const QDate &dvo, const QDate &due)
 
 double amountToPay(double total, double paid)
 {
-    return double(std::llround(total * 100) - std::llround(paid * 100)) / 100.0;
+    return engine::fromUnits(engine::toUnits(total, 2) - engine::toUnits(paid, 2), 2);
 }
 
 QString paymentsText(const QString &current)

@@ -10,7 +10,7 @@ namespace invoicing {
 
 using engine::Value;
 
-qint64 cents(double amount) { return qint64(std::llround(amount * 100.0)); }
+qint64 cents(double amount) { return qint64(engine::toUnits(amount, 2)); }
 
 bool runStep(engine::Connection &conn, const QString &sql, const std::vector<Value> &params, QString *error, int *rowsAffected)
 {

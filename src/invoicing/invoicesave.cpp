@@ -188,6 +188,18 @@ SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const Q
         }
     }
 
+    // A typed total is kept as typed, but the accounting file takes only lines whose total is
+    // their net plus VAT: the user learns it now, not at the month's file.
+    bool totalApart = false;
+    const int net = c->fieldIndex(QStringLiteral("iznbp")), vat = c->fieldIndex(QStringLiteral("iznpor")),
+              total = c->fieldIndex(QStringLiteral("iznos"));
+    if (net >= 0 && vat >= 0 && total >= 0)
+        for (const auto &p : c->pendingRows())
+            if (p.action != PendingAction::Delete
+                && engine::toUnits(c->valueAt(p.recno, total).toNumber(), 2)
+                       != engine::toUnits(c->valueAt(p.recno, net).toNumber(), 2) + engine::toUnits(c->valueAt(p.recno, vat).toNumber(), 2))
+                totalApart = true;
+
     if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
     QString why;
     if (!lockHeader(conn, key, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
@@ -198,6 +210,8 @@ SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const Q
     showStored(conn, headerAlias, key);
     SaveResult result;
     result.ok = true;
+    if (totalApart)
+        result.notices << QStringLiteral("Ukupno stavke nije osnovica + PDV; datoteka za knjigovodstvo neće primiti taj račun.");
     return result;
 }
 

@@ -39,7 +39,7 @@ QStringList requestedKinds(const IssuedInvoiceBookRequest &r)
 Value amount(const Value &centsValue, int sign)
 {
     if (centsValue.isNull()) return Value::null(Type::Numeric);
-    return Value::number(double(std::llround(centsValue.toNumber()) * sign) / 100.0, 2);
+    return Value::number(double(engine::toUnits(centsValue.toNumber(), 0) * sign) / 100.0, 2);
 }
 
 QString textOf(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
@@ -92,7 +92,7 @@ std::optional<std::map<QString, LineSums>> lineSums(engine::Connection &conn, co
     for (const auto &r : rows->rows) {
         LineSums &l = out[textOf(r[0])];
         for (int c = 0; c < kAmounts; ++c)
-            l.cents[std::size_t(c)] = r[std::size_t(1 + c)].isNull() ? 0 : std::llround(r[std::size_t(1 + c)].toNumber());
+            l.cents[std::size_t(c)] = r[std::size_t(1 + c)].isNull() ? 0 : engine::toUnits(r[std::size_t(1 + c)].toNumber(), 0);
         l.rate = r[8];
         l.exemption = r[9];
         l.column = r[10];

@@ -8,6 +8,7 @@
 #include "engine/nadtext.h"
 #include "engine/textprocs.h"
 #include "pricing/recordprovider.h"
+#include "engine/value.h"
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ double numberOf(const CodeRecord &r, const char *name)
     return it == r.end() ? 0 : it->second.toNumber();
 }
 
-double cents(double v) { return double(std::llround(v * 100)) / 100.0; }
+double cents(double v) { return engine::roundHalfAway(v, 2); }
 
 /// The NAD text of a whole record, one "NAME=value" line per field; "=" for none.
 QString nadOf(const CodeRecord &r)

@@ -106,7 +106,7 @@ double InvoicePrintData::nationalRate(const QString &nid, const QString &cid, co
 {
     const pricing::cambiovalute conv = listConverter(nationalBank(), date, {nid, cid}, homeCurrency());
     if (conv.brliste.isEmpty()) return 1.0;
-    return conv.getnormexchgrate();
+    return engine::roundHalfAway(conv.getnormexchgrate(), pricing::kHeldRateDecimals);
 }
 
 QString InvoicePrintData::formsForPosition(const QString &forms, const QString &pozicija)
@@ -140,7 +140,7 @@ bool InvoicePrintData::openprintdata(engine::Connection &conn, engine::DataSessi
         const int nid = engine::fieldIndex(header->fields, QStringLiteral("nid_val"));
         const int cid = engine::fieldIndex(header->fields, QStringLiteral("cid_val"));
         const int date = engine::fieldIndex(header->fields, QStringLiteral("datum_dok"));
-        header->fields.push_back({QStringLiteral("hnbtecaj"), Type::Numeric, 24, 12});
+        header->fields.push_back({QStringLiteral("hnbtecaj"), Type::Numeric, 24, pricing::kHeldRateDecimals});
         for (auto &row : header->rows)
             row.push_back(Value::number(nationalRate(row[std::size_t(nid)].toText(), row[std::size_t(cid)].toText(),
                                                      row[std::size_t(date)].toDate())));

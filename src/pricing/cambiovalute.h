@@ -9,6 +9,10 @@
 
 namespace pricing {
 
+/// Decimals of a rate per unit where an invoice's print and the accounting file use it, so that
+/// both multiply each line by the same double and state the same kuna.
+inline constexpr int kHeldRateDecimals = 12;
+
 /// The currency converter: converts amounts between currencies by the middle rates of one
 /// exchange-rate list, the latest list of a bank dated on or before `datum` (`setactivelist`).
 /// Non-visual; reads `teclist` and `tecaji` at every call and never writes. Shows no message.

@@ -3,6 +3,7 @@
 #include "rulelanguage.h"
 #include "ruletokens.h"
 #include "servicequery.h"
+#include "engine/value.h"
 
 #include <algorithm>
 #include <array>
@@ -174,7 +175,9 @@ double spedugocalc::calcprice()
     const std::optional<Contract> contract = contractByNumber();
     const double lademkg = contract ? contract->lademkg : 0.0;
     const double volkg = contract ? contract->volkg : 0.0;
-    nobrkg = std::max({ninbto, ninlm * lademkg, ninvol * volkg, ninobrkg});
+    // Rounded to the two decimals of the weight fields before any rule reads it, so that
+    // 2.2 lm * 1500 kg/lm is the 3300 kg of the row "#KG# <= 3300", not 3300.0000000000005.
+    nobrkg = engine::roundHalfAway(std::max({ninbto, ninlm * lademkg, ninvol * volkg, ninobrkg}), 2);
 
     double price = 0.0;
     if (contract) {

@@ -1,6 +1,7 @@
 #include "sumfakvripos.h"
 
 #include "engine/memorows.h"
+#include "engine/value.h"
 
 #include <cmath>
 #include <map>
@@ -22,7 +23,7 @@ QString SumFakVriPos(const QString &list1, const QString &list2, const QString &
         for (const auto &row : engine::memoRowsReadDel(*list, fields, delim)) {
             const double amount = row[0].toNumber();
             if (amount == 0.0) continue;
-            cents[row[1].toText()] += qint64(std::llround(amount * 100.0));
+            cents[row[1].toText()] += qint64(engine::toUnits(amount, 2));
         }
     }
     std::vector<std::vector<engine::Value>> rows;

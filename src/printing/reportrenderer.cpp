@@ -3,6 +3,7 @@
 #include "forms/maskedit.h"
 
 #include "engine/cursor.h"
+#include "engine/value.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -300,7 +301,7 @@ bool ReportRenderer::accumulate(int row, QString *error)
             a.units *= pow10(d - a.decimals);
             a.decimals = d;
         }
-        a.units += qint64(std::llround(engine::roundHalfAway(v.toNumber(), a.decimals) * double(pow10(a.decimals))));
+        a.units += qint64(engine::toUnits(v.toNumber(), a.decimals));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "consolidatedtotals.h"
 
 #include "consolidatednumber.h"
+#include "engine/value.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ namespace shipments {
 
 namespace {
 
-qint64 cents(double v) { return qint64(std::llround(v * 100.0)); }
+qint64 cents(double v) { return qint64(engine::toUnits(v, 2)); }
 
 double orZero(const engine::Value &v) { return v.isNull() ? 0.0 : v.toNumber(); }
 

@@ -1,6 +1,7 @@
 #include "shipmentmemo.h"
 
 #include "engine/memorows.h"
+#include "engine/value.h"
 
 #include <cmath>
 
@@ -64,7 +65,7 @@ GoodsValueTotal goodsValueTotal(const std::vector<MemoRow> &rows)
             total.cidVal = cid;
             first = false;
         }
-        if (cid == total.cidVal) cents += std::llround(engine::roundHalfAway(row[0].toNumber(), 2) * 100);
+        if (cid == total.cidVal) cents += engine::toUnits(row[0].toNumber(), 2);
     }
     total.vrijednost = double(cents) / 100;
     return total;

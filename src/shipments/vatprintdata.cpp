@@ -6,6 +6,7 @@
 #include "engine/connection.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "engine/value.h"
 
 #include <cmath>
 #include <map>
@@ -54,7 +55,7 @@ std::optional<ServiceTax> serviceTax(engine::Connection &conn, const QString &co
     return ServiceTax{rows->rows.front()[0].toText().trimmed(), rows->rows.front()[1].toText().trimmed()};
 }
 
-std::int64_t cents(double v) { return std::llround(engine::roundHalfAway(v, 2) * 100); }
+std::int64_t cents(double v) { return engine::toUnits(v, 2); }
 
 } // namespace
 

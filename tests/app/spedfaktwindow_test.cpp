@@ -150,6 +150,48 @@ TEST_P(SpedfaktWindowTest, ANewInvoicePicksAConsignmentTakesItsCostLinesAndIsPri
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
 }
 
+TEST_P(SpedfaktWindowTest, ALineTypedByKeysIsExactToTheCentAndATotalTypedApartIsNamedAtItsSave)
+{
+    open("spedfakt");
+    newHeader(QStringLiteral("5/2023"));
+    enter("frmData", "id_kupca", QStringLiteral("PODRAVKA"));
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << messages.join("\n").toStdString();
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent = (SELECT uq_id FROM faktura_z WHERE ozn_dok = '5/2023')");
+    const std::string before = stored(lines);
+
+    // 1,13 × 1,50 is 1,695 exactly (1.6949999999999998 in binary): the line shows and stores 1,70.
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    enter("frmdata1", "cijena", QStringLiteral("1,13"));
+    enter("frmdata1", "kolicina", QStringLiteral("1,50"));
+    EXPECT_DOUBLE_EQ(number("faktura_s", "iznbp"), 1.70);
+    box("frmdata1", "tekst")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(text("frmdata1", "iznbp"), "1,70") << "the net as shown once the focus has left it";
+    EXPECT_EQ(text("frmdata1", "iznpor"), "0,43") << "25 % of 1,70 is 0,425";
+    EXPECT_EQ(text("frmdata1", "iznos"), "2,13");
+    messages.clear();
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(window("frmdata1")->isVisible()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(stored(lines + QStringLiteral(" AND iznbp = 1.70 AND iznpor = 0.43 AND iznos = 2.13")), "1");
+
+    // A total typed apart from net and VAT is kept, and its save says that the accounting file
+    // will not take the invoice.
+    key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+    enter("frmdata1", "sifra", QStringLiteral("CAR-UVOZ"));
+    enter("frmdata1", "cijena", QStringLiteral("10"));
+    enter("frmdata1", "kolicina", QStringLiteral("1"));
+    enter("frmdata1", "iznos", QStringLiteral("13,00"));
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(window("frmdata1")->isVisible()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("Ukupno stavke nije osnovica + PDV; datoteka za knjigovodstvo neće primiti taj račun.")))
+        << messages.join("\n").toStdString();
+    EXPECT_EQ(stored(lines + QStringLiteral(" AND iznbp = 10 AND iznpor = 2.50 AND iznos = 13")), "1");
+    EXPECT_NE(stored(lines), before);
+}
+
 TEST_P(SpedfaktWindowTest, ANumberAnotherInvoiceHoldsIsRefusedAndTheTypingKept)
 {
     open("spedfakt");

@@ -200,6 +200,11 @@ TEST_P(UniplusFileTest, FaultsLeaveNoNewFileAndAnOlderOneUnchanged)
     line(noList, "X", "SK1", "", 0, 10, 0);
     const QString wide = invoice("SPEDFAKT", QStringLiteral("W-1"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
     line(wide, "X", "", "", 0, 9999999999.99, 0); // 13 characters
+    // A second line whose total was typed apart from its net and VAT: 100,00 + 25,00 stored as 130,00.
+    const QString apart = invoice("SPEDFAKT", QStringLiteral("T-1"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
+    line(apart, "X", "SK1", "", 25, 10, 2.5);
+    add("faktura_s", {{"id_parent", txt(apart)}, {"sifra", txt("PRIJEVOZ")}, {"sch_knj", txt("SK1")}, {"por_stopa", num(25)},
+                      {"iznbp", num(100)}, {"iznpor", num(25)}, {"iznos", num(130)}});
 
     exchange::UniplusFile file(conn);
     struct Case {
@@ -210,6 +215,7 @@ TEST_P(UniplusFileTest, FaultsLeaveNoNewFileAndAnOlderOneUnchanged)
     const std::vector<Case> cases{
         {{doc("SPEDFAKT", good), doc("SDEVFAKT", noList)}, {}, "faktura EU-1 od 01.06.2009, valuta EUR"},
         {{doc("SPEDFAKT", wide)}, {}, "faktura W-1, polje x_iznos"},
+        {{doc("SPEDFAKT", good), doc("SPEDFAKT", apart)}, {}, "Ukupno stavke nije osnovica + PDV: faktura T-1, stavka 2 (PRIJEVOZ): 100,00 + 25,00, a ukupno 130,00."},
         {{doc("SPEDFAKT", good)}, [](int, int) { return false; }, "prekinuto"},
     };
     for (const Case &c : cases) {

@@ -3,6 +3,7 @@
 // tax kind.
 
 #include "invoicing/lineamounts.h"
+#include "invoicing/linerules.h"
 
 #include <gtest/gtest.h>
 
@@ -71,3 +72,56 @@ TEST(LineAmounts, ExemptionRowOfATaxKind)
 }
 
 } // namespace
+
+namespace grid {
+
+/// n / d rounded half away from zero, in integers.
+qint64 divided(qint64 n, qint64 d)
+{
+    const qint64 q = (n < 0 ? -n : n) / d, r = (n < 0 ? -n : n) % d;
+    const qint64 away = q + (2 * r >= d ? 1 : 0);
+    return n < 0 ? -away : away;
+}
+
+} // namespace grid
+
+TEST(LineAmounts, EveryPriceTimesQuantityOfTheGridIsTheExactCent)
+{
+    // Every price and quantity 0,01 … 4,00 through the line's own rules, against the product
+    // the test computes in whole hundredths.
+    invoicing::LineFields f;
+    invoicing::LineRules rules(f, {}, {}, {});
+    int wrong = 0;
+    QString first;
+    for (qint64 p = 1; p <= 400; ++p)
+        for (qint64 q = 1; q <= 400; ++q) {
+            f.cijena = double(p) / 100;
+            f.kolicina = double(q) / 100;
+            rules.quantity();
+            const qint64 expected = grid::divided(p * q, 100);
+            if (c(f.iznbp) != expected || c(f.iznos) != expected) {
+                if (!wrong++) first = QStringLiteral("%1 × %2 gave %3").arg(f.cijena).arg(f.kolicina).arg(f.iznbp, 0, 'f', 2);
+            }
+        }
+    EXPECT_EQ(wrong, 0) << "first: " << first.toStdString();
+}
+
+TEST(LineAmounts, EveryNetOfTheGridHasTheExactTaxAtEachRateAndExemption)
+{
+    // Nets −2.000,00 … 2.000,00 at the demo's VAT rates and exemptions and two partial ones,
+    // against net × rate × (100 − exemption) / 10000 in whole cents.
+    struct RateCase { int rate, exemption; };
+    const RateCase rates[] = {{25, 0}, {13, 0}, {10, 0}, {0, 0}, {25, 100}, {25, 50}, {13, 50}, {13, 25}, {5, 10}};
+    for (const RateCase &r : rates) {
+        int wrong = 0;
+        QString first;
+        for (qint64 n = -200000; n <= 200000; ++n) {
+            const auto a = lineAmounts(double(n) / 100, r.rate, r.exemption);
+            ASSERT_TRUE(a) << n;
+            const qint64 tax = grid::divided(n * r.rate * (100 - r.exemption), 10000);
+            if (c(a->iznbp) != n || c(a->iznpor) != tax || c(a->iznos) != n + tax)
+                if (!wrong++) first = QStringLiteral("net %1 gave %2").arg(a->iznbp, 0, 'f', 2).arg(a->iznpor, 0, 'f', 2);
+        }
+        EXPECT_EQ(wrong, 0) << r.rate << " % less " << r.exemption << " %: first " << first.toStdString();
+    }
+}

@@ -135,6 +135,42 @@ TEST_P(ContractsTest, CalcpricePricesFromTheFirstHoldingColumnAndRow)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(ContractsTest, ABandEdgeAtAWeightProductIsTheBandTheHandComputationGives)
+{
+    // 1500 kg per loading metre and 300 kg per cubic metre; the bands end at 870 and 3300 kg.
+    // 2,2 × 1500 is 3300.0000000000005 in binary and 0,58 × 1500 is 869.9999999999999: the
+    // chargeable weight has the two decimals of the weight fields before any rule reads it.
+    const engine::Value c = contract("U-GRANICA", "GRANICA", "", "EUR", "978", 1500, 300);
+    const engine::Value i = item(c, "Prijevoz");
+    column(i, "01", "PRIJEVOZ", ".T.");
+    matrixRow(i, "#KG# < 870", "#IZNOS#", {100});
+    matrixRow(i, "#KG# >= 870 AND #KG# <= 3300", "#IZNOS#", {200});
+    matrixRow(i, "#KG# > 3300", "#IZNOS#", {300});
+    struct Edge {
+        const char *what;
+        double bto, lm, vol;
+        double chargeable, price;
+    };
+    const Edge cases[] = {
+        {"2,2 lm at the upper edge", 0, 2.2, 0, 3300, 200},
+        {"0,58 lm at the lower edge", 0, 0.58, 0, 870, 200},
+        {"a gross of exactly 3300,00", 3300.00, 0, 0, 3300, 200},
+        {"3300,01 is the next band", 3300.01, 0, 0, 3300.01, 300},
+        {"1,1 m³ × 300 is exact in binary", 0, 0, 1.1, 330, 100},
+    };
+    for (const Edge &e : cases) {
+        spedugocalc calc;
+        calc.ozn_ugo = QStringLiteral("U-GRANICA");
+        calc.sif_sta = QStringLiteral("PRIJEVOZ");
+        calc.ninbto = e.bto;
+        calc.ninlm = e.lm;
+        calc.ninvol = e.vol;
+        EXPECT_EQ(calc.calcprice(), e.price) << e.what;
+        EXPECT_EQ(calc.nobrkg, e.chargeable) << e.what;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(ContractsTest, ARuleReadsTheCellOfThePreviousPriceOfTheSameCalculator)
 {
     spedugocalc calc;
