@@ -266,9 +266,14 @@ bool DataEntryBox::writeControlSource()
         refusal_ = base::entryRefusal(def, text(), std::nullopt);
         return false;
     }
+    const Value v = value();
+    if (lnegativerefused && v.isNumber() && v.toNumber() < 0) {
+        unwritten_ = true;
+        refusal_ = QStringLiteral("%1: Vrijednost ne smije biti negativna.").arg(def.name.toUpper());
+        return false;
+    }
     unwritten_ = false;
     refusal_.clear();
-    const Value v = value();
     if (!c) {
         if (StandardForm *f = form(); f && alias.compare(QLatin1String("thisform"), Qt::CaseInsensitive) == 0)
             f->properties().setValue(boundField(), v);

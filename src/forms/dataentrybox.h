@@ -61,6 +61,9 @@ public:
     QString cconvertcodes;
     int ninsertpoint = 0;
     bool selectonentry = false;
+    /// A typed number below 0 is refused (red, the save refused as for any red box); a stored
+    /// one is shown and kept as it is.
+    bool lnegativerefused = false;
 
     /// The bound field: "alias.field", "data!table.field"; empty for none.
     void setControlSource(const QString &source) { controlSource_ = source; }

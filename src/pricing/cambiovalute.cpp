@@ -22,13 +22,27 @@ bool codeMatches(const QString &a, const QString &b)
 
 cambiovalute::cambiovalute() : datum(QDate::currentDate()) {}
 
-void cambiovalute::setactivelist()
+void cambiovalute::clearList()
 {
     brliste.clear();
     id_liste.clear();
     nid_val.clear();
     cid_val.clear();
     listKey_ = Value();
+}
+
+void cambiovalute::takeList(const std::vector<Value> &row)
+{
+    listKey_ = row[0];
+    id_liste = keyText(row[0]);
+    brliste = textAt(row, 1);
+    nid_val = textAt(row, 2);
+    cid_val = textAt(row, 3);
+}
+
+void cambiovalute::setactivelist()
+{
+    clearList();
 
     const QString bank = engine::rtrim(id_banke);
     if (!isSearchableCode(bank)) return;
@@ -59,12 +73,53 @@ void cambiovalute::setactivelist()
                              bankParams);
         if (!lists || lists->rows.empty()) return;
     }
-    const auto &row = lists->rows.front();
-    listKey_ = row[0];
-    id_liste = keyText(row[0]);
-    brliste = textAt(row, 1);
-    nid_val = textAt(row, 2);
-    cid_val = textAt(row, 3);
+    takeList(lists->rows.front());
+}
+
+bool cambiovalute::setlistholdingcurrencies()
+{
+    clearList();
+
+    const QString bank = engine::rtrim(id_banke);
+    if (!isSearchableCode(bank)) return false;
+    const bool anyBank = bank.trimmed().isEmpty();
+    const QString bankCondition = anyBank ? QString() : QStringLiteral(" AND id_banke = ?");
+    std::vector<Value> bankParams;
+    if (!anyBank) bankParams.push_back(Value::text(bank));
+
+    // The dated lists newest first, then the undated ones, each date's lists in stored order.
+    std::vector<std::vector<Value>> candidates;
+    if (datum.isValid()) {
+        std::vector<Value> params{Value::date(datum)};
+        params.insert(params.end(), bankParams.begin(), bankParams.end());
+        const auto dated = serviceQuery(kService,
+                                        QStringLiteral("SELECT uq_id, brliste, nid_val, cid_val FROM teclist WHERE datum <= ?%1 "
+                                                       "ORDER BY datum DESC, uq_id")
+                                            .arg(bankCondition),
+                                        params);
+        if (!dated) return false;
+        candidates = dated->rows;
+    }
+    const auto undated = serviceQuery(
+        kService,
+        QStringLiteral("SELECT uq_id, brliste, nid_val, cid_val FROM teclist WHERE datum IS NULL%1 ORDER BY uq_id").arg(bankCondition),
+        bankParams);
+    if (!undated) return false;
+    candidates.insert(candidates.end(), undated->rows.begin(), undated->rows.end());
+
+    const bool same =
+        engine::rtrim(nid_ulval) == engine::rtrim(nid_izlval) && engine::rtrim(cid_ulval) == engine::rtrim(cid_izlval);
+    for (const auto &row : candidates) {
+        takeList(row);
+        if (same || (holds(nid_ulval, cid_ulval) && holds(nid_izlval, cid_izlval))) return true;
+    }
+    clearList();
+    return false;
+}
+
+bool cambiovalute::holds(const QString &nid, const QString &cid) const
+{
+    return isBase(nid, cid) || rateOf(nid, cid).has_value();
 }
 
 std::optional<cambiovalute::Rate> cambiovalute::rateOf(const QString &nid, const QString &cid) const

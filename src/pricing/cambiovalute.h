@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace pricing {
 
@@ -38,6 +39,13 @@ public:
     /// codes; all four become empty when no list qualifies.
     void setactivelist();
 
+    /// The cost calculation of consignments picks its list so that no price turns into a silent
+    /// 0: among the lists `setactivelist` would look at (bank, on or before `datum`, an undated
+    /// list last), the newest that holds the input and the output currency (each the list's base
+    /// currency or a rate row of it that can convert), the first in stored order on its date.
+    /// Sets the same outputs as `setactivelist`; all empty, and false, when no list holds both.
+    bool setlistholdingcurrencies();
+
     /// The amount converted from the input to the output currency; 0 without an active list or
     /// without a rate row the conversion needs. Not rounded.
     double calcvalue(double amount) const;
@@ -57,6 +65,10 @@ private:
     /// row whose rate or unit is 0 cannot convert and counts as not there.
     std::optional<Rate> rateOf(const QString &nid, const QString &cid) const;
     bool isBase(const QString &nid, const QString &cid) const;
+    /// Whether the active list holds the currency: as its base or by a rate row that converts.
+    bool holds(const QString &nid, const QString &cid) const;
+    void clearList();
+    void takeList(const std::vector<engine::Value> &row);
 
     engine::Value listKey_; ///< the active list's key as stored; null without an active list
 };

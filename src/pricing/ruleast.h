@@ -21,16 +21,28 @@ enum class Op {
 /// The operator as a rule writer spells it, for the reasons.
 QString opText(Op op);
 
+struct Node;
+
+/// A further operand of a chain with the operator before it.
+struct ChainLink {
+    Op op = Op::Add;
+    int pos = 0; ///< the operator's place
+    std::unique_ptr<Node> operand;
+};
+
 struct Node {
-    enum class Kind { Literal, Name, Unary, Binary };
+    /// A run of operators of one precedence ("a OR b OR c", "1 + 2 - 3") is one Chain node
+    /// whose operands are applied from the left: neither its depth nor the work of evaluating
+    /// or freeing it grows with the length of the run.
+    enum class Kind { Literal, Name, Unary, Chain };
     Kind kind = Kind::Literal;
     int pos = 0;         ///< 0-based position in the replaced text
     int height = 1;      ///< levels of the tree below and including this node
     RuleValue literal;   ///< Literal
     QString name;        ///< Name
-    Op op = Op::Add;     ///< Unary, Binary
-    std::unique_ptr<Node> left;  ///< Unary: the operand
-    std::unique_ptr<Node> right;
+    Op op = Op::Add;     ///< Unary
+    std::unique_ptr<Node> left;   ///< Unary: the operand; Chain: the first operand
+    std::vector<ChainLink> links; ///< Chain: the further operands in order
 };
 
 /// A parse: the tree, or the failure with its place in the replaced text.
@@ -41,8 +53,9 @@ struct Parsed {
     QString reason;
 };
 
-/// The deepest a rule may nest (parentheses, signs, NOT, or a chain of operators): deeper texts
-/// fail, so neither parsing nor evaluating one can exhaust the stack.
+/// The deepest a rule may nest (parentheses, signs, NOT, operators of different precedence):
+/// deeper texts fail, so neither parsing nor evaluating one can exhaust the stack. A long run
+/// of one precedence is no nesting.
 inline constexpr int kMaxRuleNesting = 500;
 
 /// Parses a replaced text (tokens already turned into names) by the rule language's grammar.

@@ -36,7 +36,13 @@ Evaluated typeFailure(const Node &n, const RuleValue &a)
                    QStringLiteral("Operator \"%1\" ne prima vrijednost vrste %2").arg(opText(n.op), ruleKindName(a.kind)));
 }
 
-Evaluated typeFailure(const Node &n, const RuleValue &a, const RuleValue &b)
+/// An operator of a chain with its place.
+struct OpAt {
+    Op op;
+    int pos;
+};
+
+Evaluated typeFailure(const OpAt &n, const RuleValue &a, const RuleValue &b)
 {
     return failure(RuleFault::Type, n.pos,
                    QStringLiteral("Operator \"%1\" ne prima vrijednosti vrsta %2 i %3")
@@ -51,7 +57,7 @@ QString overRightLength(const QString &left, const QString &right)
     return left + QString(right.size() - left.size(), QLatin1Char(' '));
 }
 
-Evaluated compare(const Node &n, const RuleValue &a, const RuleValue &b)
+Evaluated compare(const OpAt &n, const RuleValue &a, const RuleValue &b)
 {
     if (a.kind != b.kind) return typeFailure(n, a, b);
     const Op op = n.op;
@@ -85,7 +91,7 @@ Evaluated compare(const Node &n, const RuleValue &a, const RuleValue &b)
     return valueOf(RuleValue::ofLogical(r));
 }
 
-Evaluated binaryValue(const Node &n, const RuleValue &a, const RuleValue &b)
+Evaluated binaryValue(const OpAt &n, const RuleValue &a, const RuleValue &b)
 {
     switch (n.op) {
     case Op::Add:
@@ -134,12 +140,16 @@ public:
             if (!a.value.isNumber()) return typeFailure(n, a.value);
             return valueOf(RuleValue::ofNumber(n.op == Op::Neg ? -a.value.number : a.value.number));
         }
-        case Node::Kind::Binary: {
+        case Node::Kind::Chain: {
+            // Applied from the left, one operand after the other, in a loop.
             Evaluated a = eval(*n.left);
-            if (a.fault != RuleFault::None) return a;
-            Evaluated b = eval(*n.right);
-            if (b.fault != RuleFault::None) return b;
-            return binaryValue(n, a.value, b.value);
+            for (const ChainLink &link : n.links) {
+                if (a.fault != RuleFault::None) return a;
+                Evaluated b = eval(*link.operand);
+                if (b.fault != RuleFault::None) return b;
+                a = binaryValue(OpAt{link.op, link.pos}, a.value, b.value);
+            }
+            return a;
         }
         }
         return failure(RuleFault::Syntax, n.pos, QString());

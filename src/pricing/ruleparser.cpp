@@ -263,16 +263,34 @@ private:
             fail(RuleFault::Syntax, n.pos, QStringLiteral("Izraz je preduboko složen"));
     }
 
-    NodeP binary(Op op, int pos, NodeP l, NodeP r)
+    using Next = NodeP (Parser::*)();
+    using OpOf = std::optional<Op> (*)(Tk);
+
+    /// Operands of one precedence joined by its operators, as one chain node (the operand
+    /// itself when no operator follows it).
+    NodeP chain(Next next, OpOf opOf)
     {
-        auto n = std::make_unique<Node>();
-        n->height = 1 + std::max(l ? l->height : 0, r ? r->height : 0);
+        NodeP first = (this->*next)();
+        NodeP n;
+        while (!failed()) {
+            const std::optional<Op> op = opOf(cur_.kind);
+            if (!op) break;
+            const int pos = cur_.pos;
+            advance();
+            NodeP r = (this->*next)();
+            if (failed()) break;
+            if (!n) {
+                n = std::make_unique<Node>();
+                n->kind = Node::Kind::Chain;
+                n->pos = pos;
+                n->height = 1 + first->height;
+                n->left = std::move(first);
+            }
+            n->height = std::max(n->height, 1 + r->height);
+            n->links.push_back({*op, pos, std::move(r)});
+        }
+        if (!n) return first;
         checkHeight(*n);
-        n->kind = Node::Kind::Binary;
-        n->op = op;
-        n->pos = pos;
-        n->left = std::move(l);
-        n->right = std::move(r);
         return n;
     }
 
@@ -288,29 +306,24 @@ private:
         return n;
     }
 
-    NodeP orExpr()
+    static std::optional<Op> orOp(Tk k) { return k == Tk::Or ? std::optional<Op>(Op::Or) : std::nullopt; }
+    static std::optional<Op> andOp(Tk k) { return k == Tk::And ? std::optional<Op>(Op::And) : std::nullopt; }
+    static std::optional<Op> additiveOp(Tk k)
     {
-        NodeP l = andExpr();
-        while (!failed() && cur_.kind == Tk::Or) {
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = andExpr();
-            l = binary(Op::Or, pos, std::move(l), std::move(r));
-        }
-        return l;
+        if (k == Tk::Plus) return Op::Add;
+        if (k == Tk::Minus) return Op::Sub;
+        return std::nullopt;
     }
+    static std::optional<Op> multiplicativeOp(Tk k)
+    {
+        if (k == Tk::Star) return Op::Mul;
+        if (k == Tk::Slash) return Op::Div;
+        return std::nullopt;
+    }
+    static std::optional<Op> powerOp(Tk k) { return k == Tk::Caret ? std::optional<Op>(Op::Pow) : std::nullopt; }
 
-    NodeP andExpr()
-    {
-        NodeP l = notExpr();
-        while (!failed() && cur_.kind == Tk::And) {
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = notExpr();
-            l = binary(Op::And, pos, std::move(l), std::move(r));
-        }
-        return l;
-    }
+    NodeP orExpr() { return chain(&Parser::andExpr, &Parser::orOp); }
+    NodeP andExpr() { return chain(&Parser::notExpr, &Parser::andOp); }
 
     NodeP notExpr()
     {
@@ -338,58 +351,11 @@ private:
         }
     }
 
-    NodeP comparison()
-    {
-        NodeP l = additive();
-        while (!failed()) {
-            const auto op = comparisonOp(cur_.kind);
-            if (!op) break;
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = additive();
-            l = binary(*op, pos, std::move(l), std::move(r));
-        }
-        return l;
-    }
-
-    NodeP additive()
-    {
-        NodeP l = multiplicative();
-        while (!failed() && (cur_.kind == Tk::Plus || cur_.kind == Tk::Minus)) {
-            const Op op = cur_.kind == Tk::Plus ? Op::Add : Op::Sub;
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = multiplicative();
-            l = binary(op, pos, std::move(l), std::move(r));
-        }
-        return l;
-    }
-
-    NodeP multiplicative()
-    {
-        NodeP l = power();
-        while (!failed() && (cur_.kind == Tk::Star || cur_.kind == Tk::Slash)) {
-            const Op op = cur_.kind == Tk::Star ? Op::Mul : Op::Div;
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = power();
-            l = binary(op, pos, std::move(l), std::move(r));
-        }
-        return l;
-    }
-
+    NodeP comparison() { return chain(&Parser::additive, &Parser::comparisonOp); }
+    NodeP additive() { return chain(&Parser::multiplicative, &Parser::additiveOp); }
+    NodeP multiplicative() { return chain(&Parser::power, &Parser::multiplicativeOp); }
     // Powers group from the left, as every other operator of the language does: 2 ^ 3 ^ 2 is 64.
-    NodeP power()
-    {
-        NodeP l = signedPrimary();
-        while (!failed() && cur_.kind == Tk::Caret) {
-            const int pos = cur_.pos;
-            advance();
-            NodeP r = signedPrimary();
-            l = binary(Op::Pow, pos, std::move(l), std::move(r));
-        }
-        return l;
-    }
+    NodeP power() { return chain(&Parser::signedPrimary, &Parser::powerOp); }
 
     // Unary minus and plus bind more strongly than "^": -2 ^ 2 is 4.
     NodeP signedPrimary()

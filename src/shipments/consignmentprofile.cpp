@@ -21,6 +21,18 @@ QString ConsignmentProfile::transportFilter() const
     return terms.join(QStringLiteral(" OR "));
 }
 
+bool refusesNegative(const QString &field)
+{
+    static const QStringList quantities{QStringLiteral("brutto"),           QStringLiteral("sklbrutto"),
+                                        QStringLiteral("brkoleta"),         QStringLiteral("sklbrkol"),
+                                        QStringLiteral("obr_kg"),           QStringLiteral("lade_m"),
+                                        QStringLiteral("volumen"),          QStringLiteral("prijavljeno_koleta"),
+                                        QStringLiteral("prijavljeno_brutto"), QStringLiteral("pristiglo_koleta"),
+                                        QStringLiteral("pristiglo_brutto")};
+    const QString name = field.section(QLatin1Char('.'), -1).trimmed();
+    return quantities.contains(name, Qt::CaseInsensitive);
+}
+
 QString ConsignmentProfile::captionOf(const QString &source, const QString &fallback) const
 {
     for (const auto &[box, caption] : captions)
@@ -73,6 +85,7 @@ const ConsignmentProfile &consignmentsProfile()
         p.multiform = false;
         p.idSource = QStringLiteral("zbpos_z.zbirpos_id");
         p.passesGoodsValue = false;
+        p.movesConsolidatedTotals = true;
         p.printForms = QStringLiteral("POJEDOBAVPRIS");
         p.vatPrintForms = {};
         return p;

@@ -74,6 +74,9 @@ struct ConsignmentProfile {
     /// With `newPairConsignments`, the declared count starts so too; false: only the arrived
     /// (dispatched) one.
     bool newPairDeclares = true;
+    /// A save moves the totals of the consolidated transports the consignment is stored in by
+    /// its change, in the save's transaction, as the consolidated windows do.
+    bool movesConsolidatedTotals = false;
     /// Fields the save copies, in order, before the stamps.
     std::vector<FieldCopy> saveCopies;
     /// The importer fills the consignee and the importer's own forwarder.
@@ -117,6 +120,10 @@ struct ConsignmentProfile {
 /// the border, the 3-character forwarder prefix and the declared figures the cost calculation
 /// prices by.
 void setAirWaybillHeader(ConsignmentProfile &profile);
+
+/// Whether a field of a consignment or of its transport row ("brutto", "zbpos_z.sklbrkol") is
+/// a weight, a volume, loading metres or packages: its box refuses a typed negative value.
+bool refusesNegative(const QString &field);
 /// The copies from the header into the consignment that the air-waybill invoices read: MAWB,
 /// HAWB and the declaration's number, date, office and its snapshot.
 std::vector<FieldCopy> airWaybillReferenceCopies();

@@ -31,6 +31,13 @@ bool same(const QString &a, const QString &b) { return a.trimmed().compare(b.tri
 
 Value keyOf(const engine::Cursor *c) { return c && !c->eof() ? *c->value(QStringLiteral("uq_id")) : Value::null(); }
 
+/// The width of a field of the cursor; 0 when it has none.
+int fieldWidth(const engine::Cursor &c, const QString &field)
+{
+    const int f = c.fieldIndex(field);
+    return f >= 0 ? c.fields().at(std::size_t(f)).width : 0;
+}
+
 double numberOf(const engine::Cursor &c, const char *field)
 {
     const std::optional<Value> v = c.value(QString::fromLatin1(field));
@@ -155,7 +162,15 @@ bool ConsolidatedFormset::afteraddbeforesuccess(const QString &alias)
         reportError(QStringLiteral("Nova pošiljka nije dodana: %1").arg(error));
         return false;
     }
-    const QString id = consolidatedNumber(position, *highest + 1);
+    // A number wider than its field is never cut (a cut one would repeat for every consignment):
+    // the number stays empty and the user is told, as when the sequence runs out.
+    QString id = consolidatedNumber(position, *highest + 1);
+    const int width = fieldWidth(*consignment, QStringLiteral("id_pojpos"));
+    QString tooWide;
+    if (width > 0 && id.size() > width) {
+        tooWide = consolidatedNumberTooWide(id);
+        id.clear();
+    }
     bool ok = consignment->replace(QStringLiteral("id_pojpos"), Value::text(id), &error);
     // A received consignment takes the declaration's office, text, control number and date
     // from the transport; a dispatched one takes nothing but its number.
@@ -168,7 +183,9 @@ bool ConsolidatedFormset::afteraddbeforesuccess(const QString &alias)
     }
     proposedId_ = id;
     proposedFor_ = keyOf(consignment);
-    if (id.isEmpty())
+    if (!tooWide.isEmpty())
+        notice(tooWide, true);
+    else if (id.isEmpty())
         notice(QStringLiteral("Prijevoz već ima %1 pošiljki: upišite broj pošiljke.").arg(kMaxConsolidatedSequence), true);
     return true;
 }
@@ -239,6 +256,7 @@ bool ConsolidatedFormset::saveConsignment(const std::function<bool(QString *erro
     save.position = header->value(QStringLiteral("pozicija"))->toText();
     save.id = engine::rtrim(consignment->value(QStringLiteral("id_pojpos"))->toText());
     save.idProposed = !proposedId_.isEmpty() && save.id == proposedId_ && save.consignmentKey == proposedFor_;
+    save.idWidth = fieldWidth(*consignment, QStringLiteral("id_pojpos"));
     save.quantities = {numberOf(*consignment, "brutto"), numberOf(*consignment, "brkoleta"), numberOf(*consignment, "sklbrutto"),
                        numberOf(*consignment, "sklbrkol")};
     const ConsolidatedSaveResult result =

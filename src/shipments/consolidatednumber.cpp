@@ -20,6 +20,11 @@ QString consolidatedNumber(const QString &position, int sequence)
     return position.trimmed() + QLatin1Char('/') + QStringLiteral("%1").arg(sequence, 2);
 }
 
+QString consolidatedNumberTooWide(const QString &number)
+{
+    return QStringLiteral("Broj pošiljke %1 ne stane u polje: skratite poziciju prijevoza.").arg(number);
+}
+
 int consolidatedSequenceOf(const QString &position, const QString &id)
 {
     const QString prefix = position.trimmed() + QLatin1Char('/');

@@ -17,6 +17,10 @@ inline constexpr int kMaxConsolidatedSequence = 99;
 /// characters ("517/ 1", "517/10"); empty when the sequence does not fit (below 1 or above 99).
 QString consolidatedNumber(const QString &position, int sequence);
 
+/// The notice for a composed number wider than the field it would be stored in: the number is
+/// never cut to fit, the user shortens the position.
+QString consolidatedNumberTooWide(const QString &number);
+
 /// The sequence of `id` when it is a number of this position ("517/ 3" → 3), else 0.
 int consolidatedSequenceOf(const QString &position, const QString &id);
 

@@ -154,6 +154,10 @@ ConsolidatedSaveResult saveConsolidatedConsignment(engine::Connection &conn, con
                 result.error = QStringLiteral("Prijevoz već ima %1 pošiljki: upišite broj pošiljke.").arg(kMaxConsolidatedSequence);
                 return result;
             }
+            if (save.idWidth > 0 && result.id.size() > save.idWidth) {
+                result.error = consolidatedNumberTooWide(result.id);
+                return result;
+            }
             result.renumbered = true;
         }
     }

@@ -53,6 +53,7 @@ struct ConsolidatedSave {
     QString position;             ///< the transport's position, for a renumbering
     QString id;                   ///< the consignment's number as it stands
     bool idProposed = false;      ///< the number was proposed by the window, not typed
+    int idWidth = 0;              ///< the width of the number's field; 0 = not limited
     ConsignmentQuantities quantities;
 };
 
@@ -66,7 +67,8 @@ struct ConsolidatedSaveResult {
 
 /// Saves one consignment with its transport in one transaction: the stored quantities are read,
 /// the totals are added to the header row (which holds it), a proposed number that another
-/// workstation stored meanwhile is replaced by the next free one, `writeConsignment(id)` writes
+/// workstation stored meanwhile is replaced by the next free one (the save is refused when that
+/// one is wider than `idWidth`, never cut), `writeConsignment(id)` writes
 /// the consignment's buffered changes, and the count is taken afresh. Any failure rolls all of it
 /// back: no total is changed.
 ConsolidatedSaveResult saveConsolidatedConsignment(engine::Connection &conn, const ConsolidatedProfile &profile,

@@ -4,6 +4,7 @@
 // snapshots and the warehouse figures in step.
 
 #include "consignmentpick.h"
+#include "consignmentprofile.h"
 #include "consolidatedformset.h"
 #include "controlnumber.h"
 #include "driverpick.h"
@@ -49,6 +50,7 @@ public:
         box->setObjectName(QString::fromLatin1(field));
         box->setControlSource(alias_ + QLatin1Char('.') + QString::fromLatin1(field));
         box->init();
+        box->lnegativerefused = refusesNegative(QString::fromLatin1(field));
         if (!mask.isEmpty()) box->setEntryMask(mask);
         return box;
     }

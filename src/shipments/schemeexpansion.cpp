@@ -30,7 +30,8 @@ void noteMissing(Expansion &out, const QString &currency, const QDate &date)
 }
 
 /// The goods value in the contract's currency: rows in that currency as they are, others
-/// converted by the rate list of the date (a row without a list adds nothing).
+/// converted by the newest list of the date that holds both currencies (a row that no list
+/// converts adds nothing and is named).
 double goodsValueIn(const QString &contractCid, const ExpansionInput &input, pricing::cambiovalute &converter, Expansion &out)
 {
     double sum = 0;
@@ -47,8 +48,7 @@ double goodsValueIn(const QString &contractCid, const ExpansionInput &input, pri
         converter.cid_ulval = cid;
         converter.nid_izlval.clear();
         converter.cid_izlval = target;
-        converter.setactivelist();
-        if (converter.brliste.trimmed().isEmpty()) {
+        if (!converter.setlistholdingcurrencies()) {
             noteMissing(out, cid, input.rateDate);
             continue;
         }
@@ -118,13 +118,13 @@ Expansion expandScheme(const QString &code, const ExpansionInput &input)
                 inputs.goodsValue = calc.nfakvrirobeizn;
                 double price = calc.calcprice();
                 const QString cid = calc.cid_val.trimmed();
-                if (input.variant == CostVariant::Kuna && price > 0 && !cid.isEmpty() && cid != QLatin1String("HRK")) {
+                // Any price but 0 is converted, a negative one (a discount) as well.
+                if (input.variant == CostVariant::Kuna && price != 0 && !cid.isEmpty() && cid != QLatin1String("HRK")) {
                     converter.nid_izlval = QStringLiteral("191");
                     converter.cid_izlval = QStringLiteral("HRK");
                     converter.nid_ulval = calc.nid_val;
                     converter.cid_ulval = calc.cid_val;
-                    converter.setactivelist();
-                    if (converter.brliste.trimmed().isEmpty()) {
+                    if (!converter.setlistholdingcurrencies()) {
                         noteMissing(out, cid, input.rateDate);
                         price = 0;
                     } else {

@@ -60,10 +60,11 @@ QString customerOfToken(const QString &token, const ExpansionInput &input);
 
 /// Expands the scheme `code` into cost lines: fixed lines keep the scheme's base amount, lines
 /// priced by contract get the price of the contract the line's party has (converted into kuna
-/// in the kuna variant by the latest rate list on or before the rate date), every line marked
-/// fixed. No scheme, or one without lines: no rows. No contract: the base amount. A rate list
-/// missing for the conversion into kuna gives the line 0 (its contract kept); one missing for a
-/// goods-value row leaves that row out of the goods value; each is listed in `missing`.
+/// in the kuna variant, whatever its sign, by the newest rate list of any bank on or before the
+/// rate date that holds the currencies of the conversion), every line marked fixed. No scheme,
+/// or one without lines: no rows. No contract: the base amount. When no list holds the
+/// currencies of the conversion into kuna the line gets 0 (its contract kept); a goods-value row
+/// no list converts is left out of the goods value; each is listed in `missing`.
 Expansion expandScheme(const QString &code, const ExpansionInput &input);
 
 /// The one notice after an expansion that missed rate lists, naming each (currency, date);

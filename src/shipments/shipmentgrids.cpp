@@ -3,6 +3,8 @@
 #include "base/cursormodel.h"
 #include "engine/cursor.h"
 #include "engine/cursorxmlio.h"
+#include "engine/fielddef.h"
+#include "engine/value.h"
 #include "forms/griddelegate.h"
 
 #include <QHeaderView>
@@ -120,14 +122,29 @@ QString replaceCostLines(forms::xfrmsetdatastd &formset, const QString &code, co
     engine::Cursor *costs = formset.session().cursor(alias);
     if (!costs) return {};
     const Expansion expansion = expandScheme(code, input);
+    // A price too wide for the amount field leaves its line out, never the whole list.
+    std::vector<MemoRow> rows;
+    QStringList notices;
+    const int amount = costs->fieldIndex(QStringLiteral("iznbp"));
+    for (const MemoRow &row : expansion.rows) {
+        if (amount >= 0 && std::size_t(amount) < row.size() &&
+            !engine::fitToField(costs->fields().at(std::size_t(amount)), row[std::size_t(amount)])) {
+            notices << QStringLiteral("Iznos %1 stavke %2 ne stane u polje iznosa: stavka nije u obračunu.")
+                           .arg(engine::numberText(row[std::size_t(amount)].toNumber(), 2), engine::rtrim(row[0].toText()));
+            continue;
+        }
+        rows.push_back(row);
+    }
     costs->zap();
-    engine::appendRowsToCursor(*costs, expansion.rows, error);
+    engine::appendRowsToCursor(*costs, rows, error);
     costs->goTop();
     formset.setdatasourceprop(alias.toUpper(), QStringLiteral("LUPDATED"), engine::Value::logical(true));
     for (forms::StandardForm *form : formset.members())
         for (forms::xgrdstdmemo *grid : forms::memoGrids(form))
             if (grid->recordSource().compare(alias, Qt::CaseInsensitive) == 0) grid->refresh();
-    return missingRateListsNotice(expansion.missing);
+    const QString missing = missingRateListsNotice(expansion.missing);
+    if (!missing.isEmpty()) notices.prepend(missing);
+    return notices.join(QLatin1Char('\n'));
 }
 
 } // namespace shipments

@@ -26,8 +26,9 @@ ExpansionInput expansionInputOf(const engine::Cursor &consignment);
 
 /// Replaces every row of the formset's cost list `pojpos_obracun` (typed ones and earlier
 /// expansions alike) by the expansion of the scheme `code` over `input`, marks the list changed
-/// and refreshes its grids. Returns the notice naming the missing rate lists (empty when none);
-/// `error` tells when the rows could not be stored.
+/// and refreshes its grids. A line whose amount does not fit `iznbp` is left out, the others
+/// stay. Returns the notice naming the missing rate lists and each line left out (empty when
+/// none); `error` tells when the rows could not be stored.
 QString replaceCostLines(forms::xfrmsetdatastd &formset, const QString &code, const ExpansionInput &input, QString *error);
 
 } // namespace shipments

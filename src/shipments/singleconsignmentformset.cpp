@@ -1,5 +1,6 @@
 #include "singleconsignmentformset.h"
 
+#include "consolidatedtotals.h"
 #include "savecopies.h"
 #include "schemeexpansion.h"
 #include "shipmentgrids.h"
@@ -9,8 +10,11 @@
 #include "base/appset.h"
 #include "engine/cursor.h"
 #include "engine/cursorxmlio.h"
+#include "engine/lifetime.h"
 #include "forms/gridmemo.h"
 #include "shell/tableaccess.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -173,6 +177,68 @@ bool SingleConsignmentFormset::aftersave(const QString &alias)
 {
     if (profile_.refreshesAfterSave && is(alias, kConsignment))
         if (forms::StandardForm *entry = frmData()) entry->refreshform();
+    return true;
+}
+
+bool SingleConsignmentFormset::savewrite(const QString &aliases, const std::function<bool(QString *error)> &write,
+                                         QString *error)
+{
+    engine::Cursor *consignment = session().cursor(kConsignment);
+    engine::Connection *conn = connection();
+    if (!profile_.movesConsolidatedTotals || !consignment || consignment->eof() || !conn ||
+        !aliases.contains(kConsignment, Qt::CaseInsensitive))
+        return write(error);
+    const ConsolidatedProfile &received = receivedConsolidatedProfile();
+    const Value key = *consignment->value(QStringLiteral("uq_id"));
+    const auto previous = storedQuantities(*conn, received, key, error);
+    if (!previous) return false;
+    // The consolidated transports the stored consignment belongs to, received and dispatched.
+    const auto links = conn->query(QStringLiteral("SELECT t.uq_id FROM %1 t, %2 p WHERE p.uq_id = ? AND t.item_id = ? "
+                                                  "AND (t.uq_id = p.%3 OR t.uq_id = p.%4) ORDER BY t.uq_id")
+                                       .arg(received.headerTable, received.consignmentTable, received.linkField,
+                                            dispatchConsolidatedProfile().linkField),
+                                   {key, Value::text(received.itemId)});
+    if (!links) {
+        if (error) *error = conn->lastError();
+        return false;
+    }
+    const auto number = [&](const char *field) {
+        const std::optional<Value> v = consignment->value(QString::fromLatin1(field));
+        return v && !v->isNull() ? v->toNumber() : 0.0;
+    };
+    const HeaderTotalsChange change =
+        totalsChange(*previous, {number("brutto"), number("brkoleta"), number("sklbrutto"), number("sklbrkol")});
+    std::vector<Value> moved;
+    for (const auto &row : links->rows) {
+        if (!change.isZero() && !addHeaderTotals(*conn, received, row.at(0), change, error)) return false;
+        moved.push_back(row.at(0));
+    }
+    if (!write(error)) return false;
+    if (moved.empty() || change.isZero()) return true;
+    // Once stored, the transport row on show holds the totals the table holds.
+    conn->afterOutermostCommit([self = QPointer<SingleConsignmentFormset>(this),
+                                transport = engine::Watch<engine::Cursor>(session().cursor(kTransport)), moved] {
+        engine::Cursor *t = transport;
+        engine::Connection *c = self ? self->connection() : nullptr;
+        if (!t || t->eof() || !c) return;
+        const Value shown = *t->value(QStringLiteral("uq_id"));
+        if (std::none_of(moved.begin(), moved.end(), [&](const Value &k) { return k.toText().trimmed() == shown.toText().trimmed(); }))
+            return;
+        const char *const totals[] = {"pristiglo_brutto", "pristiglo_koleta", "sklbrutto", "sklbrkol"};
+        const auto rows = c->query(QStringLiteral("SELECT pristiglo_brutto, pristiglo_koleta, sklbrutto, sklbrkol FROM %1 WHERE uq_id = ?")
+                                       .arg(kTransport),
+                                   {shown});
+        if (!rows || rows->rows.empty()) return;
+        const int row = t->recno();
+        const bool clean = t->rowState(row) == engine::RowState::Clean;
+        for (std::size_t i = 0; i < std::size(totals); ++i) {
+            const int f = t->fieldIndex(QString::fromLatin1(totals[i]));
+            const Value &stored = rows->rows.front().at(i);
+            if (f >= 0) t->replaceAt(row, f, stored.isNull() ? Value::number(0) : stored);
+        }
+        if (clean) t->commitRow(row);
+        if (forms::StandardForm *entry = self->frmData()) entry->refreshform();
+    });
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     bool afteraddbeforesuccess(const QString &alias) override;
     bool beforesave(const QString &alias) override;
     bool aftersave(const QString &alias) override;
+    /// With `movesConsolidatedTotals`, a consignment's save moves the totals of its stored
+    /// consolidated transports by its change before it writes, and reads them back after.
+    bool savewrite(const QString &aliases, const std::function<bool(QString *error)> &write, QString *error) override;
     bool openprintdata(const QString &formId) override;
     bool closeprintdata(const QString &formId) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;

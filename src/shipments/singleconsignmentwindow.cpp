@@ -130,6 +130,7 @@ public:
         b->setObjectName(source.section(QLatin1Char('.'), 1));
         b->setControlSource(source);
         b->init();
+        b->lnegativerefused = refusesNegative(source);
         const QString entryMask = profile_.masks.count(source) ? profile_.masks.at(source) : mask;
         if (!entryMask.isEmpty()) b->setEntryMask(entryMask);
         if (chars > 0) b->setFixedWidth(b->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) + 12);

@@ -257,7 +257,7 @@ TEST_P(AwbBrowserWindowTest, TheSchemeIsPricedForEachPartyInKunaByTheFiguresAsTh
     };
     const Case cases[] = {
         {"awbpos_iz", "15032023", "10500", ""},           // (1000 EUR + 500 USD at 6 / 7,5) at 7,5
-        {"awbpos_iz", "15122022", "7500", ""},            // no USD rate in that list: 1000 EUR at 7,5
+        {"awbpos_iz", "15122022", "7500", "USD (15.12.2022)"}, // no list then holds USD: 1000 EUR at 7,5, the dollars named
         {"awbpos_iz", "15112022", "0", "EUR (15.11.2022)"}, // no list at all: the line is not priced, the user is told
         {"awbposiljke", "15032023", "0", ""},             // the browser hands over no goods value
     };

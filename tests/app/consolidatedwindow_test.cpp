@@ -153,6 +153,11 @@ TEST_P(ConsolidatedWindowTest, TheNextNumberFollowsTheHighestInUseUpToNinetyNine
     }
 }
 
+TEST_P(ConsolidatedWindowTest, AConsignmentNumberTooWideForItsFieldIsRefusedNeverCut)
+{
+    expectConsignmentNumbersNeverCut();
+}
+
 TEST_P(ConsolidatedWindowTest, AProposedNumberStoredMeanwhileByAnotherWorkstationIsReplacedAndTheUserTold)
 {
     NoticeLog notices;

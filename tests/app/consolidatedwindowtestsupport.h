@@ -116,6 +116,59 @@ protected:
         key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
     }
 
+    /// The number a new consignment is given, over a table of positions for every transport:
+    /// a position of 17 characters numbers its consignments whole ("…/ 1", "…/ 2"); one of 18 to
+    /// 20 gives no number and says so, and nothing is stored under a cut number.
+    void expectConsignmentNumbersNeverCut()
+    {
+        NoticeLog notices;
+        struct Sink {
+            base::NoticeSink *previous;
+            ~Sink() { base::setNoticeSink(previous); }
+        } sink{base::setNoticeSink(&notices)};
+        const char *const positions[] = {"OBB-2022-1201-ZG1", "OBB-2022-1201-ZG-1", "OBB-2022-1201-ZG-10", "OBB-2022-1201-ZG-100"};
+        for (const char *p : positions) {
+            const QString position = QString::fromLatin1(p);
+            SCOPED_TRACE(p);
+            notices.log.clear();
+            run(QStringLiteral("UPDATE zbpos_z SET pozicija = ?"), {Value::text(position)});
+            run(QStringLiteral("DELETE FROM pojpos_z WHERE id_pojpos LIKE ?"), {Value::text(position.left(16) + QLatin1Char('%'))});
+            open();
+            if (HasFatalFailure()) return;
+            const Value transport = transportKey();
+            const bool fits = position.size() <= 17;
+            for (int n = 1; n <= (fits ? 2 : 1); ++n) {
+                key(grid("frmBrowse1"), Qt::Key_N, Qt::ControlModifier);
+                ASSERT_TRUE(window("frmdata1")->isVisible());
+                const QString whole = position + QStringLiteral("/%1").arg(n, 2);
+                if (fits) {
+                    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text()), str(whole));
+                    window("frmdata1")->findChild<QTabWidget *>(QStringLiteral("pages"))->setCurrentIndex(0);
+                    enter("frmdata1", "brutto", QStringLiteral("10"));
+                    key(box("frmdata1", "brutto"), Qt::Key_W, Qt::ControlModifier);
+                    EXPECT_EQ(notices.shown(), QStringList());
+                } else {
+                    EXPECT_EQ(str(box("frmdata1", "id_pojpos")->text().trimmed()), "");
+                    EXPECT_EQ(notices.shown(),
+                              QStringList{QStringLiteral("msg:Broj pošiljke %1 ne stane u polje: skratite poziciju prijevoza.").arg(whole)});
+                    key(box("frmdata1", "id_pojpos"), Qt::Key_Escape);
+                }
+            }
+            const auto stored = conn.query(QStringLiteral("SELECT id_pojpos FROM pojpos_z WHERE %1 = ? AND id_pojpos LIKE ? ORDER BY id_pojpos")
+                                               .arg(linkField_),
+                                           {transport, Value::text(position.left(16) + QLatin1Char('%'))});
+            ASSERT_TRUE(stored) << str(conn.lastError());
+            QStringList ids;
+            for (const auto &row : stored->rows) ids << engine::rtrim(row.front().toText());
+            const QStringList expected = fits ? QStringList{position + QStringLiteral("/ 1"), position + QStringLiteral("/ 2")} : QStringList();
+            EXPECT_EQ(ids, expected) << "never a cut number";
+            key(grid("frmBrowse"), Qt::Key_Escape); // the window closes
+            for (int i = 0; i < 3; ++i) QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            ASSERT_FALSE(doc) << "closed";
+        }
+    }
+
     /// Prints a layout of reports/ over the window's data session, leaves its first page as a
     /// picture and returns its text.
     QString printed(const char *stem, const QString &startSelect)

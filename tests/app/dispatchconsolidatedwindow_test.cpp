@@ -115,6 +115,11 @@ TEST_P(DispatchWindowTest, OnlyDispatchesAreListedUnderTheCaptionsOfADispatch)
     EXPECT_TRUE(main->grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/zbpos_iz-window-%1.png").arg(QString::fromStdString(GetParam()))));
 }
 
+TEST_P(DispatchWindowTest, AConsignmentNumberTooWideForItsFieldIsRefusedNeverCut)
+{
+    expectConsignmentNumbersNeverCut();
+}
+
 TEST_P(DispatchWindowTest, TheDriverBringsTheCarrierAndTheRegistrationsThatDiffer)
 {
     for (auto [name, carrier, vehicle, trailer] : {std::tuple{"Ana Cestar", "PREVOZNIK_BABIC", " ZG1234AB ", "ZG777XY"},

@@ -9,6 +9,8 @@
 
 #include "contracts/contracts.h"
 
+#include <cmath>
+
 namespace {
 
 using engine::Value;
@@ -205,6 +207,92 @@ TEST_P(PojposWindowTest, AContractLineWithoutItsRateListIsZeroAndOneNoticeNamesT
     EXPECT_EQ(str(amounts.join(QLatin1Char(' '))), "150 60 0 80 200") << "the contract's line 0, never its EUR price as kuna";
 }
 
+TEST_P(PojposWindowTest, AContractPriceIsConvertedByTheNewestListHoldingItsCurrencyWhateverItsSignOrLeftOutWhenTooWide)
+{
+    // The importer's EUR contract prices service 6 by its formula over a cell of 100 EUR. The
+    // HNB list of 01.12.2022 holds EUR at 7,5; another bank's newer list of 28.12.2022 does not.
+    run(QStringLiteral("INSERT INTO ugo_zagl (uq_id, item_id, oper_sign, ozn_ugo, id_kupca, cid_val, nid_val) "
+                       "VALUES (9001, 'SPEDUGOIZL', 1, 'UG-EUR', 'PODRAVKA', 'EUR', '978')"));
+    run(QStringLiteral("INSERT INTO ugo_sta (uq_id, id_parent, tekst) VALUES (9001, 9001, 'Carinjenje')"));
+    run(QStringLiteral("INSERT INTO ugo_col (uq_id, id_parent, col_index, col_name, sifra, sel_rules) "
+                       "VALUES (9001, 9001, '01', 'ZONA01', '6', '.T.')"));
+    run(QStringLiteral("INSERT INTO ugo_val (uq_id, id_parent, iznos01) VALUES (9001, 9001, 100)"));
+    run(QStringLiteral("INSERT INTO ugo_row (uq_id, id_parent, sel_rules, calc_formula) VALUES (9001, 9001, '.T.', '#IZNOS#')"));
+    run(QStringLiteral("DELETE FROM tecaji"));
+    run(QStringLiteral("DELETE FROM teclist"));
+    run(QStringLiteral("INSERT INTO teclist (uq_id, id_banke, brliste, datum, nid_val, cid_val) VALUES (9001, 'HNB', '1', ?, '191', 'HRK')"),
+        {Value::date(QDate(2022, 12, 1))});
+    run(QStringLiteral("INSERT INTO tecaji (uq_id, id_liste, nid_val, cid_val, jedinica, stecaj) VALUES (9001, 9001, '978', 'EUR', 1, 7.5)"));
+    run(QStringLiteral("INSERT INTO teclist (uq_id, id_banke, brliste, datum, nid_val, cid_val) VALUES (9002, 'PBZ', '2', ?, '191', 'HRK')"),
+        {Value::date(QDate(2022, 12, 28))});
+    run(QStringLiteral("INSERT INTO tecaji (uq_id, id_liste, nid_val, cid_val, jedinica, stecaj) VALUES (9002, 9002, '840', 'USD', 1, 6.8)"));
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(2);
+    struct Case {
+        const char *formula;
+        const char *amounts; ///< the cost lines' amounts as the list holds them
+        QStringList notices;
+    } const cases[] = {
+        {"#IZNOS#", "150 60 750 80 200", {}},
+        {"0 - #IZNOS# / 4", "150 60 -187.5 80 200", {}},
+        {"#IZNOS# * 1000000000000", "150 60 80 200",
+         {QStringLiteral("msg:Iznos 750000000000000,00 stavke 6 ne stane u polje iznosa: stavka nije u obračunu.")}},
+    };
+    NoticeLog notices;
+    struct Sink {
+        base::NoticeSink *previous;
+        ~Sink() { base::setNoticeSink(previous); }
+    } sink{base::setNoticeSink(&notices)};
+    engine::Cursor *lines = cursor("pojpos_obracun");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formula);
+        run(QStringLiteral("UPDATE ugo_row SET calc_formula = ? WHERE uq_id = 9001"), {Value::text(QString::fromLatin1(c.formula))});
+        notices.log.clear();
+        enter("id_schobr", QStringLiteral("UVOZ-STD"));
+        EXPECT_EQ(notices.log, c.notices);
+        QStringList amounts;
+        for (int r : lines->visibleRows()) amounts << QString::number(lines->valueAt(r, 1).toNumber());
+        EXPECT_EQ(str(amounts.join(QLatin1Char(' '))), c.amounts);
+    }
+    // The save stores the lines that stayed.
+    key(box("id_schobr"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList());
+    const QString stored = QString::fromStdString(column(QStringLiteral("SELECT obracun FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'")));
+    EXPECT_EQ(stored.split(QLatin1Char('\r'), Qt::SkipEmptyParts).size(), 4) << str(stored);
+}
+
+TEST_P(PojposWindowTest, ATypedNegativeQuantityTurnsItsBoxRedAndRefusesTheSaveAStoredOneIsKept)
+{
+    run(QStringLiteral("UPDATE pojpos_z SET lade_m = -5 WHERE id_pojpos = 'OBB-2022-1201'"));
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    page(1);
+    EXPECT_EQ(shown("lade_m"), "-5,00") << "a stored negative value is shown as it is";
+    const std::string before = column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'"));
+    for (const char *field : {"brutto", "pojpos_z.sklbrutto", "brkoleta", "volumen", "obr_kg"}) {
+        SCOPED_TRACE(field);
+        const QString name = QString::fromLatin1(field).section(QLatin1Char('.'), -1).toUpper();
+        const std::string was = shown(field);
+        enter(field, QStringLiteral("-200"));
+        EXPECT_EQ(box(field)->textColour(), QColor(Qt::red));
+        EXPECT_EQ(str(box(field)->valuerefusal()), str(name + QStringLiteral(": Vrijednost ne smije biti negativna.")));
+        EXPECT_EQ(box(field)->value().toNumber(), -200) << "the typing is kept: " << shown(field);
+        messages.clear();
+        key(box(field), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Podaci nisu spremljeni: %1: Vrijednost ne smije biti negativna.").arg(name)});
+        EXPECT_TRUE(window("frmData")->isVisible()) << "still editing";
+        enter(field, QString::fromStdString(was).remove(QLatin1Char('.')));
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'")), before);
+    // Zero is no negative value; the stored negative one saves unchanged beside it.
+    enter("volumen", QStringLiteral("0"));
+    messages.clear();
+    key(box("volumen"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(column(QStringLiteral("SELECT lade_m FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'")), "-5,00");
+}
+
 TEST_P(PojposWindowTest, TheConsignmentLookupHandsBackTheRowEnterChooses)
 {
     addAirWaybillRows();
@@ -398,6 +486,72 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowListsEveryKindRefusesNewAndDeleteA
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-IZLAZ-1'")), "77,25");
 }
 
+TEST_P(PojposWindowTest, ACorrectionInTheConsignmentsWindowKeepsEachConsolidatedTransportsTotalsTheSumsOfItsConsignments)
+{
+    // A received consolidated transport with two consignments, the first of them dispatched
+    // again in a transport of its own; every total the sum of its consignments.
+    const auto transport = [this](const char *oper, const char *position, double gross, int packages, int count) {
+        const Value key = *conn.drawKey(QStringLiteral("zbpos_z"), QStringLiteral("uq_id"));
+        run(QStringLiteral("INSERT INTO zbpos_z (uq_id, item_id, oper_id, pozicija, zbirpos_id, pristiglo_brutto, pristiglo_koleta, "
+                           "sklbrutto, sklbrkol, pristiglo_posiljki) VALUES (?, 'ZBPOS', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {key, Value::text(QString::fromLatin1(oper)), Value::text(QString::fromLatin1(position)), Value::text(QString::fromLatin1(position)),
+             Value::number(gross), Value::number(packages), Value::number(gross), Value::number(packages), Value::number(count)});
+        return key;
+    };
+    const Value received = transport("ULAZ", "ZB-9", 159.5, 5, 2);
+    const Value dispatched = transport("IZLAZ", "ZB-9-I", 100, 3, 1);
+    const auto consignment = [this](const char *id, const Value &in, const Value &out, double gross, int packages) {
+        run(QStringLiteral("INSERT INTO pojpos_z (uq_id, item_id, oper_id, oper_sign, id_pojpos, uq_iduzbpos, uq_idizbpos, brutto, brkoleta, "
+                           "sklbrutto, sklbrkol) VALUES (?, 'ZBPOS', 'ULAZ', 1, ?, ?, ?, ?, ?, ?, ?)"),
+            {*conn.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id")), Value::text(QString::fromLatin1(id)), in, out,
+             Value::number(gross), Value::number(packages), Value::number(gross), Value::number(packages)});
+    };
+    consignment("ZB-9/ 1", received, dispatched, 100, 3);
+    consignment("ZB-9/ 2", received, Value::null(engine::Type::Character), 59.5, 2);
+    // Header minus the sums of its consignments, for each total, in cents: 0 everywhere.
+    const auto gaps = [this](const Value &key, const char *link) {
+        const auto rows = conn.query(QStringLiteral("SELECT t.pristiglo_brutto - SUM(p.brutto), t.pristiglo_koleta - SUM(p.brkoleta), "
+                                                    "t.sklbrutto - SUM(p.sklbrutto), t.sklbrkol - SUM(p.sklbrkol) FROM zbpos_z t, pojpos_z p "
+                                                    "WHERE t.uq_id = ? AND p.%1 = t.uq_id GROUP BY t.pristiglo_brutto, t.pristiglo_koleta, "
+                                                    "t.sklbrutto, t.sklbrkol")
+                                         .arg(QString::fromLatin1(link)),
+                                     {key});
+        EXPECT_TRUE(rows && rows->rows.size() == 1) << str(conn.lastError());
+        std::vector<long long> cents;
+        if (rows && rows->rows.size() == 1)
+            for (const Value &v : rows->rows.front()) cents.push_back(std::llround(v.toNumber() * 100));
+        return cents;
+    };
+    const std::vector<long long> zero{0, 0, 0, 0};
+    ASSERT_EQ(gaps(received, "uq_iduzbpos"), zero);
+    ASSERT_EQ(gaps(dispatched, "uq_idizbpos"), zero);
+
+    open("posiljke");
+    for (int i = 0; i < 12 && str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()) != "ZB-9/ 1"; ++i)
+        key(grid(), Qt::Key_Down);
+    ASSERT_EQ(str(cursor("zbpos_z")->value(QStringLiteral("zbirpos_id"))->toText().trimmed()), "ZB-9");
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    page(1);
+    enter("brutto", QStringLiteral("120"));
+    enter("brkoleta", QStringLiteral("4"));
+    enter("pojpos_z.sklbrutto", QStringLiteral("0"));
+    key(box("pojpos_z.sklbrutto"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+    EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = 'ZB-9/ 1'")), "120,00");
+    EXPECT_EQ(gaps(received, "uq_iduzbpos"), zero) << "the received transport's totals follow";
+    EXPECT_EQ(gaps(dispatched, "uq_idizbpos"), zero) << "and the dispatched one's";
+    EXPECT_EQ(column(QStringLiteral("SELECT pristiglo_brutto FROM zbpos_z WHERE uq_id = '%1'").arg(received.toText().trimmed())), "179,50");
+    EXPECT_FALSE(cursor("zbpos_z")->hasPendingChanges());
+    // The transport's page shows the totals as stored.
+    ASSERT_EQ(str(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText().trimmed()), "ZB-9/ 1");
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    page(0);
+    EXPECT_EQ(shown("pristiglo_brutto"), "179,50");
+    EXPECT_EQ(shown("pristiglo_koleta"), "6");
+}
+
 TEST_P(PojposWindowTest, TheConsignmentsWindowShowsTheHeaderEitherLinkNamesTheOneStoredFirstAndNoneForBlankLinks)
 {
     // The demo's transport rows 0100000002 ("OBB-2022-1202") and 0100000003 ("DHL_-2022-1203").
@@ -436,6 +590,30 @@ TEST_P(PojposWindowTest, TheConsignmentsWindowShowsTheHeaderEitherLinkNamesTheOn
         focus(grid());
     }
     EXPECT_TRUE(messages.isEmpty()) << str(messages.join(QLatin1Char('|')));
+}
+
+TEST_P(PojposWindowTest, DeclaredPackagesAboveTheConsignmentsLimitRefuseTheSaveAndKeepTheTyping)
+{
+    addAirWaybillRows();
+    open("awbpos_uv");
+    key(grid(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    page(0);
+    enter("pozicija", QStringLiteral("OBB-2024-56"));
+    enter("prijavljeno_koleta", QStringLiteral("123456"));
+    key(box("prijavljeno_koleta"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Pošiljka nije spremljena: Prijavljeni broj koleta 123456 ne stane u broj koleta pošiljke (najviše 99999).")});
+    EXPECT_EQ(shown("prijavljeno_koleta"), "123456") << "the typing is kept, never cut";
+    EXPECT_TRUE(window("frmData")->isVisible()) << "still editing";
+    EXPECT_EQ(count("zbpos_z", QStringLiteral("pozicija = 'OBB-2024-56'")), "0") << "nothing stored";
+    EXPECT_EQ(count("pojpos_z", QStringLiteral("id_pojpos = 'OBB-2024-56'")), "0");
+    // The most the consignment holds goes through.
+    messages.clear();
+    enter("prijavljeno_koleta", QStringLiteral("99999"));
+    key(box("prijavljeno_koleta"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(column(QStringLiteral("SELECT brkoleta FROM pojpos_z WHERE id_pojpos = 'OBB-2024-56'")), "99999");
 }
 
 TEST_P(PojposWindowTest, AnAirWaybillConsignmentGetsItsDefaultsTheBorderRulesAndTheDeclaredFigures)

@@ -70,6 +70,56 @@ TEST_P(ConverterTest, SetactivelistTakesTheNewestQualifyingDateAndItsFirstList)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(ConverterTest, TheListHoldingTheCurrenciesIsTheNewestThatCanConvertBoth)
+{
+    struct Case {
+        QDate date;
+        const char *bank, *in, *out;
+        const char *list; ///< brliste of the list taken; "" for none
+    } const cases[] = {
+        {QDate(2024, 1, 12), "", "EUR", "HRK", "8"},
+        // Neither the 12th (HNB) nor the 11th (PBZ) holds USD: the 10th does, for both sides.
+        {QDate(2024, 1, 12), "", "USD", "HRK", "7"},
+        {QDate(2024, 1, 12), "", "USD", "EUR", "7"},
+        {QDate(2024, 1, 12), "", "HUF", "EUR", "7"},
+        {QDate(2024, 1, 12), "", "HRK", "USD", "7"},
+        {QDate(2024, 1, 12), "", "CHF", "HRK", "7"}, // its first row has a unit of 0, the second converts
+        {QDate(2024, 1, 12), "", "HRK", "HRK", "8"}, // one currency needs no rate
+        {QDate(2024, 1, 9), "HNB", "EUR", "HRK", "5A"},
+        {QDate(2024, 1, 10), "PBZ", "EUR", "HRK", "P0"},
+        // No list holds it: a rate of 0, a bank without it, a date before it.
+        {QDate(2024, 1, 12), "", "GBP", "HRK", ""},
+        {QDate(2024, 1, 12), "", "JPY", "HRK", ""},
+        {QDate(2024, 1, 12), "PBZ", "USD", "HRK", ""},
+        {QDate(2024, 1, 9), "HNB", "USD", "HRK", ""},
+    };
+    for (const Case &c : cases) {
+        const std::string label = c.date.toString(Qt::ISODate).toStdString() + "/" + c.bank + "/" + c.in + "/" + c.out;
+        cambiovalute conv;
+        conv.datum = c.date;
+        conv.id_banke = QString::fromUtf8(c.bank);
+        conv.cid_ulval = QString::fromUtf8(c.in);
+        conv.cid_izlval = QString::fromUtf8(c.out);
+        EXPECT_EQ(conv.setlistholdingcurrencies(), *c.list != '\0') << label;
+        EXPECT_EQ(conv.brliste, QString::fromUtf8(c.list)) << label;
+        EXPECT_EQ(conv.id_liste.isEmpty(), *c.list == '\0') << label;
+        EXPECT_EQ(conv.cid_val, *c.list ? QStringLiteral("HRK") : QString()) << label;
+    }
+    // Both rates of a conversion through kuna come from the one list: 100 USD at 5,8 into EUR at
+    // 7,5 of the 10th, not at the 9,0 of the 12th.
+    cambiovalute conv;
+    conv.datum = QDate(2024, 1, 12);
+    conv.cid_ulval = QStringLiteral("USD");
+    conv.cid_izlval = QStringLiteral("EUR");
+    ASSERT_TRUE(conv.setlistholdingcurrencies());
+    EXPECT_DOUBLE_EQ(conv.calcvalue(100), 100 * 5.8 / 7.5);
+    // The rule of the other callers stays: the newest list, whatever it holds.
+    conv.setactivelist();
+    EXPECT_EQ(conv.brliste, QStringLiteral("8"));
+    EXPECT_EQ(conv.calcvalue(100), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 struct Conversion {
     const char *nidIn, *cidIn, *nidOut, *cidOut;
     double amount;

@@ -174,10 +174,13 @@ TEST(RuleLanguage, ARuleNestedTooDeeplyFailsInsteadOfExhaustingTheStack)
         {repeated("(", 100000) + QStringLiteral("#KG# > 1") + repeated(")", 100000), true},
         {repeated("-", 100000) + QStringLiteral("1 = 1"), true},
         {repeated("NOT ", 100000) + QStringLiteral(".T."), true},
-        {QStringLiteral("0") + repeated(" + 1", 100000) + QStringLiteral(" = 100000"), true},
-        // Depths a contract can really hold are fine.
+        {repeated("(1 + ", 100000) + QStringLiteral("1") + repeated(")", 100000) + QStringLiteral(" > 1"), true},
+        // Depths a contract can really hold are fine, and a long run of one operator is no depth.
         {repeated("(", 300) + QStringLiteral("#KG# > 1") + repeated(")", 300), false},
-        {QStringLiteral("0") + repeated(" + 1", 300) + QStringLiteral(" = 300"), false},
+        {QStringLiteral("0") + repeated(" + 1", 100000) + QStringLiteral(" = 100000"), false},
+        {QStringLiteral("2") + repeated(" * 1 / 1", 50000) + repeated(" - 1", 1) + QStringLiteral(" = 1"), false},
+        {repeated(".T. AND ", 12500) + QStringLiteral("#KG# > 1"), false}, // 100,000 characters
+        {repeated("(#KG# > 1 OR #KG# < 1) AND ", 2000) + QStringLiteral(".T."), false},
     };
     for (const Deep &d : cases) {
         const RuleCheck check = c.checkrule(d.text);
@@ -189,6 +192,31 @@ TEST(RuleLanguage, ARuleNestedTooDeeplyFailsInsteadOfExhaustingTheStack)
             EXPECT_TRUE(check.value.logical);
         }
     }
+}
+
+TEST(RuleLanguage, LongRunsOfOneOperatorParseAndEvaluateWhole)
+{
+    spedugocalc c = calculator();
+    const pricing::RuleNames names = c.ruleNames();
+    // 5,000 postal codes as alternatives; the one that matches stands at the end, then nowhere.
+    QStringList alternatives;
+    for (int code = 5001; code <= 10000; ++code) alternatives << QStringLiteral("#PB# == '%1'").arg(code);
+    const QString rule = alternatives.join(QStringLiteral(" OR "));
+    const RuleCheck check = c.checkrule(rule);
+    EXPECT_TRUE(check.ok()) << check.message().toStdString();
+    EXPECT_TRUE(pricing::ruleHolds(rule, names));
+    c.cinpb = QStringLiteral("20000");
+    EXPECT_FALSE(pricing::ruleHolds(rule, c.ruleNames()));
+
+    // A sum of a million characters: 500,000 ones.
+    const QString sum = QStringLiteral("1") + QStringLiteral("+1").repeated(499999);
+    ASSERT_EQ(sum.size(), 999999);
+    EXPECT_EQ(pricing::formulaValue(sum, names), 500000.0);
+    // A failure far along a run is still told at its place.
+    const QString late = QStringLiteral("1") + QStringLiteral(" + 1").repeated(9999) + QStringLiteral(" + 'x'");
+    const RuleCheck bad = c.checkformula(late);
+    EXPECT_EQ(bad.fault, RuleFault::Type);
+    EXPECT_EQ(bad.position, 1 + 4 * 9999 + 1) << bad.message().toStdString();
 }
 
 TEST(RuleLanguage, RulesSeeThePropertiesAsTheyAreAtEachEvaluation)

@@ -75,7 +75,7 @@ protected:
         if (transport.isNull()) transport = header;
         const bool isNew = key.isNull();
         if (isNew) key = *c.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"));
-        ConsolidatedSave in{transport, key, QStringLiteral("517"), id, proposed, q};
+        ConsolidatedSave in{transport, key, QStringLiteral("517"), id, proposed, 0, q};
         const auto result = saveConsolidatedConsignment(c, profile(), in, [&](const QString &number, QString *error) {
             if (failWrite) {
                 *error = QStringLiteral("injected");
@@ -198,6 +198,41 @@ TEST_P(ConsolidatedTest, NumbersComeFromTheHighestSequenceInUseAndAProposedOneTa
         EXPECT_FALSE(full.ok);
         EXPECT_NE(full.error.indexOf(QStringLiteral("upišite broj")), -1) << s(full.error);
         EXPECT_EQ(totals(header)[0], 200) << "the refused save added nothing";
+    }
+}
+
+TEST_P(ConsolidatedTest, AReplacementNumberWiderThanItsFieldRefusesTheSaveAndIsNeverCut)
+{
+    for (const ConsolidatedProfile *p : kProfiles) {
+        SCOPED_TRACE(s(p->name));
+        begin(*p);
+        Value k1;
+        ASSERT_TRUE(save(conn, k1, {}, QStringLiteral("517/ 1")).ok);
+        // The transport's position grew to 18 characters after "517/ 1" was proposed: the next
+        // free number "OBB-2022-1201-ZG-1/ 1" has 21 characters for a field of 20.
+        const Value key = *conn.drawKey(QStringLiteral("pojpos_z"), QStringLiteral("uq_id"));
+        bool written = false;
+        ConsolidatedSave in{header, key, QStringLiteral("OBB-2022-1201-ZG-1"), QStringLiteral("517/ 1"), true, 20, {10, 1, 10, 1}};
+        const auto result = saveConsolidatedConsignment(conn, profile(), in, [&](const QString &, QString *) {
+            written = true;
+            return true;
+        });
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(written) << "nothing reaches the table";
+        EXPECT_EQ(s(result.error), "Broj pošiljke OBB-2022-1201-ZG-1/ 1 ne stane u polje: skratite poziciju prijevoza.");
+        EXPECT_EQ(totals(header), (std::vector<double>{200, 0, 0, 0, 1})) << "the refused save added nothing";
+        // Without a limit the same save goes through under the whole number.
+        in.idWidth = 0;
+        std::vector<QString> ids;
+        const auto free = saveConsolidatedConsignment(conn, profile(), in, [&](const QString &id, QString *) {
+            ids.push_back(id);
+            return true;
+        });
+        EXPECT_TRUE(free.ok) << s(free.error);
+        EXPECT_EQ(s(free.id), "OBB-2022-1201-ZG-1/ 1");
+        EXPECT_EQ(ids.size(), 1u);
+        run(QStringLiteral("DELETE FROM pojpos_z"));
+        run(QStringLiteral("DELETE FROM zbpos_z"));
     }
 }
 

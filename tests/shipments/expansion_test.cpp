@@ -132,6 +132,60 @@ TEST_P(ExpansionTest, AMissingRateListGivesZeroKeepsTheContractAndIsNamedOnce)
     EXPECT_EQ(s(missingRateListsNotice({})), "");
 }
 
+TEST_P(ExpansionTest, EachConversionTakesTheNewestListThatHoldsItsCurrencies)
+{
+    // A newer list of another bank (11.01.2024) beside the HNB list of 10.01.2024; a list that
+    // lacks a currency of a conversion is passed over for that conversion, and both rates of a
+    // conversion through kuna come from one list.
+    priced("EUR-POP", "IMP", "POPUST", "EUR", "978", "#IZNOS#", -25);
+    const Value sh = add("schobr_z", {{"ozn_scheme", txt("SH-B")}});
+    line(sh, "PRIJ", "#UVOZNIK#", 2, 0);
+    line(sh, "VRIJ", "#PRIMATELJ#", 2, 0);
+    line(sh, "POPUST", "#UVOZNIK#", 2, 0);
+    struct Rate {
+        const char *cid;
+        const char *nid;
+        double stecaj;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Rate> newer;
+        double prij, vrij, popust;
+    } const cases[] = {
+        {"newer list without EUR", {{"USD", "840", 6.0}}, 750, (1000 + 500 * 5.8 / 7.5) * 7.5, -187.5},
+        {"newer list of the base only", {}, 750, (1000 + 500 * 5.8 / 7.5) * 7.5, -187.5},
+        {"newer list without USD", {{"EUR", "978", 8.0}}, 800, (1000 + 500 * 5.8 / 7.5) * 8.0, -200},
+        {"newer list with both", {{"EUR", "978", 8.0}, {"USD", "840", 6.0}}, 800, (1000 + 500 * 6.0 / 8.0) * 8.0, -200},
+    };
+    in.rateDate = QDate(2024, 1, 12);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM tecaji WHERE id_liste IN (SELECT uq_id FROM teclist WHERE id_banke = 'ZABA')"));
+        run(QStringLiteral("DELETE FROM teclist WHERE id_banke = 'ZABA'"));
+        const Value list = add("teclist", {{"id_banke", txt("ZABA")}, {"brliste", txt("3")}, {"datum", day(2024, 1, 11)},
+                                           {"cid_val", txt("HRK")}, {"nid_val", txt("191")}});
+        for (const Rate &r : c.newer)
+            add("tecaji", {{"id_liste", list}, {"nid_val", txt(r.nid)}, {"cid_val", txt(r.cid)}, {"stecaj", num(r.stecaj)}, {"jedinica", num(1)}});
+        const Expansion out = expandScheme(QStringLiteral("SH-B"), in);
+        ASSERT_EQ(out.rows.size(), 3u);
+        EXPECT_NEAR(out.rows[0][1].toNumber(), c.prij, 1e-9);
+        EXPECT_NEAR(out.rows[1][1].toNumber(), c.vrij, 1e-6);
+        EXPECT_NEAR(out.rows[2][1].toNumber(), c.popust, 1e-9) << "a negative price is converted too";
+        EXPECT_TRUE(out.missing.empty()) << s(missingRateListsNotice(out.missing));
+    }
+
+    // The HNB list dated after the rate date and the newer one holding neither currency: the
+    // euro lines are 0, the negative one as well, and each currency is named once, the goods
+    // value's dollars (converted first for every priced line) before the euros.
+    run(QStringLiteral("UPDATE teclist SET datum = ? WHERE id_banke = 'HNB'"), {day(2024, 1, 20)});
+    run(QStringLiteral("DELETE FROM tecaji WHERE id_liste IN (SELECT uq_id FROM teclist WHERE id_banke = 'ZABA')"));
+    const Expansion none = expandScheme(QStringLiteral("SH-B"), in);
+    ASSERT_EQ(none.rows.size(), 3u);
+    EXPECT_EQ(none.rows[0][1].toNumber(), 0);
+    EXPECT_EQ(none.rows[2][1].toNumber(), 0);
+    EXPECT_EQ(s(missingRateListsNotice(none.missing)), "Nema tečajne liste za: USD (12.01.2024), EUR (12.01.2024). Te stavke nisu preračunate.");
+}
+
 TEST_P(ExpansionTest, NoSchemeOrNoLinesGiveNoRows)
 {
     for (const char *code : {"NEPOSTOJI", "PRAZNA", ""}) {

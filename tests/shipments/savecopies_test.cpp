@@ -65,6 +65,48 @@ TEST(SaveCopies, TheTransportTakesTheWeightsTheConsignmentTheDeclarationAndBothT
     }
 }
 
+TEST(SaveCopies, DeclaredPackagesWiderThanTheConsignmentsFieldRefuseTheSaveWithBothRowsUnchanged)
+{
+    const QString references = QStringLiteral("ci_pr_kontbr C(21), ci_pr_datum D, ci_prijave_id C(5), ci_prijave_tx C(100), vozilo_regbr C(10), "
+                                              "vozilo_regbr_prik C(10), inosped_pozicija C(20)");
+    struct Case {
+        double declared;
+        const char *error; ///< empty: the save goes on
+    } const cases[] = {
+        {12, ""},
+        {99999, ""},
+        {100000, "Prijavljeni broj koleta 100000 ne stane u broj koleta pošiljke (najviše 99999)."},
+        {123456, "Prijavljeni broj koleta 123456 ne stane u broj koleta pošiljke (najviše 99999)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.declared);
+        auto consignment = engine::Cursor::fromFieldList(
+            QStringLiteral("pojpos_z"), QStringLiteral("uq_id C(10), uq_iduzbpos C(10), item_id C(10), oper_id C(10), oper_sign N(2), "
+                                                       "id_pojpos C(20), brkoleta N(5), brutto N(11,2), sklbrkol N(5), sklbrutto N(11,2), ") +
+                                            references);
+        auto transport = engine::Cursor::fromFieldList(
+            QStringLiteral("zbpos_z"), QStringLiteral("uq_id C(10), item_id C(10), oper_id C(10), oper_sign N(2), zbirpos_id C(20), "
+                                                      "prijavljeno_posiljki N(6), prijavljeno_koleta N(6), prijavljeno_brutto N(11,2), "
+                                                      "pristiglo_posiljki N(6), pristiglo_koleta N(6), pristiglo_brutto N(12,2), "
+                                                      "sklbrutto N(12,2), sklbrkol N(6), ") +
+                                           references);
+        ASSERT_TRUE(consignment && transport);
+        ASSERT_TRUE(consignment->append() && transport->append());
+        ASSERT_TRUE(consignment->replace(QStringLiteral("brkoleta"), Value::number(3)));
+        ASSERT_TRUE(transport->replace(QStringLiteral("prijavljeno_koleta"), Value::number(c.declared)));
+        ASSERT_TRUE(transport->replace(QStringLiteral("prijavljeno_brutto"), Value::number(250.5)));
+        QString error;
+        const bool ok = applySaveCopies(airWaybillImportProfile(), *consignment, *transport, &error);
+        EXPECT_EQ(ok, !*c.error);
+        EXPECT_EQ(s(error), c.error);
+        const auto n = [](engine::Cursor &row, const char *f) { return row.value(QString::fromLatin1(f))->toNumber(); };
+        EXPECT_EQ(n(*consignment, "brkoleta"), ok ? c.declared : 3) << "never cut";
+        EXPECT_EQ(n(*transport, "pristiglo_koleta"), ok ? c.declared : 0) << "nothing copied before the refusal";
+        EXPECT_EQ(n(*transport, "prijavljeno_koleta"), c.declared) << "the typing is kept";
+        EXPECT_EQ(n(*consignment, "brutto"), ok ? 250.5 : 0);
+    }
+}
+
 TEST(SaveCopies, AConsignmentWithoutItsTransportRowIsRefused)
 {
     auto consignment = engine::Cursor::fromFieldList(QStringLiteral("pojpos_z"), QStringLiteral("uq_id C(10), uq_iduzbpos C(10)"));
