@@ -82,7 +82,7 @@ TEST_P(NativeLockWaitTest, NewRowsAndSavesWaitForAnotherProgramsWriteLockThenSay
     // Held past the wait the run sets: the save and a new line fail, saying why, and keep the typing.
     {
         const engine::LockWaitOverride shortWait(1000);
-        holdLock(6000);
+        holdLock(4500);
         ASSERT_TRUE(headers().replace(QStringLiteral("id_kupca"), txt("DRUGI")));
         const auto refused = saveHeaders(conn, QStringLiteral("faktura_z"));
         EXPECT_FALSE(refused.ok);
