@@ -187,14 +187,25 @@ inline void focusOn(QWidget *w)
 }
 
 /// Acts on the active modal window once it is up (polls for up to ten seconds).
-inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000)
+/// Counts the tests of this process that have ended (the test program raises it after each), so
+/// that an action still waiting for a modal window stops with its test instead of acting on the
+/// next test's window.
+inline int &endedTests()
 {
-    QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+    static int ended = 0;
+    return ended;
+}
+
+inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000, int test = -1)
+{
+    if (test < 0) test = endedTests();
+    QTimer::singleShot(10, [act = std::move(act), triesLeft, test]() mutable {
+        if (test != endedTests()) return; // its test has ended
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
             act(modal);
             return;
         }
-        if (triesLeft > 0) whenModalShown(std::move(act), triesLeft - 1);
+        if (triesLeft > 0) whenModalShown(std::move(act), triesLeft - 1, test);
         else ADD_FAILURE() << "no modal window was shown";
     });
 }

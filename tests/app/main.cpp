@@ -1,3 +1,5 @@
+#include "apptestsupport.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +19,7 @@ class LeftOpenWindows : public ::testing::EmptyTestEventListener {
 public:
     void OnTestEnd(const ::testing::TestInfo &info) override
     {
+        ++endedTests();
         QStringList left;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
