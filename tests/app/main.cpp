@@ -12,7 +12,7 @@
 
 namespace {
 
-/// Looks after each test for a window or modal dialog it left open, which would stand in the
+/// Looks after each test for a window or modal dialog it left open, or a quit it left standing, which would stand in the
 /// way of the tests after it when the binary runs as one process. Each is named, closed, and
 /// makes the run fail.
 class LeftOpenWindows : public ::testing::EmptyTestEventListener {
@@ -26,6 +26,10 @@ public:
             left << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
             w->close();
             if (w->isVisible()) w->hide();
+        }
+        if (quitPending()) {
+            left << QStringLiteral("a quit of the application");
+            clearPendingQuit();
         }
         if (left.isEmpty()) return;
         found_ << QStringLiteral("%1.%2 left open: %3")

@@ -53,6 +53,9 @@ protected:
         h.eventLoop = [this] {
             trace() << "loop";
             if (loop) loop();
+            // The application's loop ends with the quit its steps asked for; this stand-in lets
+            // such a quit run its course, so that no later dialog finds it still standing.
+            if (quitPending()) clearPendingQuit();
             return 0;
         };
         h.locateDashboard = [] { return QString(); };
