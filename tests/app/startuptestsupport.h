@@ -32,7 +32,13 @@ protected:
         trace().clear();
         shell::olib().setPresenter([this](const QString &text) { reports << text; });
     }
-    void TearDown() override { shell::olib().setPresenter({}); }
+    void TearDown() override
+    {
+        shell::olib().setPresenter({});
+        // A start-up that ends before its event loop (no choice, no dashboard) asks the
+        // application to quit, as the program then ends; the next test's dialogs must still run.
+        if (quitPending()) clearPendingQuit();
+    }
 
     ncts::StartupHooks hooks()
     {
