@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "base/runtimefolder.h"
+#include "engine/connection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Ryx"));
     QApplication::setApplicationName(QStringLiteral("ncts"));
     QApplication::setApplicationVersion(QString::fromUtf8(ncts::kProductVersion));
+    // While a write waits for another program's lock on a native database, the pointer is busy.
+    engine::setLockWaitObserver([](bool waiting) {
+        if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    });
     // The program works in the folder it is started from: sectordata.xml, the native
     // databases and locdata/ live there.
     ncts::Startup startup(QDir::currentPath());

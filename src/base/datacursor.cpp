@@ -4,6 +4,7 @@
 #include "caerrormessage.h"
 #include "notices.h"
 #include "querylog.h"
+#include "usermessage.h"
 
 #include "engine/propertybag.h"
 
@@ -30,6 +31,30 @@ std::vector<datacursor *> &liveAdapters()
 {
     static std::vector<datacursor *> adapters;
     return adapters;
+}
+
+bool holdsNul(const Value &v) { return v.isText() && !v.isNull() && v.toText().contains(QChar(0)); }
+
+/// Why the engine refused a query's values before sending it, in the user's words: the
+/// parameter that holds a NUL character, by its name and with the character shown.
+QString refusedValueText(const QString &sql, const engine::PropertyBag *oreferenca, const std::vector<Value> &params)
+{
+    static const QRegularExpression reference(QStringLiteral(R"(\?\s*oreferenca\s*\.\s*([A-Za-z_][A-Za-z0-9_]*))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString what = QStringLiteral("Upit nije izveden: ");
+    const QString why = QStringLiteral(" sadrži nedopušteni znak NUL (␀); takav se tekst ne traži ni ne sprema.");
+    if (oreferenca) {
+        for (auto it = reference.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            const std::optional<Value> value = oreferenca->get(name);
+            if (value && holdsNul(*value))
+                return what + QStringLiteral("parametar %1 (\"%2\")").arg(name, visibleControls(value->toText())) + why;
+        }
+    }
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (holdsNul(params[i]))
+            return what + QStringLiteral("vrijednost %1 (\"%2\")").arg(i + 1).arg(visibleControls(params[i].toText())) + why;
+    return what + QStringLiteral("tekst upita") + why;
 }
 
 datacursor::CommitHandler &defaultCommitHandler()
@@ -241,6 +266,12 @@ bool datacursor::run(FillMode mode)
 
     const QTime start = QTime::currentTime();
     auto result = connection_->query(boundSql, params);
+    if (!result && connection_->lastFailureWasRefusedValue()) {
+        // Bad input, not a failed query: the user is told why and the program goes on.
+        lastError_ = refusedValueText(selectCmd_, oreferenca_, params);
+        messageBox(lastError_, kStopIcon, kErrorTitle);
+        return false;
+    }
     if (!result) {
         lastError_ = connection_->lastError();
         lastErrorCode_ = connection_->lastErrorCode();

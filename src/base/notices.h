@@ -38,6 +38,19 @@ public:
 /// Installs the receiver of the notices (nullptr: none); returns the previous one.
 NoticeSink *setNoticeSink(NoticeSink *sink);
 
+/// Installs a receiver of the notices for its own lifetime and puts the previous one back when
+/// it ends, whichever way the scope is left.
+class ScopedNoticeSink {
+public:
+    explicit ScopedNoticeSink(NoticeSink *sink) : previous_(setNoticeSink(sink)) {}
+    ~ScopedNoticeSink() { setNoticeSink(previous_); }
+    ScopedNoticeSink(const ScopedNoticeSink &) = delete;
+    ScopedNoticeSink &operator=(const ScopedNoticeSink &) = delete;
+
+private:
+    NoticeSink *previous_;
+};
+
 /// Shows a text in the message window, without waiting (for a second) unless `wait` is true.
 void showMessage(const QString &text, bool wait = false);
 /// Shows a text in the message window without waiting, for `milliseconds`.

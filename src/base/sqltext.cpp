@@ -209,13 +209,37 @@ int &logSwitch()
     return on;
 }
 
-/// Hides the passwords of connection texts and of SQL statements that set one.
+/// Hides the passwords of connection texts and of SQL statements that set one: every form a
+/// statement of the engines we reach can carry, each replaced by "***".
 QString withoutSecrets(const QString &text)
 {
-    static const QRegularExpression sqlPassword(QStringLiteral(R"(\bPASSWORD\s+'(?:[^']|'')*')"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    // A quoted SQL literal: '...' with '' inside (N'...' and E'...' too), or "..." with "".
+    const QString literal = QStringLiteral(R"((?:[NE]?'(?:[^']|'')*'?|"(?:[^"]|"")*"?))");
+    static const struct Rule {
+        QRegularExpression pattern;
+        QString replacement;
+    } rules[] = {
+        // ALTER ROLE u PASSWORD 'x', CREATE LOGIN u WITH PASSWORD = N'x', OPTIONS (password 'x')
+        {QRegularExpression(QStringLiteral(R"(\b(PASSWORD\s*(?:=\s*)?))") + literal, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1'***'")},
+        // SET PASSWORD = PASSWORD('x'), OLD_PASSWORD('x')
+        {QRegularExpression(QStringLiteral(R"(\b(PASSWORD\s*\(\s*))") + literal, QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1'***'")},
+        // CREATE USER u IDENTIFIED BY "x" / BY 'x' / BY x, IDENTIFIED WITH plugin BY 'x', BY VALUES 'hash'
+        {QRegularExpression(QStringLiteral(R"(\b(IDENTIFIED\s+(?:WITH\s+\w+\s+)?BY\s+(?:VALUES\s+)?))") + QStringLiteral("(?:")
+                                + literal + QStringLiteral(R"(|[^\s;,)]+))"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1***")},
+        // SQL Server's procedures that take a password among their arguments: every literal goes
+        {QRegularExpression(QStringLiteral(R"(\b(sp_password|sp_addlogin|sp_setapprole|sp_addapprole|sp_approlepassword)\b[^;]*)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1 ***")},
+        // user:password@host of a connection address
+        {QRegularExpression(QStringLiteral(R"(\b([a-z][a-z0-9+.-]*://[^:/@\s]*:)[^@\s]*@)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1***@")},
+    };
     QString out = engine::redactConnectionText(text);
-    out.replace(sqlPassword, QStringLiteral("PASSWORD '***'"));
+    for (const Rule &rule : rules) out.replace(rule.pattern, rule.replacement);
     return out;
 }
 

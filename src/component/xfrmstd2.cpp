@@ -7,9 +7,11 @@
 #include "base/entryrefusal.h"
 #include "base/filedialog.h"
 #include "base/notices.h"
+#include "base/usermessage.h"
 #include "engine/array.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "forms/writeerror.h"
 #include "shell/app.h"
 #include "shell/classregistry.h"
 #include "shell/context.h"
@@ -260,12 +262,14 @@ void xfrmstd2::tellrefusedsave(const QString &alias)
     if (!e || !e->adapter || e->adapter->lastError().isEmpty()) return;
     const QString reason = e->adapter->lastError();
     const bool conflict = reason.contains(QLatin1String("another user"));
+    // A busy native database is told as every busy write is told.
+    const QString refusal = base::isBusyDetail(reason) ? forms::userWriteError(reason)
+                                                       : QStringLiteral("baza podataka nije prihvatila promjene.");
     const QString text = conflict ? QStringLiteral("Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio ili obrisao "
                                                    "ovaj zapis. Vaše promjene su ostale u prozoru; da biste vidjeli spremljene "
                                                    "podatke, zatvorite prozor bez spremanja i ponovno otvorite zapis.")
-                                  : QStringLiteral("Podaci nisu spremljeni: baza podataka nije prihvatila promjene. Vaše promjene su "
-                                                   "ostale u prozoru.\n\n(%1)")
-                                        .arg(reason);
+                                  : QStringLiteral("Podaci nisu spremljeni: %1 Vaše promjene su ostale u prozoru.\n\n(%2)")
+                                        .arg(refusal, reason);
     shell::messagebox2(text, 48, QStringLiteral("Spremanje"));
 }
 

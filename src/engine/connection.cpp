@@ -48,9 +48,11 @@ Dialect dialectOfConnectionText(const QString &connectionText)
 
 QString redactConnectionText(const QString &connectionText)
 {
-    // A braced value may hold ";" itself; an unbraced one ends at the next ";".
-    static const QRegularExpression re(QStringLiteral(R"(\b(PWD|PASSWORD)(\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // Every item whose name ends in PWD, PASSWORD or PASSWD (SSLPASSWORD, SSLKEYPWD...). A braced
+    // value may hold ";" itself; an unbraced one ends at the next ";".
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b([A-Za-z_]*(?:PWD|PASSWORD|PASSWD))(\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = connectionText;
     out.replace(re, QStringLiteral("\\1\\2***"));
     return out;
@@ -89,6 +91,7 @@ bool Connection::fail(const QString &message, const QString &code)
 {
     lastError_ = redactConnectionText(message);
     lastErrorCode_ = code;
+    refusedValue_ = false;
     return false;
 }
 
@@ -218,13 +221,28 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
 {
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
-    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
+        fail(refused);
+        refusedValue_ = true;
+        return false;
+    }
     observe(sql);
-    if (!params.empty() && engine_ == EngineKind::Native) {
-        sqlitewrite::Params bound;
-        bound.values = params.data();
-        bound.count = params.size();
-        return execNative(sql, bound, rowsAffected);
+    if (engine_ == EngineKind::Native) {
+        // Outside a transaction a statement takes the write lock alone: another program's lock
+        // is waited for as a save's BEGIN waits for it. Inside one, the lock is held already.
+        const auto once = [&] {
+            if (params.empty()) {
+                QSqlQuery q(db_);
+                if (!q.exec(sql)) return failQuery(q, QStringLiteral("the statement failed"));
+                if (rowsAffected) *rowsAffected = q.numRowsAffected();
+                return true;
+            }
+            sqlitewrite::Params bound;
+            bound.values = params.data();
+            bound.count = params.size();
+            return execNative(sql, bound, rowsAffected);
+        };
+        return depth_ == 0 ? waitingForLock(once) : once();
     }
     if (params.empty()) {
         QSqlQuery q(db_);
@@ -264,11 +282,16 @@ bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &
     }
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
-    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) return fail(refused);
+    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
+        fail(refused);
+        refusedValue_ = true;
+        return false;
+    }
     observe(sql);
     sqlitewrite::Params bound;
     bound.pointers = params.data();
     bound.count = params.size();
+    if (depth_ == 0) return waitingForLock([&] { return execNative(sql, bound, rowsAffected); });
     return execNative(sql, bound, rowsAffected);
 }
 
@@ -280,6 +303,7 @@ std::optional<ResultSet> Connection::query(const QString &sql, const std::vector
     }
     if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
         fail(refused);
+        refusedValue_ = true;
         return std::nullopt;
     }
     if (!ensureCatalogue()) return std::nullopt;
@@ -358,7 +382,11 @@ bool Connection::begin()
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
     if (depth_ == 0) {
         if (keysPending_ && !reassertKeyBlocks()) return false;
-        const bool ok = engine_ == EngineKind::Odbc ? db_.transaction() : execPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        // A save takes the native database's write lock at its start, so it never fails half-way
+        // for a lock; another program's lock is waited for here.
+        const bool ok = engine_ == EngineKind::Odbc
+                            ? db_.transaction()
+                            : waitingForLock([this] { return execPlain(QStringLiteral("BEGIN IMMEDIATE")); });
         if (!ok) {
             if (engine_ == EngineKind::Odbc) fail(db_.lastError().text(), db_.lastError().nativeErrorCode());
             return false;

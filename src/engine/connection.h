@@ -34,6 +34,30 @@ enum class Dialect { SQLite, PostgreSQL, SqlServer, OtherOdbc };
 /// "ODBC DRIVER" is SQL Server; anything else is OtherOdbc.
 Dialect dialectOfConnectionText(const QString &connectionText);
 
+/// How long a write on a native database waits for a write lock that another program holds,
+/// in milliseconds: the run's override when one is set, else the setting
+/// `Counters/lockWaitSeconds` (default 30 s).
+int nativeLockWaitMs();
+/// Sets the run's override of nativeLockWaitMs(); 0 goes back to the setting.
+void setNativeLockWaitMs(int ms);
+
+/// Sets the run's lock wait for its own lifetime and puts the previous one back when it ends.
+class LockWaitOverride {
+public:
+    explicit LockWaitOverride(int ms);
+    ~LockWaitOverride();
+    LockWaitOverride(const LockWaitOverride &) = delete;
+    LockWaitOverride &operator=(const LockWaitOverride &) = delete;
+
+private:
+    int previous_;
+};
+
+/// Told true when a write starts waiting for another program's write lock and false when the
+/// wait ends, so a window can show that it is busy. Returns the observer it replaces.
+using LockWaitObserver = std::function<void(bool waiting)>;
+LockWaitObserver setLockWaitObserver(LockWaitObserver observer);
+
 /// A connection text with the values of its PWD= and PASSWORD= items replaced by "***",
 /// the only form in which a connection text may be logged or shown.
 QString redactConnectionText(const QString &connectionText);
@@ -173,6 +197,9 @@ public:
     /// Whether the last failure was SQLite's answer that another connection holds the lock it
     /// needed (busy or locked, also after the busy timeout ran out): worth trying again.
     bool lastFailureWasBusy() const;
+    /// Whether the last failure was a value the layer refused before sending it (a text with a
+    /// NUL character): bad input, not a failed statement.
+    bool lastFailureWasRefusedValue() const { return refusedValue_; }
 
     // --- work tied to the end of a transaction (connection_tx.cpp) -------------------------
     /// Runs `work` once the outermost transaction has committed, or at once outside a
@@ -201,6 +228,10 @@ private:
     bool failQuery(const QSqlQuery &q, const QString &what);
     bool prepareAndBind(QSqlQuery &q, const QString &sql, const std::vector<Value> &params);
     bool execPlain(const QString &sql);
+    /// Runs `attempt` and, on a native database whose write lock another program holds, again
+    /// with growing pauses until nativeLockWaitMs() has passed (connection_busy.cpp).
+    bool waitingForLock(const std::function<bool()> &attempt);
+    void setBusyTimeout(int ms);
     bool execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected);
     std::optional<std::vector<std::vector<QVariant>>> rawRows(const QString &sql, const std::vector<Value> &params = {});
     void clearStatements();
@@ -225,6 +256,8 @@ private:
     int depth_ = 0;
     QString lastError_;
     QString lastErrorCode_;
+    bool refusedValue_ = false;
+    int busyTimeoutMs_ = 5000; ///< SQLite's own wait for a lock within one statement
 
     std::map<QString, QSqlQuery> statements_; ///< prepared statements with parameters, by text
     std::unique_ptr<sqlitewrite::Statements> nativeStatements_; ///< the same on SQLite, on its own handle

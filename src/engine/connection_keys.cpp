@@ -77,7 +77,7 @@ bool Connection::ensureKeyTable() { return execPlain(kKeyTableSql); }
 bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block)
 {
     const bool own = depth_ == 0;
-    if (own && !execPlain(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    if (own && !waitingForLock([this] { return execPlain(QStringLiteral("BEGIN IMMEDIATE")); })) return false;
     auto abandon = [&]() {
         const QString message = lastError_, code = lastErrorCode_;
         if (own) execPlain(QStringLiteral("ROLLBACK"));
@@ -114,7 +114,7 @@ bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, 
 bool Connection::reassertKeyBlocks()
 {
     const bool own = depth_ == 0;
-    if (own && !execPlain(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    if (own && !waitingForLock([this] { return execPlain(QStringLiteral("BEGIN IMMEDIATE")); })) return false;
     auto abandon = [&]() {
         const QString message = lastError_, code = lastErrorCode_;
         if (own) execPlain(QStringLiteral("ROLLBACK"));

@@ -317,7 +317,7 @@ bool xfrmsetdatastd::addOne(const QString &alias)
         session_.select(previous);
         if (!error.isEmpty()) {
             undo();
-            reportError(QStringLiteral("Novi zapis nije dodan: %1").arg(error));
+            reportError(userAddReport(error));
             afteraddbeforefail(alias);
             return false;
         }

@@ -5,6 +5,7 @@
 #include "formsetlink.h"
 #include "formview.h"
 #include "gridmemo.h"
+#include "writeerror.h"
 
 #include "base/appset.h"
 #include "engine/connection.h"
@@ -172,7 +173,7 @@ bool StandardForm::add(const std::optional<QString> &aliases)
                 if (!error.isEmpty()) {
                     // A half-prepared row must not stay behind for a later save.
                     if (c && c->rowState(c->recno()) == engine::RowState::Appended) c->revertRow(c->recno());
-                    reportError(QStringLiteral("Novi zapis nije dodan: %1").arg(error));
+                    reportError(userAddReport(error));
                     ok = false;
                     break;
                 }

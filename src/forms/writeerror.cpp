@@ -1,5 +1,10 @@
 #include "writeerror.h"
 
+#include "base/usermessage.h"
+#include "engine/connection.h"
+
+#include <QRegularExpression>
+
 #include <initializer_list>
 
 namespace forms {
@@ -25,6 +30,12 @@ QString userWriteError(const QString &detail)
         {{"numeric overflow", "numeric field overflow", "out of range for type", "ne stane u polje"}, "broj je prevelik za svoje polje."},
         {{"holds a nul character"}, "tekst sadrži nedopušteni znak NUL."},
     };
+    if (base::isBusyDetail(detail)) {
+        // The engine names the wait it gave the lock; an older text goes by the run's setting.
+        static const QRegularExpression waited(QStringLiteral(R"(whole wait of (\d+) s)"));
+        const auto m = waited.match(detail);
+        return base::busyDatabaseText(m.hasMatch() ? m.captured(1).toInt() * 1000 : engine::nativeLockWaitMs());
+    }
     const QString text = detail.toLower();
     for (const Kind &kind : kinds)
         for (const char *mark : kind.marks)
@@ -40,6 +51,12 @@ QString userWriteReport(const QString &what, const QString &detail)
                           || lower.contains(QLatin1String("is no longer in the table"));
     if (conflict || detail.trimmed().isEmpty()) return text;
     return text + QStringLiteral("\n\nDetalj: ") + detail.trimmed();
+}
+
+QString userAddReport(const QString &detail)
+{
+    if (base::isBusyDetail(detail)) return userWriteReport(QStringLiteral("Novi zapis nije dodan: %1"), detail);
+    return QStringLiteral("Novi zapis nije dodan: %1").arg(detail);
 }
 
 } // namespace forms

@@ -9,6 +9,7 @@
 #include "engine/datasession.h"
 #include "engine/value.h"
 #include "engine/writeback.h"
+#include "forms/writeerror.h"
 #include "shell/counters.h"
 #include "shell/tableaccess.h"
 
@@ -127,7 +128,7 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
         groups.insert(kind && kind->creditNote);
     }
 
-    if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Spremanje nije uspjelo."), conn.lastError()));
+    if (!conn.begin()) return failed(forms::userWriteReport(QStringLiteral("Spremanje nije uspjelo: %1"), conn.lastError()));
     for (bool creditNotes : groups) {
         QString why;
         if (!shell::dbCounterGetNextValue(conn, numberLockName(creditNotes), &why))
@@ -146,7 +147,7 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
         if (!runStep(conn, QStringLiteral("DELETE FROM faktura_s WHERE id_parent = ?"), {Value::text(key)}, &why))
             return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije obrisano."), why));
     if (!shell::tableUpdate(headerAlias, &why))
-        return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), why));
+        return abandon(conn, forms::userWriteReport(QStringLiteral("Zaglavlje nije spremljeno: %1"), why));
     for (const auto &entry : saved)
         if (!storeTotals(conn, entry.second, &why))
             return abandon(conn, base::withDetail(QStringLiteral("Zaglavlje nije spremljeno."), why));
@@ -200,11 +201,11 @@ SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const Q
                        != engine::toUnits(c->valueAt(p.recno, net).toNumber(), 2) + engine::toUnits(c->valueAt(p.recno, vat).toNumber(), 2))
                 totalApart = true;
 
-    if (!conn.begin()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
+    if (!conn.begin()) return failed(forms::userWriteReport(QStringLiteral("Stavka nije spremljena: %1"), conn.lastError()));
     QString why;
     if (!lockHeader(conn, key, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
     if (!shell::tableUpdate(lineAlias, &why))
-        return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
+        return abandon(conn, forms::userWriteReport(QStringLiteral("Stavka nije spremljena: %1"), why));
     if (!storeTotals(conn, key, &why)) return abandon(conn, base::withDetail(QStringLiteral("Stavka nije spremljena."), why));
     if (!conn.commit()) return failed(base::withDetail(QStringLiteral("Stavka nije spremljena."), conn.lastError()));
     showStored(conn, headerAlias, key);

@@ -2,28 +2,9 @@
 
 #include "base/usermessage.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QSettings>
-#include <QThread>
-
-#include <algorithm>
-
 namespace shell {
 
 namespace {
-
-constexpr int kDefaultLockWaitSeconds = 30;
-/// The first pause between two tries and the longest one; each pause doubles the last.
-constexpr int kFirstPauseMs = 2;
-constexpr int kLongestPauseMs = 200;
-
-int &lockWaitOverride()
-{
-    static int ms = 0;
-    return ms;
-}
 
 using engine::Dialect;
 using engine::Value;
@@ -126,54 +107,32 @@ Attempt attempt(engine::Connection &conn, const QString &name)
 
 } // namespace
 
-int counterLockWaitMs()
-{
-    if (lockWaitOverride() > 0) return lockWaitOverride();
-    int seconds = kDefaultLockWaitSeconds;
-    if (!QCoreApplication::organizationName().isEmpty()) {
-        bool ok = false;
-        const int configured = QSettings().value(QStringLiteral("Counters/lockWaitSeconds")).toInt(&ok);
-        if (ok && configured > 0) seconds = configured;
-    }
-    return seconds * 1000;
-}
+int counterLockWaitMs() { return engine::nativeLockWaitMs(); }
 
-void setCounterLockWaitMs(int ms) { lockWaitOverride() = ms; }
+void setCounterLockWaitMs(int ms) { engine::setNativeLockWaitMs(ms); }
 
 std::optional<qint64> dbCounterGetNextValue(engine::Connection &conn, const QString &tccounterid, QString *error)
 {
     const QString name = engine::alltrim(tccounterid);
-    const QString what = QStringLiteral("Brojač \"%1\" nije moguće uvećati").arg(name);
+    const QString what = QStringLiteral("Brojač \"%1\" nije moguće uvećati").arg(base::visibleControls(name));
     if (name.isEmpty()) {
         fail(error, QStringLiteral("Brojač nema naziv."));
+        return std::nullopt;
+    }
+    if (base::visibleControls(name) != name) {
+        fail(error, QStringLiteral("%1: naziv sadrži nedopušteni kontrolni znak.").arg(what));
         return std::nullopt;
     }
     if (name.size() > kCounterIdWidth) {
         fail(error, QStringLiteral("%1: naziv je dulji od %2 znakova.").arg(what).arg(kCounterIdWidth));
         return std::nullopt;
     }
-    QElapsedTimer waited; // the wait counts from the first try, SQLite's own busy wait included
-    waited.start();
-    Attempt a = attempt(conn, name);
-    // Inside the caller's transaction the lock is the caller's already; a busy native database
-    // outside one is asked again, with growing pauses, until the wait is used up.
-    if (!a.value && a.busy && conn.transactionDepth() == 0) {
-        const int limit = counterLockWaitMs();
-        int pause = kFirstPauseMs;
-        while (!a.value && a.busy && waited.elapsed() < limit) {
-            // A little jitter keeps workstations that wait together from asking in step.
-            QThread::msleep(ulong(pause + int(QRandomGenerator::global()->bounded(pause + 1))));
-            pause = std::min(pause * 2, kLongestPauseMs);
-            a = attempt(conn, name);
-        }
-        if (!a.value && a.busy) {
-            fail(error, base::withDetail(QStringLiteral("%1: baza podataka je zauzeta (u nju upravo piše drugi program) "
-                                                        "i nakon %2 s čekanja. Pokušajte ponovo.")
-                                             .arg(what)
-                                             .arg(std::max(1, (limit + 500) / 1000)),
-                                         a.reason));
-            return std::nullopt;
-        }
+    // On a native database the draw's BEGIN waits for another program's write lock (inside the
+    // caller's transaction the lock is the caller's already); a wait that runs out is told so.
+    const Attempt a = attempt(conn, name);
+    if (!a.value && a.busy) {
+        fail(error, base::withDetail(what + QStringLiteral(": ") + base::busyDatabaseText(engine::nativeLockWaitMs()), a.reason));
+        return std::nullopt;
     }
     if (!a.value) {
         fail(error, base::withDetail(what + QLatin1Char('.'), a.reason));

@@ -19,13 +19,14 @@ inline constexpr int kCounterIdWidth = 20;
 /// it leaves an enclosing transaction open as it was before the draw.
 ///
 /// On a native database, where another process may hold the write lock, a draw outside a
-/// transaction asks for the lock at its start (BEGIN IMMEDIATE) and, while it is busy, tries
-/// again with growing pauses until counterLockWaitMs() has passed; only then it fails.
+/// transaction asks for the lock at its start (BEGIN IMMEDIATE), which waits for it up to
+/// counterLockWaitMs(); only then it fails, saying so. A name holding a control character is
+/// refused with the character shown.
 std::optional<qint64> dbCounterGetNextValue(engine::Connection &conn, const QString &tccounterid,
                                             QString *error = nullptr);
 
-/// How long a counter draw on a native database waits for the write lock, all its tries
-/// together: the setting "Counters/lockWaitSeconds" (default 30), unless set for this run.
+/// How long a counter draw (as every write) on a native database waits for the write lock, all
+/// its tries together: engine::nativeLockWaitMs().
 int counterLockWaitMs();
 /// Sets the wait for this run (milliseconds); 0 or less: back to the setting.
 void setCounterLockWaitMs(int ms);

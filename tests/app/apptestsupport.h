@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
@@ -187,14 +188,42 @@ inline void focusOn(QWidget *w)
 }
 
 /// Acts on the active modal window once it is up (polls for up to ten seconds).
-inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000)
+/// Whether a quit asked for outside the application's own event loop still stands, so that
+/// every dialog's event loop would end at once.
+inline bool quitPending()
 {
-    QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(0); });
+    return loop.exec() == -1;
+}
+
+/// Lets a quit that stands run its course: the application's event loop starts and ends, and
+/// dialogs run again.
+inline void clearPendingQuit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+/// Counts the tests of this process that have ended (the test program raises it after each), so
+/// that an action still waiting for a modal window stops with its test instead of acting on the
+/// next test's window.
+inline int &endedTests()
+{
+    static int ended = 0;
+    return ended;
+}
+
+inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 1000, int test = -1)
+{
+    if (test < 0) test = endedTests();
+    QTimer::singleShot(10, [act = std::move(act), triesLeft, test]() mutable {
+        if (test != endedTests()) return; // its test has ended
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
             act(modal);
             return;
         }
-        if (triesLeft > 0) whenModalShown(std::move(act), triesLeft - 1);
+        if (triesLeft > 0) whenModalShown(std::move(act), triesLeft - 1, test);
         else ADD_FAILURE() << "no modal window was shown";
     });
 }

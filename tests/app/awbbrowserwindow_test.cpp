@@ -288,9 +288,10 @@ TEST_P(AwbBrowserWindowTest, TheSchemeIsPricedForEachPartyInKunaByTheFiguresAsTh
         lines->replace(QStringLiteral("sifra"), Value::text(QStringLiteral("RUCNO")));
         lines->replace(QStringLiteral("iznbp"), Value::number(999));
         NoticeLog notices;
-        base::NoticeSink *previousSink = base::setNoticeSink(&notices);
-        enter("id_schobr", QStringLiteral("AWB-TEST"));
-        base::setNoticeSink(previousSink);
+        {
+            const base::ScopedNoticeSink sink(&notices);
+            enter("id_schobr", QStringLiteral("AWB-TEST"));
+        }
 
         QStringList got;
         for (int r : lines->visibleRows())

@@ -69,9 +69,10 @@ protected:
     {
         pageOf("id_schobr");
         NoticeLog notices;
-        base::NoticeSink *previousSink = base::setNoticeSink(&notices);
-        enter("id_schobr", QStringLiteral("UVOZ-STD"));
-        base::setNoticeSink(previousSink);
+        {
+            const base::ScopedNoticeSink sink(&notices);
+            enter("id_schobr", QStringLiteral("UVOZ-STD"));
+        }
         EXPECT_EQ(notices.log, QStringList()) << "no notice";
     }
 };

@@ -89,10 +89,11 @@ TEST(ConfigCheck, EachUnreadableFileIsToldOnceWithItsLine)
     const QString settings = writeFile(dir, QStringLiteral("ncts.conf"), "[G2B]\nconfigFile=/x\nsamo rijeci\n");
     const QString g2b = writeFile(dir, QStringLiteral("config.properties"), QByteArray("a=1\n\x00\x01", 6));
     NoticeLog notices;
-    base::NoticeSink *previous = base::setNoticeSink(&notices);
-    reportUnreadableConfiguration(settings, g2b, QStringLiteral("/srv/g2b/"));
-    reportUnreadableConfiguration(QStringLiteral("/nonexistent/a.conf"), QStringLiteral("/nonexistent/b.properties"), QString());
-    base::setNoticeSink(previous);
+    {
+        const base::ScopedNoticeSink sink(&notices);
+        reportUnreadableConfiguration(settings, g2b, QStringLiteral("/srv/g2b/"));
+        reportUnreadableConfiguration(QStringLiteral("/nonexistent/a.conf"), QStringLiteral("/nonexistent/b.properties"), QString());
+    }
     EXPECT_EQ(notices.shown(),
               QStringList({QStringLiteral("box:Datoteka postavki programa nije čitljiva (%1, redak 3): redak nije oblika "
                                           "naziv=vrijednost. Za ono što se iz nje ne može pročitati koriste se zadane vrijednosti.")

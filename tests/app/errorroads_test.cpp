@@ -65,10 +65,12 @@ protected:
     }
 
     /// Runs `act` in the event loop once the dashboard is built and no dialog is up.
-    void whenRunning(std::function<void()> act)
+    void whenRunning(std::function<void()> act, int test = -1)
     {
-        QTimer::singleShot(20, [this, act] {
-            if (!shell::oapp().Dashboard || QApplication::activeModalWidget()) return whenRunning(act);
+        if (test < 0) test = endedTests();
+        QTimer::singleShot(20, [this, act, test] {
+            if (test != endedTests()) return; // its test has ended
+            if (!shell::oapp().Dashboard || QApplication::activeModalWidget()) return whenRunning(act, test);
             act();
         });
     }

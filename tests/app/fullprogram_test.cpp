@@ -58,7 +58,9 @@ TEST(WholeProgram, StartsOnTheDemoDatabaseAndEndsWhenTheMainWindowCloses)
     });
     // Once the dashboard is up: a picture of the main window, then a close request with a
     // document window open (refused), then one without (the program ends).
-    std::function<void()> whenBuilt = [&] {
+    const int test = endedTests();
+    std::function<void()> whenBuilt = [&, test] {
+        if (test != endedTests()) return; // the test has ended without the dashboard
         if (!shell::oapp().Dashboard || QApplication::activeModalWidget()) {
             QTimer::singleShot(20, whenBuilt);
             return;

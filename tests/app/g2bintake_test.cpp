@@ -23,12 +23,13 @@ TEST(G2bIntake, WithoutTheExchangeAPassDoesNothingAndSaysNothing)
 {
     ErrorLog errors;
     NoticeLog notices;
-    base::NoticeSink *previous = base::setNoticeSink(&notices);
-    runG2bIntake();
-    G2bChecker checker;
-    checker.setEnabled(true);
-    checker.tick();
-    base::setNoticeSink(previous);
+    {
+        const base::ScopedNoticeSink sink(&notices);
+        runG2bIntake();
+        G2bChecker checker;
+        checker.setEnabled(true);
+        checker.tick();
+    }
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("|").toStdString();
     EXPECT_TRUE(notices.log.isEmpty());
 }

@@ -144,7 +144,7 @@ TEST_F(OdbcAccessTest, SetUpThroughTheChooserThePasswordIsStoredSealedAndTheList
     const auto offered = shell::offeredDataSources(workFolder());
     ASSERT_TRUE(offered && offered->size() == 1);
     NoticeLog notices;
-    base::NoticeSink *previous = base::setNoticeSink(&notices);
+    const base::ScopedNoticeSink sink(&notices);
 
     QMainWindow main;
     main.show();
@@ -188,7 +188,6 @@ TEST_F(OdbcAccessTest, SetUpThroughTheChooserThePasswordIsStoredSealedAndTheList
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("chmod 600 \"") + base::secretKeyPath())) << message.toStdString();
     EXPECT_FALSE(message.contains(password));
-    base::setNoticeSink(previous);
 }
 
 TEST_F(OdbcAccessTest, WithoutAStoredPasswordTheChooserAsksOnceAndACancelStoresNothing)
@@ -243,11 +242,12 @@ TEST_F(OdbcAccessTest, AClearPwdInTheListIsUsedAsItStandsAndNoticedOnce)
     const auto offered = shell::offeredDataSources(workFolder());
     ASSERT_TRUE(offered);
     NoticeLog notices;
-    base::NoticeSink *previous = base::setNoticeSink(&notices);
     QString message;
-    EXPECT_TRUE(connect(offered->front(), &message)) << message.toStdString();
-    EXPECT_TRUE(connect(offered->front(), &message)) << message.toStdString();
-    base::setNoticeSink(previous);
+    {
+        const base::ScopedNoticeSink sink(&notices);
+        EXPECT_TRUE(connect(offered->front(), &message)) << message.toStdString();
+        EXPECT_TRUE(connect(offered->front(), &message)) << message.toStdString();
+    }
     ASSERT_EQ(notices.shown().size(), 1) << notices.shown().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(notices.shown()[0].startsWith(QStringLiteral("box:Lozinka za bazu podataka \"Ured\" zapisana je otvoreno")));
     EXPECT_TRUE(notices.shown()[0].contains(QStringLiteral("\"Pristupni podaci...\"")));

@@ -196,9 +196,10 @@ TEST_P(PojposWindowTest, AContractLineWithoutItsRateListIsZeroAndOneNoticeNamesT
     key(grid(), Qt::Key_I, Qt::ControlModifier);
     page(2);
     NoticeLog notices;
-    base::NoticeSink *previousSink = base::setNoticeSink(&notices);
-    enter("id_schobr", QStringLiteral("UVOZ-STD"));
-    base::setNoticeSink(previousSink);
+    {
+        const base::ScopedNoticeSink sink(&notices);
+        enter("id_schobr", QStringLiteral("UVOZ-STD"));
+    }
     EXPECT_EQ(notices.log, QStringList{QStringLiteral("msg:Nema tečajne liste za: EUR (29.12.2022). Te stavke nisu preračunate.")})
         << "one notice after the expansion";
     engine::Cursor *lines = cursor("pojpos_obracun");

@@ -32,7 +32,13 @@ protected:
         trace().clear();
         shell::olib().setPresenter([this](const QString &text) { reports << text; });
     }
-    void TearDown() override { shell::olib().setPresenter({}); }
+    void TearDown() override
+    {
+        shell::olib().setPresenter({});
+        // A start-up that ends before its event loop (no choice, no dashboard) asks the
+        // application to quit, as the program then ends; the next test's dialogs must still run.
+        if (quitPending()) clearPendingQuit();
+    }
 
     ncts::StartupHooks hooks()
     {
@@ -53,6 +59,9 @@ protected:
         h.eventLoop = [this] {
             trace() << "loop";
             if (loop) loop();
+            // The application's loop ends with the quit its steps asked for; this stand-in lets
+            // such a quit run its course, so that no later dialog finds it still standing.
+            if (quitPending()) clearPendingQuit();
             return 0;
         };
         h.locateDashboard = [] { return QString(); };

@@ -35,6 +35,9 @@
 #include <QTableView>
 #include <QThread>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 std::string str(const QString &s) { return s.toStdString(); }
@@ -145,9 +148,16 @@ TEST_F(ValutePrintTest, F2PrintsEveryCurrencyThroughTheListLayout)
     EXPECT_EQ(str(row.join(QLatin1Char('|'))), "RADNA-1|M|DEFAULT||");
 
     // The next prints every currency on the default printer, headed by the dictionary captions.
+    // Only the jobs this test sends count: the queue keeps those of earlier runs.
+    const std::size_t earlier = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), 0).size();
+    const auto sent = [earlier](int count) {
+        auto all = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), int(earlier) + count);
+        all.erase(all.begin(), all.begin() + std::ptrdiff_t(std::min(earlier, all.size())));
+        return all;
+    };
     pressButton(manager->printButton());
     EXPECT_EQ(dialogs.messages().size(), 1) << str(dialogs.messages().join(QLatin1Char('\n')));
-    auto jobs = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), 1);
+    auto jobs = sent(1);
     ASSERT_EQ(jobs.size(), 1u) << "nothing reached the default printer";
     const QString page = firstPageText(jobs[0].first);
     EXPECT_TRUE(page.startsWith(QStringLiteral("Valute"))) << str(page);
@@ -169,7 +179,7 @@ TEST_F(ValutePrintTest, F2PrintsEveryCurrencyThroughTheListLayout)
     press(editor, Qt::Key_Return);
     EXPECT_EQ(m->data(m->index(0, 2)).toInt(), 2);
     pressButton(manager->printButton());
-    jobs = jobsTitled(QStringLiteral("NCTS_A"), QStringLiteral("default"), 2);
+    jobs = sent(2);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_TRUE(jobs[1].second.contains(QStringLiteral("copies=2\n"))) << str(jobs[1].second);
 

@@ -4,6 +4,7 @@
 
 #include "workareatestsupport.h"
 
+#include "forms/standardform.h"
 #include "shell/classregistry.h"
 
 #include <QAction>
@@ -23,6 +24,9 @@ protected:
     {
         WorkAreaTest::SetUp();
         if (HasFatalFailure()) return;
+        // These documents have no print manager, whatever print roads other tests registered.
+        previousOpener_ = forms::StandardForm::printManagerOpener();
+        forms::StandardForm::setPrintManagerOpener({});
         forms::registerDocument(QStringLiteral("wdokument"), [this] {
             auto *made = new hosted::Document;
             doc = made;
@@ -34,10 +38,12 @@ protected:
     void TearDown() override
     {
         conn.setStatementHook({});
+        forms::StandardForm::setPrintManagerOpener(previousOpener_);
         WorkAreaTest::TearDown();
         shell::ClassRegistry::remove(QString::fromLatin1(shell::kFormModule), QStringLiteral("wdokument"));
         forms::registerLookupWindow(QStringLiteral("wdokument"), {});
     }
+    forms::StandardForm::PrintManagerOpener previousOpener_;
     qint64 put(const char *table, const QString &sql)
     {
         const auto key = conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"));

@@ -88,6 +88,58 @@ TEST(SqlLog, AppendsEachTextWithCarriageReturnAndSemicolonWhileOnAndHidesPasswor
     EXPECT_EQ(base::sqlLogPath(), QDir::home().filePath(QStringLiteral("SqlLog.txt")));
 }
 
+TEST(SqlLog, HidesEveryFormAPasswordTakesInAStatementOrAConnectionText)
+{
+    QTemporaryDir dir;
+    base::setSqlLogPath(dir.filePath(QStringLiteral("sql.log")));
+    // Each line, the secret it carries, and what must stay readable around it.
+    const struct {
+        const char *line, *secret, *kept;
+    } cases[] = {
+        {"DRIVER=x;UID=u;PWD=tajna1;APP=a", "tajna1", ";APP=a"},
+        {"DRIVER=x;PWD={ta;jna2};UID=u", "jna2", ";UID=u"},
+        {"DRIVER=x;Password = tajna3", "tajna3", "Password"},
+        {"DRIVER={PostgreSQL Unicode};SSLPASSWORD=tajna4;SSLMODE=require", "tajna4", "SSLMODE=require"},
+        {"DRIVER=x;sslkeypwd=tajna5", "tajna5", "DRIVER=x"},
+        {"host=h user=u passwd=tajna6", "tajna6", "host=h"},
+        {"ALTER ROLE u PASSWORD 'taj''na7'", "na7", "ALTER ROLE u"},
+        {"ALTER ROLE u WITH ENCRYPTED PASSWORD E'tajna8' VALID UNTIL 'x'", "tajna8", "VALID UNTIL"},
+        {"CREATE LOGIN u WITH PASSWORD = N'tajna9', CHECK_POLICY = OFF", "tajna9", "CREATE LOGIN u"},
+        {"CREATE USER u IDENTIFIED BY \"taj na10\"", "na10", "CREATE USER u"},
+        {"ALTER USER u IDENTIFIED BY tajna11 ACCOUNT UNLOCK", "tajna11", "ACCOUNT UNLOCK"},
+        {"CREATE USER u IDENTIFIED WITH mysql_native_password BY 'tajna12'", "tajna12", "IDENTIFIED WITH"},
+        {"SET PASSWORD FOR u = PASSWORD('tajna13')", "tajna13", "SET PASSWORD FOR u"},
+        {"CREATE USER MAPPING FOR u SERVER s OPTIONS (user 'u', password 'tajna14')", "tajna14", "USER MAPPING"},
+        {"EXEC sp_password 'stara15', 'tajna15', 'u'", "tajna15", "EXEC sp_password"},
+        {"EXEC sp_addlogin 'u', 'tajna16'", "tajna16", "sp_addlogin"},
+        {"SELECT dblink_connect('postgresql://u:tajna17@h/db')", "tajna17", "@h/db"},
+        {"SELECT dblink_connect('host=h password=tajna18 dbname=d')", "tajna18", "host=h"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(base::sqlLogPath());
+        base::setNsqllog(1);
+        EXPECT_TRUE(base::sqlLogAppend(QString::fromUtf8(c.line)));
+        base::setNsqllog(0);
+        QFile f(base::sqlLogPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(logged.contains(QString::fromUtf8(c.secret))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("***"))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(c.kept))) << logged.toStdString();
+    }
+    // Words that only look like passwords stay.
+    for (const char *line : {"SELECT password_changed, pwdadmin FROM operateri WHERE uid = ?", "SELECT 'IDENTIFIED' FROM t"}) {
+        QFile::remove(base::sqlLogPath());
+        base::setNsqllog(1);
+        EXPECT_TRUE(base::sqlLogAppend(QString::fromUtf8(line)));
+        base::setNsqllog(0);
+        QFile f(base::sqlLogPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8(line) + QStringLiteral("\r;"));
+    }
+    base::setSqlLogPath(QString());
+}
+
 TEST(QuoteFiller, ProtectsTheBlanksOfLiteralsAndWarnsOfAnOpenOne)
 {
     QString warning;

@@ -1,8 +1,13 @@
 #include "base/tablekeys.h"
 
+#include "base/querycursor.h"
+
 #include "appdbtestsupport.h"
 
 #include "engine/propertybag.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -64,6 +69,39 @@ TEST_P(TableKeysTest, TreeKeysStopAtThirtyLevels)
     EXPECT_EQ(notices.log, QStringList{QStringLiteral("wait:Node level je več od 30 .... ")});
     EXPECT_EQ(base::gentreekey(QStringLiteral("stablo; drop table stablo"), QStringLiteral("sifra"), {}), QString());
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM stablo")).size(), 1u) << "a name that is no name runs nothing";
+}
+
+TEST_P(TableKeysTest, AValueWithANulIsRefusedWithTheReasonAndTheProgramGoesOn)
+{
+    partner(QStringLiteral("ab"), QStringLiteral("Firma"));
+    session.create(QStringLiteral("moj"), QStringLiteral("a C(1)"));
+    const QString nul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    engine::PropertyBag ref;
+    ref.set(QStringLiteral("trazi"), Value::text(nul));
+    // A key lookup and a list's own filter: the value never reaches the database, the user reads
+    // which value and why (the NUL shown), and nothing ends.
+    const std::vector<std::function<bool()>> roads = {
+        [&] { return base::SQLSEEK(Value::text(nul), QStringLiteral("sifra"), QStringLiteral("partner")); },
+        [&] {
+            return base::crecursor(QStringLiteral("select naziv from partner where sifra = ?oreferenca.trazi"),
+                                   QStringLiteral("izbor"), &ref)
+                   >= 0;
+        },
+    };
+    for (const auto &road : roads) {
+        notices.log.clear();
+        EXPECT_FALSE(road());
+        EXPECT_EQ(fatalEnds, 0) << "bad input is not a failed query";
+        ASSERT_EQ(notices.log.size(), 1) << notices.log.join(QLatin1Char('\n')).toStdString();
+        const QString &box = notices.log.front();
+        EXPECT_TRUE(box.contains(QStringLiteral("Upit nije izveden: parametar"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("\"ab␀cd\""))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("nedopušteni znak NUL"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QChar(0)));
+    }
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("moj"));
+    EXPECT_TRUE(base::SQLSEEK(Value::text(QStringLiteral("ab")), QStringLiteral("sifra"), QStringLiteral("partner")))
+        << "the connection serves on";
 }
 
 TEST_P(TableKeysTest, KeyLookupBindsItsValue)

@@ -110,7 +110,7 @@ TEST_P(TotalsTest, AFailureAtAnyStepLeavesTheStoredTotalsAndTheTyping)
         const auto r = saveLines(conn, key, QStringLiteral("faktura_s"));
         conn.setStatementHook({});
         EXPECT_FALSE(r.ok) << k.what;
-        EXPECT_TRUE(r.message.startsWith(QStringLiteral("Stavka nije spremljena."))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("Stavka nije spremljena"))) << r.message.toStdString();
         expectTotals(key, 10000, 2500, 12500, k.what);
         EXPECT_EQ(storedLineCount(key), 1) << k.what;
         EXPECT_EQ(lines().pendingCount(), 1) << k.what << ": the typed line is still there to save again";

@@ -48,9 +48,11 @@ TEST(GetReportFields, AMissingFileIsSaidAndGivesNothing)
 {
     printtest::WorkFolder work;
     RecordingSink sink;
-    base::NoticeSink *previous = base::setNoticeSink(&sink);
-    const QString result = getreportfilds(work.reports() + QStringLiteral("/nema"));
-    base::setNoticeSink(previous);
+    QString result;
+    {
+        const base::ScopedNoticeSink installed(&sink);
+        result = getreportfilds(work.reports() + QStringLiteral("/nema"));
+    }
     EXPECT_TRUE(result.isEmpty());
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0], QStringLiteral("datoteka %1/nema.rpt ne postoji !").arg(work.reports()));

@@ -113,6 +113,25 @@ TEST_P(CounterTest, FailedDrawIsAnErrorAndLeavesTheCallersTransaction)
     EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN")));
 }
 
+TEST_P(CounterTest, ANameWithAControlCharacterIsRefusedShowingIt)
+{
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("Brojač \"ab␀cd\"")},
+        {QStringLiteral("LRN\tX"), QStringLiteral("Brojač \"LRN␉X\"")},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(shell::dbCounterGetNextValue(conn, c.name, &error));
+        EXPECT_TRUE(error.startsWith(c.shown + QStringLiteral(" nije moguće uvećati: naziv sadrži nedopušteni kontrolni znak.")))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1String("NUL character"))) << "the reason is the user's, not the engine's";
+    }
+    EXPECT_EQ(draw(QStringLiteral("LRN")), 1) << "no row was made for the refused names";
+}
+
 // A server waits for its own row locks; the busy write lock is a native database's.
 class NativeCounterTest : public CounterTest {};
 
@@ -143,11 +162,15 @@ TEST_P(NativeCounterTest, AWriteLockHeldElsewhereIsWaitedForUpToTheLimitThenTold
     engine::Connection other;
     ASSERT_TRUE(other.openNative(path));
     ASSERT_TRUE(other.begin());
-    shell::setCounterLockWaitMs(1000);
     QString error;
-    EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN"), &error));
-    shell::setCounterLockWaitMs(0);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Brojač \"LRN\" nije moguće uvećati: baza podataka je zauzeta")))
+    {
+        const engine::LockWaitOverride shortWait(1000);
+        EXPECT_EQ(shell::counterLockWaitMs(), 1000);
+        EXPECT_FALSE(shell::dbCounterGetNextValue(conn, QStringLiteral("LRN"), &error));
+    }
+    EXPECT_EQ(shell::counterLockWaitMs(), 30000) << "the run's wait is put back";
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Brojač \"LRN\" nije moguće uvećati: baza podataka je zauzeta (u nju upravo "
+                                                "piše drugi program) i nakon 1 s čekanja. Pokušajte ponovo.")))
         << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("\nDetalji: "))) << "the driver's words come second";
     EXPECT_EQ(conn.transactionDepth(), 0);
