@@ -103,7 +103,10 @@ QString BtoS(double amount)
         words += groupWord(groups[g], w);
     }
     if (words.isEmpty())
-        words = QStringLiteral(" ");
+        words = QStringLiteral("nula");
+    // A negative amount (a credit note's) keeps its sign; one that rounds to 0 has none.
+    if (amount < 0 && a > 0)
+        words = QStringLiteral("minus ") + words;
     return words + QStringLiteral(" Kn i ") + s.mid(16, 2) + QStringLiteral(" Lp");
 }
 

@@ -4,6 +4,7 @@
 #include "tablerows.h"
 
 #include <QSaveFile>
+#include <QStringList>
 
 namespace exchange {
 
@@ -59,7 +60,7 @@ std::optional<std::vector<ListedDoc>> PacketExporter::findAll(const std::vector<
 }
 
 std::optional<QString> PacketExporter::block(const QString &table, const QString &field, const QString &key,
-                                             const QString &rowElement, int *records)
+                                             const QString &rowElement, int *records, int *leftOut)
 {
     engine::Connection *conn = conn_;
     const auto columns = conn->tableColumns(table);
@@ -78,7 +79,7 @@ std::optional<QString> PacketExporter::block(const QString &table, const QString
         return std::nullopt;
     }
     *records += int(rs->rows.size());
-    return escapeInner(innerDocument(rs->fields, rs->rows, rowElement));
+    return escapeInner(innerDocument(rs->fields, rs->rows, rowElement, leftOut));
 }
 
 std::optional<std::vector<PacketRow>> PacketExporter::pack(const std::vector<ListedDoc> &docs, bool everyDocument,
@@ -86,6 +87,7 @@ std::optional<std::vector<PacketRow>> PacketExporter::pack(const std::vector<Lis
 {
     error_.clear();
     cancelled_ = false;
+    leftOut_.clear();
     if (!conn_) {
         fail(QStringLiteral("Veza s bazom podataka nije otvorena."));
         return std::nullopt;
@@ -101,9 +103,10 @@ std::optional<std::vector<PacketRow>> PacketExporter::pack(const std::vector<Lis
         const DocKind *kind = docKind(doc.doctypeid);
         if (!kind || !(doc.selected || everyDocument)) continue;
         const bool shipment = kind->family == DocFamily::Shipment;
+        int leftOut = 0;
         const auto add = [&](const QString &table, const QString &field, const QString &rowElement, const char *level) {
             int records = 0;
-            const auto data = block(table, field, doc.uq_id, rowElement, &records);
+            const auto data = block(table, field, doc.uq_id, rowElement, &records, &leftOut);
             if (!data) return false;
             rows.push_back({true, doc.doctypeid, doc.uq_id, doc.ozn_dok, doc.docdate, *data, QString::fromLatin1(level)});
             return true;
@@ -114,12 +117,27 @@ std::optional<std::vector<PacketRow>> PacketExporter::pack(const std::vector<Lis
                                         add(items, QStringLiteral("uq_idizbpos"), QStringLiteral("curoutdoclv2"), "S")
                                   : add(items, QStringLiteral("id_parent"), QStringLiteral("curoutdoclv2"), "S"));
         if (!ok) return std::nullopt;
+        if (leftOut > 0) leftOut_.emplace_back(QStringLiteral("%1 %2").arg(doc.doctypeid, doc.ozn_dok).trimmed(), leftOut);
     }
     if (progress && !progress(total, total)) {
         cancelled_ = true;
         return std::nullopt;
     }
     return rows;
+}
+
+QString PacketExporter::leftOutNote() const
+{
+    if (leftOut_.empty()) return {};
+    int total = 0;
+    QStringList docs;
+    for (const auto &[doc, count] : leftOut_) {
+        total += count;
+        docs << QStringLiteral("%1 (%2)").arg(doc).arg(count);
+    }
+    return QStringLiteral("Izostavljeno znakova koje paket ne može nositi (kontrolni znakovi): %1, u dokumentima: %2.")
+        .arg(total)
+        .arg(docs.join(QStringLiteral(", ")));
 }
 
 PacketCounts countPacket(const std::vector<PacketRow> &rows)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace exchange {
@@ -34,16 +35,20 @@ public:
 
     QString error() const { return error_; }
     bool cancelled() const { return cancelled_; }
+    /// After a packing: the characters it had to leave out (control characters XML cannot carry)
+    /// counted and each document named with its count, for the closing message; empty when none.
+    QString leftOutNote() const;
 
 private:
     bool fail(const QString &message);
     std::optional<QString> block(const QString &table, const QString &field, const QString &key, const QString &rowElement,
-                                 int *records);
+                                 int *records, int *leftOut);
 
     engine::Watch<engine::Connection> conn_;
     ExchangeTables tables_;
     QString error_;
     bool cancelled_ = false;
+    std::vector<std::pair<QString, int>> leftOut_; ///< document and the characters left out of it
 };
 
 /// What a packing put into the packet, for the closing message.

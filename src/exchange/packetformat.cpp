@@ -2,6 +2,7 @@
 
 #include "engine/cursorxml.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -20,6 +21,9 @@ using engine::Value;
 namespace {
 
 const QString kXsdNs = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+
+/// The longest text node libxml2 takes without its "huge" option.
+constexpr int kMaxXmlText = 10000000;
 
 /// The characters of Windows-1250's 256 bytes.
 const QSet<char32_t> &windows1250Set()
@@ -47,12 +51,15 @@ QString charRef(char32_t c) { return QStringLiteral("&#%1;").arg(quint32(c)); }
 
 /// A value's text as element content: the characters a packet must not hold literally as
 /// character references, characters XML cannot carry at all left out.
-QString textContent(const QString &text)
+QString textContent(const QString &text, int *leftOut = nullptr)
 {
     QString out;
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
-        if (!xmlCarries(c)) continue;
+        if (!xmlCarries(c)) {
+            if (leftOut) ++*leftOut;
+            continue;
+        }
         if (c == '<' || c == '>' || c == '&' || c == '\r' || !inWindows1250(c)) out += charRef(c);
         else out += QString::fromUcs4(&c, 1);
     }
@@ -60,7 +67,7 @@ QString textContent(const QString &text)
 }
 
 /// A memo's text as CDATA sections, split around the characters written as references.
-QString memoContent(const QString &text)
+QString memoContent(const QString &text, int *leftOut)
 {
     QString out, run;
     const auto flush = [&] {
@@ -69,7 +76,10 @@ QString memoContent(const QString &text)
         run.clear();
     };
     for (char32_t c : text.toUcs4()) {
-        if (!xmlCarries(c)) continue;
+        if (!xmlCarries(c)) {
+            if (leftOut) ++*leftOut;
+            continue;
+        }
         if (c == '<' || c == '>' || c == '&' || c == '\r' || !inWindows1250(c)) {
             flush();
             out += charRef(c);
@@ -95,11 +105,21 @@ DocPtr parseXml(const QByteArray &bytes, const char *encoding, QString *error)
                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc) {
         const xmlError *e = xmlGetLastError();
-        if (error)
-            *error = e && e->message ? QStringLiteral("XML nije ispravan (redak %1): %2")
-                                           .arg(e->line)
-                                           .arg(QString::fromUtf8(e->message).trimmed())
-                                     : QStringLiteral("XML nije ispravan");
+        if (!error) return nullptr;
+        const QString detail = e && e->message ? QString::fromUtf8(e->message).trimmed() : QString();
+        // The parser takes no text of more than 10 MB: a limit, not a fault of the file's form.
+        const bool tooLong = detail.contains(QLatin1String("huge"), Qt::CaseInsensitive)
+                             || detail.contains(QLatin1String("too big"), Qt::CaseInsensitive);
+        if (tooLong)
+            *error = QStringLiteral("tekst u datoteci (redak %1) dulji je od %2 znakova (10 MB), koliko se najviše prima "
+                                    "(čitač XML-a: %3)")
+                         .arg(e->line)
+                         .arg(QLocale(QLocale::Croatian).toString(kMaxXmlText))
+                         .arg(detail);
+        else if (e && e->message)
+            *error = QStringLiteral("XML nije ispravan (redak %1; čitač XML-a: %2)").arg(e->line).arg(detail);
+        else
+            *error = QStringLiteral("XML nije ispravan");
         return nullptr;
     }
     if (doc->intSubset || doc->extSubset) {
@@ -144,7 +164,7 @@ const std::vector<FieldDef> &packetFields()
 }
 
 QString innerDocument(const std::vector<FieldDef> &fields, const std::vector<std::vector<Value>> &rows,
-                      const QString &rowElement)
+                      const QString &rowElement, int *leftOut)
 {
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1250\" standalone=\"yes\"?>\n");
     if (rows.empty()) return out + QStringLiteral("<blok/>\n");
@@ -157,7 +177,7 @@ QString innerDocument(const std::vector<FieldDef> &fields, const std::vector<std
             const Value v = i < row.size() ? row[i] : f.blank();
             const QString text = engine::elementValueText(f, v);
             out += QStringLiteral("<") + name + QStringLiteral(">");
-            out += f.type == Type::Memo ? memoContent(text) : textContent(text);
+            out += f.type == Type::Memo ? memoContent(text, leftOut) : textContent(text, leftOut);
             out += QStringLiteral("</") + name + QStringLiteral(">\n");
         }
         out += QStringLiteral("</") + rowElement + QStringLiteral(">\n");
@@ -258,6 +278,18 @@ std::optional<std::vector<PacketRow>> readPacket(const QByteArray &bytes, QStrin
 {
     DocPtr doc = parseXml(bytes, nullptr, error);
     if (!doc) return std::nullopt;
+    // Bytes read under another code page than the one they were written in give other letters
+    // without any parse error: only the format's own declaration is taken.
+    const QString declared = doc->encoding ? QString::fromUtf8(reinterpret_cast<const char *>(doc->encoding)) : QString();
+    if (declared.compare(QLatin1String("Windows-1250"), Qt::CaseInsensitive) != 0) {
+        if (error)
+            *error = declared.isEmpty()
+                         ? QStringLiteral("datoteka ne navodi kodnu stranicu; paket se piše u kodnoj stranici Windows-1250")
+                         : QStringLiteral("datoteka je zapisana u kodnoj stranici \"%1\", a paket se piše u kodnoj "
+                                          "stranici Windows-1250")
+                               .arg(declared);
+        return std::nullopt;
+    }
     std::vector<PacketRow> rows;
     bool schema = false;
     for (xmlNode *n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {

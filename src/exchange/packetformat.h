@@ -21,9 +21,11 @@ const std::vector<engine::FieldDef> &packetFields();
 /// "Windows-1250", the root "blok" and one `rowElement` per record with every field in table
 /// order under its lower-case name, memos as CDATA. "<", ">", "&", CR and characters that
 /// Windows-1250 lacks are written as numeric character references (a memo's CDATA section is
-/// split around them), so the escape of the block never meets one inside a value.
+/// split around them), so the escape of the block never meets one inside a value. Characters
+/// XML cannot carry (control characters other than tab, CR and LF) are left out and counted
+/// into `leftOut`.
 QString innerDocument(const std::vector<engine::FieldDef> &fields, const std::vector<std::vector<engine::Value>> &rows,
-                      const QString &rowElement);
+                      const QString &rowElement, int *leftOut = nullptr);
 /// The escape of an inner document: every "<" becomes "&lt" and every ">" "&gt", no semicolon.
 QString escapeInner(const QString &document);
 /// The reverse the readers of every installation run: "&lt" → "<", then "&gt" → ">".

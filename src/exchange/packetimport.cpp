@@ -3,13 +3,45 @@
 #include "packetformat.h"
 #include "tablerows.h"
 
+#include "invoicing/documentkinds.h"
+#include "invoicing/documentnumber.h"
+
 #include <QFile>
 #include <QStringList>
+
+#include <map>
 
 namespace exchange {
 
 using engine::FieldDef;
 using engine::Value;
+
+namespace {
+
+/// The field that holds a document's number in its header table.
+QString numberField(DocFamily family)
+{
+    return family == DocFamily::Shipment ? QStringLiteral("zbirpos_id") : QStringLiteral("ozn_dok");
+}
+
+/// The fields that link an item row to its document's header.
+QStringList linkFields(DocFamily family)
+{
+    return family == DocFamily::Shipment ? QStringList{QStringLiteral("uq_iduzbpos"), QStringLiteral("uq_idizbpos")}
+                                         : QStringList{QStringLiteral("id_parent")};
+}
+
+/// What a refusal for a key held by another document says beside the document: both offices
+/// draw their keys with one branch prefix.
+QString sharedPrefixText(const QString &key)
+{
+    return QStringLiteral("Ured koji je poslao paket i ovaj ured izdaju ključeve s istim prefiksom \"%1\": svaki ured "
+                          "treba svoj prefiks (postavka branchPrefix odjeljka [Database] u datoteci ncts.conf, "
+                          "postavlja je administrator prije prvog dokumenta).")
+        .arg(key.left(engine::Connection::branchPrefixWidth));
+}
+
+} // namespace
 
 QString ImportReport::message() const
 {
@@ -69,6 +101,12 @@ std::vector<ListedDoc> PacketImporter::list(const std::vector<KindTick> &kinds, 
 ImportReport PacketImporter::importDocuments(const std::vector<ListedDoc> &docs, const Progress &progress)
 {
     ImportReport report;
+    // The packet is judged whole first: a key that heads two documents of one table family
+    // refuses both, as either would overwrite the other.
+    std::map<std::pair<int, QString>, int> heads;
+    for (const PacketRow &r : rows_)
+        if (r.lv_id == QLatin1String("Z"))
+            if (const DocKind *k = docKind(r.doctypeid)) ++heads[{int(k->family), r.uq_id}];
     std::vector<const ListedDoc *> ticked;
     for (const ListedDoc &d : docs)
         if (d.selected && docKind(d.doctypeid)) ticked.push_back(&d);
@@ -82,6 +120,12 @@ ImportReport PacketImporter::importDocuments(const std::vector<ListedDoc> &docs,
         const QString name = QStringLiteral("%1 %2 %3").arg(doc.doctypeid, doc.uq_id, doc.ozn_dok).trimmed();
         Written written;
         QString why, note;
+        const int twins = heads[{int(docKind(doc.doctypeid)->family), doc.uq_id}];
+        if (twins > 1) {
+            report.refused.emplace_back(
+                name, QStringLiteral("paket nosi %1 dokumenta s ključem %2; nijedan od njih nije učitan").arg(twins).arg(doc.uq_id));
+            continue;
+        }
         if (importDocument(doc.doctypeid, doc.uq_id, written, why, note)) {
             if (!note.isEmpty()) report.notes.push_back(name + QStringLiteral(": ") + note);
             ++report.documents;
@@ -116,9 +160,7 @@ bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, 
         if (inner.trimmed().isEmpty()) continue;
         const bool header = r.lv_id == QLatin1String("Z");
         if (!header && r.lv_id != QLatin1String("S")) continue;
-        const QString table = header ? tables_.headers(kind->family) : tables_.items(kind->family);
-        const bool lines = !header && kind->family == DocFamily::Invoice;
-        if (!writeBlock(table, inner, lines, uqId, mine, why)) {
+        if (!writeBlock(*kind, header, r.ozn_dok, inner, uqId, mine, why)) {
             ok = false;
             break;
         }
@@ -137,10 +179,12 @@ bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, 
     return true;
 }
 
-bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool invoiceLines, const QString &headerKey,
-                                Written &written, QString &why)
+bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString &listedNumber, const QString &inner,
+                                const QString &headerKey, Written &written, QString &why)
 {
     engine::Connection *conn = conn_;
+    const QString table = header ? tables_.headers(kind.family) : tables_.items(kind.family);
+    const bool invoiceLines = !header && kind.family == DocFamily::Invoice;
     const auto columns = conn->tableColumns(table);
     if (!columns) {
         why = QStringLiteral("tablica %1 nije dostupna").arg(table);
@@ -169,6 +213,18 @@ bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool
         const auto found = conn->query(QStringLiteral("SELECT uq_id FROM %1 WHERE uq_id = ?").arg(table.toLower()), {k});
         if (!found) {
             why = conn->lastError();
+            return false;
+        }
+        const auto carried = [&](const QString &field, const QString &otherwise) {
+            const int f = engine::fieldIndex(*columns, field);
+            return f >= 0 && block->carried.contains(field) ? engine::rtrim(record[std::size_t(f)].toText()) : otherwise;
+        };
+        if (header) {
+            const QString itemId = engine::alltrim(carried(QStringLiteral("item_id"), kind.itemId));
+            const QString number = carried(numberField(kind.family), listedNumber);
+            if (!found->rows.empty() && !sameDocument(table, kind.family, k, itemId, number, why)) return false;
+            if (!numberFree(table, kind.family, k, itemId, number, why)) return false;
+        } else if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, why)) {
             return false;
         }
         QStringList names;
@@ -221,6 +277,81 @@ bool PacketImporter::writeBlock(const QString &table, const QString &inner, bool
     }
     ++written.blocks;
     return true;
+}
+
+bool PacketImporter::sameDocument(const QString &table, DocFamily family, const Value &key, const QString &itemId,
+                                  const QString &number, QString &why)
+{
+    engine::Connection *conn = conn_;
+    const QString numbers = numberField(family);
+    const auto local = conn->query(QStringLiteral("SELECT item_id, %1 FROM %2 WHERE uq_id = ?").arg(numbers, table.toLower()), {key});
+    if (!local) {
+        why = conn->lastError();
+        return false;
+    }
+    if (local->rows.empty()) return true;
+    const QString localKind = engine::alltrim(local->rows[0][0].toText());
+    const QString localNumber = engine::alltrim(local->rows[0][1].toText());
+    if (localKind == itemId && invoicing::numberAsSeen(localNumber) == invoicing::numberAsSeen(number)) return true;
+    why = QStringLiteral("ključ %1 ovdje već nosi drugi dokument, %2 %3; on je ostao kakav je bio. %4")
+              .arg(keyText(key), localKind, localNumber, sharedPrefixText(keyText(key)));
+    return false;
+}
+
+bool PacketImporter::numberFree(const QString &table, DocFamily family, const Value &key, const QString &itemId,
+                                const QString &number, QString &why)
+{
+    if (invoicing::numberAsSeen(number).isEmpty()) return true;
+    engine::Connection *conn = conn_;
+    const QString numbers = numberField(family);
+    QStringList group{itemId};
+    if (family == DocFamily::Invoice)
+        if (const auto k = invoicing::documentKind(itemId)) group = invoicing::numberGroup(k->creditNote);
+    const invoicing::NumberCondition same = invoicing::numberCondition(numbers, number);
+    std::vector<Value> params{same.value};
+    QStringList marks;
+    for (const QString &id : group) {
+        marks << QStringLiteral("?");
+        params.push_back(Value::text(id));
+    }
+    const QString keyString = keyText(key);
+    params.push_back(Value::text(keyString.left(engine::Connection::branchPrefixWidth) + QLatin1Char('%')));
+    params.push_back(key);
+    const auto rows = conn->query(QStringLiteral("SELECT uq_id, item_id, %1 FROM %2 WHERE %3 AND item_id IN (%4) "
+                                                 "AND uq_id LIKE ? AND uq_id <> ? ORDER BY uq_id")
+                                      .arg(numbers, table.toLower(), same.sql, marks.join(QStringLiteral(", "))),
+                                  params);
+    if (!rows) {
+        why = conn->lastError();
+        return false;
+    }
+    for (const auto &row : rows->rows) {
+        if (invoicing::numberAsSeen(row[2].toText()) != invoicing::numberAsSeen(number)) continue;
+        why = QStringLiteral("broj %1 ovdje već nosi dokument %2 %3 pod ključem %4. %5")
+                  .arg(number.trimmed(), engine::alltrim(row[1].toText()), engine::alltrim(row[2].toText()), keyText(row[0]),
+                       sharedPrefixText(keyString));
+        return false;
+    }
+    return true;
+}
+
+bool PacketImporter::itemOfDocument(const QString &table, DocFamily family, const Value &key, const QString &headerKey,
+                                    QString &why)
+{
+    engine::Connection *conn = conn_;
+    const QStringList links = linkFields(family);
+    const auto local = conn->query(QStringLiteral("SELECT %1 FROM %2 WHERE uq_id = ?").arg(links.join(QStringLiteral(", ")), table.toLower()),
+                                   {key});
+    if (!local) {
+        why = conn->lastError();
+        return false;
+    }
+    if (local->rows.empty()) return true;
+    for (const Value &link : local->rows[0])
+        if (keyText(link) == headerKey) return true;
+    why = QStringLiteral("ključ %1 tablice %2 ovdje već nosi stavka drugog dokumenta; ona je ostala kakva je bila. %3")
+              .arg(keyText(key), table, sharedPrefixText(keyText(key)));
+    return false;
 }
 
 bool PacketImporter::raiseKeys(QString &why)

@@ -45,8 +45,12 @@ public:
 
     /// Writes the ticked documents (`getdocumentdata`): a record whose key exists overwrites the
     /// fields the packet carries, any other is inserted with its key; an invoice's lines become
-    /// the packet's. A document that fails is rolled back, named in the report, and the next
-    /// goes on. `progress` is asked between documents.
+    /// the packet's. Refused, each named in the report with the reason: two documents of the
+    /// packet under one key (both); a document whose key another document holds here (another
+    /// kind or number: the offices share a branch prefix), or whose item's key an item of another
+    /// document holds; a document whose number another document of its number group and branch
+    /// holds under another key. A refused or failed document is rolled back and the next goes
+    /// on. `progress` is asked between documents.
     ImportReport importDocuments(const std::vector<ListedDoc> &docs, const Progress &progress = {});
 
     QString error() const { return error_; }
@@ -57,8 +61,18 @@ private:
         int records = 0;
     };
     bool importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note);
-    bool writeBlock(const QString &table, const QString &docdata, bool invoiceLines, const QString &headerKey,
-                    Written &written, QString &why);
+    bool writeBlock(const DocKind &kind, bool header, const QString &listedNumber, const QString &docdata,
+                    const QString &headerKey, Written &written, QString &why);
+    /// Whether the stored header of `key` is the packet's document (its kind, its number as the
+    /// user sees it); false with `why` naming the document that holds the key.
+    bool sameDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,
+                      const QString &number, QString &why);
+    /// Whether no other header of the number's group and the key's branch holds the number.
+    bool numberFree(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,
+                    const QString &number, QString &why);
+    /// Whether the stored item row of `key` belongs to the document `headerKey`.
+    bool itemOfDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &headerKey,
+                        QString &why);
     bool raiseKeys(QString &why);
 
     engine::Watch<engine::Connection> conn_;

@@ -197,6 +197,7 @@ bool SenderWindow::prepare()
         return false;
     }
     packed_ = *rows;
+    packedLeftOut_ = exporter.leftOutNote();
     packedValid_ = true;
     showPacketRows(this, packed_);
     return true;
@@ -269,10 +270,14 @@ bool SenderWindow::sendByMail()
 bool SenderWindow::writePacketTo(const QString &path, bool mailed)
 {
     std::vector<PacketRow> rows;
+    QString leftOutNote;
     WizardProgress wait(this, QStringLiteral("Pakiranje i pisanje paketa"));
     if (variant_ == Variant::Earlier) {
         // The earlier window writes what "Pripremi dokumente za slanje" packed.
-        if (packedValid_) rows = packed_;
+        if (packedValid_) {
+            rows = packed_;
+            leftOutNote = packedLeftOut_;
+        }
     } else {
         engine::Connection *conn = base::oappset().connection;
         if (!conn) {
@@ -288,6 +293,7 @@ bool SenderWindow::writePacketTo(const QString &path, bool mailed)
             return false;
         }
         rows = *packed;
+        leftOutNote = exporter.leftOutNote();
     }
     QString error;
     if (!writeFileSafely(path, writePacket(rows), wait.progress(), &error)) {
@@ -300,6 +306,7 @@ bool SenderWindow::writePacketTo(const QString &path, bool mailed)
                        .arg(c.blocks)
                        .arg(c.records)
                        .arg(QDir::toNativeSeparators(path));
+    if (!leftOutNote.isEmpty()) text += QStringLiteral("\n") + leftOutNote;
     if (mailed) {
         QString why;
         if (handPacketToMailClient(path, &why)) text += QStringLiteral("\nPaket je predan programu za e-poštu.");

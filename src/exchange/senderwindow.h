@@ -66,6 +66,7 @@ private:
     forms::StdComboBox *format_ = nullptr;
     std::vector<PacketRow> packed_; ///< the earlier window's packed rows
     bool packedValid_ = false;
+    QString packedLeftOut_; ///< what the earlier window's packing had to leave out
 };
 
 } // namespace exchange

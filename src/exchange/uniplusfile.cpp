@@ -116,7 +116,9 @@ QString UniplusFile::message(const QString &path, const UniplusResult &result)
                        .arg(result.rows.size())
                        .arg(result.postingLines);
     if (result.otherKinds > 0)
-        text += QStringLiteral("\nDokumenata vrsta koje datoteka ne prima: %1.").arg(result.otherKinds);
+        text += QStringLiteral("\nDokumenata vrsta koje datoteka ne prima: %1 (%2).")
+                    .arg(result.otherKinds)
+                    .arg(result.otherKindDocs.join(QStringLiteral(", ")));
     if (result.notFound > 0)
         text += QStringLiteral("\nFaktura kojih više nema u bazi: %1.").arg(result.notFound);
     if (result.unmappable > 0)

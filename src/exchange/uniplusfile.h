@@ -52,6 +52,7 @@ struct UniplusResult {
     int invoices = 0;
     int postingLines = 0;
     int otherKinds = 0;      ///< listed documents of kinds the file does not take
+    QStringList otherKindDocs; ///< those documents by kind and number, for the closing message
     int notFound = 0;        ///< listed invoices whose header is no longer stored
     int unmappable = 0;      ///< characters Windows-1250 lacks, written as "?"
     bool cancelled = false;

@@ -274,9 +274,13 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     return true;
 }
 
+/// Whether an invoice is in the home currency: its code, or no currency at all (the domestic
+/// windows save none, and the invoicing core counts that as the kuna).
+static bool inHomeCurrency(const QString &nid, const QString &cid) { return nid == kHome || (nid.isEmpty() && cid.isEmpty()); }
+
 std::optional<double> UniplusInvoices::rateOf(const Header &header)
 {
-    if (header.nid == kHome) return 1.0;
+    if (inHomeCurrency(header.nid, header.cid)) return 1.0;
     auto cacheKey = std::make_tuple(qint64(header.datumDok.toJulianDay()), header.nid, header.cid);
     const auto found = rates_.find(cacheKey);
     if (found != rates_.end()) return found->second;
@@ -373,7 +377,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     static const QString kRacino = QStringLiteral("TRA_RACINO"), kRacspe = QStringLiteral("TRA_RACSPE");
     const QString &transfer = doc.doctypeid.trimmed() == QLatin1String("SDEVFAKT") ? kRacino : kRacspe;
     static const QString kNoCurrency = QStringLiteral("000");
-    const QString &currency = header.nid == kHome ? kNoCurrency : header.nid;
+    const QString &currency = inHomeCurrency(header.nid, header.cid) ? kNoCurrency : header.nid;
     const QString &today = todayText_;
     const UniplusShortText dvo = uniplusDateText(header.datumDok);
     const UniplusShortText dval = uniplusDateText(header.datumVal);
@@ -440,6 +444,7 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
             const UniplusDocument &doc = documents[i];
             if (!kinds.contains(doc.doctypeid.trimmed())) {
                 ++result.otherKinds;
+                result.otherKindDocs << QStringLiteral("%1 %2").arg(doc.doctypeid.trimmed(), doc.oznDok.trimmed()).trimmed();
             } else {
                 const auto at = headerAt_.constFind(engine::rtrim(doc.uqId));
                 if (at == headerAt_.constEnd()) ++result.notFound;

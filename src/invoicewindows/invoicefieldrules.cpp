@@ -277,10 +277,26 @@ bool pickConsignment(const Rules &r, InvoiceBox &, engine::Array &result)
     return true;
 }
 
+QString creditNoteSignMessage() { return QStringLiteral("Odobrenje se upisuje bez predznaka: predznak daje vrsta dokumenta."); }
+
 InvoiceBox *lineBox(const std::shared_ptr<Rules> &rules, LineEntry entry, QWidget *parent)
 {
-    return ruleBox(rules, [entry](const Rules &r, InvoiceBox &, engine::Array &result) { return runLineRule(r, entry, result); },
-                   parent);
+    InvoiceBox *box = ruleBox(
+        rules, [entry](const Rules &r, InvoiceBox &, engine::Array &result) { return runLineRule(r, entry, result); }, parent);
+    // A credit note's amounts are typed as on an invoice: its kind gives the sign, so a typed
+    // minus would turn it back.
+    if (entry == LineEntry::Price || entry == LineEntry::Quantity || entry == LineEntry::Net || entry == LineEntry::Tax) {
+        std::weak_ptr<Rules> weak = rules;
+        box->setCheck([weak](InvoiceBox &b) {
+            auto r = weak.lock();
+            if (!r || !r->formset() || r->formset()->profile().operSign >= 0) return true;
+            const engine::Value v = b.value();
+            if (!v.isNumber() || v.toNumber() >= 0) return true;
+            base::showMessage(creditNoteSignMessage(), false);
+            return false;
+        });
+    }
+    return box;
 }
 
 } // namespace invoicewindows

@@ -47,6 +47,14 @@ public:
         }
         return rule_(*this, result);
     }
+    /// An extra check of the accepted value: false leaves the box red, and a save refused.
+    using Check = std::function<bool(InvoiceBox &box)>;
+    void setCheck(Check check) { check_ = std::move(check); }
+    bool datavalid(engine::Array &result) override
+    {
+        if (check_ && !check_(*this)) return false;
+        return DataEntryBox::datavalid(result);
+    }
     /// Whether the rule running now got the row the user picked in the lookup list (else the
     /// value was typed, and the rule got the first row the check found for it).
     bool pickedRow() const { return fromPick_; }
@@ -60,6 +68,7 @@ public:
 
 private:
     Rule rule_;
+    Check check_;
     std::optional<engine::Array> picked_;
     bool fromPick_ = false;
 };
@@ -149,7 +158,11 @@ bool copyLinkedInvoice(const Rules &r, InvoiceBox &box, engine::Array &result);
 /// The line fields whose entry sets off the line rule chain.
 enum class LineEntry { Service, Tariff, Rate, Exemption, Percent, Unit, Price, Quantity, Net, Tax };
 
-/// A box of the line entry form running the chain for its field.
+/// The notice of a credit note's price, quantity or amount typed with a minus.
+QString creditNoteSignMessage();
+
+/// A box of the line entry form running the chain for its field; on a credit note the price,
+/// quantity and amounts refuse a negative value with `creditNoteSignMessage`.
 InvoiceBox *lineBox(const std::shared_ptr<Rules> &rules, LineEntry entry, QWidget *parent);
 
 } // namespace invoicewindows

@@ -183,6 +183,14 @@ bool InvoiceFormset::beforesave(const QString &alias)
     engine::Cursor *header = session().cursor(kHeader);
     if (!header || header->eof()) return true;
     QString error;
+    // A header reaches the books and the accounting file only with its number, customer and date.
+    const engine::Value date = header->value(QStringLiteral("datum_dok")).value_or(Value());
+    const QString missing = invoicing::missingHeaderField(textOf(header, "ozn_dok"), textOf(header, "id_kupca"),
+                                                          date.isNull() ? QDate() : date.toDate());
+    if (!missing.isEmpty()) {
+        reportError(missing);
+        return false;
+    }
     if (profile_.foreignCurrency && !storeRate(*header, &error)) {
         reportError(QStringLiteral("Zaglavlje nije spremljeno: %1").arg(error));
         return false;

@@ -52,4 +52,12 @@ const QStringList &consignmentCopyOrder()
     return order;
 }
 
+QString missingHeaderField(const QString &number, const QString &customer, const QDate &documentDate)
+{
+    if (number.trimmed().isEmpty()) return QStringLiteral("Upišite broj dokumenta.");
+    if (customer.trimmed().isEmpty()) return QStringLiteral("Upišite kupca.");
+    if (!documentDate.isValid()) return QStringLiteral("Upišite datum dokumenta.");
+    return {};
+}
+
 } // namespace invoicing

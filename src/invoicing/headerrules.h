@@ -34,6 +34,11 @@ bool positionDiffers(const QString &position, const QString &consignmentId);
 /// The notice of a position that does not begin with its consignment's id.
 QString positionNotice();
 
+/// Why a header may not be saved yet, naming the first empty box of number, customer and
+/// document date ("Upišite broj dokumenta.", "Upišite kupca.", "Upišite datum dokumenta.");
+/// empty when all three are filled. Blanks alone fill no box.
+QString missingHeaderField(const QString &number, const QString &customer, const QDate &documentDate);
+
 /// The fields of a picked consignment that the header takes, in the order they are entered
 /// (each through its field as if typed); `OBRACUN`, which builds the work list, comes last.
 const QStringList &consignmentCopyOrder();

@@ -1,6 +1,7 @@
 #include "invoicesave.h"
 
 #include "documentkinds.h"
+#include "documentnumber.h"
 #include "headertotals.h"
 #include "transfer.h"
 
@@ -59,25 +60,30 @@ void showStored(engine::Connection &conn, const QString &alias, const QString &h
         }
 }
 
-/// Whether another header of the number group and key prefix holds the number.
+/// Whether another header of the number group and key prefix holds the number as the user sees
+/// it (blanks around it and letter case aside).
 std::optional<bool> numberTaken(engine::Connection &conn, const QString &key, const QString &itemId, const QString &number)
 {
     const auto kind = documentKind(itemId);
     const QStringList group = kind ? numberGroup(kind->creditNote) : QStringList{engine::alltrim(itemId)};
+    const NumberCondition same = numberCondition(QStringLiteral("ozn_dok"), number);
     QStringList marks;
-    std::vector<Value> params{Value::text(number)};
+    std::vector<Value> params{same.value};
     for (const QString &id : group) {
         marks << QStringLiteral("?");
         params.push_back(Value::text(id));
     }
     params.push_back(Value::text(key.left(engine::Connection::branchPrefixWidth) + QLatin1Char('%')));
     params.push_back(Value::text(key));
-    const auto rows = conn.query(QStringLiteral("SELECT uq_id FROM faktura_z WHERE ozn_dok = ? AND item_id IN (%1) "
+    const auto rows = conn.query(QStringLiteral("SELECT ozn_dok FROM faktura_z WHERE %1 AND item_id IN (%2) "
                                                 "AND uq_id LIKE ? AND uq_id <> ?")
-                                     .arg(marks.join(QStringLiteral(", "))),
+                                     .arg(same.sql, marks.join(QStringLiteral(", "))),
                                  params);
     if (!rows) return std::nullopt;
-    return !rows->rows.empty();
+    const QString seen = numberAsSeen(number);
+    for (const auto &row : rows->rows)
+        if (numberAsSeen(row[0].toText()) == seen) return true;
+    return false;
 }
 
 /// Stamps each pending header with its kind's sign and the empty operation.
@@ -117,6 +123,7 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
 
     std::vector<std::pair<int, QString>> saved; // record number and key of every header written
     std::vector<QString> deleted;               // keys of the stored headers deleted
+    std::set<int> numbered;                     // record numbers whose number was typed or changed
     std::set<bool> groups;
     for (const auto &p : c->pendingRows()) {
         if (p.action == PendingAction::Delete) {
@@ -124,6 +131,10 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
             continue;
         }
         saved.push_back({p.recno, keyAt(*c, p.recno, keyField)});
+        // A stored number left as it was saves as before, also beside a twin stored earlier.
+        if (p.action == PendingAction::Insert
+            || engine::rtrim(c->oldValue(p.recno, number).toText()) != engine::rtrim(c->valueAt(p.recno, number).toText()))
+            numbered.insert(p.recno);
         const auto kind = documentKind(c->valueAt(p.recno, item).toText());
         groups.insert(kind && kind->creditNote);
     }
@@ -136,7 +147,7 @@ SaveResult saveHeaders(engine::Connection &conn, const QString &headerAlias, std
     }
     for (const auto &[recno, key] : saved) {
         const QString typed = engine::rtrim(c->valueAt(recno, number).toText());
-        if (typed.trimmed().isEmpty()) continue;
+        if (typed.trimmed().isEmpty() || !numbered.count(recno)) continue;
         const auto taken = numberTaken(conn, key, c->valueAt(recno, item).toText(), typed);
         if (!taken) return abandon(conn, base::withDetail(QStringLiteral("Spremanje nije uspjelo."), conn.lastError()));
         if (*taken) return abandon(conn, duplicateNumberMessage());

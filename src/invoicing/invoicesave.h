@@ -16,8 +16,9 @@ QString duplicateNumberMessage();
 
 /// Saves the pending rows of the header alias (opened by DBOpenAlias in the current data
 /// session) in one transaction: a lock that orders every save of the document's number group
-/// (invoices, or credit notes) comes first, then a number another header of the group and key
-/// prefix holds is refused with "Broj dokumenta već postoji.", then the rows are written and
+/// (invoices, or credit notes) comes first, then a number typed or changed that another header
+/// of the group and key prefix holds as the user sees it (`numberAsSeen`) is refused with "Broj
+/// dokumenta već postoji." (a stored number left unchanged is not checked), then the rows are written and
 /// each header's totals are set from its stored lines (a deleted header's lines are deleted
 /// with it); the rows show the stored totals after
 /// the commit. On failure the database and the alias keep what they had, the typing included.

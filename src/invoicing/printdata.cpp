@@ -105,8 +105,40 @@ bool buildRecap(engine::DataSession &session, const engine::ResultSet &lines)
 double InvoicePrintData::nationalRate(const QString &nid, const QString &cid, const QDate &date)
 {
     const pricing::cambiovalute conv = listConverter(nationalBank(), date, {nid, cid}, homeCurrency());
-    if (conv.brliste.isEmpty()) return 1.0;
-    return engine::roundHalfAway(conv.getnormexchgrate(), pricing::kHeldRateDecimals);
+    if (conv.brliste.isEmpty()) return 0.0;
+    // One unit converted: 0 when the list has no usable rate row for the currency.
+    // Held at the decimals the accounting file uses too, so both multiply by one double.
+    return engine::roundHalfAway(conv.calcvalue(1.0), pricing::kHeldRateDecimals);
+}
+
+KunaRate InvoicePrintData::kunaRate(const std::optional<DocumentKind> &kind, const QString &nid, const QString &cid,
+                                    const QString &bank, double storedRate, const QDate &date)
+{
+    KunaRate r;
+    const QString day = date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    QString rateBank = engine::alltrim(bank);
+    if (kind && kind->nationalBankRate) {
+        rateBank = nationalBank();
+        r.rate = date.isValid() ? nationalRate(nid, cid, date) : 0.0;
+        if (r.rate <= 0)
+            r.missing = date.isValid() ? QStringLiteral("Nema tečaja %1 na dan %2").arg(rateBank, day)
+                                       : QStringLiteral("Nema tečaja %1: račun nema datum").arg(rateBank);
+    } else {
+        r.rate = storedRate;
+        if (r.rate <= 0) r.missing = QStringLiteral("Račun nema spremljen tečaj");
+    }
+    if (r.rate <= 0) {
+        r.rate = 0;
+        return r;
+    }
+    QString figure = QString::number(engine::roundHalfAway(r.rate, 6), 'f', 6);
+    figure.replace(QLatin1Char('.'), QLatin1Char(','));
+    QStringList which;
+    if (!rateBank.isEmpty()) which << rateBank;
+    if (!day.isEmpty()) which << day;
+    r.text = QStringLiteral("1 %1 = %2 Kn").arg(engine::alltrim(cid), figure);
+    if (!which.isEmpty()) r.text += QStringLiteral(" (%1)").arg(which.join(QStringLiteral(", ")));
+    return r;
 }
 
 QString InvoicePrintData::formsForPosition(const QString &forms, const QString &pozicija)
@@ -136,14 +168,30 @@ bool InvoicePrintData::openprintdata(engine::Connection &conn, engine::DataSessi
         closeAll(session);
         return false;
     }
+    const int nid = engine::fieldIndex(header->fields, QStringLiteral("nid_val"));
+    const int cid = engine::fieldIndex(header->fields, QStringLiteral("cid_val"));
+    const int date = engine::fieldIndex(header->fields, QStringLiteral("datum_dok"));
+    const int bank = engine::fieldIndex(header->fields, QStringLiteral("id_banke"));
+    const int stored = engine::fieldIndex(header->fields, QStringLiteral("tecaj"));
     if (kind->nationalBankRate) {
-        const int nid = engine::fieldIndex(header->fields, QStringLiteral("nid_val"));
-        const int cid = engine::fieldIndex(header->fields, QStringLiteral("cid_val"));
-        const int date = engine::fieldIndex(header->fields, QStringLiteral("datum_dok"));
         header->fields.push_back({QStringLiteral("hnbtecaj"), Type::Numeric, 24, pricing::kHeldRateDecimals});
         for (auto &row : header->rows)
             row.push_back(Value::number(nationalRate(row[std::size_t(nid)].toText(), row[std::size_t(cid)].toText(),
                                                      row[std::size_t(date)].toDate())));
+    }
+    if (kind->printForms.contains(QStringLiteral("SPECDEVFAKT"))) {
+        // Every print of a foreign-currency invoice gives its kuna at one rate.
+        header->fields.push_back({QStringLiteral("kn_tecaj"), Type::Numeric, 24, pricing::kHeldRateDecimals});
+        header->fields.push_back({QStringLiteral("kn_tekst"), Type::Character, 80, 0});
+        header->fields.push_back({QStringLiteral("kn_nema"), Type::Character, 80, 0});
+        for (auto &row : header->rows) {
+            const KunaRate r = kunaRate(kind, row[std::size_t(nid)].toText(), row[std::size_t(cid)].toText(),
+                                        bank >= 0 ? row[std::size_t(bank)].toText() : QString(),
+                                        stored >= 0 ? row[std::size_t(stored)].toNumber() : 0.0, row[std::size_t(date)].toDate());
+            row.push_back(Value::number(r.rate));
+            row.push_back(Value::text(r.text));
+            row.push_back(Value::text(r.missing));
+        }
     }
     if (!cursorOf(session, kHeader, header->fields, header->rows)) {
         closeAll(session);

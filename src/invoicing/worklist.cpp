@@ -53,8 +53,10 @@ QString WorkList::payerOf(const QString &token, const engine::PropertyBag &consi
 
 QString WorkList::partyFieldPayerOf(const QString &token, const engine::PropertyBag &consignment)
 {
+    // Every party the scheme window offers names a payer here too, as on the domestic invoice.
     static const std::pair<const char *, const char *> payers[] = {
-        {"#UVOZNIK#", "id_uvoz"}, {"#KORISNIK#", "id_koris"}, {"#POSILJALAC#", "id_posilj"}, {"#OTPREMNIK#", "id_otpr"}};
+        {"#UVOZNIK#", "id_uvoz"},   {"#KORISNIK#", "id_koris"},          {"#PRIMATELJ#", "id_koris"},
+        {"#POSILJALAC#", "id_posilj"}, {"#OTPREMNIK#", "id_otpr"}, {"#INOOTPREMNIK#", "id_inootpr"}};
     const QString t = token.trimmed();
     for (const auto &[name, field] : payers)
         if (t.startsWith(QString::fromLatin1(name))) return textOf(consignment, field);

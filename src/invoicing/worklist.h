@@ -41,8 +41,8 @@ public:
     /// empty for any other token.
     static QString payerOf(const QString &token, const engine::PropertyBag &consignment);
     /// The payer by the consignment's own party fields, as the foreign-currency invoice reads a
-    /// consignment whatever its direction: importer, consignee ("#KORISNIK#"), sender, forwarder;
-    /// empty for the foreign forwarder and any other token.
+    /// consignment whatever its direction: importer, consignee ("#KORISNIK#", also
+    /// "#PRIMATELJ#"), sender, forwarder, foreign forwarder; empty for any other token.
     static QString partyFieldPayerOf(const QString &token, const engine::PropertyBag &consignment);
 
 private:

@@ -279,6 +279,7 @@ void ReportRenderer::resetGroup(int group)
         a.units = 0;
         a.decimals = 0;
         a.count = 0;
+        a.summed = 0;
     }
 }
 
@@ -291,6 +292,7 @@ bool ReportRenderer::accumulate(int row, QString *error)
         Value v;
         if (!evaluate(*a.item, v, error)) return false;
         if (v.isNull()) continue;
+        ++a.summed;
         if (!v.isNumber())
             return fail(error, QStringLiteral("%1, redak %2, %3: only numbers can be summed")
                                    .arg(layout_.file)
@@ -311,6 +313,8 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
     if (item.kind == ReportItem::Kind::Text) return item.text;
     Value v;
     if (const Accumulator *a = accumulatorOf(&item)) {
+        // A sum over records whose every value was empty (a kuna column without a rate) is empty too.
+        if (item.calc == ReportItem::Calc::Sum && a->count > 0 && a->summed == 0) return QString();
         v = item.calc == ReportItem::Calc::Count ? Value::number(double(a->count), 0)
                                                  : Value::number(double(a->units) / double(pow10(a->decimals)), a->decimals);
     } else if (!evaluate(item, v, error)) {
@@ -385,6 +389,7 @@ bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int fir
         a.units = 0;
         a.decimals = 0;
         a.count = 0;
+        a.summed = 0;
     }
     int currentPage = 0;
     bool ok = true;

@@ -66,6 +66,7 @@ private:
         qint64 units = 0;
         int decimals = 0;
         qint64 count = 0;
+        qint64 summed = 0; ///< values that were numbers; a sum of none but empty values prints empty
     };
 
     bool evaluate(const ReportItem &item, engine::Value &out, QString *error);

@@ -171,8 +171,9 @@ protected:
 
     /// The demo files loaded over the contracts' rows, in order.
     std::vector<const char *> demoRows{"demo/shipments.rows", "demo/shipments_awb.rows", "demo/invoices.rows"};
-    /// The boxes a new header fills after its number, with what is typed in them, in order.
-    std::vector<std::pair<const char *, const char *>> headerFields;
+    /// The boxes a new header fills after its number, with what is typed in them, in order: a
+    /// header is saved only with its customer.
+    std::vector<std::pair<const char *, const char *>> headerFields{{"id_kupca", "PODRAVKA"}};
     /// The print forms F2 offered since catchPrintManager(), one entry per F2.
     QStringList asked;
 };

@@ -23,7 +23,7 @@ using engine::Value;
 class SdevfaktWindowTest : public InvoiceWindowTest {
 protected:
     /// A new header is dated as the demo's second national-bank list.
-    SdevfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}}; }
+    SdevfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}, {"id_kupca", "PODRAVKA"}}; }
     /// The rate stored with the invoice `number`; -1 without it.
     double storedRate(const char *number)
     {
@@ -53,7 +53,7 @@ protected:
     /// row of its own: its `id_koris` PODRAVKA, `id_posilj` BOSCH_DE, one cost line of 150,00 kn
     /// paid by "#KORISNIK#"; the transport row holds positions and a control number other than
     /// the consignment's.
-    void consignment(const QString &id, const char *oper, const char *brutto = "250.00")
+    void consignment(const QString &id, const char *oper, const char *brutto = "250.00", const char *payer = "#KORISNIK#")
     {
         insertRows(QStringLiteral("[zbpos_z]\nitem_id = POJPOS\noper_id = %1\npozicija = %2\ninosped_pozicija = HDR-%2\n"
                                   "vozilo_regbr = 176\nvozilo_regbr_prik = 12345675\nci_prijave_id = 01007\n"
@@ -67,9 +67,9 @@ protected:
                                   "id_koris = PODRAVKA\nid_posilj = BOSCH_DE\nid_otpr = KONZUM\nbrutto = %5\nobr_kg = 300.00\n"
                                   "brkoleta = 3\nopirobe = Strojni dijelovi\ninosped_pozicija = CONS-%4\n"
                                   "ci_pr_kontbr = 01007/UVZ/   999/2023\nobracun = 5%6/          150,00/            0,00/"
-                                  "            0,00/  0,00/          0,0000/          0,0000/#KORISNIK#          /%7/.t./\n")
+                                  "            0,00/  0,00/          0,0000/          0,0000/%8/%7/.t./\n")
                        .arg(link, header, QString::fromLatin1(oper), id, QString::fromLatin1(brutto), QString(39, QLatin1Char(' ')),
-                            QString(20, QLatin1Char(' '))));
+                            QString(20, QLatin1Char(' ')), QString::fromLatin1(payer).leftJustified(20)));
     }
 };
 
@@ -230,6 +230,8 @@ TEST_P(SdevfaktWindowTest, APickedConsignmentIsReadWithItsTransportRowAndKeepsIt
     run(QStringLiteral("UPDATE rivora SET osoba_1 = 'Ana Horvat' WHERE skr_naziv = 'PODRAVKA'"));
     consignment(QStringLiteral("UL-2023-1"), "ULAZ");
     consignment(QStringLiteral("IZ-2023-1"), "IZLAZ");
+    // Priced by a scheme whose line names the consignee "#PRIMATELJ#", as the scheme window offers.
+    consignment(QStringLiteral("PR-2023-1"), "ULAZ", "250.00", "#PRIMATELJ#");
     open("sdevfakt");
     struct Case {
         const char *id, *number, *consignee, *sender;
@@ -237,6 +239,7 @@ TEST_P(SdevfaktWindowTest, APickedConsignmentIsReadWithItsTransportRowAndKeepsIt
         {"UL-2023-1", "11/2023-D", "PODRAVKA", "BOSCH_DE"},
         // An outbound consignment keeps its sender in `id_koris`: the invoice's fields keep their meaning.
         {"IZ-2023-1", "12/2023-D", "BOSCH_DE", "PODRAVKA"},
+        {"PR-2023-1", "13/2023-D", "PODRAVKA", "BOSCH_DE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
@@ -259,7 +262,7 @@ TEST_P(SdevfaktWindowTest, APickedConsignmentIsReadWithItsTransportRowAndKeepsIt
         EXPECT_EQ(text("frmData", "vozilo_regbr_prik"), "12345675");
         page(0);
         EXPECT_EQ(text("frmData", "pozicija_kupca"), "CONS-" + std::string(c.id)) << "the consignment's own position";
-        EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA") << "\"#KORISNIK#\" is the consignment's id_koris in either direction";
+        EXPECT_EQ(text("frmData", "id_kupca"), "PODRAVKA") << "\"#KORISNIK#\" (and \"#PRIMATELJ#\") is the consignment's id_koris in either direction";
         EXPECT_EQ(text("frmData", "ref_kupca"), "Ana Horvat") << "the customer's first contact person, replacing the typed one";
         stavke();
         ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
@@ -365,7 +368,7 @@ TEST_P(SdevfaktWindowTest, TheAirAndSeaVariantsAndTheLineListPrintTheirNumbersAn
         {"SDEVFAKTBROD", "sdevfaktbrod", {"PO-4471", "Teretnica / B/L:", "17612345675 / HBL HAWB-5521", "Kontejner / Cont.:", "MSKU1234565"}},
         {"SPECDEVFAKT", "devfaktstavke",
          {"Specifikacija računa / Invoice specification", "Račun broj / Invoice No. 15/2023-D od / of 30.12.2022",
-          "Podravka d.d.", "1 EUR = 7,534500 Kn (HNB)", "Customs clearance - import declaration", "100,05", "25,01", "125,06",
+          "Podravka d.d.", "1 EUR = 7,534500 Kn (HNB, 30.12.2022)", "Customs clearance - import declaration", "100,05", "25,01", "125,06",
           "753,83", "188,44", "942,27", "200,10", "50,02", "250,12", "1.507,66", "376,88", "1.884,54"}},
     };
     for (const Case &c : cases) {

@@ -18,7 +18,7 @@ using engine::Value;
 
 class SpedfaktWindowTest : public InvoiceWindowTest {
 protected:
-    SpedfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}, {"id_banke", "HNB"}}; }
+    SpedfaktWindowTest() { headerFields = {{"datum_dok", "30122022"}, {"id_banke", "HNB"}, {"id_kupca", "PODRAVKA"}}; }
     void SetUp() override
     {
         InvoiceWindowTest::SetUp();

@@ -20,7 +20,7 @@ const char *const kCopied[] = {"pozicija", "id_kupca", "id_uvoz",  "id_koris", "
 class SpedodoWindowTest : public InvoiceWindowTest {
 protected:
     /// A new credit note gets its date, currency and bank.
-    SpedodoWindowTest() { headerFields = {{"datum_dok", "15012023"}, {"cid_val", "HRK"}, {"id_banke", "HNB"}}; }
+    SpedodoWindowTest() { headerFields = {{"datum_dok", "15012023"}, {"cid_val", "HRK"}, {"id_banke", "HNB"}, {"id_kupca", "PODRAVKA"}}; }
     void SetUp() override
     {
         InvoiceWindowTest::SetUp();

@@ -33,6 +33,7 @@ protected:
     {
         demoRows = {"demo/shipments.rows", "demo/shipments_awb.rows", "demo/shipments_awb_export.rows", "demo/invoices.rows",
                     "demo/invoices_awb.rows"};
+        headerFields = {{"id_kupca", "PODRAVKA"}, {"datum_dok", "30122022"}};
     }
     void SetUp() override
     {

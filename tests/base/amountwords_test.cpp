@@ -32,9 +32,13 @@ TEST(AmountInWords, CroatianNumeralsAndGroupEndings)
                             "devetstodevedesetdevetmilijunadevetstodevedesetdevettisuća"
                             "devetstodevedesetdevet Kn i 00 Lp"},
         {2.675, "dvije Kn i 68 Lp"}, // rounded half away to lipa
-        {-5, "pet Kn i 00 Lp"},
-        {0, "  Kn i 00 Lp"},
-        {0.5, "  Kn i 50 Lp"},
+        {-5, "minus pet Kn i 00 Lp"},
+        {-125, "minus stodvadesetpet Kn i 00 Lp"},
+        {-0.004, "nula Kn i 00 Lp"}, // rounds to no amount, hence no sign
+        {0, "nula Kn i 00 Lp"},
+        {0.5, "nula Kn i 50 Lp"},
+        {0.01, "nula Kn i 01 Lp"},
+        {-0.01, "minus nula Kn i 01 Lp"},
         {1e15, ""},
     };
     for (const auto &c : cases)

@@ -1,5 +1,5 @@
 // One kuna figure per line: the foreign-currency invoice's print converts each line with the
-// layout's ROUND(iznbp * zaglavlje.hnbtecaj, 2), the accounting file with its own conversion.
+// layout's ROUND(iznbp * zaglavlje.kn_tecaj, 2), the accounting file with its own conversion.
 // Over every amount of a grid, and through the stored invoice on both engines, the two give
 // the same cent, and that cent is the exact product rounded half away from zero.
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kLineKuna = QStringLiteral("ROUND(iznbp * zaglavlje.hnbtecaj, 2)");
+const QString kLineKuna = QStringLiteral("ROUND(iznbp * zaglavlje.kn_tecaj, 2)");
 
 /// n / d rounded half away from zero, in integers.
 std::int64_t divided(std::int64_t n, std::int64_t d)
@@ -37,7 +37,7 @@ public:
         if (alias.isEmpty() && name.compare(QStringLiteral("iznbp"), Qt::CaseInsensitive) == 0)
             return engine::Value::number(amount, 2);
         if (alias.compare(QStringLiteral("zaglavlje"), Qt::CaseInsensitive) == 0
-            && name.compare(QStringLiteral("hnbtecaj"), Qt::CaseInsensitive) == 0)
+            && name.compare(QStringLiteral("kn_tecaj"), Qt::CaseInsensitive) == 0)
             return engine::Value::number(rate, 12);
         return std::nullopt;
     }
@@ -163,7 +163,7 @@ TEST_P(KunaAgreementTest, TheStoredInvoicesPrintTheKunaTheFileWrites)
         ASSERT_TRUE(header && lines && !header->eof() && !lines->eof());
         OneLine one;
         const std::int64_t kuna =
-            printed(e, one, lines->value(QStringLiteral("iznbp"))->toNumber(), header->value(QStringLiteral("hnbtecaj"))->toNumber());
+            printed(e, one, lines->value(QStringLiteral("iznbp"))->toNumber(), header->value(QStringLiteral("kn_tecaj"))->toNumber());
         // The exact product of the amount and the list's rate per unit, in whole cents.
         const std::int64_t exact = divided(engine::toUnits(c->amount, 2) * engine::toUnits(c->stecaj, 6),
                                            engine::toUnits(c->unit, 0) * 1000000);

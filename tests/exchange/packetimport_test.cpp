@@ -157,7 +157,8 @@ TEST_P(PacketImport, FieldsThePacketLacksKeepTheirValuesAndKeysMoveTheSourcePast
 {
     Seeded s = seedDocuments(conn);
     const QString zb1 = keyText(s.key["ZB-1"]);
-    const QString block = QStringLiteral("<blok><curoutdoclv1><uq_id>%1</uq_id><zbirpos_id>NOVO</zbirpos_id>"
+    // The document comes back under its own key, its number retyped in small letters.
+    const QString block = QStringLiteral("<blok><curoutdoclv1><uq_id>%1</uq_id><zbirpos_id>zb-1</zbirpos_id>"
                                          "<nepoznato>x</nepoznato></curoutdoclv1></blok>")
                               .arg(zb1);
     // A transport row of this database's own prefix, coming back from an earlier packet.
@@ -173,7 +174,7 @@ TEST_P(PacketImport, FieldsThePacketLacksKeepTheirValuesAndKeysMoveTheSourcePast
     EXPECT_EQ(report.documents, 3) << report.message().toStdString();
     const auto rs = conn.query(QStringLiteral("SELECT zbirpos_id, prev_id, pristiglo_brutto FROM zbpos_z WHERE uq_id = ?"), {s.key["ZB-1"]});
     ASSERT_TRUE(rs && rs->rows.size() == 1);
-    EXPECT_EQ(rs->rows[0][0].toText().trimmed(), QStringLiteral("NOVO"));
+    EXPECT_EQ(rs->rows[0][0].toText().trimmed(), QStringLiteral("zb-1"));
     EXPECT_EQ(rs->rows[0][1].toText(), trickyText().leftJustified(40)) << "a field the block lacks keeps its value";
     EXPECT_DOUBLE_EQ(rs->rows[0][2].toNumber(), 1234.56);
 

@@ -235,12 +235,12 @@ TEST_P(UniplusFileTest, FaultsLeaveNoNewFileAndAnOlderOneUnchanged)
     EXPECT_FALSE(QFile::exists(blocked));
 
     // Success replaces the older file and says so.
-    const auto written = file.exportFile(path, QStringLiteral("UNIPLUS_1_0"), {doc("SPEDFAKT", good), doc("POJPOS", good)}, today);
+    const auto written = file.exportFile(path, QStringLiteral("UNIPLUS_1_0"), {doc("SPEDFAKT", good), doc("POJPOS", good, QStringLiteral("OK-1"))}, today);
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(fieldsOf(bytesOf(path)).size(), 4u);
     const QString message = exchange::UniplusFile::message(path, written);
     EXPECT_TRUE(message.contains(QStringLiteral("faktura 1, redaka 4"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("ne prima: 1"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("ne prima: 1 (POJPOS OK-1)."))) << message.toStdString();
 }
 
 TEST_P(UniplusFileTest, AHashOrALetterWithoutACodePageByteNeverShiftsAField)
@@ -263,3 +263,33 @@ TEST_P(UniplusFileTest, AHashOrALetterWithoutACodePageByteNeverShiftsAField)
 }
 
 DBTEST_ON_BOTH_ENGINES(UniplusFileTest);
+
+TEST_P(UniplusFileTest, AnInvoiceWithoutACurrencyIsInTheHomeCurrency)
+{
+    // The domestic windows save no currency; such an invoice is the kuna's, at rate 1 and code
+    // "000", beside one that names the kuna and one in euro.
+    const QString none = invoice("SPEDFAKT", QStringLiteral("BEZ-1"), QDate(2010, 1, 15), "", "", QStringLiteral("KUPAC"));
+    line(none, "X", "SK1", "", 25, 100.01, 25);
+    const QString kuna = invoice("SPEDFAKT", QStringLiteral("KN-1"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
+    line(kuna, "X", "SK1", "", 25, 100.01, 25);
+    const QString euro = invoice("SDEVFAKT", QStringLiteral("EU-2"), QDate(2010, 1, 15), "978", "EUR", QStringLiteral("KUPAC"));
+    line(euro, "X", "SK1", "", 25, 100.01, 25);
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    exchange::UniplusFile file(conn);
+    const auto result = file.exportFile(path, QStringLiteral("UNIPLUS_1_0"),
+                                        {doc("SPEDFAKT", none), doc("SPEDFAKT", kuna), doc("SDEVFAKT", euro)}, today);
+    ASSERT_TRUE(result.ok()) << result.faults.join(QLatin1Char('\n')).toStdString();
+    std::vector<QStringList> heads;
+    for (const QStringList &l : fieldsOf(bytesOf(path)))
+        if (l.size() == 61) heads.push_back(l);
+    ASSERT_EQ(heads.size(), 3u);
+    // 100,01 at 7,3333 is 733,40 and 25,00 is 183,33: 916,73 kn.
+    const struct {
+        const char *number, *total, *currency;
+    } expected[] = {{"BEZ-1", "125,01", "000"}, {"KN-1", "125,01", "000"}, {"EU-2", "916,73", "978"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(heads[i][5], QString::fromLatin1(expected[i].number));
+        EXPECT_EQ(heads[i][14], QString::fromLatin1(expected[i].total)) << expected[i].number;
+        EXPECT_EQ(heads[i][16], QString::fromLatin1(expected[i].currency)) << expected[i].number;
+    }
+}

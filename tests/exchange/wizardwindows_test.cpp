@@ -78,14 +78,14 @@ TEST_P(WizardWindows, SenderFindsPacksAndSavesWhatTheUserTicked)
     savePicture(w, QStringLiteral("n46_sender_pakiranje"));
     w->pages()->setCurrentIndex(3);
     // The accounting format writes the accounting import file of the ticked invoices; the
-    // shipments ticked here are kinds it does not take, and the message counts them.
+    // shipments ticked here are kinds it does not take, and the message counts and names them.
     const QString accounting = dir.filePath(QStringLiteral("RYIF2600001.txt"));
     answerFileDialog(accounting);
     click(w, QStringLiteral("Snimi na disk"));
     ASSERT_FALSE(messages.boxes.isEmpty());
     EXPECT_EQ(messages.boxes.takeLast(),
               QStringLiteral("Slanje podataka: Snimljena je datoteka \"%1\": faktura 0, redaka 0 (od toga knjiženja 0).\n"
-                             "Dokumenata vrsta koje datoteka ne prima: 2.")
+                             "Dokumenata vrsta koje datoteka ne prima: 2 (ZBPOS ZB-1, AWBPOS AW-1).")
                   .arg(QFileInfo(accounting).absoluteFilePath()));
     EXPECT_TRUE(QFileInfo::exists(accounting));
     w->pages()->setCurrentIndex(2);

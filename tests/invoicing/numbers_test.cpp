@@ -40,7 +40,13 @@ TEST_P(NumbersTest, ANumberOfTheSameGroupIsRefusedWithTheTypingKept)
         {"a credit note may take an invoice's number", "SPEDODO", "7/2024", true},
         {"but not a credit note's", "SPEDODO", "7/2024", false},
         {"another number", "SPEDFAKT", "8/2024", true},
-        {"leading blanks make another number", "SPEDFAKT", " 7/2024", true},
+        {"leading blanks are no part of a number either", "SPEDFAKT", " 7/2024", false},
+        {"nor is letter case", "SPEDFAKT", "r-10/2024", true},
+        {"its twin in capitals", "SDEVFAKT", "R-10/2024 ", false},
+        {"Croatian letters fold too", "SPEDFAKT", "Č-1/2024", true},
+        {"its twin in small letters", "AWBFAKT", "  č-1/2024", false},
+        {"a wildcard of the pattern is a letter here", "SPEDFAKT", "7_2024", true},
+        {"and so is a percent sign", "SPEDFAKT", "7%2024", true},
     };
     for (const Case &k : cases) {
         appendHeader({{"ozn_dok", txt(k.number)}, {"id_kupca", txt("DRUGI")}}, k.itemId);
@@ -50,17 +56,51 @@ TEST_P(NumbersTest, ANumberOfTheSameGroupIsRefusedWithTheTypingKept)
         EXPECT_EQ(r.message, duplicateNumberMessage()) << k.what;
         engine::Cursor &h = headers();
         EXPECT_EQ(h.pendingCount(), 1) << k.what;
-        EXPECT_EQ(engine::rtrim(h.value(QStringLiteral("ozn_dok"))->toText()), engine::rtrim(QString::fromLatin1(k.number))) << k.what;
+        EXPECT_EQ(engine::rtrim(h.value(QStringLiteral("ozn_dok"))->toText()), engine::rtrim(QString::fromUtf8(k.number))) << k.what;
         EXPECT_EQ(engine::rtrim(h.value(QStringLiteral("id_kupca"))->toText()), QStringLiteral("DRUGI")) << k.what;
         ASSERT_EQ(shell::tableRevert(QStringLiteral("faktura_z")), 1);
     }
     EXPECT_EQ(headersNumbered("7/2024"), 2); // the invoice and the credit note
+    EXPECT_EQ(headersNumbered("8/2024"), 1);
 
     // A saved header keeps its own number through later saves.
     ASSERT_TRUE(headers().goTop());
     ASSERT_TRUE(headers().replace(QStringLiteral("pozicija"), txt("3-100")));
     const auto again = saveHeaders(conn, QStringLiteral("faktura_z"));
     EXPECT_TRUE(again.ok) << again.message.toStdString();
+}
+
+TEST_P(NumbersTest, TwinsStoredEarlierStaySavableUntilTheirNumberChanges)
+{
+    // Two invoices stored before numbers were compared as the user sees them.
+    run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000901', 'SPEDFAKT', '2/2023')"));
+    run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000902', 'SPEDFAKT', ' 2/2023')"));
+    run(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok) VALUES ('0100000903', 'SPEDFAKT', '3/2023')"));
+    ASSERT_TRUE(shell::tableRequery(QStringLiteral("faktura_z")));
+    engine::Cursor &h = headers();
+    const auto goToKey = [&](const char *key) {
+        h.goTop();
+        while (!h.eof() && engine::rtrim(h.value(QStringLiteral("uq_id"))->toText()) != QLatin1String(key)) h.skip();
+        ASSERT_FALSE(h.eof()) << key;
+    };
+    goToKey("0100000902");
+    ASSERT_TRUE(h.replace(QStringLiteral("pozicija"), txt("1-1")));
+    const auto unchanged = saveHeaders(conn, QStringLiteral("faktura_z"));
+    EXPECT_TRUE(unchanged.ok) << unchanged.message.toStdString();
+
+    // Typed anew, or another header renumbered to it, the twin is refused.
+    ASSERT_TRUE(h.replace(QStringLiteral("ozn_dok"), txt("2/2023 ")));
+    EXPECT_EQ(saveHeaders(conn, QStringLiteral("faktura_z")).message, duplicateNumberMessage());
+    ASSERT_EQ(shell::tableRevert(QStringLiteral("faktura_z")), 1);
+    goToKey("0100000903");
+    ASSERT_TRUE(h.replace(QStringLiteral("ozn_dok"), txt("2/2023")));
+    EXPECT_EQ(saveHeaders(conn, QStringLiteral("faktura_z")).message, duplicateNumberMessage());
+    ASSERT_EQ(shell::tableRevert(QStringLiteral("faktura_z")), 1);
+    const auto rows = conn.query(QStringLiteral("SELECT ozn_dok, pozicija FROM faktura_z WHERE uq_id IN ('0100000902', '0100000903') ORDER BY uq_id"));
+    ASSERT_TRUE(rows && rows->rows.size() == 2u);
+    EXPECT_EQ(engine::rtrim(rows->rows[0][0].toText()), QStringLiteral(" 2/2023"));
+    EXPECT_EQ(engine::rtrim(rows->rows[0][1].toText()), QStringLiteral("1-1"));
+    EXPECT_EQ(engine::rtrim(rows->rows[1][0].toText()), QStringLiteral("3/2023"));
 }
 
 TEST_P(NumbersTest, AnotherBranchsNumberDoesNotCount)

@@ -4,6 +4,7 @@
 
 #include "invoicefixture.h"
 
+#include "invoicing/documentkinds.h"
 #include "invoicing/invoicesave.h"
 #include "invoicing/printdata.h"
 
@@ -133,7 +134,7 @@ TEST_P(PrintDataTest, WhatEachWindowPrepares)
         const char *rate;   ///< hnbtecaj, or nullptr where the header has no such column
     };
     const Case cases[] = {
-        {"a currency the HNB list lacks gets the rate 1", "SDEVFAKT", "SDEVFAKTAVIO", "own", 1, 5, "1"},
+        {"a currency the HNB list lacks gets no rate", "SDEVFAKT", "SDEVFAKTAVIO", "own", 1, 5, "0"},
         {"a domestic invoice has no national rate", "SPEDFAKT", "SPEDFAKT", "own", 1, 5, nullptr},
         {"a credit note's own form", "SPEDODO", "SPEDODO", "own", 1, 5, nullptr},
         {"a header never saved prints empty", "AWBFAKT", "AWBFAKT", "unsaved", 0, 0, nullptr},
@@ -162,6 +163,51 @@ TEST_P(PrintDataTest, WhatEachWindowPrepares)
     EXPECT_TRUE(InvoicePrintData::openprintdata(conn, session, QStringLiteral("SPEDFAKT"), key, QStringLiteral("DEFAULT")));
     EXPECT_TRUE(InvoicePrintData::openprintdata(conn, session, QStringLiteral("SPEDFAKT"), key, QStringLiteral("SDEVFAKT")));
     EXPECT_FALSE(anyPrintCursor());
+}
+
+TEST_P(PrintDataTest, EveryPrintOfAForeignInvoiceTakesOneRealKunaRate)
+{
+    struct Case {
+        const char *what;
+        const char *itemId, *cid, *nid;
+        QDate date;
+        double stored; ///< the rate saved with the invoice by its bank PBZ
+        const char *rate, *text, *missing;
+    };
+    const Case cases[] = {
+        {"the national bank's rate, not the invoice bank's", "SDEVFAKT", "EUR", "978", QDate(2024, 1, 15), 9, "7,500000000000",
+         "1 EUR = 7,500000 Kn (HNB, 15.01.2024)", ""},
+        {"the national bank's newer list", "SDEVFAKT", "EUR", "978", QDate(2024, 1, 20), 9, "7,600000000000",
+         "1 EUR = 7,600000 Kn (HNB, 20.01.2024)", ""},
+        {"a forint rate per unit", "SDEVFAKT", "HUF", "348", QDate(2024, 1, 15), 0, "0,062000000000",
+         "1 HUF = 0,062000 Kn (HNB, 15.01.2024)", ""},
+        {"dated before every list", "SDEVFAKT", "EUR", "978", QDate(2024, 1, 9), 9, "0,000000000000", "",
+         "Nema tečaja HNB na dan 09.01.2024"},
+        {"a currency the list lacks", "SDEVFAKT", "USD", "840", QDate(2024, 1, 15), 9, "0,000000000000", "",
+         "Nema tečaja HNB na dan 15.01.2024"},
+        {"a waybill invoice at its stored rate", "AWBDEVFAKT", "EUR", "978", QDate(2024, 1, 15), 9, "9,000000000000",
+         "1 EUR = 9,000000 Kn (PBZ, 15.01.2024)", ""},
+        {"a waybill invoice without a stored rate", "WWBDEVFAKT", "EUR", "978", QDate(2024, 1, 15), 0, "0,000000000000", "",
+         "Račun nema spremljen tečaj"},
+    };
+    int number = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString key = appendHeader({{"ozn_dok", engine::Value::text(QStringLiteral("K-%1").arg(++number))}, {"cid_val", txt(k.cid)}, {"nid_val", txt(k.nid)},
+                                          {"id_banke", txt("PBZ")}, {"tecaj", num(k.stored)}, {"datum_dok", engine::Value::date(k.date)}},
+                                         k.itemId);
+        ASSERT_TRUE(invoicing::saveHeaders(conn, QStringLiteral("faktura_z")).ok);
+        const auto kind = invoicing::documentKind(QString::fromLatin1(k.itemId));
+        ASSERT_TRUE(kind.has_value());
+        // The invoice's own print and the specification state the same rate.
+        for (const QString &form : kind->printForms) {
+            ASSERT_TRUE(InvoicePrintData::openprintdata(conn, session, QString::fromLatin1(k.itemId), key, form)) << form.toStdString();
+            EXPECT_EQ(column("zaglavlje", "kn_tecaj"), QStringList{QString::fromLatin1(k.rate)}) << form.toStdString();
+            EXPECT_EQ(column("zaglavlje", "kn_tekst"), QStringList{QString::fromUtf8(k.text)}) << form.toStdString();
+            EXPECT_EQ(column("zaglavlje", "kn_nema"), QStringList{QString::fromUtf8(k.missing)}) << form.toStdString();
+            EXPECT_TRUE(InvoicePrintData::closeprintdata(session, QString::fromLatin1(k.itemId), form));
+        }
+    }
 }
 
 TEST(PrintForms, TheForeignInvoicesFormByItsPosition)

@@ -130,15 +130,15 @@ TEST_P(TransferTest, TheCustomersCostLinesBecomeLinesOnce)
 TEST_P(TransferTest, EachTokensPayer)
 {
     const engine::PropertyBag c = consignment("");
-    // The foreign-currency invoice's payers are the consignment's own party fields: neither the
-    // consignee's second token nor the foreign forwarder names one.
+    // The foreign-currency invoice's payers are the consignment's own party fields, every token
+    // the scheme window offers naming one as on the domestic invoice.
     struct Case {
         const char *token;
         const char *payer, *partyFieldPayer;
     };
     const Case cases[] = {
-        {"#UVOZNIK#", "X", "X"},    {"#KORISNIK#", "K", "K"},    {"#PRIMATELJ#", "K", ""},
-        {"#OTPREMNIK#", "O", "O"},  {"#INOOTPREMNIK#", "I", ""}, {"#POSILJALAC#", "Y", "Y"},
+        {"#UVOZNIK#", "X", "X"},    {"#KORISNIK#", "K", "K"},     {"#PRIMATELJ#", "K", "K"},
+        {"#OTPREMNIK#", "O", "O"},  {"#INOOTPREMNIK#", "I", "I"}, {"#POSILJALAC#", "Y", "Y"},
         {"#UVOZNIK#   ", "X", "X"}, {"#UVOZNIK#X", "X", "X"},    {"#UVOZ", "", ""},
         {"#DRUGI#", "", ""},        {"", "", ""},
     };

@@ -187,6 +187,41 @@ TEST_F(RenderTest, GroupsSumInWholeUnitsAndCount)
     EXPECT_TRUE(t.contains(QStringLiteral("3")) && t.contains(QStringLiteral("2")));
 }
 
+TEST_F(RenderTest, ASumOfOnlyEmptyValuesPrintsEmptyAndOneOfSomeSumsThose)
+{
+    // A column converted at a rate that may be missing: no rate, no amounts and no sum.
+    auto *roba = printtest::makeCursor(session, QStringLiteral("roba"), QStringLiteral("iznos N(10,2), tecaj N(10,4)"),
+                                       {{Value::number(10.25, 2), Value::number(0, 4)}, {Value::number(20.5, 2), Value::number(0, 4)}});
+    ASSERT_NE(roba, nullptr);
+    work.write(QStringLiteral("tecaj.rpt"), R"X(<report>
+  <detail height="8"><field x="0" y="0" width="60" height="6" expr="IIF(tecaj = 0, .NULL., ROUND(iznos * tecaj, 2))" format="999,999.99"/></detail>
+  <summary height="8">
+    <text x="0" y="0" width="20" height="6">Kn:</text>
+    <field x="20" y="0" width="60" height="6" expr="IIF(tecaj = 0, .NULL., ROUND(iznos * tecaj, 2))" calc="sum" format="999,999.99"/>
+    <field x="80" y="0" width="60" height="6" expr="iznos" calc="sum" format="999,999.99"/>
+  </summary>
+</report>)X");
+    ReportJob j = job();
+    j.rptfile = QStringLiteral("tecaj");
+    j.startSelect = QStringLiteral("roba");
+    struct Case {
+        double secondRate;
+        const char *summary; ///< the summary line as printed
+    } const cases[] = {
+        {0, "Kn:30,75"},          // only the plain sum
+        {2, "Kn:41,0030,75"},     // the second row's 41,00 summed, the empty first one passed over
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(roba->goTo(2));
+        ASSERT_TRUE(roba->replace(QStringLiteral("tecaj"), Value::number(c.secondRate, 4)));
+        const auto got = pages(j);
+        ASSERT_EQ(got.size(), 1u);
+        const QString t = printtest::flat(got[0]);
+        EXPECT_TRUE(t.contains(QString::fromLatin1(c.summary))) << c.secondRate << ": " << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("0,00"))) << "no empty value printed as 0,00: " << t.toStdString();
+    }
+}
+
 TEST_F(RenderTest, LetterheadReadsTheFirmAndOtherCursors)
 {
     printtest::FirmScope firm(QStringLiteral("Ryx Špedicija d.o.o."), QStringLiteral("12345678901"));
