@@ -115,11 +115,12 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
         if (heading.isEmpty() && caption) heading = caption(f.name).trimmed();
         if (heading.isEmpty()) heading = f.name.toLower();
         // As wide as the window shows it (the window's columns are about 7 pixels a character
-        // and 12 more), else as its values; never narrower than its heading, nor than 12
-        // characters of a field that holds more.
+        // and 12 more) and as its values, so that every value stands whole; never narrower
+        // than its heading.
         const int chars = valueChars(f);
-        double width = pixels > 0 ? std::max(pixels - 12, 7) / 7.0 * perChar : chars * perChar;
-        width = std::max({width, heading.size() * perHeadingChar, std::min(chars, kLeastChars) * perChar}) + kPadding;
+        const double shownWidth = pixels > 0 ? std::max(pixels - 12, 7) / 7.0 * perChar : 0.0;
+        const double width = std::max({shownWidth, chars * perChar, heading.size() * perHeadingChar,
+                                       std::min(chars, kLeastChars) * perChar}) + kPadding;
         columns.push_back({f.name, heading, engine::isNumericType(f.type), f.type == engine::Type::Logical,
                            f.type == engine::Type::Date || f.type == engine::Type::DateTime, width});
     };

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
 
 TEST_P(CodeListPrintTest, EveryCodeListPrintsTheColumnsItsListShowsAndNoneItHides)
 {
+    useCompany(QStringLiteral("69583062411"), QStringLiteral("Ilica 1"));
     const std::optional<QString> hash = base::hashPassword(QStringLiteral("tajna"));
     ASSERT_TRUE(hash);
     run(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra, ime, prezime) VALUES (1, 'MARKO', 'marko', ?, "
@@ -101,7 +103,11 @@ TEST_P(CodeListPrintTest, EveryCodeListPrintsTheColumnsItsListShowsAndNoneItHide
         ASSERT_FALSE(printed.pages.empty());
         QStringList captions;
         for (const printing::ShownColumn &c : printed.shown) captions << c.caption;
-        EXPECT_EQ(printed.headings, captions) << "in the list's order, with its captions";
+        // Every page of columns begins with the first column again.
+        QStringList headings;
+        for (const QString &h : printed.headings)
+            if (headings.isEmpty() || h != printed.headings.front()) headings << h;
+        EXPECT_EQ(headings, captions) << "in the list's order, with its captions";
         for (const QString &field : hidden) EXPECT_FALSE(printed.fields.contains(field)) << str(field);
         for (const QString &page : printed.pages) {
             EXPECT_FALSE(page.contains(QStringLiteral("$argon2"))) << str(page);
@@ -116,7 +122,10 @@ TEST_P(CodeListPrintTest, EveryCodeListPrintsTheColumnsItsListShowsAndNoneItHide
 
 TEST_P(CodeListPrintTest, AHiddenColumnIsLeftOutAndAWideListGoesOnOverPagesOfColumnsWithEveryNameWhole)
 {
-    const QString longName = QStringLiteral("Međunarodna špedicija i logistika Jadran-Transport d.o.o.");
+    useCompany(QStringLiteral("69583062411"), QStringLiteral("Ilica 1"));
+    // A name as long as the field holds (C(40)).
+    const QString longName = QStringLiteral("Međunarodna špedicija i logistika Jadran");
+    ASSERT_EQ(longName.size(), 40);
     run(QStringLiteral("INSERT INTO rivora (uq_id, skr_naziv, naziv, oib, sjedadr, sjedmje) VALUES (9001, 'JADRAN_TR', ?, "
                        "'12345678903', 'Riva 1', 'Rijeka')"),
         {Value::text(longName)});
@@ -134,7 +143,8 @@ TEST_P(CodeListPrintTest, AHiddenColumnIsLeftOutAndAWideListGoesOnOverPagesOfCol
     int whole = 0;
     for (const QString &page : printed.pages) {
         EXPECT_TRUE(page.contains(first)) << str(page);
-        if (page.simplified().contains(longName)) ++whole;
+        // The reader breaks lines inside words: compared without blanks.
+        if (QString(page).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QString(longName).remove(QLatin1Char(' ')))) ++whole;
         EXPECT_FALSE(page.contains(QStringLiteral("12345678903"))) << "the hidden OIB";
     }
     EXPECT_EQ(whole, 1) << "the name is printed whole, once";
