@@ -45,6 +45,14 @@ bool CodeListFormset::beforesave(const QString &alias)
     return !definition_.beforeSave || definition_.beforeSave(*table);
 }
 
+bool CodeListFormset::boxRefusesBlank(const QString &field) const
+{
+    for (const EntryField &f : definition_.fields)
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+            return f.kind == EntryField::Kind::ByType || f.kind == EntryField::Kind::Box;
+    return false;
+}
+
 QString CodeListFormset::fieldCaption(const QString &field) const
 {
     for (const EntryField &f : definition_.fields)
@@ -88,8 +96,10 @@ bool CodeListFormset::requiredAndUnique(engine::Cursor &table)
         for (const engine::PendingRow &row : pending) {
             if (row.action == engine::PendingAction::Delete || table.isDeleted(row.recno)) continue;
             const QString code = engine::rtrim(table.valueAt(row.recno, int(f)).toText());
-            if (required && code.trimmed().isEmpty())
-                return refuse(QStringLiteral("Polje \"%1\" mora biti upisano.").arg(fieldCaption(def.name)));
+            // A blank one is refused by its box, which reads the same rule; a row written by
+            // another road is refused here.
+            if (required && code.trimmed().isEmpty() && !boxRefusesBlank(def.name))
+                return refuse(QStringLiteral("Podaci nisu spremljeni: polje %1 mora biti upisano.").arg(def.name.toUpper()));
             written.emplace_back(row.recno, code);
             if (key >= 0) writtenKeys << keyText(table.valueAt(row.recno, key));
         }

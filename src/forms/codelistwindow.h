@@ -50,6 +50,9 @@ private:
     /// (`lcanbeempty` false) blank, or give a code it calls unique (`mustbeunique`) to a second
     /// row, among the stored rows or the rows of the save.
     bool requiredAndUnique(engine::Cursor &table);
+    /// Whether the entry form edits the field in a data-entry box, which refuses a blank value
+    /// the dictionary calls required itself.
+    bool boxRefusesBlank(const QString &field) const;
     /// How the window names a field: its entry-form caption, else the dictionary's.
     QString fieldCaption(const QString &field) const;
 
