@@ -21,5 +21,12 @@ QString partnerCodeCandidate(const QString &base, int n);
 
 /// The message of a code another partner holds already.
 inline const QString kPartnerCodeTaken = QStringLiteral("Šifra partnera već postoji.");
+/// The message of a partner saved without a name.
+inline const QString kPartnerNameMissing = QStringLiteral("Upišite naziv partnera.");
+/// The message of a code made from the name that no number can make unique.
+inline QString partnerCodeTaken(const QString &code)
+{
+    return QStringLiteral("Šifra partnera %1 već postoji: promijenite naziv ili upišite šifru.").arg(code);
+}
 
 } // namespace codelists

@@ -63,9 +63,14 @@ bool rivoramodel::beforesave(const QString &alias)
     if (alias != kAlias) return true;
     engine::Cursor *c = cursorOf(alias);
     if (!c || c->eof() || c->bof()) return true;
+    const QString name = c->value(QStringLiteral("naziv")).value_or(Value()).toText();
+    if (name.trimmed().isEmpty()) {
+        saverefusal = kPartnerNameMissing;
+        return false;
+    }
     if (!engine::rtrim(c->value(kCode).value_or(Value()).toText()).isEmpty()) return true;
     generated_ = true;
-    const QString base = partnerCodeBase(c->value(QStringLiteral("naziv")).value_or(Value()).toText());
+    const QString base = partnerCodeBase(name);
     QString tested;
     for (int n = 0; n < kPartnerCodeCandidates; ++n) {
         const QString candidate = partnerCodeCandidate(base, n);
@@ -75,7 +80,10 @@ bool rivoramodel::beforesave(const QString &alias)
         c->replace(kCode, Value::text(candidate));
         if (codeisfree(alias, c->value(kCode).value_or(Value()))) return true;
     }
+    // Every candidate is taken (a name as long as the code leaves no room for a number): the
+    // user is told, the code stays blank as typed.
     c->replace(kCode, Value::text(QString()));
+    saverefusal = partnerCodeTaken(partnerCodeCandidate(base, 0));
     return false;
 }
 

@@ -38,7 +38,7 @@ Value evaluateField(const Node &n, const EvalContext &ctx)
         if (auto v = ctx.resolver->field(n.alias, n.name)) return std::move(*v);
     }
     const QString shown = n.alias.isEmpty() ? n.nameUpper : n.aliasUpper + QLatin1Char('.') + n.nameUpper;
-    fail(QStringLiteral("field not found: %1").arg(shown));
+    fail(QStringLiteral("polje %1 ne postoji").arg(shown));
 }
 
 void checkArguments(const FunctionDef &f, const Value *args, int count)

@@ -18,6 +18,9 @@
 //   UNIQUE INDEX sifra              a unique index (named apart from a plain one)
 //   UNIQUE INDEX code WHERE NOT BLANK   a unique index over the rows whose (text) fields are
 //                                   all filled: any number of rows may leave them blank
+//   UNIQUE INDEX code WHERE NOT BLANK WHEN CLEAN   (one field, ALTER only) built only when the
+//                                   table holds no code twice and none blank; otherwise left
+//                                   for later in sys_deferred_index, checked at every start
 //
 //   ALTER valuta                    adds to a table of an earlier change: field lines add
 //   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
@@ -190,6 +193,11 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                 rest = rest.mid(words[1].size()).trimmed();
                 ix.unique = true;
             }
+            static const QRegularExpression whenClean(QStringLiteral("\\s+WHEN\\s+CLEAN$"), QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = whenClean.match(rest); m.hasMatch()) {
+                rest.truncate(m.capturedStart());
+                ix.whenClean = true;
+            }
             static const QRegularExpression nonBlank(QStringLiteral("\\s+WHERE\\s+NOT\\s+BLANK$"),
                                                      QRegularExpression::CaseInsensitiveOption);
             if (const auto m = nonBlank.match(rest); m.hasMatch()) {
@@ -201,6 +209,8 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                 if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
                 ix.fields << name;
             }
+            if (ix.whenClean && (!ix.unique || ix.fields.size() != 1 || creating))
+                return lineError(QStringLiteral("WHEN CLEAN belongs to a unique index over one field of an altered table"));
             // A unique index has a name of its own, so that it can stand beside a plain one over the
             // same fields that an earlier change created.
             ix.name = QStringLiteral("%1_%2_%3")
@@ -349,6 +359,99 @@ std::optional<int> Schema::storedVersion(Connection &conn)
     return rows->rows.empty() ? 0 : int(rows->rows.front().front().toInteger());
 }
 
+QString Schema::keyFieldOf(const QString &table) const
+{
+    for (const SchemaChange &change : changes_)
+        for (const TableDef &t : change.creates)
+            if (t.name == table) return t.keyField;
+    return QString();
+}
+
+namespace {
+
+/// A key as the messages show it.
+QString keyText(const Value &v) { return (v.isText() ? v.toText() : valueText(v)).trimmed(); }
+
+/// The codes of `field` held by more than one row, and the blank ones, with their rows' keys.
+std::optional<std::vector<CodeTwin>> twinCodes(Connection &conn, const QString &table, const QString &field, const QString &key)
+{
+    std::vector<CodeTwin> out;
+    const QString k = key.isEmpty() ? field : key;
+    const auto twins = conn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT %1 FROM %3 WHERE %1 <> '' GROUP BY %1 "
+                                                 "HAVING COUNT(*) > 1) ORDER BY %1, %2")
+                                      .arg(field, k, table));
+    if (!twins) return std::nullopt;
+    for (const auto &row : twins->rows) {
+        const QString code = row[0].toText().trimmed();
+        if (out.empty() || out.back().code != code) out.push_back({table, field, code, {}});
+        out.back().keys << keyText(row[1]);
+    }
+    const auto blanks = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE TRIM(COALESCE(%3, '')) = '' ORDER BY %1").arg(k, table, field));
+    if (!blanks) return std::nullopt;
+    if (!blanks->rows.empty()) {
+        CodeTwin blank{table, field, QString(), {}};
+        for (const auto &row : blanks->rows) blank.keys << keyText(row[0]);
+        out.push_back(blank);
+    }
+    return out;
+}
+
+const QString kDeferred = QStringLiteral("sys_deferred_index");
+
+} // namespace
+
+bool Schema::deferIndex(Connection &conn, const QString &table, const QString &key, const IndexDef &index)
+{
+    const auto twins = twinCodes(conn, table, index.fields.front(), key);
+    if (!twins) return false;
+    if (twins->empty()) return conn.exec(indexStatement(table, index));
+    return conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tablename VARCHAR(128) NOT NULL, indexname VARCHAR(128) NOT NULL, "
+                                    "fieldname VARCHAR(128) NOT NULL, keyfield VARCHAR(128) NOT NULL, nonblank SMALLINT NOT NULL, "
+                                    "PRIMARY KEY (indexname))")
+                         .arg(kDeferred))
+        && conn.exec(QStringLiteral("DELETE FROM %1 WHERE indexname = ?").arg(kDeferred), {Value::text(index.name)})
+        && conn.exec(QStringLiteral("INSERT INTO %1 (tablename, indexname, fieldname, keyfield, nonblank) VALUES (?, ?, ?, ?, ?)").arg(kDeferred),
+                     {Value::text(table), Value::text(index.name), Value::text(index.fields.front()), Value::text(key),
+                      Value::integer(index.nonBlank ? 1 : 0)});
+}
+
+std::optional<std::vector<CodeTwin>> Schema::deferredIndexes(Connection &conn, QString *error)
+{
+    const auto exists = conn.tableExists(kDeferred);
+    if (!exists) {
+        fail(error, conn.lastError());
+        return std::nullopt;
+    }
+    std::vector<CodeTwin> out;
+    if (!*exists) return out;
+    const auto rows = conn.query(QStringLiteral("SELECT tablename, indexname, fieldname, keyfield, nonblank FROM %1 ORDER BY tablename, indexname").arg(kDeferred));
+    if (!rows) {
+        fail(error, conn.lastError());
+        return std::nullopt;
+    }
+    for (const auto &row : rows->rows) {
+        const QString table = row[0].toText().trimmed(), name = row[1].toText().trimmed();
+        IndexDef index{name, {row[2].toText().trimmed()}, true, row[4].toInteger() != 0, true};
+        const auto twins = twinCodes(conn, table, index.fields.front(), row[3].toText().trimmed());
+        if (!twins) {
+            fail(error, conn.lastError());
+            return std::nullopt;
+        }
+        if (!twins->empty()) {
+            out.insert(out.end(), twins->begin(), twins->end());
+            continue;
+        }
+        // Mended: the index is built now, and no longer waits.
+        if (!conn.begin() || !conn.exec(indexStatement(table, index))
+            || !conn.exec(QStringLiteral("DELETE FROM %1 WHERE indexname = ?").arg(kDeferred), {Value::text(name)}) || !conn.commit()) {
+            fail(error, conn.lastError());
+            while (conn.transactionDepth() > 0) conn.rollback();
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 bool Schema::migrate(Connection &conn, QString *error) const
 {
     if (!conn.isOpen()) {
@@ -409,8 +512,13 @@ bool Schema::migrate(Connection &conn, QString *error) const
                     || !addToCatalogue(t.name, f, ++pos))
                     return abandon(what);
             }
-            for (const IndexDef &ix : t.indexes)
+            for (const IndexDef &ix : t.indexes) {
+                if (ix.whenClean) {
+                    if (!deferIndex(conn, t.name, keyFieldOf(t.name), ix)) return abandon(what);
+                    continue;
+                }
                 if (!conn.exec(indexStatement(t.name, ix))) return abandon(what);
+            }
             if (!t.changed.empty()) {
                 QString why;
                 if (!changeFields(conn, t, &why)) {

@@ -17,6 +17,18 @@ struct IndexDef {
     QStringList fields;
     bool unique = false;
     bool nonBlank = false; ///< covers only the rows in which none of its (text) fields is blank
+    /// A unique index over a code that a database may already hold twice or blank: built only
+    /// where the table holds neither, else left for later (see Schema::deferredIndexes).
+    bool whenClean = false;
+};
+
+/// A code that keeps a unique index from being built: a code held by more than one row, or a
+/// blank code (`code` empty), with the keys of the rows that hold it.
+struct CodeTwin {
+    QString table;
+    QString field;
+    QString code;
+    QStringList keys;
 };
 
 /// An integer field of an existing table that a schema change turns into branch text: the key
@@ -53,6 +65,11 @@ struct SchemaChange {
 /// function `getdbc_id`) and records the tables whose keys are branch keys (sys_branchkeys).
 class Schema {
 public:
+    /// The unique indexes a change left unbuilt because their tables held twin or blank codes:
+    /// each is checked again, built (and forgotten) when its table holds none any more; what
+    /// still keeps one back is returned, table by table. Run at every start after `migrate`.
+    static std::optional<std::vector<CodeTwin>> deferredIndexes(Connection &conn, QString *error = nullptr);
+
     /// Parses the text of one change (format: see the comment at the top of schema.cpp).
     static std::optional<SchemaChange> parseChange(int version, const QString &text, QString *error = nullptr);
 
@@ -88,6 +105,11 @@ public:
     static QStringList createStatements(const TableDef &table, Dialect dialect);
     /// The CREATE INDEX statement of an index of a table (SQLite and PostgreSQL alike).
     static QString indexStatement(const QString &table, const IndexDef &index);
+    /// Builds a WHEN CLEAN index, or records it in sys_deferred_index when the table holds
+    /// twin or blank codes.
+    static bool deferIndex(Connection &conn, const QString &table, const QString &key, const IndexDef &index);
+    /// The key field a change created `table` with; empty when none did.
+    QString keyFieldOf(const QString &table) const;
 
 private:
     static bool prepareBranchTables(Connection &conn);

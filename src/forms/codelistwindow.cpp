@@ -1,11 +1,22 @@
 #include "codelistwindow.h"
 
 #include "dataentrylookup.h"
+#include "engine/array.h"
+#include "engine/connection.h"
+#include "shell/datadictionary.h"
+#include "shell/messagebox2.h"
 #include "shell/classregistry.h"
 #include "shell/componentlaunch.h"
 #include "shell/tableaccess.h"
 
 namespace forms {
+
+namespace {
+
+/// A row's key as text, whatever its type.
+QString keyText(const engine::Value &v) { return (v.isText() ? v.toText() : engine::valueText(v)).trimmed(); }
+
+} // namespace
 
 CodeListFormset::CodeListFormset(CodeListDefinition definition, QObject *parent)
     : xfrmsetdatalookup(parent), definition_(std::move(definition))
@@ -27,9 +38,92 @@ bool CodeListFormset::load()
 
 bool CodeListFormset::beforesave(const QString &alias)
 {
-    if (!definition_.beforeSave || alias.compare(definition_.table, Qt::CaseInsensitive) != 0) return true;
+    if (alias.compare(definition_.table, Qt::CaseInsensitive) != 0) return true;
     engine::Cursor *table = session().cursor(definition_.table);
-    return !table || definition_.beforeSave(*table);
+    if (!table) return true;
+    if (!requiredAndUnique(*table)) return false;
+    return !definition_.beforeSave || definition_.beforeSave(*table);
+}
+
+bool CodeListFormset::boxRefusesBlank(const QString &field) const
+{
+    for (const EntryField &f : definition_.fields)
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+            return f.kind == EntryField::Kind::ByType || f.kind == EntryField::Kind::Box;
+    return false;
+}
+
+QString CodeListFormset::fieldCaption(const QString &field) const
+{
+    for (const EntryField &f : definition_.fields)
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0 && !f.caption.trimmed().isEmpty()) {
+            QString caption = f.caption.trimmed();
+            while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+            return caption.trimmed();
+        }
+    const engine::Value v = shell::DBGetFldProp(definition_.table + QLatin1Char('.') + field, QStringLiteral("CAPTION"));
+    return v.isText() && !v.toText().trimmed().isEmpty() ? v.toText().trimmed() : field;
+}
+
+bool CodeListFormset::requiredAndUnique(engine::Cursor &table)
+{
+    const std::vector<engine::PendingRow> pending = table.pendingRows();
+    if (pending.empty()) return true;
+    const int key = table.fieldIndex(QStringLiteral("uq_id"));
+    const QString title = definition_.caption.isEmpty() ? caption() : definition_.caption;
+    const auto refuse = [&](const QString &message) {
+        shell::messagebox2(message, 48, title);
+        return false;
+    };
+    for (std::size_t f = 0; f < table.fields().size(); ++f) {
+        const engine::FieldDef &def = table.fields()[f];
+        if (!engine::isTextType(def.type)) continue;
+        const QString source = definition_.table + QLatin1Char('.') + def.name;
+        // The dictionary says which codes a row must have and no other row may share.
+        engine::Array rules;
+        bool required = false, mustBeUnique = false;
+        if (shell::DBGetFldExPropColl2Array(source, rules) > 0)
+            for (int r = 0; r < rules.rows(); ++r) {
+                const QString name = rules.at(r, 0).toText().trimmed();
+                const engine::Value v = rules.at(r, 1);
+                if (v.type() != engine::Type::Logical) continue;
+                if (name.compare(QLatin1String("lcanbeempty"), Qt::CaseInsensitive) == 0) required = !v.toBool();
+                if (name.compare(QLatin1String("mustbeunique"), Qt::CaseInsensitive) == 0) mustBeUnique = v.toBool();
+            }
+        if (!required && !mustBeUnique) continue;
+        std::vector<std::pair<int, QString>> written; // the rows this save writes, with their codes
+        QStringList writtenKeys;
+        for (const engine::PendingRow &row : pending) {
+            if (row.action == engine::PendingAction::Delete || table.isDeleted(row.recno)) continue;
+            const QString code = engine::rtrim(table.valueAt(row.recno, int(f)).toText());
+            // A blank one is refused by its box, which reads the same rule; a row written by
+            // another road is refused here.
+            if (required && code.trimmed().isEmpty() && !boxRefusesBlank(def.name))
+                return refuse(QStringLiteral("Podaci nisu spremljeni: polje %1 mora biti upisano.").arg(def.name.toUpper()));
+            written.emplace_back(row.recno, code);
+            if (key >= 0) writtenKeys << keyText(table.valueAt(row.recno, key));
+        }
+        if (!mustBeUnique) continue;
+        engine::Connection *conn = connection();
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const QString &code = written[i].second;
+            if (code.trimmed().isEmpty()) continue;
+            bool twin = false;
+            for (std::size_t j = 0; j < i && !twin; ++j) twin = written[j].second == code;
+            if (!twin && conn && key >= 0) {
+                // Another stored row with the code; a row this save writes anew does not count.
+                const auto rows = conn->query(QStringLiteral("SELECT uq_id FROM %1 WHERE %2 = ?").arg(definition_.table, def.name),
+                                              {engine::Value::text(code)});
+                if (rows)
+                    for (const auto &r : rows->rows)
+                        if (!writtenKeys.contains(keyText(r.front()))) twin = true;
+            }
+            if (twin)
+                return refuse(QStringLiteral("%1 \"%2\" već postoji u šifarniku \"%3\": upišite drugu.")
+                                  .arg(fieldCaption(def.name), code.trimmed(), title));
+        }
+    }
+    return true;
 }
 
 void CodeListFormset::unload() { shell::DBCloseAlias(definition_.table); }

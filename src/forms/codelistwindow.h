@@ -46,6 +46,16 @@ public:
     bool beforesave(const QString &alias) override;
 
 private:
+    /// Refuses, saying why, a save that would leave a code the dictionary calls required
+    /// (`lcanbeempty` false) blank, or give a code it calls unique (`mustbeunique`) to a second
+    /// row, among the stored rows or the rows of the save.
+    bool requiredAndUnique(engine::Cursor &table);
+    /// Whether the entry form edits the field in a data-entry box, which refuses a blank value
+    /// the dictionary calls required itself.
+    bool boxRefusesBlank(const QString &field) const;
+    /// How the window names a field: its entry-form caption, else the dictionary's.
+    QString fieldCaption(const QString &field) const;
+
     CodeListDefinition definition_;
 };
 

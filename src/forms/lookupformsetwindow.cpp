@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -402,12 +403,57 @@ void LookupFormsetWindow::showForFormset()
     if (frame() != this) show();
     if (style_.maximized) frame()->showMaximized();
     else frame()->show();
+    if (!style_.maximized) {
+        // A lookup opens below the box it serves; any window stays in its room.
+        auto *sub = qobject_cast<QMdiSubWindow *>(frame());
+        auto *box = qobject_cast<QWidget *>(formset_->callerId());
+        const bool besideBox = sub && sub->mdiArea() && box && sub->mdiArea()->viewport()->isAncestorOf(box) && !sub->isAncestorOf(box);
+        if (besideBox) sub->move(box->mapTo(sub->mdiArea()->viewport(), QPoint(0, box->height() + 2)));
+        if (besideBox || !fittedToRoom_) {
+            fittedToRoom_ = true;
+            fitIntoRoom();
+        }
+    }
     frame()->raise();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(frame()); sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
     else
         frame()->activateWindow();
     if (StandardFormWidget *list = memberWindow(kList); list && !list->isHidden() && grid_) grid_->setFocus();
+}
+
+QRect LookupFormsetWindow::room()
+{
+    QWidget *f = frame();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(f); sub && sub->mdiArea()) return sub->mdiArea()->viewport()->rect();
+    if (const QScreen *screen = f->screen()) return screen->availableGeometry();
+    return {};
+}
+
+void LookupFormsetWindow::fitIntoRoom()
+{
+    // The window stays inside the work area (or the screen): the entry form keeps its width,
+    // the list takes what it leaves and scrolls.
+    QWidget *f = frame();
+    const QRect area = room();
+    if (area.isEmpty()) return;
+    const QSize size(std::min(f->width(), area.width()), std::min(f->height(), area.height()));
+    if (size != f->size()) f->resize(size);
+    QPoint at = f->pos();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - f->width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.top() + area.height() - f->height())));
+    if (at != f->pos()) f->move(at);
+}
+
+void LookupFormsetWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (fittedToRoom_ || style_.maximized || style_.topLevelForms) return;
+    fittedToRoom_ = true;
+    // Once the frame stands in the work area and has its size.
+    QTimer::singleShot(0, this, [this] {
+        if (!released_) fitIntoRoom();
+    });
 }
 
 void LookupFormsetWindow::showTopLevelForms()
@@ -433,10 +479,15 @@ void LookupFormsetWindow::placeTopLevelForms()
         placed_ = true;
         const QWidget *anchor = window() != this ? window() : QApplication::activeWindow();
         QPoint origin = (anchor ? anchor->geometry().topLeft() : QPoint()) + QPoint(40, 90);
-        const int gap = 8, listWidth = list->frameGeometry().width();
-        // Both on the screen when it has room for them.
+        const int gap = 8;
+        int listWidth = list->frameGeometry().width();
+        // Both on the screen when it has room for them; the list narrower when it has not.
         if (const QScreen *screen = anchor ? anchor->screen() : list->screen()) {
             const QRect room = screen->availableGeometry();
+            const int spare = room.width() - gap - entry->frameGeometry().width() - (list->frameGeometry().width() - list->width());
+            if (list->frameGeometry().width() + gap + entry->frameGeometry().width() > room.width() && spare > 200)
+                list->resize(spare, list->height());
+            listWidth = list->frameGeometry().width();
             const int right = origin.x() + listWidth + gap + entry->frameGeometry().width();
             if (right > room.right()) origin.setX(std::max(room.left(), origin.x() - (right - room.right())));
         }

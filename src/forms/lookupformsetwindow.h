@@ -112,6 +112,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    /// The first show, however it comes (the menu's window or a lookup), fits the window into its room.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildList(StandardFormWidget &window, const QString &alias);
@@ -123,6 +125,10 @@ private:
     void showForFormset();
     /// Shows the forms that are their own windows, placed side by side the first time.
     void showTopLevelForms();
+    /// Where the window may stand: the work area's room, else the screen's.
+    QRect room();
+    /// Shrinks and moves the window into its room, the list giving up the width.
+    void fitIntoRoom();
     /// Places the forms that are windows of their own side by side, once.
     void placeTopLevelForms();
     void followMembers();
@@ -141,6 +147,7 @@ private:
     bool released_ = false;
     bool fitted_ = false;
     bool placed_ = false;
+    bool fittedToRoom_ = false;
 };
 
 } // namespace forms

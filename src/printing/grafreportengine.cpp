@@ -1,5 +1,7 @@
 #include "grafreportengine.h"
 
+#include "printmanager.h"
+
 #include "reportjob.h"
 #include "reportprint.h"
 
@@ -46,10 +48,11 @@ GrafReportEngine::GrafReportEngine(QObject *parent) : StandardForm(parent)
 {
     forms::Properties &p = properties();
     for (const char *name : {"cID_Obr", "cID_Obl", "cID_Prn", "cDataEnv", "cForWhile", "cScope", "cStartSelect",
-                             "cReportName", "cReportPath", "cCaption"})
+                             "cReportName", "cReportPath", "cCaption", "cListColumns"})
         p.setValue(QLatin1String(name), Value::text(QString()));
     p.setValue(QStringLiteral("nBrPrim"), Value::number(1, 0));
     p.setValue(QStringLiteral("lPreviewDoc"), Value::logical(false));
+    p.setValue(QStringLiteral("lListShown"), Value::logical(false));
     p.setValue(QStringLiteral("nStartPage"), Value::number(1, 0));
     p.setValue(QStringLiteral("nEndPage"), Value::number(9999, 0));
 }
@@ -84,6 +87,8 @@ ReportJob GrafReportEngine::jobFor(const QString &rptfile, const QString &overla
     job.layoutId = p.text(QStringLiteral("cID_Obl")).trimmed();
     if (job.layoutId.isEmpty()) job.layoutId = QStringLiteral("ETALON1");
     job.caption = p.text(QStringLiteral("cCaption"));
+    job.listShown = p.value(QStringLiteral("lListShown"), Value::logical(false)).toBool();
+    if (job.listShown) job.listColumns = decodeListColumns(p.text(QStringLiteral("cListColumns")));
     return job;
 }
 

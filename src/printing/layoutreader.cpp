@@ -354,7 +354,8 @@ private:
     {
         static const std::set<QString> textAttrs{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                                                  QStringLiteral("height"), QStringLiteral("align"), QStringLiteral("font"),
-                                                 QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic")};
+                                                 QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
+                                                 QStringLiteral("grow")};
         Band b;
         b.present = true;
         b.height = height;
@@ -374,7 +375,8 @@ private:
                 it.text = text(c).trimmed();
                 it.align = align(c, a);
                 it.font = font(c, a);
-                it.label = QStringLiteral("text \"%1\"").arg(it.text.left(30));
+                it.grow = flag(c, a, QStringLiteral("grow"));
+                it.label = QStringLiteral("tekst \"%1\"").arg(it.text.left(30));
             } else if (name == QLatin1String("field")) {
                 std::set<QString> allowed = textAttrs;
                 allowed.insert({QStringLiteral("expr"), QStringLiteral("format"), QStringLiteral("calc"), QStringLiteral("reset")});
@@ -388,7 +390,8 @@ private:
                 if (const auto f = a.find(QStringLiteral("format")); f != a.end()) it.format = f->second;
                 it.align = align(c, a);
                 it.font = font(c, a);
-                it.label = QStringLiteral("field %1").arg(e->second);
+                it.grow = flag(c, a, QStringLiteral("grow"));
+                it.label = QStringLiteral("polje %1").arg(e->second);
                 calc(c, a, inGroup, it);
             } else if (name == QLatin1String("line")) {
                 const auto a = attributes(c, {QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
@@ -398,7 +401,7 @@ private:
                 it.line = QLineF(number(c, a, QStringLiteral("x1"), 0, true), number(c, a, QStringLiteral("y1"), 0, true),
                                  number(c, a, QStringLiteral("x2"), 0, true), number(c, a, QStringLiteral("y2"), 0, true));
                 it.pen = number(c, a, QStringLiteral("pen"), 0.2);
-                it.label = QStringLiteral("line");
+                it.label = QStringLiteral("crta");
             } else if (name == QLatin1String("box")) {
                 const auto a = attributes(c, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                                               QStringLiteral("height"), QStringLiteral("pen"), QStringLiteral("fill")});
@@ -410,7 +413,7 @@ private:
                     it.fill = QColor::fromString(f->second);
                     if (!it.fill.isValid()) fail(c, QStringLiteral("fill=\"%1\" is no colour").arg(f->second));
                 }
-                it.label = QStringLiteral("box");
+                it.label = QStringLiteral("okvir");
             } else if (name == QLatin1String("image")) {
                 const auto a = attributes(c, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                                               QStringLiteral("height"), QStringLiteral("file")});
@@ -423,7 +426,7 @@ private:
                                          ? f->second
                                          : QFileInfo(file_).absoluteDir().filePath(f->second);
                 if (!it.image.load(path)) fail(c, QStringLiteral("the picture %1 cannot be read").arg(f->second));
-                it.label = QStringLiteral("image %1").arg(f->second);
+                it.label = QStringLiteral("slika %1").arg(f->second);
             } else {
                 fail(c, QStringLiteral("unknown element <%1>").arg(name));
             }

@@ -17,6 +17,18 @@
 
 namespace printing {
 
+QString pageRangeOutside(int pages, int first, int last)
+{
+    const int mod10 = pages % 10, mod100 = pages % 100;
+    const QString word = mod10 == 1 && mod100 != 11                                ? QStringLiteral("stranicu")
+                       : mod10 >= 2 && mod10 <= 4 && (mod100 < 12 || mod100 > 14) ? QStringLiteral("stranice")
+                                                                                   : QStringLiteral("stranica");
+    const QString range = last >= kLastPage ? QStringLiteral("od stranice %1").arg(first)
+                        : first == last     ? QString::number(first)
+                                            : QStringLiteral("%1–%2").arg(first).arg(last);
+    return QStringLiteral("Dokument ima %1 %2; raspon %3 je izvan njega.").arg(pages).arg(word, range);
+}
+
 std::optional<PreparedReport> PreparedReport::prepare(const ReportJob &job, QString *reason)
 {
     auto fail = [reason](const QString &why) {
@@ -64,10 +76,16 @@ void PreparedReport::layOutColumns(engine::DataSession &session)
     if (!driving) return;
     engine::SessionGuard inSession(session);
     const QString alias = driving->alias();
-    printing::layOutColumns(layout_, *driving, [&alias](const QString &field) {
+    const auto caption = [&alias](const QString &field) {
         const engine::Value v = shell::DBGetFldProp(alias + QLatin1Char('.') + field, QStringLiteral("CAPTION"));
         return v.isText() ? v.toText().trimmed() : QString();
-    });
+    };
+    // A field the dictionary marks secret is never printed.
+    const auto secret = [&alias](const QString &field) {
+        const engine::Value v = shell::DBGetFldProp(alias + QLatin1Char('.') + field, QStringLiteral("SECRET"));
+        return v.type() == engine::Type::Logical && v.toBool();
+    };
+    printing::layOutColumns(layout_, *driving, caption, job_.listShown ? &job_.listColumns : nullptr, secret);
 }
 
 int PreparedReport::copies() const
@@ -105,7 +123,8 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
     const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
     if (!renderer.paginate(page, &error)) return fail(error);
     if (pages) *pages = renderer.pageCount();
-    if (std::max(job_.startPage, 1) > std::min(job_.endPage, renderer.pageCount())) return true; // no page in the range
+    if (std::max(job_.startPage, 1) > std::min(job_.endPage, renderer.pageCount()))
+        return fail(pageRangeOutside(renderer.pageCount(), job_.startPage, job_.endPage));
     QPainter painter;
     if (!painter.begin(&device)) return fail(QStringLiteral("pisač ne prima ispis."));
     const bool ok = renderer.paint(painter, device, job_.startPage, job_.endPage, &error);

@@ -17,6 +17,10 @@ namespace printing {
 
 struct ReportSelection;
 
+/// The message of a page range that holds no page of a document of `pages` pages:
+/// "Dokument ima 3 stranice; raspon 5–6 je izvan njega."
+QString pageRangeOutside(int pages, int first, int last);
+
 /// A layout ready to print for one job: read whole from its file (which is never written), its
 /// header patched in memory, its selection read. Rendering finds the start cursor again each
 /// time, so a preview that repaints never reads a cursor that has gone.

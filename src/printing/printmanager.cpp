@@ -5,10 +5,13 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "forms/dataformset.h"
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
 #include "shell/app.h"
 #include "shell/messagebox2.h"
 #include "shell/tableaccess.h"
 
+#include <QHeaderView>
 #include <QPrinterInfo>
 
 namespace printing {
@@ -28,7 +31,60 @@ QString cell(const engine::Cursor &c, int row, const char *field)
     return f < 0 ? QString() : c.valueAt(row, f).toText();
 }
 
+/// The grids of a window: the list grid of a code list, else every grid of its member forms.
+QList<forms::xgrdstd *> gridsOf(QObject *caller)
+{
+    QList<forms::xgrdstd *> grids;
+    if (auto *lookup = qobject_cast<forms::xfrmsetdatalookup *>(caller); lookup && lookup->browsegrid())
+        grids << lookup->browsegrid();
+    QList<forms::StandardForm *> forms;
+    if (auto *formset = qobject_cast<forms::xfrmsetdatastd *>(caller)) forms = formset->members();
+    else if (auto *form = qobject_cast<forms::StandardForm *>(caller)) forms << form;
+    for (forms::StandardForm *form : forms)
+        if (auto *view = dynamic_cast<QWidget *>(form->view())) grids << view->findChildren<forms::xgrdstd *>();
+    return grids;
+}
+
 } // namespace
+
+bool shownListColumns(QObject *caller, const QString &alias, std::vector<ShownColumn> &columns)
+{
+    for (forms::xgrdstd *grid : gridsOf(caller)) {
+        if (grid->recordSource().trimmed().compare(alias.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        columns.clear();
+        std::vector<forms::xclmnstd *> byIndex(std::size_t(std::max(grid->model() ? grid->model()->columnCount() : 0, 0)), nullptr);
+        for (forms::xclmnstd *c : grid->columns())
+            if (c->index() >= 0 && std::size_t(c->index()) < byIndex.size()) byIndex[std::size_t(c->index())] = c;
+        const QHeaderView *header = grid->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (logical < 0 || std::size_t(logical) >= byIndex.size() || !byIndex[std::size_t(logical)]) continue;
+            if (grid->isColumnHidden(logical) || header->sectionSize(logical) <= 0) continue;
+            forms::xclmnstd *c = byIndex[std::size_t(logical)];
+            columns.push_back({c->controlsource(), c->header() ? c->header()->caption() : QString(), header->sectionSize(logical)});
+        }
+        return true;
+    }
+    return false;
+}
+
+QString encodeListColumns(const std::vector<ShownColumn> &columns)
+{
+    QStringList lines;
+    for (const ShownColumn &c : columns)
+        lines << QStringList{c.field, QString(c.caption).replace(QLatin1Char('\t'), QLatin1Char(' ')), QString::number(c.width)}.join(QLatin1Char('\t'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<ShownColumn> decodeListColumns(const QString &text)
+{
+    std::vector<ShownColumn> columns;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() == 3) columns.push_back({parts[0], parts[1], parts[2].toInt()});
+    }
+    return columns;
+}
 
 PrintCommand::PrintCommand(QObject *parent) : QObject(parent)
 {
@@ -196,6 +252,12 @@ void xfrmstdprint::printForm(int settings, int copies, const QString &dataenv)
     forms::setControlRow(rows, QStringLiteral("lPreviewDoc"), Value::logical(lpreviewdoc()));
     forms::setControlRow(rows, QStringLiteral("cDataEnv"), Value::text(dataenv));
     forms::setControlRow(rows, QStringLiteral("cCaption"), Value::text(callerCaption()));
+    // The window's list of the cursor the print starts from: a column list prints what it shows.
+    std::vector<ShownColumn> shown;
+    if (shownListColumns(caller_.data(), workSession()->selectedAlias(), shown)) {
+        forms::setControlRow(rows, QStringLiteral("lListShown"), Value::logical(true));
+        forms::setControlRow(rows, QStringLiteral("cListColumns"), Value::text(encodeListColumns(shown)));
+    }
     GrafReportEngine engine;
     engine.init(rows);
     engine.printdocument();

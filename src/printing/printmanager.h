@@ -3,6 +3,8 @@
 #include "forms/formproperties.h"
 #include "forms/standardform.h"
 
+#include "reportjob.h"
+
 #include "engine/lifetime.h"
 
 #include <QPointer>
@@ -13,6 +15,13 @@ class DataSession;
 } // namespace engine
 
 namespace printing {
+
+/// The visible columns, in their shown order, of the list grid over `alias` of a first-generation
+/// window (a formset or a form); false when the window has no grid over it.
+bool shownListColumns(QObject *caller, const QString &alias, std::vector<ShownColumn> &columns);
+/// The columns as one text (a line per column), as the report engine takes them, and back.
+QString encodeListColumns(const std::vector<ShownColumn> &columns);
+std::vector<ShownColumn> decodeListColumns(const QString &text);
 
 /// The "Ispis" command of the print manager: it holds the report engine of the form being
 /// printed as its linked object (`oLinkedObject`) while the engine lives.

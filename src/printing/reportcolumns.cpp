@@ -75,7 +75,14 @@ void stretchToMargin(ReportLayout &layout, double portrait, double landscape)
 
 } // namespace
 
-void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const std::function<QString(const QString &)> &caption)
+bool isSecretValue(const QString &value)
+{
+    const QString v = value.trimmed();
+    return v.startsWith(QLatin1String("$argon2")) || v.startsWith(QLatin1String("sealed:"));
+}
+
+void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const std::function<QString(const QString &)> &caption,
+                   const std::vector<ShownColumn> *shown, const std::function<bool(const QString &)> &secret)
 {
     if (!layout.columns.present) return;
     const ColumnList &list = layout.columns;
@@ -92,16 +99,46 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
     FontSpec bold = list.font;
     bold.bold = true;
     const double perHeadingChar = charWidth(bold) * 1.08;
-    double total = 0;
-    for (const engine::FieldDef &f : driving.fields()) {
-        if (kKeyFields.contains(f.name.toLower()) || f.type == engine::Type::Memo) continue;
-        QString heading = caption ? caption(f.name).trimmed() : QString();
+    constexpr int kLeastChars = 12;
+    // A field whose values are hashes or sealed texts is never printed, whatever shows it.
+    const std::vector<int> rows = driving.visibleRows();
+    const auto holdsSecrets = [&](int index) {
+        const engine::FieldDef &f = driving.fields()[std::size_t(index)];
+        if (!engine::isTextType(f.type) && f.type != engine::Type::Memo) return false;
+        for (int r : rows)
+            if (isSecretValue(driving.valueAt(r, index).toText())) return true;
+        return false;
+    };
+    const auto add = [&](int index, QString heading, int pixels) {
+        const engine::FieldDef &f = driving.fields()[std::size_t(index)];
+        if ((secret && secret(f.name)) || holdsSecrets(index)) return;
+        if (heading.isEmpty() && caption) heading = caption(f.name).trimmed();
         if (heading.isEmpty()) heading = f.name.toLower();
-        const double width = std::max(valueChars(f) * perChar, heading.size() * perHeadingChar) + kPadding;
+        // As wide as the window shows it (the window's columns are about 7 pixels a character
+        // and 12 more) and as its values, so that every value stands whole; never narrower
+        // than its heading.
+        const int chars = valueChars(f);
+        const double shownWidth = pixels > 0 ? std::max(pixels - 12, 7) / 7.0 * perChar : 0.0;
+        const double width = std::max({shownWidth, chars * perChar, heading.size() * perHeadingChar,
+                                       std::min(chars, kLeastChars) * perChar}) + kPadding;
         columns.push_back({f.name, heading, engine::isNumericType(f.type), f.type == engine::Type::Logical,
                            f.type == engine::Type::Date || f.type == engine::Type::DateTime, width});
-        total += width;
+    };
+    if (shown) {
+        for (const ShownColumn &c : *shown) {
+            const QString field = c.field.section(QLatin1Char('.'), -1).trimmed();
+            const int index = driving.fieldIndex(field);
+            if (index >= 0) add(index, c.caption.trimmed(), c.width);
+        }
+    } else {
+        for (std::size_t i = 0; i < driving.fields().size(); ++i) {
+            const engine::FieldDef &f = driving.fields()[i];
+            if (kKeyFields.contains(f.name.toLower()) || f.type == engine::Type::Memo) continue;
+            add(int(i), QString(), 0);
+        }
     }
+    double total = 0;
+    for (const Column &c : columns) total += c.width;
     // The paper the header names (A4 unless it says otherwise), portrait first.
     QPageSize paper(QPageSize::A4);
     if (const auto number = environmentValue(layout.environment, QStringLiteral("PAPERSIZE")))
@@ -115,7 +152,28 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
         available = std::max(size.width(), size.height()) - margins;
         stretchToMargin(layout, portrait, available);
     }
-    const double scale = total > available && total > 0 ? available / total : 1.0;
+    // Pages of columns: as many columns as fit beside each other, each page after the first
+    // beginning with the first column again; a column wider than the page is narrowed to it.
+    for (Column &c : columns) c.width = std::min(c.width, available);
+    std::vector<std::vector<std::size_t>> pages;
+    if (!columns.empty()) {
+        pages.push_back({0});
+        double used = columns[0].width;
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            if (used + columns[i].width > available + 1e-6) {
+                // A new page, with the first column again where there is room for both.
+                pages.emplace_back();
+                used = 0;
+                if (columns[0].width + columns[i].width <= available + 1e-6) {
+                    pages.back().push_back(0);
+                    used = columns[0].width;
+                }
+            }
+            pages.back().push_back(i);
+            used += columns[i].width;
+        }
+    }
+    layout.columnPages = std::max<int>(1, int(pages.size()));
 
     Band &header = layout.pageHeader;
     const double top = header.present ? header.height : 0.0;
@@ -123,41 +181,48 @@ void layOutColumns(ReportLayout &layout, const engine::Cursor &driving, const st
     Band detail;
     detail.present = true;
     detail.height = list.rowHeight;
-    double x = 0;
-    for (const Column &c : columns) {
-        const double w = c.width * scale;
-        ReportItem h;
-        h.kind = ReportItem::Kind::Text;
-        h.rect = QRectF(x, top, std::max(w - kPadding / 2, 1.0), list.headerHeight);
-        h.text = c.heading;
-        h.font = bold;
-        h.align = c.number ? ReportItem::Align::Right : ReportItem::Align::Left;
-        h.sourceLine = list.sourceLine;
-        h.label = QStringLiteral("column heading %1").arg(c.field.toLower());
-        header.items.push_back(h);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const int tag = pages.size() > 1 ? int(page) : -1;
+        double x = 0;
+        for (std::size_t index : pages[page]) {
+            const Column &c = columns[index];
+            const double w = c.width;
+            ReportItem h;
+            h.kind = ReportItem::Kind::Text;
+            h.rect = QRectF(x, top, std::max(w - kPadding / 2, 1.0), list.headerHeight);
+            h.text = c.heading;
+            h.font = bold;
+            h.align = c.number ? ReportItem::Align::Right : ReportItem::Align::Left;
+            h.columnPage = tag;
+            h.sourceLine = list.sourceLine;
+            h.label = QStringLiteral("naslov stupca %1").arg(c.field.toLower());
+            header.items.push_back(h);
 
-        ReportItem d;
-        d.kind = ReportItem::Kind::Field;
-        d.rect = QRectF(x, 0, std::max(w - kPadding / 2, 1.0), list.rowHeight);
-        // Logicals read "Da" or "Ne"; an empty date stays empty.
-        QString expr = c.field;
-        if (c.logical) expr = QStringLiteral("IIF(%1, 'Da', 'Ne')").arg(c.field);
-        else if (c.date) expr = QStringLiteral("IIF(EMPTY(%1), '', %1)").arg(c.field);
-        d.expr = *engine::Expression::parse(expr);
-        d.font = list.font;
-        d.align = h.align;
-        d.sourceLine = list.sourceLine;
-        d.label = QStringLiteral("column %1").arg(c.field.toLower());
-        detail.items.push_back(std::move(d));
-        x += w;
+            ReportItem d;
+            d.kind = ReportItem::Kind::Field;
+            d.rect = QRectF(x, 0, std::max(w - kPadding / 2, 1.0), list.rowHeight);
+            // Logicals read "Da" or "Ne"; an empty date stays empty.
+            QString expr = c.field;
+            if (c.logical) expr = QStringLiteral("IIF(%1, 'Da', 'Ne')").arg(c.field);
+            else if (c.date) expr = QStringLiteral("IIF(EMPTY(%1), '', %1)").arg(c.field);
+            d.expr = *engine::Expression::parse(expr);
+            d.font = list.font;
+            d.align = h.align;
+            d.columnPage = tag;
+            d.sourceLine = list.sourceLine;
+            d.label = QStringLiteral("stupac %1").arg(c.field.toLower());
+            detail.items.push_back(std::move(d));
+            x += w;
+        }
+        ReportItem rule;
+        rule.kind = ReportItem::Kind::Line;
+        rule.line = QLineF(0, top + list.headerHeight, std::max(x - kPadding / 2, 1.0), top + list.headerHeight);
+        rule.pen = 0.3;
+        rule.columnPage = tag;
+        rule.sourceLine = list.sourceLine;
+        rule.label = QStringLiteral("crta ispod naslova stupaca");
+        header.items.push_back(rule);
     }
-    ReportItem rule;
-    rule.kind = ReportItem::Kind::Line;
-    rule.line = QLineF(0, top + list.headerHeight, std::max(x - kPadding / 2, 1.0), top + list.headerHeight);
-    rule.pen = 0.3;
-    rule.sourceLine = list.sourceLine;
-    rule.label = QStringLiteral("line under the column headings");
-    header.items.push_back(rule);
     header.height = top + list.headerHeight + 1.0;
     layout.detail = std::move(detail);
 }

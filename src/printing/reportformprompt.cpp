@@ -33,7 +33,7 @@ using engine::Value;
 namespace {
 
 constexpr int kMaxCopies = 9999;
-const QString kNoPrinters = QStringLiteral("No Printers Available");
+const QString kNoPrinters = QStringLiteral("Nema instaliranih pisača");
 
 // A small sheet of paper upright or on its side, with a letter on it.
 QPixmap orientationPicture(bool landscape)
@@ -78,7 +78,7 @@ ReportFormPrompt::ReportFormPrompt(const std::vector<forms::ParamRow> &ctrlArray
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(true);
 
-    auto *printerBox = new QGroupBox(QStringLiteral("Printer"));
+    auto *printerBox = new QGroupBox(QStringLiteral("Pisač"));
     auto *pg = new QGridLayout(printerBox);
     printers_ = new QComboBox;
     printers_->setObjectName(QStringLiteral("printers"));
@@ -102,9 +102,9 @@ ReportFormPrompt::ReportFormPrompt(const std::vector<forms::ParamRow> &ctrlArray
 
     auto *orientationBox = new QGroupBox(QStringLiteral("Orijentacija"));
     auto *og = new QGridLayout(orientationBox);
-    portrait_ = new QRadioButton(QStringLiteral("P&ortrait"));
+    portrait_ = new QRadioButton(QStringLiteral("&Uspravno"));
     portrait_->setObjectName(QStringLiteral("portrait"));
-    landscape_ = new QRadioButton(QStringLiteral("L&andscape"));
+    landscape_ = new QRadioButton(QStringLiteral("&Položeno"));
     landscape_->setObjectName(QStringLiteral("landscape"));
     picture_ = new QLabel;
     picture_->setObjectName(QStringLiteral("orientationPicture"));
@@ -294,7 +294,7 @@ void ReportFormPrompt::run()
     } else if (extension_ == QLatin1String(".LBL")) {
         job.extension = QStringLiteral(".lbl");
     } else {
-        shell::messagebox2(QStringLiteral("Cannot print report"), 48, QStringLiteral("Odabir printera"));
+        shell::messagebox2(QStringLiteral("Ova se vrsta izvještaja ne može ispisati."), 48, QStringLiteral("Odabir printera"));
         accept();
         return;
     }

@@ -46,6 +46,8 @@ struct ReportItem {
     double pen = 0.2;            ///< line and box: width in mm
     QColor fill;                 ///< box: invalid for none
     QImage image;                ///< image: read when the layout is loaded
+    bool grow = false;           ///< text and field: grows downward with its text, pushing what stands below
+    int columnPage = -1;         ///< laid-out column lists: the page of columns it stands on; -1 every one
     int sourceLine = 0;          ///< where the item stands in the file (for messages)
     QString label;               ///< how messages name the item ("field iznos")
 };
@@ -118,6 +120,9 @@ struct ReportLayout {
     Band summary;
     LabelSpec label;
     ColumnList columns;
+    /// How many pages of columns a laid-out column list is spread over (1: it fits one page);
+    /// each page of records is printed once per page of columns.
+    int columnPages = 1;
 
     /// Every item of every band, for checks that look at all of them.
     std::vector<const ReportItem *> allItems() const;

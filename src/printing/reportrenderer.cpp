@@ -5,9 +5,14 @@
 #include "engine/cursor.h"
 #include "engine/value.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing {
@@ -56,6 +61,81 @@ int alignFlags(ReportItem::Align a)
     return Qt::AlignLeft;
 }
 
+QFont fontOf(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+constexpr double kMeasureDpi = 1200.0;
+
+/// The page the growing boxes are measured on, at the resolution of the printers, so that a
+/// band is as high on every device.
+const QPaintDevice *measureDevice()
+{
+    static const QImage page = [] {
+        QImage image(8, 8, QImage::Format_Mono);
+        const int dpm = int(std::lround(kMeasureDpi / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &page;
+}
+
+/// The lines a text breaks into in a box `width` device pixels wide: at word boundaries, a word
+/// wider than the box where it must; each line break of the text starts a line.
+QStringList wrapLines(QString text, const QFont &font, double width, const QPaintDevice *device)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            any = true;
+        }
+        layout.endLayout();
+        if (!any) out << QString();
+    }
+    while (out.size() > 1 && out.back().isEmpty()) out.removeLast();
+    return out;
+}
+
+/// A text with the blanks and dots an empty date becomes (DTOC) left out.
+QString withoutEmptyDates(QString text)
+{
+    static const QString emptyDateTime = engine::dateTimeText(QDateTime());
+    static const QString emptyDate = engine::dateText(QDate());
+    if (!text.contains(QLatin1Char('.'))) return text;
+    text.replace(emptyDateTime, QString());
+    text.replace(emptyDate, QString());
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
+/// Whether a masked number came out as the stars of a value wider than its picture.
+bool overflows(const QString &text) { return text.contains(QLatin1Char('*')) && !text.contains(QRegularExpression(QStringLiteral("[0-9]"))); }
+
+/// The picture with three more places before the point, grouped as its first ones are.
+QString widened(const QString &picture)
+{
+    const qsizetype first = picture.indexOf(QLatin1Char('9'));
+    if (first < 0) return QStringLiteral("9") + picture;
+    return picture.left(first) + (picture.contains(QLatin1Char(',')) ? QStringLiteral("999,") : QStringLiteral("999")) + picture.mid(first);
+}
+
+bool isTextItem(const ReportItem &item) { return item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Field; }
+
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout, engine::DataSession &session, engine::Cursor *driving,
@@ -102,9 +182,82 @@ bool ReportRenderer::check(QString *error)
         QString why;
         g.expr.evaluate(resolver_.context(), &why);
         if (!why.isEmpty())
-            return fail(error, QStringLiteral("%1, redak %2, group %3: %4").arg(layout_.file).arg(g.sourceLine).arg(g.expr.text(), why));
+            return fail(error, QStringLiteral("%1, redak %2, grupa %3: %4").arg(layout_.file).arg(g.sourceLine).arg(g.expr.text(), why));
     }
     return true;
+}
+
+ReportRenderer::Growth ReportRenderer::growth(const Band &band)
+{
+    const std::size_t n = band.items.size();
+    Growth g;
+    g.extra.assign(n, 0.0);
+    g.shift.assign(n, 0.0);
+    const double pxPerMm = kMeasureDpi / 25.4;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ReportItem &item = band.items[i];
+        if (!item.grow || !isTextItem(item)) continue;
+        QString ignored;
+        bool ok = true;
+        const QString text = itemText(item, &ignored, &ok);
+        if (!ok || text.isEmpty()) continue;
+        const QFont font = fontOf(item.font);
+        const QStringList lines = wrapLines(text, font, item.rect.width() * pxPerMm, measureDevice());
+        const double lineHeight = QFontMetricsF(font, measureDevice()).lineSpacing() / pxPerMm;
+        g.extra[i] = std::max(0.0, double(lines.size()) * lineHeight - item.rect.height());
+        any = any || g.extra[i] > 0;
+    }
+    if (!any) return g;
+    // What stands below a growing box (and beside it, across) moves down with it, a line or box
+    // that reaches past its bottom grows with it; the band grows as far as its items now reach.
+    auto top = [](const ReportItem &it) { return it.kind == ReportItem::Kind::Line ? std::min(it.line.y1(), it.line.y2()) : it.rect.top(); };
+    auto bottom = [](const ReportItem &it) {
+        return it.kind == ReportItem::Kind::Line ? std::max(it.line.y1(), it.line.y2()) : it.rect.bottom();
+    };
+    auto left = [](const ReportItem &it) { return it.kind == ReportItem::Kind::Line ? std::min(it.line.x1(), it.line.x2()) : it.rect.left(); };
+    auto right = [](const ReportItem &it) {
+        return it.kind == ReportItem::Kind::Line ? std::max(it.line.x1(), it.line.x2()) : it.rect.right();
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return top(band.items[a]) < top(band.items[b]); });
+    std::vector<double> stretch(n, 0.0);
+    for (std::size_t i : order) {
+        if (g.extra[i] <= 0) continue;
+        const ReportItem &grown = band.items[i];
+        const double edge = grown.rect.bottom() - 0.01;
+        const double moved = g.shift[i] + g.extra[i];
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i) continue;
+            const ReportItem &other = band.items[j];
+            const bool across = left(other) < grown.rect.right() - 0.01 && right(other) > grown.rect.left() + 0.01;
+            if (top(other) >= edge) {
+                if (across) g.shift[j] = std::max(g.shift[j], moved);
+            } else if (bottom(other) >= edge && !isTextItem(other)) {
+                stretch[j] = std::max(stretch[j], moved - g.shift[j]);
+            }
+        }
+    }
+    double reach = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!band.items[j].grow || !isTextItem(band.items[j])) g.extra[j] = stretch[j];
+        if (g.shift[j] > 0 || g.extra[j] > 0) reach = std::max(reach, bottom(band.items[j]) + g.shift[j] + g.extra[j]);
+    }
+    g.band = std::max(0.0, reach - band.height);
+    return g;
+}
+
+double ReportRenderer::bandGrowth(const Band &band, int row, const ChildWalk *walk, int childRow)
+{
+    if (std::none_of(band.items.begin(), band.items.end(), [](const ReportItem &i) { return i.grow; })) return 0.0;
+    resolver_.setRow(row);
+    const engine::Cursor *child = walk && session_ ? session_->cursor(walk->alias) : nullptr;
+    resolver_.setChild(child, child ? childRow : 0);
+    const double extra = growth(band).band;
+    resolver_.setChild(nullptr, 0);
+    resolver_.setRow(row);
+    return extra;
 }
 
 bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
@@ -141,7 +294,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         bodyOnPage = false;
         if (page == 1 && layout_.title.present) {
             placements_.push_back({page, &layout_.title, left, y, 0, -1, false, false});
-            y += layout_.title.height;
+            y += layout_.title.height + bandGrowth(layout_.title, rows_.empty() ? 0 : rows_.front(), nullptr, 0);
         }
         if (layout_.pageHeader.present) {
             placements_.push_back({page, &layout_.pageHeader, left, y, 0, -1, false, false});
@@ -156,7 +309,8 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0,
                      const ChildWalk *walk = nullptr, int childRow = 0) {
         if (!b.present) return;
-        if (bodyOnPage && y + b.height + keep > footerTop + 1e-9) {
+        const double height = b.height + bandGrowth(b, row, walk, childRow);
+        if (bodyOnPage && y + height + keep > footerTop + 1e-9) {
             endPage();
             ++page;
             startPage();
@@ -169,7 +323,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
             }
         }
         placements_.push_back({page, &b, left, y, row, group, detail, header, walk, childRow});
-        y += b.height;
+        y += height;
         bodyOnPage = true;
     };
     // Where the walks leave the driving cursor's pointer, it is put back.
@@ -195,7 +349,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
             QString why;
             current[g] = layout_.groups[g].expr.evaluate(resolver_.context(), &why);
             if (!why.isEmpty())
-                return fail(error, QStringLiteral("%1, redak %2, group %3: %4")
+                return fail(error, QStringLiteral("%1, redak %2, grupa %3: %4")
                                        .arg(layout_.file)
                                        .arg(layout_.groups[g].sourceLine)
                                        .arg(layout_.groups[g].expr.text(), why));
@@ -240,6 +394,23 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     place(layout_.summary, last, -1, false, false);
     endPage();
     pageCount_ = page;
+    // A list wider than its page goes on over pages of columns: each page of records once per
+    // page of columns, in that order.
+    if (const int across = std::max(layout_.columnPages, 1); across > 1) {
+        std::vector<Placement> spread;
+        spread.reserve(placements_.size() * std::size_t(across));
+        for (int p = 1; p <= page; ++p)
+            for (int c = 0; c < across; ++c)
+                for (const Placement &placement : placements_) {
+                    if (placement.page != p) continue;
+                    Placement copy = placement;
+                    copy.page = (p - 1) * across + c + 1;
+                    copy.columnPage = c;
+                    spread.push_back(copy);
+                }
+        placements_ = std::move(spread);
+        pageCount_ = page * across;
+    }
     resolver_.setRow(0);
     restore();
     return true;
@@ -294,7 +465,7 @@ bool ReportRenderer::accumulate(int row, QString *error)
         if (v.isNull()) continue;
         ++a.summed;
         if (!v.isNumber())
-            return fail(error, QStringLiteral("%1, redak %2, %3: only numbers can be summed")
+            return fail(error, QStringLiteral("%1, redak %2, %3: zbrajaju se samo brojevi")
                                    .arg(layout_.file)
                                    .arg(a.item->sourceLine)
                                    .arg(a.item->label));
@@ -321,8 +492,18 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
         *ok = false;
         return QString();
     }
-    if (item.format.isEmpty() || v.isNull()) return plainText(v);
-    return forms::EntryMask(item.format, v.type(), 0, std::max(v.decimals(), 0)).displayText(v);
+    // An empty date prints empty, also where a layout turns it into text (DTOC gives blanks and
+    // dots for it).
+    if ((v.type() == engine::Type::Date || v.type() == engine::Type::DateTime) && v.isEmpty()) return QString();
+    if (item.format.isEmpty() || v.isNull()) return withoutEmptyDates(plainText(v));
+    QString picture = item.format;
+    QString text = forms::EntryMask(picture, v.type(), 0, std::max(v.decimals(), 0)).displayText(v);
+    // An amount wider than its picture gets more places before the point rather than stars.
+    for (int more = 0; v.isNumber() && more < 6 && overflows(text); ++more) {
+        picture = widened(picture);
+        text = forms::EntryMask(picture, v.type(), 0, std::max(v.decimals(), 0)).displayText(v);
+    }
+    return text;
 }
 
 void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok)
@@ -333,33 +514,34 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
     auto rectPx = [&](const QRectF &r) {
         return QRectF((p.x + r.x()) * dpmX_, (p.y + r.y()) * dpmY_, r.width() * dpmX_, r.height() * dpmY_);
     };
-    for (const ReportItem &item : p.band->items) {
+    const Growth grown = growth(*p.band);
+    for (std::size_t index = 0; index < p.band->items.size(); ++index) {
+        const ReportItem &item = p.band->items[index];
+        if (item.columnPage >= 0 && item.columnPage != p.columnPage) continue;
+        const double shift = grown.shift[index];
+        const double extra = grown.extra[index];
         switch (item.kind) {
         case ReportItem::Kind::Text:
         case ReportItem::Kind::Field: {
             const QString text = itemText(item, error, ok);
             if (!*ok) return;
-            QFont font(item.font.family);
-            font.setPointSizeF(item.font.size);
-            font.setBold(item.font.bold);
-            font.setItalic(item.font.italic);
-            painter.setFont(font);
+            painter.setFont(fontOf(item.font));
             painter.setPen(Qt::black);
-            const QRectF r = rectPx(item.rect);
-            painter.save();
-            painter.setClipRect(r);
-            painter.drawText(r, alignFlags(item.align) | Qt::AlignVCenter | Qt::TextWordWrap, text);
-            painter.restore();
+            paintText(painter, item, rectPx(item.rect.adjusted(0, shift, 0, shift + extra)), text, item.grow);
             break;
         }
         case ReportItem::Kind::Line: {
             painter.setPen(QPen(Qt::black, std::max(item.pen * dpmX_, 1.0)));
-            painter.drawLine(QPointF((p.x + item.line.x1()) * dpmX_, (p.y + item.line.y1()) * dpmY_),
-                             QPointF((p.x + item.line.x2()) * dpmX_, (p.y + item.line.y2()) * dpmY_));
+            // A line below a growing box moves down; one beside it grows at its lower end.
+            const bool firstLower = item.line.y1() > item.line.y2();
+            const double y1 = item.line.y1() + shift + (firstLower ? extra : 0.0);
+            const double y2 = item.line.y2() + shift + (firstLower ? 0.0 : extra);
+            painter.drawLine(QPointF((p.x + item.line.x1()) * dpmX_, (p.y + y1) * dpmY_),
+                             QPointF((p.x + item.line.x2()) * dpmX_, (p.y + y2) * dpmY_));
             break;
         }
         case ReportItem::Kind::Box: {
-            const QRectF r = rectPx(item.rect);
+            const QRectF r = rectPx(item.rect.adjusted(0, shift, 0, shift + extra));
             if (item.fill.isValid()) painter.fillRect(r, item.fill);
             if (item.pen > 0) {
                 painter.setPen(QPen(Qt::black, std::max(item.pen * dpmX_, 1.0)));
@@ -369,13 +551,48 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
             break;
         }
         case ReportItem::Kind::Image: {
-            const QRectF r = rectPx(item.rect);
+            const QRectF r = rectPx(item.rect.translated(0, shift));
             const QSizeF fitted = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(r.topLeft(), fitted), item.image);
             break;
         }
         }
     }
+}
+
+void ReportRenderer::paintText(QPainter &painter, const ReportItem &item, const QRectF &r, const QString &text, bool grows)
+{
+    const int flags = alignFlags(item.align) | Qt::AlignVCenter;
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QRectF needed = metrics.boundingRect(r, flags | Qt::TextWordWrap, text);
+    painter.save();
+    if (needed.height() <= r.height() + 0.5 && needed.width() <= r.width() + 0.5) {
+        // The text fits its box.
+        painter.setClipRect(r);
+        painter.drawText(r, flags | Qt::TextWordWrap, text);
+        painter.restore();
+        return;
+    }
+    // Whole lines only: a box that grows shows them all (its band grew for them), one that may
+    // not ends its last visible line with "…".
+    QStringList lines = wrapLines(text, painter.font(), r.width(), painter.device());
+    const double lineHeight = metrics.lineSpacing();
+    const int fit = grows ? int(lines.size()) : std::max(1, int(std::floor((r.height() + 0.5) / lineHeight)));
+    if (lines.size() > fit) {
+        const QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, fit);
+        QString last = metrics.elidedText(rest, Qt::ElideRight, r.width());
+        if (!last.endsWith(QChar(0x2026))) last = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, r.width());
+        lines.back() = last;
+    }
+    const double block = lineHeight * double(lines.size());
+    double y = block < r.height() ? r.top() + (r.height() - block) / 2 : r.top();
+    painter.setClipRect(r.adjusted(-1, -1, 1, 1));
+    for (const QString &line : lines) {
+        painter.drawText(QRectF(r.left(), y, r.width(), lineHeight), flags, line);
+        y += lineHeight;
+    }
+    painter.restore();
 }
 
 bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error)
@@ -394,8 +611,8 @@ bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int fir
     int currentPage = 0;
     bool ok = true;
     for (const Placement &p : placements_) {
-        if (p.header) resetGroup(p.group);
-        if (p.detail && !accumulate(p.row, error)) return false;
+        if (p.header && p.columnPage == 0) resetGroup(p.group);
+        if (p.detail && p.columnPage == 0 && !accumulate(p.row, error)) return false;
         if (p.page < first || p.page > last) continue;
         if (p.page != currentPage) {
             if (painted_ > 0) device.newPage();

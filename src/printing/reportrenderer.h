@@ -59,6 +59,15 @@ private:
         bool header;  ///< a group header
         const ChildWalk *walk = nullptr; ///< the layout's walk whose band this is
         int childRow = 0;                ///< the walk's record the band prints (0: its header)
+        int columnPage = 0;              ///< the page of columns of a column list it prints
+    };
+    /// What the growing boxes of a band add for the record the resolver stands on: each item's
+    /// extra height (growing boxes), how far it moves down (what stands below them), and the
+    /// band's extra height. Every length in mm.
+    struct Growth {
+        std::vector<double> extra;
+        std::vector<double> shift;
+        double band = 0.0;
     };
     struct Accumulator {
         const ReportItem *item;
@@ -70,6 +79,10 @@ private:
     };
 
     bool evaluate(const ReportItem &item, engine::Value &out, QString *error);
+    Growth growth(const Band &band);
+    /// Lays the band out for `row` (and the walk's `childRow`) and tells how much it grows.
+    double bandGrowth(const Band &band, int row, const ChildWalk *walk, int childRow);
+    void paintText(QPainter &painter, const ReportItem &item, const QRectF &rect, const QString &text, bool grows);
     QString itemText(const ReportItem &item, QString *error, bool *ok);
     void paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok);
     bool accumulate(int row, QString *error);

@@ -22,6 +22,8 @@ namespace {
 const QString kUserPlaceholder = QStringLiteral("<<cUID>>");
 /// Type bits of a notice box: the information icon, one button.
 constexpr int kInformationIcon = 64;
+/// The exclamation icon, one button.
+constexpr int kExclamationIcon = 48;
 const QString kPasswordPlaceholder = QStringLiteral("<<cPWD>>");
 
 /// A value as one item of an ODBC connection text.
@@ -45,6 +47,23 @@ QString withoutPassword(QString text, const QString &password)
 }
 
 } // namespace
+
+QString codeTwinsNotice(const QString &caption, const std::vector<::engine::CodeTwin> &twins)
+{
+    QStringList lines;
+    lines << QStringLiteral("U bazi podataka \"%1\" šifre ovih šifarnika nisu jedinstvene, pa njihove tablice još nemaju "
+                            "jedinstveni indeks:")
+                 .arg(caption);
+    for (const ::engine::CodeTwin &t : twins) {
+        const QString rows = (t.keys.size() == 1 ? QStringLiteral("zapis ") : QStringLiteral("zapisi ")) + t.keys.join(QStringLiteral(", "));
+        if (t.code.isEmpty())
+            lines << QStringLiteral("- %1.%2: prazna šifra (%3)").arg(t.table, t.field, rows);
+        else
+            lines << QStringLiteral("- %1.%2: šifra \"%3\" više puta (%4)").arg(t.table, t.field, t.code, rows);
+    }
+    lines << QStringLiteral("Ispravite ili obrišite te zapise; poruka se ponavlja pri svakom pokretanju dok se ne isprave.");
+    return lines.join(QLatin1Char('\n'));
+}
 
 bool isOdbcDataSource(const QString &dataSource)
 {
@@ -197,6 +216,12 @@ bool db::prepareDatabase()
         QString why;
         if (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why))
             return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti.").arg(caption), why));
+        // Codes held twice or blank keep their code list's unique index back: said at every
+        // start until they are mended.
+        const auto twins = ::engine::Schema::deferredIndexes(conn_, &why);
+        if (!twins)
+            return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti.").arg(caption), why));
+        if (!twins->empty()) base::messageBox(codeTwinsNotice(caption, *twins), kExclamationIcon, QStringLiteral("NCTS"));
         // The administrator's setting names the branch whose keys this database makes.
         QString prefix = branchPrefix_ ? *branchPrefix_ : QString();
         if (!branchPrefix_ && !QCoreApplication::organizationName().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "engine/connection.h"
 #include "engine/datasession.h"
+#include "engine/schema.h"
 
 #include <QDir>
 #include <QString>
@@ -15,6 +16,10 @@ namespace shell {
 /// Whether a data-source text is an ODBC connection text: it holds "DRIVER=" in any letter
 /// case. Anything else is the path of a native (SQLite) database file.
 bool isOdbcDataSource(const QString &dataSource);
+
+/// The message of a start that found codes held twice or blank in code lists whose unique
+/// index waits for them: table, code and the keys of the rows, one line each.
+QString codeTwinsNotice(const QString &caption, const std::vector<::engine::CodeTwin> &twins);
 
 /// The ODBC user name and password of the installation.
 struct OdbcCredentials {

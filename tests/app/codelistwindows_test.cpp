@@ -18,8 +18,12 @@
 #include "forms/griddelegate.h"
 #include "forms/gridmemo.h"
 #include "forms/lookupformset.h"
+#include "forms/standardformwidget.h"
+#include "printing/printtablewindows.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -135,6 +139,81 @@ TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
         EXPECT_EQ(count(table, field, typed), "0") << "deleted in the database";
         EXPECT_EQ(messages, QStringList({"Želite obrisati podatak ?", "Želite obrisati podatak ?"}));
         w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(CodeListWindowsTest, ACodeListRefusesABlankCodeAndOneAnotherRowHolds)
+{
+    struct Case {
+        const char *window, *table, *field, *taken, *free;
+    };
+    const Case cases[] = {
+        {"porezi", "porezi", "sifra", "PDV", "PNP"},
+        {"usluge", "usluge", "sifra", "CAR-UVOZ", "NOVA"},
+        {"language", "language", "lang_id", "826", "998"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString table = QString::fromLatin1(c.table), field = QString::fromLatin1(c.field);
+        const std::string stored = column(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        const QString taken = QString::fromLatin1(c.taken);
+        ASSERT_EQ(count(table, field, taken), "1") << "the demo rows hold the code";
+        forms::LookupFormsetWindow *w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        key(w->browsegrid(), Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(focused(), w->entryControl(field));
+
+        // Saved without a code, then with a code another row holds: refused, said, the typing kept.
+        messages.clear();
+        key(focused(), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), stored) << "a blank code is not stored";
+        ASSERT_FALSE(messages.isEmpty()) << "the refusal is said";
+        EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("mora biti upisan"))) << str(messages.join(QLatin1Char('\n')));
+        messages.clear();
+        type(w->entryControl(field), taken);
+        key(w->entryControl(field), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, taken), "1") << "no twin stored";
+        EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("\"%1\" već postoji").arg(taken)))
+            << str(messages.join(QLatin1Char('\n')));
+        EXPECT_EQ(text(w, c.field), c.taken) << "the typing stays";
+
+        // A free code saves.
+        retype(w->entryControl(field), QString::fromLatin1(c.free));
+        key(focused(), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, QString::fromLatin1(c.free)), "1");
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(CodeListWindowsTest, AWideCodeListFitsTheWorkAreaWithItsEntryFormInSight)
+{
+    printing::registerPrintTableWindows();
+    main->resize(1600, 1000);
+    QApplication::processEvents();
+    for (const char *name : {"usluge", "Rivora", "prn_path"}) {
+        SCOPED_TRACE(name);
+        forms::LookupFormsetWindow *w = open(name);
+        ASSERT_NE(w, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(sub->mdiArea(), nullptr);
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry())) << "window " << sub->geometry().width() << " x " << sub->geometry().height()
+                                                    << " at " << sub->geometry().x() << ", in " << area.width() << " (least "
+                                                    << w->minimumSizeHint().width() << ", " << w->minimumWidth() << ", "
+                                                    << w->memberWindow(QStringLiteral("frmBrowse"))->minimumSizeHint().width() << ")";
+        // Ctrl+I: the entry form takes the keys, and it stands inside the work area.
+        key(w->browsegrid(), Qt::Key_I, Qt::ControlModifier);
+        forms::StandardFormWidget *entry = w->memberWindow(QStringLiteral("frmData"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isVisible());
+        const QRect shown(entry->mapTo(sub->mdiArea()->viewport(), QPoint(0, 0)), entry->size());
+        EXPECT_TRUE(area.contains(shown)) << "entry form at " << shown.x() << " wide " << shown.width();
+        EXPECT_GT(w->browsegrid()->width(), 100) << "the list keeps a width of its own";
+        key(focused(), Qt::Key_Escape);
+        sub->close();
         QApplication::processEvents();
     }
 }

@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 
 #include "base/appset.h"
+#include "base/passwordhash.h"
 #include "codelists/codelists.h"
 #include "engine/connection.h"
 #include "forms/grid.h"
@@ -203,6 +204,42 @@ TEST_F(ValutePrintTest, F2PrintsEveryCurrencyThroughTheListLayout)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(printManager(), nullptr);
     EXPECT_FALSE(window->formset().lintask());
+}
+
+TEST_F(ValutePrintTest, F2InTheUsersWindowPrintsTheListsColumnsAndNoPasswordHash)
+{
+    const std::optional<QString> hash = base::hashPassword(QStringLiteral("tajna"));
+    ASSERT_TRUE(hash);
+    ASSERT_TRUE(session->connection().exec(QStringLiteral("INSERT INTO operateri (uq_id, oper_id, loginname, sifra, ime, prezime) "
+                                                          "VALUES (90001, 'MARKO', 'marko', ?, 'Marko', 'Marić')"),
+                                           {engine::Value::text(*hash)}))
+        << str(session->connection().lastError());
+    // This workstation prints the list on the queue NCTS_C, apart from the other tests' lists.
+    ASSERT_TRUE(session->connection().exec(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) "
+                                                          "VALUES (?, 'RADNA-1', 'M', 'DEFAULT', '', 'NCTS_C')"),
+                                           {engine::Value::integer(session->connection().nextKey(QStringLiteral("prn_path"), QStringLiteral("uq_id")).value_or(0))}))
+        << str(session->connection().lastError());
+    main.resize(1100, 760);
+    main.show();
+    ASSERT_TRUE(commands.run(R"(doForm("operateri"))"));
+    forms::LookupFormsetWindow *window = nullptr;
+    for (auto *w : main.findChildren<forms::LookupFormsetWindow *>())
+        if (w->objectName() == QLatin1String("operateri")) window = w;
+    ASSERT_NE(window, nullptr);
+    DialogLog dialogs;
+    focus(window->browsegrid());
+    press(window->browsegrid(), Qt::Key_F2);
+    printing::PrintManagerWindow *manager = printManager();
+    ASSERT_NE(manager, nullptr);
+    pressButton(manager->printButton());
+    const QString page = pageContaining(QStringLiteral("NCTS_C"), QStringLiteral("default"), QStringLiteral("MARKO"));
+    ASSERT_FALSE(page.isEmpty()) << str(dialogs.messages().join(QLatin1Char('\n')));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("Korisniciaplikacije"))) << str(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("MARKO"))) << str(page);
+    EXPECT_FALSE(page.contains(QStringLiteral("$argon2"))) << str(page);
+    EXPECT_FALSE(page.contains(hash->mid(10, 12))) << "no piece of the hash";
+    pressButton(manager->exitButton());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -19,6 +19,9 @@ protected:
     {
         AppSchemaTest::SetUp();
         if (HasFatalFailure()) return;
+        // As a database made before codes had to be unique may hold them (its index waits until
+        // they are mended): a second row of one code.
+        run(QStringLiteral("DROP INDEX ux_por_tarifa_sifra"));
         tariff("PDV25", "PDV", 25);
         tariff("PDV10", "PDV", 10);
         tariff("PDV10", "PDV", 99); // a second row of one code: the first in stored order counts

@@ -94,10 +94,37 @@ TEST_P(PartnerCode, ABlankCodeBecomesTheFirstFreeCandidate)
         EXPECT_EQ(editor->windowTitle(), c.generated ? QStringLiteral("Rivora") : QStringLiteral("* Rivora")) << c.what;
         // A refused one is discarded by Esc and the answer "no".
         if (!c.generated) {
+            EXPECT_TRUE(messages.join("\n").contains(QStringLiteral("Šifra partnera %1 već postoji: promijenite naziv ili upišite šifru.").arg(b40)))
+                << c.what << "\n" << log().toStdString();
             answer = 7;
             key(viewOf(*editor)->naziv, Qt::Key_Escape);
             answer = 1;
         }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(PartnerCode, APartnerWithoutANameIsRefusedWithItsMessage)
+{
+    auto viewer = openViewer(codelists::kRivoraModule);
+    ASSERT_TRUE(viewer) << log().toStdString();
+    const std::size_t before = rows(QStringLiteral("SELECT uq_id FROM rivora")).size();
+    for (const QString &name : {QStringLiteral("   "), QStringLiteral("x")}) {
+        messages.clear();
+        keyAt(*viewer, Qt::Key_N, Qt::ControlModifier);
+        component::editorcontroler *editor = editorOf(*viewer, QStringLiteral("new"));
+        ASSERT_TRUE(editor) << log().toStdString();
+        codelists::rivoraeditorview *view = viewOf(*editor);
+        ASSERT_TRUE(view);
+        typeInto(view->naziv, name);
+        // A name typed and wiped again leaves it blank, as one never typed does.
+        if (name == QLatin1String("x")) typeInto(view->naziv, QString());
+        key(view->naziv, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(messages.join("\n").contains(QStringLiteral("Upišite naziv partnera."))) << log().toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT uq_id FROM rivora")).size(), before) << "nothing stored";
+        answer = 7;
+        key(view->naziv, Qt::Key_Escape);
+        answer = 1;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

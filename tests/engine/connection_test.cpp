@@ -454,6 +454,50 @@ TEST_P(ConnectionTest, AUniqueIndexOfFilledCodesLeavesBlankCodesFreeAndRefusesAT
     }
 }
 
+TEST_P(ConnectionTest, ACodeIndexWaitsWhileTheTableHoldsTwinsOrBlankCodesAndIsBuiltOnceTheyAreMended)
+{
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QStringLiteral("TABLE porezi\nuq_id I\nsifra C(10)\nKEY uq_id\n"
+                                                       "TABLE banke\nuq_id I\nsifra C(10)\nKEY uq_id\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    // A database made before the codes had to be unique: two "PDV" and a blank code.
+    const QString porez = QStringLiteral("INSERT INTO porezi (uq_id, sifra) VALUES (?, ?)");
+    for (const auto &[id, code] : std::vector<std::pair<int, const char *>>{{1, "PDV"}, {2, "PP"}, {3, "PDV"}, {4, ""}})
+        ASSERT_TRUE(conn.exec(porez, {Value::integer(id), Value::text(QString::fromLatin1(code))})) << conn.lastError().toStdString();
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO banke (uq_id, sifra) VALUES (1, 'HNB'), (2, 'PBZ')")));
+    ASSERT_TRUE(schema.addChangeText(2, QStringLiteral("ALTER porezi\nUNIQUE INDEX sifra WHERE NOT BLANK WHEN CLEAN\n"
+                                                       "ALTER banke\nUNIQUE INDEX sifra WHERE NOT BLANK WHEN CLEAN\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    const auto describe = [](const std::vector<engine::CodeTwin> &twins) {
+        QStringList out;
+        for (const engine::CodeTwin &t : twins) out << QStringLiteral("%1.%2 '%3' %4").arg(t.table, t.field, t.code, t.keys.join(QLatin1Char(',')));
+        return out.join(QStringLiteral("; ")).toStdString();
+    };
+    // Every start names the twins and the blank code, by their keys; the clean table has its index.
+    for (int start = 0; start < 2; ++start) {
+        const auto twins = Schema::deferredIndexes(conn, &error);
+        ASSERT_TRUE(twins) << error.toStdString();
+        EXPECT_EQ(describe(*twins), "porezi.sifra 'PDV' 1,3; porezi.sifra '' 4");
+    }
+    const QString porezNew = QStringLiteral("INSERT INTO porezi (uq_id, sifra) VALUES (?, 'PDV')");
+    EXPECT_TRUE(conn.exec(porezNew, {Value::integer(5)})) << "no index on porezi yet";
+    EXPECT_FALSE(conn.exec(QStringLiteral("INSERT INTO banke (uq_id, sifra) VALUES (3, 'HNB')"))) << "banke has its index";
+    // Mended: the next start builds the index, and the twin is refused from then on.
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM porezi WHERE uq_id IN (3, 5)")));
+    ASSERT_TRUE(conn.exec(QStringLiteral("UPDATE porezi SET sifra = 'PNP' WHERE uq_id = 4")));
+    const auto mended = Schema::deferredIndexes(conn, &error);
+    ASSERT_TRUE(mended) << error.toStdString();
+    EXPECT_EQ(describe(*mended), "");
+    EXPECT_FALSE(conn.exec(porezNew, {Value::integer(6)}));
+    EXPECT_TRUE(conn.exec(QStringLiteral("INSERT INTO porezi (uq_id, sifra) VALUES (7, '')"))) << conn.lastError().toStdString();
+    EXPECT_EQ(describe(*Schema::deferredIndexes(conn, &error)), "") << "blank codes added later are the save's to refuse";
+}
+
 DBTEST_ON_BOTH_ENGINES(ConnectionTest);
 
 TEST(NativeKeySource, ContinuesAfterRowsAlreadyInTheTable)
@@ -626,6 +670,9 @@ TEST(SchemaText, MalformedChangesAreRefusedWithTheirLine)
         {QStringLiteral("TABLE t\n"), QStringLiteral("no fields")},
         {QStringLiteral("TABLE t\na I\nUNIQUE INDEX a WHERE NOT BLANK"), QStringLiteral("no text field")},
         {QStringLiteral("TABLE t\na C(3)\nUNIQUE INDEX a WHERE BLANK"), QStringLiteral("invalid index field")},
+        {QStringLiteral("TABLE t\na C(3)\nUNIQUE INDEX a WHERE NOT BLANK WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
+        {QStringLiteral("ALTER t\nINDEX a WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
+        {QStringLiteral("ALTER t\nUNIQUE INDEX a, b WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
     };
     for (const auto &[text, message] : cases) {
         QString error;

@@ -221,7 +221,7 @@ TEST_F(EngineTest, PrinterAndSelectionComeBackAfterAFailureHalfWay)
     print(managerArray(QStringLiteral("STAVKE"), QStringLiteral("ncts_b"), 1, QStringLiteral("cStartSelect=\"stavke\"")));
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_TRUE(answers.asked[0].startsWith(QStringLiteral("Obrazac STAVKE (oblik ETALON1) nije ispisan: ")));
-    EXPECT_TRUE(answers.asked[0].contains(QStringLiteral("field STR(10 / djel, 3)"))) << answers.asked[0].toStdString();
+    EXPECT_TRUE(answers.asked[0].contains(QStringLiteral("polje STR(10 / djel, 3)"))) << answers.asked[0].toStdString();
     EXPECT_EQ(currentPrinter(), QStringLiteral("NCTS_A"));
     EXPECT_EQ(session.selectedAlias(), QStringLiteral("drugi"));
     EXPECT_EQ(stavke->recno(), 5);

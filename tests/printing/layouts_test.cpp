@@ -98,11 +98,11 @@ TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheM
     const struct {
         const char *fields;
         QPageLayout::Orientation orientation;
-        bool narrowed;
+        int columnPages; ///< pages of columns, each beginning with the first column
     } cases[] = {
-        {"uq_id I, cguid C(32), naziv C(30), napomena M, iznos N(12,2), vrijedi D, aktivan L", QPageLayout::Portrait, false},
-        {"uq_id I, naziv C(40), adresa C(40), mjesto C(30), iznos N(14,2), datum D", QPageLayout::Landscape, false},
-        {"a C(60), b C(60), c C(60), d C(60), e C(60)", QPageLayout::Landscape, true},
+        {"uq_id I, cguid C(32), naziv C(30), napomena M, iznos N(12,2), vrijedi D, aktivan L", QPageLayout::Portrait, 1},
+        {"uq_id I, naziv C(40), adresa C(40), mjesto C(30), iznos N(14,2), datum D", QPageLayout::Landscape, 1},
+        {"a C(60), b C(60), c C(60), d C(60), e C(60)", QPageLayout::Landscape, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fields);
@@ -116,11 +116,11 @@ TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheM
         EXPECT_EQ(report->pageLayout().orientation(), c.orientation);
         const ReportLayout &layout = report->layout();
         const double page = c.orientation == QPageLayout::Landscape ? 297 - 24 : 210 - 24;
-        // The columns: no key field, no memo; within the page, and filling it when narrowed.
+        // The columns: no key field, no memo; within the page, the first again on each page of columns.
         QStringList headings;
         double right = 0;
         for (const ReportItem &item : layout.pageHeader.items)
-            if (item.label.startsWith(QLatin1String("column heading"))) {
+            if (item.label.startsWith(QLatin1String("naslov stupca"))) {
                 headings << item.text;
                 right = std::max(right, item.rect.right());
             }
@@ -131,9 +131,8 @@ TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheM
         }
         EXPECT_EQ(int(layout.detail.items.size()), int(headings.size()));
         EXPECT_LE(right, page + 0.01);
-        if (c.narrowed) {
-            EXPECT_GT(right, page - 2);
-        }
+        EXPECT_EQ(layout.columnPages, c.columnPages);
+        EXPECT_EQ(int(headings.count(headings.value(0))), c.columnPages) << headings.join(QLatin1Char(',')).toStdString();
         // The date stands at the right margin, the firm's line spans the page, in either turn.
         for (const ReportItem &item : layout.pageHeader.items) {
             if (item.label.contains(QLatin1String("DATE()"))) {

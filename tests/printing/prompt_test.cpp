@@ -186,7 +186,7 @@ TEST_F(PromptTest, NoPrinterLeftOrNoReportKindPrintsNothing)
     auto d = open(file, QStringLiteral("ncts_a, NCTS_B, Ncts_C"));
     auto *printers = child<QComboBox>(d.get(), "printers");
     ASSERT_EQ(printers->count(), 1);
-    EXPECT_EQ(printers->itemText(0), QStringLiteral("No Printers Available"));
+    EXPECT_EQ(printers->itemText(0), QStringLiteral("Nema instaliranih pisača"));
     EXPECT_FALSE(printers->isEnabled());
     for (const char *name : {"run", "copies", "papers", "portrait", "fromPage"})
         EXPECT_FALSE(child<QWidget>(d.get(), name)->isEnabled()) << name;
@@ -198,7 +198,7 @@ TEST_F(PromptTest, NoPrinterLeftOrNoReportKindPrintsNothing)
     auto text = open(work.write(QStringLiteral("popis.txt"), "nije izvještaj"));
     QTest::mouseClick(child<QPushButton>(text.get(), "run"), Qt::LeftButton);
     ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0], QStringLiteral("Cannot print report"));
+    EXPECT_EQ(answers.asked[0], QStringLiteral("Ova se vrsta izvještaja ne može ispisati."));
 }
 
 } // namespace

@@ -281,7 +281,7 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
         {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" font=\"Arial\">a</text></detail></report>",
          "unknown font"},
         {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"nema_polja\"/></detail></report>",
-         "field nema_polja"},
+         "polje nema_polja"},
         {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\" file=\"nema.png\"/></detail></report>",
          "nema.png"},
         {"<labels><label width=\"5\" height=\"5\"/></labels>", "a .rpt file holds a <report>"},
@@ -446,7 +446,7 @@ TEST_F(RenderTest, AFieldFailingHalfWayStopsTheRender)
     j.rptfile = QStringLiteral("dijeli");
     QString error;
     EXPECT_TRUE(pages(j, &error).empty());
-    EXPECT_TRUE(error.contains(QStringLiteral("field STR(100 / djel)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("polje STR(100 / djel)"))) << error.toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "launchtestsupport.h"
 #include "schematestsupport.h"
 
 #include "base/appset.h"
@@ -214,6 +215,59 @@ TEST(DbSession, NativeDatabaseIsOpenedAndBroughtToTheSchema)
     EXPECT_FALSE(session.connected);
     EXPECT_FALSE(session.connection().isOpen());
     EXPECT_EQ(base::oappset().connection, nullptr);
+}
+
+TEST(DbSession, EveryStartNamesTheTwinAndBlankCodesThatKeepACodeListsIndexBack)
+{
+    QTemporaryDir work;
+    // A database of the program before its codes were unique, holding two "PDV" and a blank code.
+    QTemporaryDir older;
+    for (const QFileInfo &file : QDir(appSchemaFolder()).entryInfoList({QStringLiteral("*.tbl")}, QDir::Files))
+        if (file.fileName().left(3).toInt() < 18) {
+            ASSERT_TRUE(QFile::copy(file.filePath(), older.filePath(file.fileName())));
+        }
+    {
+        engine::Connection make;
+        ASSERT_TRUE(make.openNative(work.filePath(QStringLiteral("data.db"))));
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(older.path(), &error) && schema.migrate(make, &error)) << error.toStdString();
+        for (const auto &[id, code] : std::vector<std::pair<int, const char *>>{{1, "PDV"}, {2, "PP"}, {3, "PDV"}, {4, ""}})
+            ASSERT_TRUE(make.exec(QStringLiteral("INSERT INTO porezi (uq_id, sifra, tekst) VALUES (?, ?, 'x')"),
+                                  {engine::Value::integer(id), engine::Value::text(QString::fromLatin1(code))}));
+    }
+    const QString expected = QStringLiteral("- porezi.sifra: šifra \"PDV\" više puta (zapisi 1, 3)\n- porezi.sifra: prazna šifra (zapis 4)");
+    for (int start = 0; start < 2; ++start) {
+        NoticeCapture notices;
+        shell::db session(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+        session.setSchemaFolder(appSchemaFolder());
+        ASSERT_TRUE(session.Connect()) << session.lastError().toStdString();
+        ASSERT_EQ(notices.log.size(), 1) << "start " << start;
+        EXPECT_TRUE(notices.log.front().contains(QStringLiteral("\"Baza UBX\""))) << notices.log.front().toStdString();
+        EXPECT_TRUE(notices.log.front().contains(expected)) << notices.log.front().toStdString();
+        EXPECT_FALSE(notices.log.front().contains(QStringLiteral("banke"))) << "a clean list is not named";
+        // The twins keep the index back; the other lists have theirs.
+        EXPECT_TRUE(session.connection().exec(QStringLiteral("INSERT INTO porezi (uq_id, sifra) VALUES (5, 'PP')")));
+        EXPECT_TRUE(session.connection().exec(QStringLiteral("DELETE FROM porezi WHERE uq_id = 5")));
+        EXPECT_TRUE(session.connection().exec(QStringLiteral("INSERT INTO banke (uq_id, sifra) VALUES (1, 'HNB')")));
+        EXPECT_FALSE(session.connection().exec(QStringLiteral("INSERT INTO banke (uq_id, sifra) VALUES (2, 'HNB')")));
+        EXPECT_TRUE(session.connection().exec(QStringLiteral("DELETE FROM banke")));
+        session.DisConnect();
+    }
+    // Mended: the next start says nothing and builds the index.
+    {
+        engine::Connection mend;
+        ASSERT_TRUE(mend.openNative(work.filePath(QStringLiteral("data.db"))));
+        ASSERT_TRUE(mend.exec(QStringLiteral("UPDATE porezi SET sifra = 'PDV5' WHERE uq_id = 3")));
+        ASSERT_TRUE(mend.exec(QStringLiteral("UPDATE porezi SET sifra = 'PNP' WHERE uq_id = 4")));
+    }
+    NoticeCapture notices;
+    shell::db session(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+    session.setSchemaFolder(appSchemaFolder());
+    ASSERT_TRUE(session.Connect()) << session.lastError().toStdString();
+    EXPECT_TRUE(notices.log.isEmpty()) << notices.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(session.connection().exec(QStringLiteral("INSERT INTO porezi (uq_id, sifra) VALUES (6, 'PP')")));
+    session.DisConnect();
 }
 
 TEST(DbSession, TheAdministratorsBranchPrefixHoldsUntilTheFirstBranchKeyedRow)

@@ -1,0 +1,194 @@
+// Texts longer than their boxes: a box that grows takes every word and pushes what stands below
+// it, one that may not ends its last line with "…"; amounts wider than their picture and empty
+// dates; page ranges outside the document.
+
+#include "printtestsupport.h"
+
+#include "printing/preparedreport.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QRegularExpression>
+
+using namespace printing;
+using engine::Value;
+
+namespace {
+
+// 100 characters of words: the whole of an invoice line's text (C(100)).
+const QString kLongText = QStringLiteral(
+    "Prijevoz robe od Rijeke do Zagreba, utovar i istovar viličarem, carinsko posredovanje i skladištenje");
+
+class TextFitTest : public ::testing::Test {
+protected:
+    TextFitTest() : guard_(session) {}
+
+    std::optional<QByteArray> render(const QByteArray &layout, ReportJob j = {}, QString *reason = nullptr, int *pages = nullptr)
+    {
+        work.write(QStringLiteral("probni.rpt"), layout);
+        j.rptfile = QStringLiteral("probni");
+        j.startSelect = QStringLiteral("stavke");
+        QString why;
+        auto report = PreparedReport::prepare(j, &why);
+        if (!report) {
+            if (reason) *reason = why;
+            return std::nullopt;
+        }
+        return printtest::renderPdf(*report, session, reason, pages);
+    }
+
+    printtest::WorkFolder work;
+    engine::DataSession session;
+    engine::SessionGuard guard_;
+};
+
+TEST_F(TextFitTest, AGrowingBoxPrintsEveryWordAndPushesWhatStandsBelow)
+{
+    ASSERT_EQ(kLongText.size(), 100);
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("tekst C(100), osl C(20), iznos N(13,2)"),
+                          {{Value::text(kLongText), Value::text(QStringLiteral("Oslobođeno")), Value::number(1, 2)},
+                           {Value::text(QStringLiteral("Kratko")), Value::text(QStringLiteral("Drugo")), Value::number(2, 2)}});
+    // As on an invoice: the line's text in a 58 x 5 mm box, the exemption's text below it.
+    const QByteArray layout = R"X(<report>
+  <detail height="9">
+    <field x="15" y="0" width="58" height="5" expr="tekst" size="7" grow="true"/>
+    <field x="100" y="0" width="20" height="5" expr="iznos" format="9,999.99" size="8" align="right"/>
+    <field x="15" y="5" width="80" height="4" expr="osl" size="7" italic="true"/>
+  </detail>
+</report>)X";
+    QString reason;
+    const auto pdf = render(layout, {}, &reason);
+    ASSERT_TRUE(pdf) << reason.toStdString();
+    const QString text = printtest::flat(printtest::pdfPages(*pdf).at(0));
+    EXPECT_TRUE(text.contains(printtest::flat(kLongText))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "a box that grows cuts nothing";
+    // Where the words stand: the exemption below the text's last line, the next record below
+    // the exemption, the amount still on the text's first line.
+    QBuffer buffer;
+    QPdfDocument doc;
+    printtest::openPdf(*pdf, buffer, doc);
+    // The page's text without its blanks and breaks (the reader breaks lines inside words),
+    // each character knowing where it stands in the page's text.
+    const QString all = doc.getAllText(0).text();
+    QString flatAll;
+    std::vector<int> at;
+    for (int i = 0; i < int(all.size()); ++i)
+        if (!all.at(i).isSpace()) {
+            flatAll += all.at(i);
+            at.push_back(i);
+        }
+    const auto top = [&](const QString &word) {
+        const qsizetype found = flatAll.indexOf(word);
+        EXPECT_GE(found, 0) << word.toStdString() << " in " << flatAll.toStdString();
+        if (found < 0) return -1.0;
+        const int from = at[std::size_t(found)], to = at[std::size_t(found + word.size() - 1)];
+        return doc.getSelectionAtIndex(0, from, to - from + 1).boundingRectangle().top();
+    };
+    const double first = top(QStringLiteral("Prijevoz")), last = top(QStringLiteral("skladištenje"));
+    EXPECT_GT(last, first + 10) << "the text takes several lines (points)";
+    EXPECT_GT(top(QStringLiteral("Oslobođeno")), last + 2);
+    EXPECT_GT(top(QStringLiteral("Kratko")), top(QStringLiteral("Oslobođeno")) + 2);
+    EXPECT_NEAR(top(QStringLiteral("1,00")), first, 3);
+}
+
+TEST_F(TextFitTest, ABoxThatMayNotGrowEndsItsLastVisibleLineWithAnEllipsis)
+{
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("tekst C(100)"),
+                          {{Value::text(kLongText)}, {Value::text(QStringLiteral("Kratko"))}});
+    const struct {
+        const char *height;
+        int lines; ///< whole lines the box holds
+    } cases[] = {{"5", 1}, {"8", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        const QByteArray layout = QStringLiteral(R"X(<report>
+  <detail height="12"><field x="0" y="0" width="58" height="%1" expr="tekst" size="7"/></detail>
+</report>)X")
+                                      .arg(QString::fromLatin1(c.height))
+                                      .toUtf8();
+        QString reason;
+        const auto pdf = render(layout, {}, &reason);
+        ASSERT_TRUE(pdf) << reason.toStdString();
+        const QString page = printtest::pdfPages(*pdf).at(0);
+        const QString text = printtest::flat(page);
+        EXPECT_FALSE(text.contains(printtest::flat(kLongText))) << "the box cannot hold it all";
+        EXPECT_TRUE(text.contains(QStringLiteral("Prijevoz"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QChar(0x2026))) << "a cut text says so: " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Kratko")));
+        // No line sliced through: each printed line is a line of words, the last one ending in "…".
+        QStringList shown = page.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+        shown.removeAll(QStringLiteral("Kratko"));
+        ASSERT_EQ(shown.size(), c.lines) << page.toStdString();
+        EXPECT_TRUE(shown.back().trimmed().endsWith(QChar(0x2026))) << page.toStdString();
+    }
+}
+
+TEST_F(TextFitTest, AnAmountWiderThanItsPicturePrintsWholeAndEmptyDatesPrintEmpty)
+{
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("iznos N(13,2), datum D, oznaka C(10)"),
+                          {{Value::number(12345678.90, 2), Value::date(QDate()), Value::text(QStringLiteral("A1"))},
+                           {Value::number(-9876543.21, 2), Value::date(QDate(2022, 12, 5)), Value::text(QStringLiteral("B2"))}});
+    const QByteArray layout = R"X(<report>
+  <detail height="6">
+    <field x="0" y="0" width="30" height="5" expr="iznos" format="999,999.99" size="8" align="right"/>
+    <field x="35" y="0" width="30" height="5" expr="'Dana ' + DTOC(datum) + ' ' + oznaka" size="8"/>
+    <field x="70" y="0" width="30" height="5" expr="datum" size="8"/>
+  </detail>
+</report>)X";
+    QString reason;
+    const auto pdf = render(layout, {}, &reason);
+    ASSERT_TRUE(pdf) << reason.toStdString();
+    const QString page = printtest::pdfPages(*pdf).at(0);
+    const QString text = printtest::flat(page);
+    EXPECT_TRUE(text.contains(QStringLiteral("12.345.678,90"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("-9.876.543,21"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('*'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DanaA1"))) << "an empty date prints as nothing: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dana05.12.2022B2"))) << text.toStdString();
+}
+
+TEST_F(TextFitTest, APageRangeOutsideTheDocumentIsNamedAndPaintsNothing)
+{
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 60; ++i) rows.push_back({Value::text(QStringLiteral("R%1").arg(i))});
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("sifra C(4)"), rows);
+    const QByteArray layout = R"X(<report>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="sifra"/></detail>
+</report>)X";
+    const struct {
+        int first, last;
+        const char *message; ///< empty: printed
+    } cases[] = {
+        {5, 6, "Dokument ima 3 stranice; raspon 5–6 je izvan njega."},
+        {4, 4, "Dokument ima 3 stranice; raspon 4 je izvan njega."},
+        {4, 9999, "Dokument ima 3 stranice; raspon od stranice 4 je izvan njega."},
+        {3, 6, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
+        ReportJob j;
+        j.startPage = c.first;
+        j.endPage = c.last;
+        QString reason;
+        const auto pdf = render(layout, j, &reason);
+        if (*c.message) {
+            EXPECT_FALSE(pdf);
+            EXPECT_EQ(reason.toStdString(), c.message);
+        } else {
+            ASSERT_TRUE(pdf) << reason.toStdString();
+            EXPECT_EQ(printtest::pdfPages(*pdf).size(), 1u);
+        }
+    }
+    // The number of pages in Croatian.
+    const struct {
+        int pages;
+        const char *word;
+    } words[] = {{1, "stranicu"}, {2, "stranice"}, {4, "stranice"}, {5, "stranica"}, {11, "stranica"},
+                 {12, "stranica"}, {21, "stranicu"}, {22, "stranice"}, {25, "stranica"}};
+    for (const auto &w : words)
+        EXPECT_TRUE(pageRangeOutside(w.pages, 30, 31).startsWith(QStringLiteral("Dokument ima %1 %2;").arg(w.pages).arg(QString::fromUtf8(w.word))))
+            << pageRangeOutside(w.pages, 30, 31).toStdString();
+}
+
+} // namespace
