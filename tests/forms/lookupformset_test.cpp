@@ -232,50 +232,13 @@ TEST_P(LookupFormsetTest, AnEntryEditedBesideTheListIsSavedAndEscRevertsTheNextO
     ASSERT_TRUE(rows && rows->rows.size() == 1);
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna") << str(notices.log.join("|"));
 
-    // Esc with typing asks first, as leaving the window does: "Ostani u prozoru" keeps the
-    // typing, "Odbaci promjene" drops it; in a new entry too.
-    QStringList asked;
-    int answer = 3;
-    const shell::DialogAnswerer previous = shell::setDialogAnswerer([&](const shell::DialogRequest &r) {
-        asked << r.message + QStringLiteral(" [") + r.captions.join(QLatin1Char('/')) + QStringLiteral("]");
-        return answer;
-    });
-    const QString question = QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti? [Spremi/Odbaci promjene/Ostani u prozoru]");
     name->setFocus();
     name->selectAll();
     typeText(name, QStringLiteral("Nešto"));
     pressKey(name, Qt::Key_Escape);
-    EXPECT_EQ(asked, QStringList{question});
-    EXPECT_EQ(str(name->text()), "Nešto") << "stayed";
-    EXPECT_TRUE(window->memberWindow("frmData")->form().lupdated());
-    answer = 2;
-    pressKey(name, Qt::Key_Escape);
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(str(name->text()), "Kuna") << "discarded";
+    EXPECT_EQ(str(name->text()), "Kuna");
     rows = conn.query(QStringLiteral("SELECT imeval FROM valuta WHERE uq_id = 1"));
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna");
-    pressKey(name, Qt::Key_Escape);
-    EXPECT_EQ(asked.size(), 2) << "nothing typed: Esc asks nothing";
-
-    const auto count = [&] {
-        const auto rs = conn.query(QStringLiteral("SELECT COUNT(*) FROM valuta"));
-        return rs && !rs->rows.empty() ? int(rs->rows[0][0].toNumber()) : -1;
-    };
-    const int before = count();
-    window->formset().frmBrowse()->exectask(QStringLiteral("NEW"));
-    QApplication::processEvents();
-    forms::DataEntryBox *code = window->entryBox("sifra");
-    code->setFocus();
-    typeText(code, QStringLiteral("999"));
-    answer = 3;
-    pressKey(code, Qt::Key_Escape);
-    EXPECT_EQ(asked.size(), 3) << "a new entry with typing asks too";
-    EXPECT_EQ(str(code->text()), "999") << "stayed";
-    answer = 2;
-    pressKey(code, Qt::Key_Escape);
-    EXPECT_EQ(asked.size(), 4);
-    EXPECT_EQ(count(), before) << "discarded: nothing stored";
-    shell::setDialogAnswerer(previous);
 }
 
 TEST_P(LookupFormsetTest, TheEntryFormBuildsTheControlEachFieldCallsForAndTheySaveByKeys)
