@@ -1,6 +1,7 @@
 #include "buildinfo.h"
 #include "startup.h"
 
+#include "base/qttexts.h"
 #include "base/runtimefolder.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Ryx"));
     QApplication::setApplicationName(QStringLiteral("ncts"));
     QApplication::setApplicationVersion(QString::fromUtf8(ncts::kProductVersion));
+    // Qt's own dialogs (file dialogs, their buttons) in Croatian.
+    base::installCroatianQtTexts();
     // The program works in the folder it is started from: sectordata.xml, the native
     // databases and locdata/ live there.
     ncts::Startup startup(QDir::currentPath());

@@ -194,6 +194,8 @@ void rememberMenuCaption(const QString &command, const QString &text)
 
 QString menuCaptionOfForm(const QString &formName) { return formCaptions().value(formName.trimmed().toLower()); }
 
+void forgetMenuCaptions() { formCaptions().clear(); }
+
 WorkArea setWorkArea(WorkArea area) { return std::exchange(workArea(), std::move(area)); }
 
 QWidget *placeInWorkArea(QWidget *window)

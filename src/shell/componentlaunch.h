@@ -128,6 +128,8 @@ private:
 void rememberMenuCaption(const QString &command, const QString &text);
 /// The text remembered for the form `formName`; empty when no menu entry opens it.
 QString menuCaptionOfForm(const QString &formName);
+/// Forgets the remembered texts (the menu they came from is gone).
+void forgetMenuCaptions();
 
 /// Registers the launch procedures for command texts: doForm(form[, holder[, linked]]),
 /// doCompFactory(component, class, module) (a component with a window is shown as a document

@@ -88,6 +88,9 @@ Dashboard *buildDashboard(QMainWindow *window, const DashboardDef &def, CommandR
 {
     auto *dashboard = new Dashboard(window);
     CommandRegistry *registry = &commands;
+    // The menu texts that name windows are this dashboard's; they go with it.
+    forgetMenuCaptions();
+    QObject::connect(dashboard, &QObject::destroyed, [] { forgetMenuCaptions(); });
 
     bool first = true;
     for (const MenuBarDef &barDef : def.menuBars) {
