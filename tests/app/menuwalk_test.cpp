@@ -184,8 +184,14 @@ TEST_F(MenuWalkTest, EveryEntryOpensAWindowInsideTheScreenThatSaysItsNameAndClos
                 for (QWidget *w : shownWindows(window))
                     if (!before.contains(w)) left << w;
                 if (left.isEmpty()) break;
-                // The first window it opened (its list) first: its Esc ends the whole window.
+                // Its list first, where one stands beside an entry form: the list's Esc ends the
+                // whole window, the entry form's gives its typing up.
                 QWidget *target = left.first();
+                for (QWidget *w : left)
+                    if (titleOf(w).endsWith(QStringLiteral(" - pregled"))) {
+                        target = w;
+                        break;
+                    }
                 if (auto *sub = qobject_cast<QMdiSubWindow *>(target)) {
                     window.activateWindow();
                     window.mdiArea()->setActiveSubWindow(sub);
