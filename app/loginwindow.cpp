@@ -27,8 +27,8 @@ LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWid
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Logirajte se u aplikaciju"));
     setModal(true);
-    // Enter moves from the name to the password and on to the buttons, as Tab does; on a button
-    // it presses it.
+    // Enter moves from the name to the password as Tab does; in the password it presses OK, and
+    // on a button it presses that button.
     setProperty(forms::kEnterMovesOn, true);
     forms::WindowKeys::install();
 
@@ -59,6 +59,8 @@ LoginWindow::LoginWindow(engine::Connection &conn, shell::app &application, QWid
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setAutoDefault(false);
+    ok_->setDefault(true);
+    password_->setProperty(forms::kEnterMovesOn, false);
     connect(ok_, &QPushButton::clicked, this, &LoginWindow::pressOk);
     connect(cancel_, &QPushButton::clicked, this, &LoginWindow::cancel);
 

@@ -1,6 +1,7 @@
 #include "buildinfo.h"
 #include "startup.h"
 
+#include "base/qttexts.h"
 #include "base/runtimefolder.h"
 #include "engine/connection.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
         if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
     });
+    // Qt's own dialogs (file dialogs, their buttons) in Croatian.
+    base::installCroatianQtTexts();
     // The program works in the folder it is started from: sectordata.xml, the native
     // databases and locdata/ live there.
     ncts::Startup startup(QDir::currentPath());

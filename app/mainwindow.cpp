@@ -67,20 +67,45 @@ QMdiSubWindow *MainWindow::addDocumentWindow(QWidget *window, bool show)
             QList<QKeySequence> keys = action->shortcuts();
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) action->setShortcuts(keys);
         }
+    // Whenever the sub-window shows (now, or later when its formset shows it) it is brought
+    // inside the work area.
+    sub->installEventFilter(this);
     if (!show) {
         sub->hide();
         return sub;
     }
     sub->show();
+    fitIntoWorkArea(sub);
+    return sub;
+}
+
+void MainWindow::fitIntoWorkArea(QMdiSubWindow *sub) const
+{
     // The place the area chose may leave part of the window outside it (a window opened while
-    // another stands at the right): the window comes in as far as the area allows.
+    // another stands at the right, or one larger than the area): the window shrinks to the area
+    // where it must and comes in as far as the area allows.
     const QRect room = mdi_->viewport()->rect();
+    if (room.isEmpty() || sub->isMaximized() || sub->isMinimized()) return;
     QRect placed = sub->geometry();
+    placed.setSize(placed.size().boundedTo(room.size()).expandedTo(sub->minimumSize()));
     if (placed.right() > room.right()) placed.moveRight(room.right());
     if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
     placed.moveTopLeft(QPoint(qMax(placed.left(), 0), qMax(placed.top(), 0)));
-    sub->move(placed.topLeft());
-    return sub;
+    if (placed != sub->geometry()) sub->setGeometry(placed);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The area places a sub-window in its own handling of the show, after this one: the window
+    // is fitted once that is done.
+    if (event->type() == QEvent::Show)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == mdi_)
+            QMetaObject::invokeMethod(
+                mdi_, [this, shown = QPointer<QMdiSubWindow>(sub)] {
+                    if (shown && shown->isVisible()) fitIntoWorkArea(shown);
+                },
+                Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 int MainWindow::openWindowCount() const

@@ -34,8 +34,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Shrinks and moves a sub-window so that it lies inside the visible work area.
+    void fitIntoWorkArea(QMdiSubWindow *sub) const;
+
     QMdiArea *mdi_ = nullptr;
     ShutdownHandler shutdown_;
 };

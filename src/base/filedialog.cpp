@@ -1,5 +1,7 @@
 #include "filedialog.h"
 
+#include "qttexts.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,8 +44,9 @@ void CommonGetFileDialog::setupDialog(QFileDialog &dialog, bool save) const
     if (nfilterindex >= 1 && nfilterindex <= filters.size())
         dialog.selectNameFilter(filters.at(nfilterindex - 1));
 
-    if (!cinitialdirectory.isEmpty())
-        dialog.setDirectory(cinitialdirectory);
+    // Without a folder of its own the dialog opens where the user last chose a file, else in
+    // the user's documents.
+    dialog.setDirectory(cinitialdirectory.isEmpty() ? fileDialogFolder() : cinitialdirectory);
     if (!cfilename.isEmpty())
         dialog.selectFile(cfilename);
     if (!ctitlebartext.isEmpty())
@@ -85,6 +88,7 @@ int CommonGetFileDialog::Query(bool save)
     if (files.isEmpty())
         return 0;
     takeChoice(files, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
+    rememberFileDialogFolder(cfilepath);
     return 1;
 }
 
@@ -98,7 +102,7 @@ void CommonGetFileDialog::ClearFilters(bool complete)
 {
     afilterlist.clear();
     if (!complete)
-        afilterlist.append({QStringLiteral("All files (*.*)"), QStringLiteral("*.*")});
+        afilterlist.append({QStringLiteral("Sve datoteke (*.*)"), QStringLiteral("*.*")});
 }
 
 } // namespace base

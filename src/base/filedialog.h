@@ -24,7 +24,7 @@ public:
         bool operator==(const Filter &) const = default;
     };
 
-    QList<Filter> afilterlist{{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}};
+    QList<Filter> afilterlist{{QStringLiteral("Sve datoteke (*.*)"), QStringLiteral("*.*")}};
     int nfilterindex = 0;           ///< selected filter row (1-based); after the dialog, the user's
     QStringList afilenames{QString()}; ///< the chosen full file names
     int nfilecount = 0;             ///< number of chosen files
@@ -53,7 +53,7 @@ public:
 
     /// Adds a filter row and selects it.
     void AddFilter(const QString &description, const QString &pattern);
-    /// Empties the filter list; without `complete` it keeps the row "All files (*.*)".
+    /// Empties the filter list; without `complete` it keeps the row "Sve datoteke (*.*)".
     void ClearFilters(bool complete);
 };
 

@@ -8,7 +8,7 @@
 
 namespace base {
 
-/// The open-file dialog that mgetfile shows: behind its standing "All Files (*.*)" one filter
+/// The open-file dialog that mgetfile shows: behind its standing "Sve datoteke (*.*)" one filter
 /// per line (CR LF separated, trimmed) of a description, "~" and a pattern; the first given line
 /// selected (the second row) when there is one; the current folder to start in, the title and
 /// one or several files.

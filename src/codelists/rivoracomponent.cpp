@@ -26,7 +26,7 @@ rivorafactory::rivorafactory(QObject *parent) : component::factory(parent)
 {
     tablename = QStringLiteral("rivora");
     modulename = kRivoraModule;
-    caption = QStringLiteral("Rivora");
+    caption = QStringLiteral("Partneri");
     order = QStringLiteral("naziv");
 }
 

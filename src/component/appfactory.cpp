@@ -132,7 +132,11 @@ QObject *factory::create(const QString &componentId)
     engine::SessionGuard inSession(controller->datasession());
     xdestd2 *m = controller->model();
     if (componentId == QLatin1String("viewer")) {
-        finishstep("caption", [&] { built->setProperty("Caption", caption + QStringLiteral(" - pregled")); });
+        // A table component without a caption of its own takes the menu entry's text.
+        finishstep("caption", [&] {
+            const QString named = caption.trimmed().isEmpty() ? shell::openingCaption() : caption;
+            built->setProperty("Caption", named + QStringLiteral(" - pregled"));
+        });
         finishstep("externals", [&] {
             const struct {
                 const QString &key;

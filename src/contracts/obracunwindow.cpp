@@ -316,12 +316,12 @@ void buildObracunWindows(forms::DocumentHost &host)
     QFormLayout *headerForm = formIn(header, headerLayout);
     addBox(headerForm, new forms::DataEntryBox(&header), QStringLiteral("Oznaka obračuna:"), z + QStringLiteral("ozn_obrac"));
     addBox(headerForm, ruleBox(formset, &ObracunFormset::consignmentRule, &header), QStringLiteral("Ozn. poš.:"), z + QStringLiteral("ozn_pos"));
-    addBox(headerForm, ruleBox(formset, &ObracunFormset::senderRule, &header), QStringLiteral("Posiljalac:"), z + QStringLiteral("id_posilj"),
+    addBox(headerForm, ruleBox(formset, &ObracunFormset::senderRule, &header), QStringLiteral("Pošiljatelj:"), z + QStringLiteral("id_posilj"),
            QStringLiteral("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"));
     addBox(headerForm, new forms::DataEntryBox(&header), QStringLiteral("Oznaka sheme:"), z + QStringLiteral("ozn_scheme"));
     addBox(headerForm, new forms::DataEntryBox(&header), QStringLiteral("Brutto:"), z + QStringLiteral("brutto"), QStringLiteral("99,999,999.99"));
     addBox(headerForm, new forms::DataEntryBox(&header), QStringLiteral("Kolete:"), z + QStringLiteral("brkoleta"), QStringLiteral("99999"));
-    addMemo(headerForm, &header, QStringLiteral("Opisrobe:"), z + QStringLiteral("opirobe"));
+    addMemo(headerForm, &header, QStringLiteral("Opis robe:"), z + QStringLiteral("opirobe"));
     addMemo(headerForm, &header, QString(), z + QStringLiteral("opikoleta"));
     addMemo(headerForm, &header, QStringLiteral("Napomena"), z + QStringLiteral("napomena"));
     codelists::taskButtons(header, headerLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}, {"Stavke", "STAVKE"}});

@@ -167,6 +167,7 @@ bool ReceiverWindow::importSelected()
     if (!importer_) return false;
     WizardProgress wait(this, QStringLiteral("Učitavanje dokumenata"));
     const ImportReport report = importer_->importDocuments(docs_->docs(), wait.progress());
+    wait.finish();
     say(report.message(), !report.refused.empty());
     return report.refused.empty() && !report.cancelled;
 }

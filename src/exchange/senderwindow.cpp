@@ -1,5 +1,7 @@
 #include "senderwindow.h"
 
+#include "shell/componentlaunch.h"
+
 #include "mailhandoff.h"
 #include "packetexport.h"
 #include "packetformat.h"
@@ -58,9 +60,9 @@ void showPacketRows(QWidget *parent, const std::vector<PacketRow> &rows)
     window.setObjectName(QStringLiteral("coutputdocdata"));
     window.setWindowTitle(QStringLiteral("coutputdocdata"));
     auto *grid = new QTableWidget(int(rows.size()), 7, &window);
-    grid->setHorizontalHeaderLabels({QStringLiteral("lselected"), QStringLiteral("doctypeid"), QStringLiteral("uq_id"),
-                                     QStringLiteral("ozn_dok"), QStringLiteral("docdate"), QStringLiteral("docdata"),
-                                     QStringLiteral("lv_id")});
+    grid->setHorizontalHeaderLabels({QStringLiteral("Odabran"), QStringLiteral("Vrsta"), QStringLiteral("ID"),
+                                     QStringLiteral("Oznaka dokumenta"), QStringLiteral("Datum dokumenta"), QStringLiteral("Podaci"),
+                                     QStringLiteral("Razina")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setVisible(false);
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -81,8 +83,15 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
 {
     const bool earlier = variant == Variant::Earlier;
     setObjectName(earlier ? QStringLiteral("sendtopryd") : QStringLiteral("sender"));
-    // The earlier window has no caption of its own; its frame shows the form's name.
-    setWindowTitle(earlier ? QStringLiteral("sendtopryd") : kTitle);
+    // The earlier window has no caption of its own: it is named as the menu entry that opens it.
+    if (earlier) {
+        caption_ = shell::openingCaption();
+        if (caption_.isEmpty()) caption_ = shell::menuCaptionOfForm(objectName());
+        if (caption_.isEmpty()) caption_ = kTitle;
+    } else {
+        caption_ = kTitle;
+    }
+    setWindowTitle(caption_);
     setWindowFlag(Qt::WindowCloseButtonHint, true);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -104,9 +113,7 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
     period->addStretch();
     g->addLayout(period, 0, 0, 1, 2);
     g->addWidget(label(QStringLiteral("Obuhvaćene vrste dokumenata"), choice), 1, 0, 1, 2);
-    kinds_ = new KindsGrid(earlier ? QStringList{QStringLiteral("lselected"), QStringLiteral("doctypeid"), QStringLiteral("doctypename")}
-                                   : QStringList{QStringLiteral(" "), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")},
-                           choice);
+    kinds_ = new KindsGrid(QStringList{QStringLiteral(" "), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, choice);
     kinds_->setObjectName(QStringLiteral("grdkinds"));
     kinds_->setKinds(initialKindTicks());
     g->addWidget(kinds_, 2, 0, 1, 2);
@@ -117,8 +124,9 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
     // Page 2: the documents found.
     auto *found = new QWidget(pages_);
     auto *v = new QVBoxLayout(found);
-    docs_ = new DocsGrid(earlier ? QStringList{QStringLiteral("lselected"), QStringLiteral("doctypeid"), QStringLiteral("uq_id"),
-                                               QStringLiteral("ozn_dok"), QStringLiteral("docdate")}
+    // The earlier window shows the kind and the key of each document beside its mark and date.
+    docs_ = new DocsGrid(earlier ? QStringList{QStringLiteral(" "), QStringLiteral("Vrsta"), QStringLiteral("ID"),
+                                               QStringLiteral("Oznaka dokumenta"), QStringLiteral("Datum dokumenta")}
                                  : QStringList{QStringLiteral(" "), QStringLiteral("ID"), QStringLiteral("Oznaka dokumenta"),
                                                QStringLiteral("Datum dokumenta")},
                          found);
@@ -159,7 +167,7 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
 
 void SenderWindow::say(const QString &text, bool error)
 {
-    base::messageBox(text, error ? 16 : 64, variant_ == Variant::Earlier ? QStringLiteral("sendtopryd") : kTitle);
+    base::messageBox(text, error ? 16 : 64, caption_);
 }
 
 bool SenderWindow::findDocuments()
@@ -192,6 +200,7 @@ bool SenderWindow::prepare()
     PacketExporter exporter(*conn);
     WizardProgress wait(this, QStringLiteral("Pakiranje dokumenata"));
     const auto rows = exporter.pack(docs_->docs(), true, wait.progress());
+    wait.finish();
     if (!rows) {
         if (!exporter.cancelled()) say(QStringLiteral("Dokumenti nisu pripremljeni: %1").arg(exporter.error()), true);
         return false;
@@ -239,6 +248,7 @@ bool SenderWindow::saveAccountingFile()
     WizardProgress wait(this, QStringLiteral("Pisanje datoteke"));
     const UniplusResult result =
         file.exportFile(path, format_->currentData().toString(), documents, QDate::currentDate(), wait.progress());
+    wait.finish();
     say(UniplusFile::message(path, result), !result.ok() && !result.cancelled);
     return result.ok();
 }
@@ -281,12 +291,14 @@ bool SenderWindow::writePacketTo(const QString &path, bool mailed)
     } else {
         engine::Connection *conn = base::oappset().connection;
         if (!conn) {
+            wait.finish();
             say(QStringLiteral("Veza s bazom podataka nije otvorena."), true);
             return false;
         }
         PacketExporter exporter(*conn);
         const auto packed = exporter.pack(docs_->docs(), false, wait.progress());
         if (!packed) {
+            wait.finish();
             say(exporter.cancelled() ? QStringLiteral("Slanje je prekinuto; datoteka nije zapisana.")
                                      : QStringLiteral("Dokumenti nisu zapakirani: %1").arg(exporter.error()),
                 !exporter.cancelled());
@@ -296,7 +308,9 @@ bool SenderWindow::writePacketTo(const QString &path, bool mailed)
         leftOutNote = exporter.leftOutNote();
     }
     QString error;
-    if (!writeFileSafely(path, writePacket(rows), wait.progress(), &error)) {
+    const bool written = writeFileSafely(path, writePacket(rows), wait.progress(), &error);
+    wait.finish();
+    if (!written) {
         say(error.isEmpty() ? QStringLiteral("Slanje je prekinuto; datoteka nije zapisana.") : error, !error.isEmpty());
         return false;
     }

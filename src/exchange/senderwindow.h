@@ -58,6 +58,7 @@ private:
     void say(const QString &text, bool error = false);
 
     Variant variant_;
+    QString caption_; ///< the window's title, also on its messages
     forms::StdPageFrame *pages_ = nullptr;
     WizardDateBox *start_ = nullptr;
     WizardDateBox *end_ = nullptr;

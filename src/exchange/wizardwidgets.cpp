@@ -107,9 +107,13 @@ WizardProgress::WizardProgress(QWidget *parent, const QString &label)
     dialog_->setAutoClose(false);
 }
 
-WizardProgress::~WizardProgress()
+WizardProgress::~WizardProgress() { finish(); }
+
+void WizardProgress::finish()
 {
-    if (dialog_) dialog_->deleteLater();
+    // Deleted at once, not later: a message box's own event loop does not run deferred deletes
+    // of the loop outside it, and the dialog's show timer would bring it up behind the message.
+    delete dialog_.data();
 }
 
 Progress WizardProgress::progress()

@@ -44,12 +44,15 @@ private:
 };
 
 /// A modal progress window with "Odustani" for a long action; its `progress` answers false once
-/// the user cancelled.
+/// the user cancelled. Call `finish` before any message about the action: a progress window still
+/// open (or shown late by its timer) behind the message would take the keys away from it.
 class WizardProgress {
 public:
     WizardProgress(QWidget *parent, const QString &label);
     ~WizardProgress();
     Progress progress();
+    /// Closes the progress window for good; later progress calls answer false.
+    void finish();
 
 private:
     QPointer<QProgressDialog> dialog_;

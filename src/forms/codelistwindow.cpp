@@ -128,8 +128,13 @@ bool CodeListFormset::requiredAndUnique(engine::Cursor &table)
 
 void CodeListFormset::unload() { shell::DBCloseAlias(definition_.table); }
 
-LookupFormsetWindow *openCodeList(const CodeListDefinition &definition, const std::vector<ParamRow> &ctrlArray)
+LookupFormsetWindow *openCodeList(const CodeListDefinition &given, const std::vector<ParamRow> &ctrlArray)
 {
+    // A list without a caption of its own is named as the menu names it, also when it opens as
+    // a box's lookup.
+    CodeListDefinition definition = given;
+    if (definition.caption.trimmed().isEmpty())
+        definition.caption = shell::openingCaption().isEmpty() ? shell::menuCaptionOfForm(definition.name) : shell::openingCaption();
     auto *formset = new CodeListFormset(definition);
     if (!formset->Load()) {
         delete formset;

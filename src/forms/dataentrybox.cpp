@@ -1,5 +1,7 @@
 #include "dataentrybox.h"
 
+#include "boxlabel.h"
+
 #include "formsetlink.h"
 #include "searchtest.h"
 #include "standardform.h"
@@ -424,7 +426,10 @@ bool DataEntryBox::procdataentry()
     if (result && !lcanbeempty && value().isEmpty()) {
         result = false;
         // The save that meets it says which field waits for a value.
-        refusal_ = QStringLiteral("polje %1 mora biti upisano.").arg(boundField().toUpper());
+        // The box is named as the user reads it, by its label; without one by its field.
+        const QString label = labelBeside(this);
+        refusal_ = label.isEmpty() ? QStringLiteral("polje %1 mora biti upisano.").arg(boundField().toUpper())
+                                   : QStringLiteral("polje \"%1\" mora biti upisano.").arg(label);
     } else if (!unwritten_) {
         refusal_.clear();
     }

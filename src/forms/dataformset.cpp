@@ -12,6 +12,7 @@
 #include "engine/connection.h"
 #include "engine/cursor.h"
 #include "shell/app.h"
+#include "shell/componentlaunch.h"
 #include "shell/messagebox2.h"
 #include "shell/tableaccess.h"
 
@@ -311,6 +312,8 @@ void xfrmsetdatastd::Init(const std::vector<ParamRow> &ctrlArray)
         if (engine::alltrim(form->cdatasource()).isEmpty()) form->setCdatasource(cdatasource());
         form->refreshform();
     }
+    // A window without a caption of its own takes the text of the menu entry that opens it.
+    if (engine::alltrim(caption()).isEmpty()) setCaption(shell::openingCaption());
     if (StandardForm *list = frmBrowse(); list && engine::alltrim(list->caption()).isEmpty())
         list->setCaption(caption() + QStringLiteral(" - pregled"));
     if (StandardForm *entry = frmData(); entry && engine::alltrim(entry->caption()).isEmpty())

@@ -362,6 +362,7 @@ private:
     QPointer<StandardForm> activeForm_;
     std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> *deleteSnapshots_ = nullptr;
     QString lastError_;
+    QPointer<QObject> refusedBox_; ///< the first box the last save's checks refused
     /// The aliases joined to the save in progress, with their state when they joined; the
     /// cursors the running save wrote already.
     std::vector<std::pair<engine::Cursor *, engine::BufferSnapshot>> joined_;

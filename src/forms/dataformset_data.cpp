@@ -6,6 +6,7 @@
 
 #include "addrecord.h"
 #include "aliaslist.h"
+#include "boxlabel.h"
 #include "formview.h"
 #include "writeerror.h"
 
@@ -18,6 +19,7 @@
 #include "shell/tableaccess.h"
 
 #include <QMetaMethod>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -113,6 +115,7 @@ bool xfrmsetdatastd::saveform(const std::optional<QString> &aliases)
     bool ok = runScript(QStringLiteral("BEFORESAVE"));
     for (const QString &alias : list)
         if (ok && !beforesave(alias)) ok = false;
+    refusedBox_ = nullptr;
     if (ok && !procdataentry()) {
         ok = false;
         tellRefusedEntry();
@@ -208,14 +211,28 @@ bool xfrmsetdatastd::datasave(const QString &aliases)
 
 void xfrmsetdatastd::tellRefusedEntry()
 {
-    // A box refused for a lookup says nothing (it is red); one whose typing cannot be written
-    // into its field says why.
-    for (StandardForm *form : members()) {
-        auto *window = dynamic_cast<QObject *>(form->view());
-        const QString why = base::refusalAmong(window ? window : static_cast<QObject *>(form));
-        if (why.isEmpty()) continue;
-        reportError(QStringLiteral("Podaci nisu spremljeni: ") + why);
-        return;
+    // The refused box says why (its typing cannot be written into its field, it may not stay
+    // empty) or else holds a value its lookup does not know; the message names it by its label
+    // and the box gets the focus, so that the user can mend it at once.
+    auto *box = qobject_cast<QWidget *>(refusedBox_.data());
+    QString why = box ? base::refusalAmong(box) : QString();
+    if (why.isEmpty() && !box)
+        for (StandardForm *form : members()) {
+            auto *window = dynamic_cast<QObject *>(form->view());
+            why = base::refusalAmong(window ? window : static_cast<QObject *>(form));
+            if (!why.isEmpty()) break;
+        }
+    if (why.isEmpty() && box) {
+        const QString typed = box->property("text").toString().trimmed();
+        const QString label = labelBeside(box);
+        why = label.isEmpty() ? QStringLiteral("vrijednost \"%1\" (crveno) ne postoji u popisu.").arg(typed)
+                              : QStringLiteral("vrijednost \"%1\" u polju \"%2\" ne postoji u popisu.").arg(typed, label);
+    }
+    if (why.isEmpty()) return;
+    reportError(QStringLiteral("Podaci nisu spremljeni: ") + why);
+    if (box && box->isVisible() && box->isEnabled()) {
+        box->window()->activateWindow();
+        box->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -488,7 +505,10 @@ bool xfrmsetdatastd::procdataentry(QObject *object)
         // A box that may not stay empty is checked also when nothing was typed into it: a new
         // row saved untouched is refused as one typed empty is.
         if (isChanged(part) || part->property("lEmptyRefused").toBool())
-            if (const std::optional<bool> valid = callProcDataEntry(part); valid && !*valid) return false;
+            if (const std::optional<bool> valid = callProcDataEntry(part); valid && !*valid) {
+                if (!refusedBox_) refusedBox_ = part;
+                return false;
+            }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/cursor.h"
 #include "shell/messagebox2.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace forms {
@@ -194,7 +195,17 @@ void xfrmsetdatastd::afterEntryDone(StandardForm &entryForm)
     }
     StandardForm *list = listFormOf(entryForm);
     if (list && list != &entryForm) showMember(list, true);
-    if (!lmultiform() && list != &entryForm) showMember(&entryForm, false);
+    if (list == &entryForm) return;
+    // One form at a time: the list takes the entry form's place.
+    if (!lmultiform()) {
+        showMember(&entryForm, false);
+        return;
+    }
+    // Forms side by side in windows of their own: the list came to the front to show what was
+    // saved; the entry form the user saved in goes back in front of it, with the keys.
+    auto *entryWindow = dynamic_cast<QWidget *>(entryForm.view());
+    if (entryWindow && (entryWindow->isWindow() || qobject_cast<QMdiSubWindow *>(entryWindow->parentWidget())))
+        showMember(&entryForm, true);
 }
 
 void xfrmsetdatastd::frmDataExectask(StandardForm &form, const Value &taskName)

@@ -164,6 +164,13 @@ bool StandardFormWidget::handleKey(int key, Qt::KeyboardModifiers modifiers)
             box->hide();
             return true;
         }
+        // A form of its own (a register, a wizard page) closes on Esc as its close box closes
+        // it, asking first when it holds changes. A formset's member forms take Esc as their
+        // formset's key map says.
+        if (!qobject_cast<const DataFormsetForm *>(logic_)) {
+            logic_->exectask(QStringLiteral("EXIT"));
+            return true;
+        }
         return false;
     }
     return false;
@@ -184,7 +191,8 @@ bool StandardFormWidget::takesKey(const QKeyEvent &key, QWidget *target) const
     if (!formsetTask(key, target).isEmpty()) return true;
     switch (formKeyAction(key.key(), key.modifiers())) {
     case FormKey::Inherited: return false;
-    case FormKey::Escape: return target && target->objectName().toUpper() == QLatin1String("SEARCHBOX");
+    case FormKey::Escape:
+        return !qobject_cast<const DataFormsetForm *>(logic_) || (target && target->objectName().toUpper() == QLatin1String("SEARCHBOX"));
     default: return true;
     }
 }

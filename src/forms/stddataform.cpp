@@ -27,7 +27,16 @@ void StdDataForm::release()
     if (!closed) releasing_ = false;
 }
 
-bool StdDataForm::previewKey(QKeyEvent *) { return false; }
+bool StdDataForm::previewKey(QKeyEvent *event)
+{
+    // Esc closes the form, as it closes every other window; a drop-down list open in it is a
+    // window of its own and keeps its Esc.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        release();
+        return true;
+    }
+    return false;
+}
 
 bool StdDataForm::eventFilter(QObject *watched, QEvent *event)
 {

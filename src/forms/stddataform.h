@@ -30,7 +30,8 @@ public slots:
 
 protected:
     /// Sees a key pressed in the form or one of its controls before the control does; true
-    /// keeps the key from the control. The plain form lets every key through.
+    /// keeps the key from the control. The plain form takes Esc (it closes the form) and lets
+    /// every other key through.
     virtual bool previewKey(QKeyEvent *event);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

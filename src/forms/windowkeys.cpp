@@ -126,6 +126,8 @@ bool WindowKeys::entersAsTab(QWidget *target, const QKeyEvent &key)
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     if (QApplication::activePopupWidget() || !qobject_cast<QLineEdit *>(target)) return false;
+    // A box that says no keeps its Enter (a password box whose Enter presses its dialog's OK).
+    if (const QVariant own = target->property(kEnterMovesOn); own.isValid() && !own.toBool()) return false;
     bool asked = false;
     for (QWidget *w = target; w; w = w->parentWidget()) {
         // A grid's cell ends its editing on Enter.

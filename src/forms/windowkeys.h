@@ -12,7 +12,8 @@ namespace forms {
 class StandardFormWidget;
 
 /// The property (true) by which a window that is no form window asks that Enter in its text
-/// boxes moves on as Tab does (a dialog whose Enter presses no default button).
+/// boxes moves on as Tab does (a dialog whose Enter presses no default button); false on a box
+/// of such a window keeps that box's Enter for the box and its dialog.
 inline constexpr const char *kEnterMovesOn = "enterMovesOn";
 
 /// The one keyboard rule of the first-generation windows. A window shortcut (Ctrl+N, Ctrl+I,

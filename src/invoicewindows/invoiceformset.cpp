@@ -76,7 +76,9 @@ InvoiceFormset::InvoiceFormset(const InvoiceProfile &profile, QObject *parent) :
     properties().setValue(QStringLiteral("citem_id"), Value::text(profile.itemId));
     properties().setValue(QStringLiteral("coper_id"), Value::text(QString()));
     properties().setValue(QStringLiteral("noper_sign"), Value::integer(profile.operSign));
-    frmBrowse()->properties().setValue(QStringLiteral("cobrasci"), Value::text(profile.printForms));
+    // F2 offers the same print forms in the header's list and in its entry form.
+    for (forms::StandardForm *form : {frmBrowse(), frmData()})
+        if (form) form->properties().setValue(QStringLiteral("cobrasci"), Value::text(profile.printForms));
     for (auto [name, role, caption] : {std::tuple{kLineList, forms::DataFormsetForm::Role::List, profile.lineListCaption},
                                        std::tuple{kLineEntry, forms::DataFormsetForm::Role::Entry, profile.lineEntryCaption}}) {
         forms::DataFormsetForm *form = addMemberForm(name, role);

@@ -162,7 +162,7 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
         b.box(left, head, "MAWB:", "vozilo_regbr", QString(10, QLatin1Char('X')));
         b.box(left, head, "", "vozilo_regbr_prik", QString(10, QLatin1Char('X')));
     }
-    if (profile.foreignCurrency) b.box(left, head, "Pozicija:", "pozicija_kupca");
+    if (profile.foreignCurrency) b.box(left, head, "Pozicija kupca:", "pozicija_kupca");
     b.box(left, head, "Kupac:", "id_kupca", {}, profile.contactFromPartner ? HeaderRule(customerWithContact) : HeaderRule());
     if (profile.foreignCurrency) {
         b.box(left, head, "Kontakt osoba:", "ref_kupca");
@@ -192,18 +192,18 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     goodsGridLayout->addLayout(gr, 0, 1);
     b.box(gl, goods, "Uvoznik/Izvoznik:", "id_uvoz", QString(40, QLatin1Char('X')));
     b.box(gl, goods, "Korisnik:", "id_koris", QString(40, QLatin1Char('X')));
-    b.box(gl, goods, "Posiljalac:", "id_posilj", QString(40, QLatin1Char('X')));
+    b.box(gl, goods, "Pošiljatelj:", "id_posilj", QString(40, QLatin1Char('X')));
     b.box(gl, goods, "Brutto:", "brutto", weight);
     b.box(gl, goods, "Kolete:", "brkoleta", QStringLiteral("99999"));
     b.memo(gl, goods, "", "opikoleta");
-    b.memo(gl, goods, "Opisrobe:", "opirobe");
+    b.memo(gl, goods, "Opis robe:", "opirobe");
     b.box(gl, goods, "Paritet:", "id_parit");
     b.box(gl, goods, "", "opiparit");
     b.box(gr, goods, "CI prijave", "ci_prijave_id", QStringLiteral("XXXXX"));
     b.box(gr, goods, "Br. pri.:", "ci_pr_kontbr", QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"));
     b.box(gr, goods, "Datum ", "ci_pr_datum");
     b.box(gr, goods, "Obr_kg:", "obr_kg", weight);
-    b.box(gr, goods, "Lade_m:", "lade_m", weight);
+    b.box(gr, goods, "Lade (m):", "lade_m", weight);
     b.box(gr, goods, "Volumen:", "volumen", weight);
     if (profile.foreignCurrency && !profile.waybillNumbers) {
         b.box(gr, goods, "Ino. poz./HAWB/HBL:", "inosped_pozicija", QString(20, QLatin1Char('X')));

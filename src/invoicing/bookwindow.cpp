@@ -131,6 +131,12 @@ void BookWindow::bindGrid()
     if (!grid_) return;
     grid_->setRecordSource(settings_.alias, &form().session());
     grid_->init();
+    // The result cursor's fields are not in the dictionary: the window names its columns.
+    for (forms::xclmnstd *column : grid_->columns()) {
+        const QString field = column->controlsource().section(QLatin1Char('.'), -1).trimmed().toLower();
+        const auto heading = settings_.headings.find(field);
+        if (heading != settings_.headings.end()) column->header()->setCaption(heading->second);
+    }
     // Each column as wide as its heading and the values on screen, the long texts held back.
     for (int c = 0; c < grid_->model()->columnCount(); ++c)
         grid_->setColumnWidth(c, std::min(220, std::max(static_cast<QAbstractItemView *>(grid_.data())->sizeHintForColumn(c), grid_->horizontalHeader()->sectionSizeHint(c) + 12)));

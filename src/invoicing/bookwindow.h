@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "bookdatebox.h"
 #include "booktext.h"
 
@@ -35,6 +37,8 @@ public:
         QString printForm; ///< its print form
         QString periodLabel;
         QChar dateSeparator;
+        /// The Croatian heading of each column of the result cursor, by field name.
+        std::map<QString, QString> headings = {};
     };
     BookWindow(const Settings &settings, QWidget *parent = nullptr);
 

@@ -10,9 +10,25 @@
 
 namespace invoicing {
 
+namespace {
+
+std::map<QString, QString> headings(std::initializer_list<std::pair<const char *, const char *>> pairs)
+{
+    std::map<QString, QString> out;
+    for (const auto &[field, heading] : pairs) out.emplace(QString::fromLatin1(field), QString::fromUtf8(heading));
+    return out;
+}
+
+} // namespace
+
 ArrivalBookWindow::ArrivalBookWindow(QWidget *parent)
     : BookWindow({QStringLiteral("Knjiga prispjeća"), QStringLiteral("knjprisp"), QStringLiteral("ZBIRKNJPRISP"),
-                  QStringLiteral("Obuhvaćene pošiljke u periodu od"), QLatin1Char('-')},
+                  QStringLiteral("Obuhvaćene pošiljke u periodu od"), QLatin1Char('.'),
+                  headings({{"uq_id", "ID"}, {"datum_izrade", "Datum"}, {"pozicija", "Pozicija"}, {"inosped_id", "Inozemni špediter"},
+                            {"posiljatelj", "Pošiljatelj"}, {"napomena", "Napomena"}, {"registracija", "Registracija"},
+                            {"ci_pr_kontbr", "Kontrolni broj"}, {"pristiglo_brutto", "Bruto (kg)"}, {"sklbrutto", "Bruto skladišta (kg)"},
+                            {"pristiglo_koleta", "Koleta"}, {"pristiglo_posiljki", "Pošiljaka"}, {"obb", "OBB"}, {"exw", "EXW"},
+                            {"daf", "DAF"}, {"ddu", "DDU"}, {"avio", "Avio"}})},
                  parent)
 {
     loadEmptyBook();
@@ -59,7 +75,13 @@ QCheckBox *checkBox(const char *name, const char *caption, QWidget *parent)
 
 IssuedInvoiceBookWindow::IssuedInvoiceBookWindow(QWidget *parent)
     : BookWindow({QStringLiteral("Knjiga izdanih računa"), QStringLiteral("knjizdfakt"), QStringLiteral("KNJIZDFAKT"),
-                  QStringLiteral("Obuhvaćene fakture u periodu od"), QLatin1Char('.')},
+                  QStringLiteral("Obuhvaćene fakture u periodu od"), QLatin1Char('.'),
+                  headings({{"uq_id", "ID"}, {"datum_dok", "Datum"}, {"ozn_dok", "Broj računa"}, {"pozicija", "Pozicija"},
+                            {"id_kupca", "Šifra kupca"}, {"iznos", "Iznos"}, {"nepodpdv", "Ne podliježe PDV-u"},
+                            {"oslpdvizv", "Oslobođeno (izvoz)"}, {"oslpdvost", "Oslobođeno (ostalo)"}, {"stopanula", "Stopa 0 %"},
+                            {"osnovica", "Osnovica"}, {"iznpor", "Porez"}, {"por_stopa", "Stopa poreza"}, {"id_porosl", "Oslobođenje"},
+                            {"knjfaktpoz", "Stupac knjige"}, {"kupac", "Kupac"}, {"nid_val", "Valuta"}, {"kid_val", "Oznaka valute"},
+                            {"period_od", "Od"}, {"period_do", "Do"}})},
                  parent)
 {
     all_ = checkBox("xchksveposl", "sve poslovnice", this);

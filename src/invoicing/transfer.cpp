@@ -48,10 +48,11 @@ QString noRateReason(const HeaderTerms &h)
         .arg(h.bank, h.cid.isEmpty() ? h.nid : h.cid, h.date.isValid() ? engine::dateText(h.date) : QStringLiteral("(bez datuma)"));
 }
 
-/// The statement that stores one transferred line.
+/// The statement that stores one transferred line: one piece at its net amount, so that
+/// quantity × price gives the amount shown beside them.
 const QString kInsert = QStringLiteral(
     "INSERT INTO faktura_s (uq_id, id_parent, sifra, tekst, por_tar, sifra_por, por_stopa, id_porosl, tx_porosl, "
-    "osl_stopa, iznbp, iznpor, iznos, sch_knj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "osl_stopa, iznbp, iznpor, iznos, sch_knj, kolicina, cijena) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 /// The one-line NAD text a transferred line keeps of its exemption.
 QString exemptionSnapshot(const QString &text)
@@ -141,7 +142,8 @@ SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &l
                            Value::text(terms.sifra_por), Value::number(terms.por_stopa, 2), Value::text(terms.id_porosl),
                            Value::memo(exempt ? exemptionSnapshot(terms.exemptionText) : QString()),
                            Value::number(exemption, 2), Value::number(amounts->iznbp, 2), Value::number(amounts->iznpor, 2),
-                           Value::number(amounts->iznos, 2), Value::text(terms.sch_knj)});
+                           Value::number(amounts->iznos, 2), Value::text(terms.sch_knj), Value::number(1, 4),
+                           Value::number(amounts->iznbp, 4)});
     }
 
     if (!conn.begin()) {

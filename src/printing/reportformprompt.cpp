@@ -1,5 +1,7 @@
 #include "reportformprompt.h"
 
+#include "base/qttexts.h"
+
 #include "currentprinter.h"
 #include "papersizes.h"
 #include "printerenv.h"
@@ -169,9 +171,12 @@ ReportFormPrompt::ReportFormPrompt(const std::vector<forms::ParamRow> &ctrlArray
 
     // The layout: named by the opener, else picked by the user.
     QString name = props_.text(QStringLiteral("cReportName")).trimmed();
-    if (name.isEmpty())
-        name = QFileDialog::getOpenFileName(parentWidget(), QStringLiteral("Izvještaj ili naljepnice"), reportFolder(),
+    if (name.isEmpty()) {
+        // The dialog opens where the user last chose a file, else in the user's documents.
+        name = QFileDialog::getOpenFileName(parentWidget(), QStringLiteral("Izvještaj ili naljepnice"), base::fileDialogFolder(),
                                             QStringLiteral("Izvještaji i naljepnice (*.rpt *.lbl)"));
+        if (!name.isEmpty()) base::rememberFileDialogFolder(QFileInfo(name).absolutePath());
+    }
     if (name.isEmpty()) return;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QFileInfo info(name);

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <memory>
@@ -69,11 +70,24 @@ QWidget *openWindow(const QString &module, const QString &className, const QStri
     return window;
 }
 
+QString &currentOpeningCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+QHash<QString, QString> &formCaptions() // key: lower-case form name
+{
+    static QHash<QString, QString> map;
+    return map;
+}
+
 QWidget *openForm(const QString &formName, const QString &holderName, bool linked)
 {
     const QString name = formName.trimmed();
     if (name.isEmpty())
         return nullptr;
+    const OpeningCaption caption(openingCaption().isEmpty() ? menuCaptionOfForm(name) : openingCaption());
     QWidget *form = openWindow(QString::fromLatin1(kFormModule), name, QStringLiteral("Prozor"));
     if (!form)
         return nullptr;
@@ -157,6 +171,30 @@ void showDocumentWindow(QWidget *window)
     else
         window->show();
 }
+
+QString openingCaption() { return currentOpeningCaption(); }
+
+OpeningCaption::OpeningCaption(const QString &caption)
+    : previous_(std::exchange(currentOpeningCaption(), caption))
+{
+}
+
+OpeningCaption::~OpeningCaption() { currentOpeningCaption() = previous_; }
+
+void rememberMenuCaption(const QString &command, const QString &text)
+{
+    // doForm("name" …): the form's name is the first quoted text.
+    static const QRegularExpression form(QStringLiteral("^\\s*doform\\s*\\(\\s*[\"']([^\"']+)[\"']"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(command);
+    const QString caption = text.trimmed();
+    if (m.hasMatch() && !caption.isEmpty() && !formCaptions().contains(m.captured(1).trimmed().toLower()))
+        formCaptions().insert(m.captured(1).trimmed().toLower(), caption);
+}
+
+QString menuCaptionOfForm(const QString &formName) { return formCaptions().value(formName.trimmed().toLower()); }
+
+void forgetMenuCaptions() { formCaptions().clear(); }
 
 WorkArea setWorkArea(WorkArea area) { return std::exchange(workArea(), std::move(area)); }
 

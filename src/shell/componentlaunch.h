@@ -107,6 +107,30 @@ bool dbgetLookupRec(const QString &lookupId, const QString &searchField,
 QString dbgetlookupfld(const QString &lookup, const QString &searchField,
                        const engine::Value &searchValue, const QString &returnField);
 
+/// The caption of a window being opened whose own caption is empty: the text of the menu entry
+/// or side-bar button whose command runs now, or else of the menu entry that opens by name the
+/// form now being opened (a code list opened as a box's lookup); empty when neither is known.
+QString openingCaption();
+/// Makes `caption` the opening caption while it lives (the previous one comes back after).
+class OpeningCaption {
+public:
+    explicit OpeningCaption(const QString &caption);
+    ~OpeningCaption();
+    OpeningCaption(const OpeningCaption &) = delete;
+    OpeningCaption &operator=(const OpeningCaption &) = delete;
+
+private:
+    QString previous_;
+};
+/// Remembers the text of a menu entry or side-bar button whose command is `command`: a form
+/// that the command opens by name (`doForm("name" …)`) takes that text whenever it opens with
+/// an empty caption.
+void rememberMenuCaption(const QString &command, const QString &text);
+/// The text remembered for the form `formName`; empty when no menu entry opens it.
+QString menuCaptionOfForm(const QString &formName);
+/// Forgets the remembered texts (the menu they came from is gone).
+void forgetMenuCaptions();
+
 /// Registers the launch procedures for command texts: doForm(form[, holder[, linked]]),
 /// doCompFactory(component, class, module) (a component with a window is shown as a document
 /// window; one without is let go again), doDashboardPanel(module, class) (the panel is a new

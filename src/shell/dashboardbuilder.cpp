@@ -5,9 +5,11 @@
 #include "commandregistry.h"
 #include "dashboard.h"
 #include "menutext.h"
+#include "componentlaunch.h"
 #include "navigatorwindow.h"
 
 #include <QAction>
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -17,6 +19,16 @@
 namespace shell {
 
 namespace {
+
+/// A prompt as the user reads it: without its access-key mark.
+QString plainCaption(const QString &prompt)
+{
+    QString text = menuCaption(prompt);
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
 
 void addLines(QMenu *menu, const std::vector<MenuLine> &lines, CommandRegistry *commands)
 {
@@ -38,8 +50,13 @@ void addLines(QMenu *menu, const std::vector<MenuLine> &lines, CommandRegistry *
             action = menu->addAction(text);
             if (!line.command.isEmpty()) {
                 const QString command = line.command;
-                QObject::connect(action, &QAction::triggered, action,
-                                 [commands, command] { commands->run(command); });
+                // A window the command opens without a caption of its own takes the entry's text.
+                const QString caption = plainCaption(line.prompt);
+                rememberMenuCaption(command, caption);
+                QObject::connect(action, &QAction::triggered, action, [commands, command, caption] {
+                    const OpeningCaption opening(caption);
+                    commands->run(command);
+                });
             }
         }
         action->setObjectName(line.name);
@@ -71,6 +88,9 @@ Dashboard *buildDashboard(QMainWindow *window, const DashboardDef &def, CommandR
 {
     auto *dashboard = new Dashboard(window);
     CommandRegistry *registry = &commands;
+    // The menu texts that name windows are this dashboard's; they go with it.
+    forgetMenuCaptions();
+    QObject::connect(dashboard, &QObject::destroyed, [] { forgetMenuCaptions(); });
 
     bool first = true;
     for (const MenuBarDef &barDef : def.menuBars) {
@@ -85,13 +105,19 @@ Dashboard *buildDashboard(QMainWindow *window, const DashboardDef &def, CommandR
 
     for (const SideBarDef &barDef : def.sideBars) {
         auto *bar = new NavigatorWindow(barDef.name, window);
+        QHash<QString, QString> captions; // a button's command → its text
         for (const SideBarFolder &folder : barDef.folders) {
             bar->addFolder(folder.name, folder.prompt);
-            for (const SideBarButton &b : folder.buttons)
+            for (const SideBarButton &b : folder.buttons) {
                 bar->addButton(folder.name, b.prompt, b.image, b.message, b.command);
+                rememberMenuCaption(b.command, plainCaption(b.prompt));
+                if (!captions.contains(b.command)) captions.insert(b.command, plainCaption(b.prompt));
+            }
         }
-        QObject::connect(bar, &SideBar::commandChosen, bar,
-                         [registry](const QString &command) { registry->run(command); });
+        QObject::connect(bar, &SideBar::commandChosen, bar, [registry, captions](const QString &command) {
+            const OpeningCaption opening(captions.value(command));
+            registry->run(command);
+        });
         window->addDockWidget(Qt::LeftDockWidgetArea, bar);
         bar->show();
         dashboard->setMember(barDef.name, bar);

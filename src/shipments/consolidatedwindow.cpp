@@ -126,7 +126,7 @@ void buildHeaderForm(forms::StandardFormWidget &window, ConsolidatedFormset &for
         b.typed("zbirpos_id", b.value("pozicija"));
         return true;
     });
-    b.add(left, &window, "Datum_izrade:", "datum_izrade");
+    b.add(left, &window, "Datum izrade:", "datum_izrade");
     b.add(left, &window, "ID ino špedicije:", "inosped_id", {}, [b](engine::Array &result) {
         const QString position = b.value("pozicija").toText();
         const QString moved = positionWithForwarder(position, b.value("inosped_id").toText(), 4);
@@ -231,7 +231,7 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
     b.add(top, &window, "Otpremnik:", "id_otpr", {}, b.snapshotInto("tx_otpr"));
     top->addRow(profile.senderCaption, b.make(&window, "id_posilj", {}, b.snapshotInto("tx_posilj")));
     b.add(top, &window, "Inootpremnik:", "id_inootpr");
-    if (profile.showsForeignPosition) b.add(top, &window, "Pozicija:", "inosped_pozicija");
+    if (profile.showsForeignPosition) b.add(top, &window, "Pozicija ino. špeditera:", "inosped_pozicija");
     b.add(top, &window, "CI carinjenja", "id_ci_carin");
 
     auto *pages = new QTabWidget(&window);
@@ -266,14 +266,14 @@ void buildConsignmentForm(forms::StandardFormWidget &window, ConsolidatedFormset
     left->addRow(weights);
     b.add(left, goods, "Obr. kg.:", "obr_kg", kMoney);
     b.add(left, goods, "Volumen :", "volumen", kMoney);
-    b.add(left, goods, "Lade_m:", "lade_m", kMoney);
+    b.add(left, goods, "Lade (m):", "lade_m", kMoney);
     auto *parity = new QHBoxLayout;
     parity->addWidget(b.make(goods, "id_parit"));
     parity->addWidget(b.make(goods, "opiparit"));
     left->addRow(QStringLiteral("Paritet:"), parity);
     contracts::addMemo(right, goods, QStringLiteral("Opis koleta"), alias + QStringLiteral(".opikoleta"));
     contracts::addMemo(right, goods, QStringLiteral("Signo:"), alias + QStringLiteral(".signo"));
-    contracts::addMemo(right, goods, QStringLiteral("Opisrobe:"), alias + QStringLiteral(".opirobe"));
+    contracts::addMemo(right, goods, QStringLiteral("Opis robe:"), alias + QStringLiteral(".opirobe"));
     contracts::addMemo(right, goods, QStringLiteral("Napomena:"), alias + QStringLiteral(".napomena"));
     contracts::addMemo(right, goods, QStringLiteral("Popratni dokumenti:"), alias + QStringLiteral(".popr_dok"));
     // The goods values are kept as typed; the window never totals them into `vrijednost`.

@@ -175,7 +175,7 @@ void buildTransportPage(QWidget *page, EntryBuilder &b)
     const QString money = QStringLiteral("99,999,999.99");
     b.box(left, "Pozicija:", z("pozicija"), {}, 20);
     // Dates hold ten characters: a box of their width, not the column's whole.
-    b.box(left, "Datum_izrade:", z("datum_izrade"), {}, 8);
+    b.box(left, "Datum izrade:", z("datum_izrade"), {}, 8);
     b.box(left, "Prijevoznik:", z("prev_id"), {}, 24);
     b.box(left, "Gran. šped.:", z("grsped_id"), {}, 24);
     b.box(left, "ID ino špedicije:", z("inosped_id"), {}, 24);
@@ -233,7 +233,7 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
     b.box(left, "Uvoznik:", p("id_uvoz"), {}, 24);
     b.box(left, "Korisnik:", p("id_koris"), {}, 24);
     b.box(left, "Otpremnik:", p("id_otpr"), {}, 24);
-    b.box(left, "Posiljalac:", p("id_posilj"), {}, 24);
+    b.box(left, "Pošiljatelj:", p("id_posilj"), {}, 24);
     b.box(left, "Inootpremnik:", p("id_inootpr"), {}, 24);
     auto *parity = new QHBoxLayout;
     addTo(parity, b.make(p("id_parit"), {}, 3));
@@ -254,7 +254,7 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
         left->addRow(weights);
     }
     b.box(left, "Obr. kg.:", p("obr_kg"), money, 12);
-    b.box(left, "Lade_m:", p("lade_m"), money, 12);
+    b.box(left, "Lade (m):", p("lade_m"), money, 12);
     b.box(left, "Volumen :", p("volumen"), money, 12);
     if (b.profile().shows(p("adr"))) {
         auto *adr = new forms::BoundCheckBox(page);
@@ -265,7 +265,7 @@ void buildGoodsPage(QWidget *page, EntryBuilder &b, SingleConsignmentFormset &fo
         adr->init();
     }
 
-    for (auto [caption, field] : {std::pair{"Opisrobe:", "opirobe"}, std::pair{"Opis koleta", "opikoleta"}, std::pair{"Signo:", "signo"},
+    for (auto [caption, field] : {std::pair{"Opis robe:", "opirobe"}, std::pair{"Opis koleta", "opikoleta"}, std::pair{"Signo:", "signo"},
                                   std::pair{"Popratni dokumenti:", "popr_dok"}, std::pair{"Napomena:", "napomena"}})
         b.memo(right, caption, p(field));
     auto *goods = goodsValueGrid(page, formset, p("fakvripos"));

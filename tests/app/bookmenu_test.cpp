@@ -47,8 +47,8 @@ TEST_F(BookMenuTest, BothBooksOpenFromTheMenusAndShowTheDemoMonth)
         ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Fakturiranje"), QStringLiteral("Knjiga prispjeća")));
         auto *arrivals = shown<invoicing::ArrivalBookWindow>(window);
         ASSERT_TRUE(arrivals);
-        arrivals->startDate()->setText(QStringLiteral("29-12-2022"));
-        arrivals->endDate()->setText(QStringLiteral("30-12-2022"));
+        arrivals->startDate()->setText(QStringLiteral("29.12.2022"));
+        arrivals->endDate()->setText(QStringLiteral("30.12.2022"));
         arrivals->runButton()->click();
         EXPECT_EQ(columnTexts(arrivals->grid(), "pozicija"), (QStringList{"1201", "1202", "1203"}));
         closeAll(window);

@@ -182,12 +182,12 @@ TEST_P(BookWindowsTest, TheArrivalBookListsTheHeadersOfThePeriodAndPrintsThem)
     auto *w = open<invoicing::ArrivalBookWindow>("knjprisp");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Knjiga prispjeća"));
-    EXPECT_EQ(w->startDate()->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
-    EXPECT_EQ(w->endDate()->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
-    // Before the first query: the empty book in the query's columns, headed by the field names.
-    const QStringList columns{"uq_id", "datum_izrade", "pozicija", "inosped_id", "posiljatelj", "napomena", "registracija",
-                              "ci_pr_kontbr", "pristiglo_brutto", "sklbrutto", "pristiglo_koleta", "pristiglo_posiljki",
-                              "OBB", "exw", "daf", "ddu", "avio"};
+    EXPECT_EQ(w->startDate()->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(w->endDate()->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    // Before the first query: the empty book in the query's columns, each with a heading in words.
+    const QStringList columns{"ID", "Datum", "Pozicija", "Inozemni špediter", "Pošiljatelj", "Napomena", "Registracija",
+                              "Kontrolni broj", "Bruto (kg)", "Bruto skladišta (kg)", "Koleta", "Pošiljaka",
+                              "OBB", "EXW", "DAF", "DDU", "Avio"};
     EXPECT_EQ(headers(w->grid()), columns);
     EXPECT_EQ(w->grid()->model()->rowCount(), 0);
     const QString empty = printed(w, "zbirknjprisp", QStringLiteral("zbirknjprisp-empty"));
@@ -197,7 +197,7 @@ TEST_P(BookWindowsTest, TheArrivalBookListsTheHeadersOfThePeriodAndPrintsThem)
     // December 29th and 30th: the three received headers; the air-waybill headers are not there.
     typeDate(w->startDate(), "29122022");
     typeDate(w->endDate(), "30122022");
-    EXPECT_EQ(w->startDate()->text(), QStringLiteral("29-12-2022"));
+    EXPECT_EQ(w->startDate()->text(), QStringLiteral("29.12.2022"));
     pressByKey(w->runButton());
     EXPECT_TRUE(w->runButton()->isEnabled());
     EXPECT_EQ(messages, QStringList());

@@ -76,24 +76,24 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
         bool maximized = false;        ///< opens maximised in the work area
     };
     const List lists[] = {
-        {"Usluge", "usluge", " - pregled", 11, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
+        {"Usluge", "usluge", "Usluge - pregled", 11, "Komercijalni uvjeti (za stranke s kojima ne postoji ugovor)"},
         {"Vrste poreza", "porezi", "Vrste poreza - pregled", 2},
         {"Porezna tarifa", "por_tarifa", "Porezna tarifa - pregled", 4},
         {"Oslobođenja od davanja", "osl_dav", "Oslobođenja od davanja - pregled", 3},
         {"Sheme knjiženja", "sch_knj", "Sheme knjiženja dokumenata - pregled", 2, "Kontiranje:", false, true},
         {"Banke", "banke", "Banke - pregled", 2},
         {"Tečaji", "tecaji", "Tečaji - pregled", 16},
-        {"Vozači", "vozac", " - pregled", 3, "Podaci o vozilu"},
+        {"Vozači", "vozac", "Vozači - pregled", 3, "Podaci o vozilu"},
         {"Carinarnice", "carinarnice", "Carinarnice - pregled", 4},
-        {"Pariteti", "paritet", " - pregled", 7, nullptr, true},
+        {"Pariteti", "paritet", "Pariteti - pregled", 7, nullptr, true},
         {"Vrste prijevoza", "vrst_pro", "Vrste prijevoza - pregled", 4},
-        {"Države", "drzave", " - pregled", 9},
-        {"Jedinice mjere", "jedmje", " - pregled", 4},
+        {"Države", "drzave", "Države - pregled", 9},
+        {"Jedinice mjere", "jedmje", "Jedinice mjere - pregled", 4},
         {"Osnovice", "osnovice", "Osnovice - pregled", 3},
         {"Mjesta", "mjesta", "Mjesta - pregled", 3},
         {"Distance", "distance", "Distance - pregled", 2},
         {"Jezici", "language", "Jezici - pregled", 3},
-        {"Imenik partnera", "Rivora", " - pregled", 8},
+        {"Imenik partnera", "Rivora", "Imenik partnera - pregled", 8},
         {"Korisnici aplikacije", "operateri", "Korisnici aplikacije - pregled", 2},
         {"Profili", "profiles", "Profili - pregled", 2},
         {"Šifarnik poslovnica", "poslovnice", "Poslovnice - pregled", 2},
@@ -159,6 +159,7 @@ TEST_F(CodeListMenuTest, EveryListOpensFromTheMenuAndTheSideBarWithItsDemoRows)
             open = codeLists(window);
             ASSERT_EQ(open.size(), 1);
             EXPECT_EQ(open.front()->objectName().toStdString(), l.name);
+            EXPECT_EQ(captionOf(open.front(), "frmBrowse"), l.caption) << "opened by the side bar";
             closeCodeLists(window);
         }
         EXPECT_TRUE(window.close());
@@ -252,7 +253,7 @@ TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
     inProgram([&](MainWindow &window) {
         window.resize(1280, 800);
         ASSERT_TRUE(chooseMenuLine(window, QStringLiteral("Šifarnici"), QStringLiteral("Tečajne liste")));
-        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << "the list browse alone";
+        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral("Tečajne liste - pregled")}) << "the list browse alone";
         forms::xgrdstd *grid = nullptr;
         for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
             if (!sub->isHidden() && qobject_cast<forms::StandardFormWidget *>(sub->widget())) {
@@ -270,7 +271,7 @@ TEST_F(CodeListMenuTest, TheRateListsOpenFromTheMenuAndTheSideBarOnTheDemoLists)
         auto *nav = window.findChild<shell::NavigatorWindow *>();
         ASSERT_TRUE(nav);
         ASSERT_TRUE(clickSideBar(window, QStringLiteral("Tečajne liste")));
-        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")});
+        EXPECT_EQ(shownForms(window), QStringList{QStringLiteral("Tečajne liste - pregled")});
         closeAll(window);
         EXPECT_TRUE(window.close());
     });

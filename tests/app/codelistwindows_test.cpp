@@ -267,12 +267,13 @@ TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingThe
 {
     struct Case {
         const char *window, *table, *field, *bad;
+        const char *label; ///< the box's label, named in the message; null: a box without one
     };
     const Case cases[] = {
-        {"usluge", "usluge", "por_tar", "PDV7"},
-        {"usluge", "usluge", "id_porosl", "NEMA"},
-        {"por_tarifa", "por_tarifa", "sifra_por", "PDX"},
-        {"tecaji", "tecaji", "cid_val", "XYZ"},
+        {"usluge", "usluge", "por_tar", "PDV7", "Por. ozn."},
+        {"usluge", "usluge", "id_porosl", "NEMA", "Osl. por."},
+        {"por_tarifa", "por_tarifa", "sifra_por", "PDX", "Porez"},
+        {"tecaji", "tecaji", "cid_val", "XYZ", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.window) + "." + c.field);
@@ -285,6 +286,14 @@ TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingThe
         EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0));
         key(w->entryControl(field), Qt::Key_W, Qt::ControlModifier);
         EXPECT_EQ(count(QString::fromLatin1(c.table), field, QString::fromLatin1(c.bad)), "0") << "not saved";
+        // Said once, naming the box by its label, and the focus back in the box.
+        const QString said = QStringLiteral("Podaci nisu spremljeni: vrijednost \"%1\"").arg(QString::fromLatin1(c.bad));
+        ASSERT_EQ(messages.size(), 1) << str(messages.join(QLatin1Char('|')));
+        if (c.label)
+            EXPECT_EQ(str(messages[0]), str(said + QStringLiteral(" u polju \"%1\" ne postoji u popisu.").arg(QString::fromUtf8(c.label))));
+        else
+            EXPECT_TRUE(messages[0].startsWith(said)) << str(messages[0]);
+        EXPECT_EQ(QApplication::focusWidget(), w->entryControl(field)) << "the focus in the refused box";
         EXPECT_EQ(text(w, c.field), c.bad) << "the typing kept";
         EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0)) << "still red";
         EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated()) << "the change still pending";

@@ -62,7 +62,7 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
         const char *headers = ""; // the visible columns' headers, where the dictionary names them
     };
     const std::vector<Case> cases = {
-        {"Partneri", "Rivora", "Rivora", 8, "Šifra|Naziv|OIB|Adresa|Mjesto|Država"},
+        {"Partneri", "Partneri", "Partneri", 8, "Šifra|Naziv|OIB|Adresa|Mjesto|Država"},
         {"Korisnici", "Korisnici", "Korisnici", 2},
         {"Poslovnice", "Poslovnice", "Poslovnice", 2},
         {"Podaci o poduzeću", "Podaci o poduzeću", "Podaci o poduzeću", 1},

@@ -205,11 +205,11 @@ TEST_P(FirstUseTest, ARowWithoutACodeWithACodeTakenOrWithLettersInTheNumericCode
         const char *shown; ///< what the numeric code's box shows after the typing
     };
     const std::vector<Case> cases = {
-        {"nothing typed", "", "", "Podaci nisu spremljeni: polje SIFRA mora biti upisano.", ""},
+        {"nothing typed", "", "", "Podaci nisu spremljeni: polje \"Sifra\" mora biti upisano.", ""},
         {"the numeric code of the kuna again", "191", "XKN", "Podaci nisu spremljeni: zapis s istim ključem već postoji.", "191"},
         {"the letter code of the kuna again", "999", "HRK", "Podaci nisu spremljeni: zapis s istim ključem već postoji.", "999"},
-        {"letters in the numeric code", "ABC", "ABC", "Podaci nisu spremljeni: polje SIFRA mora biti upisano.", ""},
-        {"no letter code", "999", "", "Podaci nisu spremljeni: polje TEKST mora biti upisano.", "999"},
+        {"letters in the numeric code", "ABC", "ABC", "Podaci nisu spremljeni: polje \"Sifra\" mora biti upisano.", ""},
+        {"no letter code", "999", "", "Podaci nisu spremljeni: polje \"Tekst\" mora biti upisano.", "999"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -96,14 +96,14 @@ TEST_F(InvoiceMenuTest, TheDomesticInvoiceOpensFromTheMenuAndTheSideBarWithItsFo
             } else {
                 ASSERT_TRUE(clickSideBar(window, foreign));
             }
-            EXPECT_EQ(shownForms(window), QStringList{QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
+            EXPECT_EQ(shownForms(window), QStringList{foreign + QStringLiteral(" - pregled")}) << (fromMenu ? "menu" : "side bar");
             if (fromMenu) {
-                QMdiSubWindow *foreignList = shown(window, QStringLiteral(" - pregled"));
+                QMdiSubWindow *foreignList = shown(window, foreign + QStringLiteral(" - pregled"));
                 ASSERT_TRUE(foreignList);
                 auto &foreignForm = static_cast<forms::StandardFormWidget *>(foreignList->widget())->form();
                 foreignForm.exectask(QStringLiteral("NEW"));
                 QApplication::processEvents();
-                QMdiSubWindow *entry = shown(window, QStringLiteral("*  - unos/izmjena"));
+                QMdiSubWindow *entry = shown(window, QStringLiteral("* ") + foreign + QStringLiteral(" - unos/izmjena"));
                 ASSERT_TRUE(entry) << shownForms(window).join(QLatin1Char('|')).toStdString();
                 entry->move(0, 0);
                 entry->resize(900, 640);

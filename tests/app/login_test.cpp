@@ -157,7 +157,7 @@ TEST_F(LoginTest, TwoFailuresThenTheRightPasswordLogsIn)
     EXPECT_EQ(application.ccurrentuserprofileid.trimmed(), "P_ANA_1");
 }
 
-TEST_F(LoginTest, EnterMovesFromTheNameToThePasswordToOkAndPressesIt)
+TEST_F(LoginTest, EnterInTheNameGoesOnToThePasswordAndEnterThereLogsIn)
 {
     shell::app application;
     DialogLog dialogs;
@@ -178,16 +178,21 @@ TEST_F(LoginTest, EnterMovesFromTheNameToThePasswordToOkAndPressesIt)
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), window.passwordBox()) << "Enter in the name goes on to the password";
     EXPECT_TRUE(window.isVisible()) << "and logs nobody in";
-    typeText("tajna");
+    // A wrong password by Enter: the message, the box emptied, the keys still in it.
+    typeText("krivo");
     press(Qt::Key_Enter);
-    EXPECT_EQ(QApplication::focusWidget(), window.okButton()) << "Enter in the password goes on to OK";
     EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].message, "pogresna sifra, probajte ponovo");
+    EXPECT_TRUE(window.passwordBox()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), window.passwordBox());
     EXPECT_TRUE(application.ccurrentuserid.isEmpty());
+    typeText("tajna");
     press(Qt::Key_Return);
-    EXPECT_FALSE(window.isVisible()) << "Enter on OK presses it";
+    EXPECT_FALSE(window.isVisible()) << "Enter in the password logs in";
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(application.ccurrentuserid.trimmed(), "ANA");
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_EQ(dialogs.requests.size(), 1u);
 }
 
 TEST_F(LoginTest, TheThirdFailureSaysGoodbyeAndEndsTheDialog)

@@ -119,7 +119,7 @@ TEST_P(WaybillInvoiceWindowTest, EachWindowListsAndStampsItsKindWithItsOwnBoxesC
         for (const char *absent : {"sch_knj", "lade_m", "volumen", "ref_kupca", "kontejner"}) EXPECT_EQ(captionOf(absent), "<none>") << absent;
         EXPECT_EQ(captionOf("obr_kg"), w.foreign ? "Obr. tež.:" : "<none>");
         EXPECT_EQ(captionOf("lang_id"), w.foreign ? "Oznaka jezika:" : "<none>");
-        EXPECT_EQ(captionOf("pozicija_kupca"), w.foreign ? "Pozicija:" : "<none>");
+        EXPECT_EQ(captionOf("pozicija_kupca"), w.foreign ? "Pozicija kupca:" : "<none>");
 
         // A position that does not begin with the consignment is saved without a notice; F2
         // offers the window's own forms whatever the position.
@@ -136,6 +136,12 @@ TEST_P(WaybillInvoiceWindowTest, EachWindowListsAndStampsItsKindWithItsOwnBoxesC
         key(grid("frmBrowse"), Qt::Key_F2);
         messages.clear(); // the test's opener shows no print manager, which the window says
         ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(str(asked[0]), w.printForms);
+        // The entry form offers the same forms.
+        asked.clear();
+        key(box("frmData", "ozn_dok"), Qt::Key_F2);
+        messages.clear();
+        ASSERT_EQ(asked.size(), 1) << "F2 in the entry form";
         EXPECT_EQ(str(asked[0]), w.printForms);
         EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 2);
         closeWindow();

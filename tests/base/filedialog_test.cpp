@@ -1,10 +1,15 @@
 #include "base/filedialog.h"
+#include "base/qttexts.h"
 
 #include "modalanswer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,7 +33,7 @@ TEST(FileDialog, FilterRowsBecomeQtNameFilters)
 TEST(FileDialog, FilterListKeepsItsStandingRowAndSelectsTheLastAdded)
 {
     CommonGetFileDialog d;
-    EXPECT_EQ(d.afilterlist, QList<Filter>({{"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(d.afilterlist, QList<Filter>({{"Sve datoteke (*.*)", "*.*"}}));
     EXPECT_EQ(d.nfilterindex, 0);
     EXPECT_EQ(d.afilenames, QStringList{QString()});
     d.AddFilter("Tekst", "*.txt");
@@ -36,7 +41,7 @@ TEST(FileDialog, FilterListKeepsItsStandingRowAndSelectsTheLastAdded)
     EXPECT_EQ(d.nfilterindex, 3);
     EXPECT_EQ(d.afilterlist.at(2), (Filter{"XML", "*.xml"}));
     d.ClearFilters(false);
-    EXPECT_EQ(d.afilterlist, QList<Filter>({{"All files (*.*)", "*.*"}}));
+    EXPECT_EQ(d.afilterlist, QList<Filter>({{"Sve datoteke (*.*)", "*.*"}}));
     d.ClearFilters(true);
     EXPECT_TRUE(d.afilterlist.isEmpty());
 }
@@ -55,7 +60,7 @@ TEST(FileDialog, DialogIsSetUpFromTheProperties)
 
     QFileDialog open;
     d.setupDialog(open, false);
-    EXPECT_EQ(open.nameFilters(), QStringList({"All Files (*)", "Tekst (*.txt)", "XML (*.xml)"}));
+    EXPECT_EQ(open.nameFilters(), QStringList({"Sve datoteke (*)", "Tekst (*.txt)", "XML (*.xml)"}));
     EXPECT_EQ(open.selectedNameFilter(), "Tekst (*.txt)");
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
@@ -121,4 +126,77 @@ TEST(FileDialog, ConfirmedDialogReturnsOneAndCancelKeepsTheProperties)
     EXPECT_EQ(d.GetSaveFileName(), 0);
     EXPECT_EQ(d.cfilename, before);
     EXPECT_EQ(d.nfilecount, 1);
+}
+
+namespace {
+
+/// Every text a file dialog shows the user: labels, buttons, tool-button tips, the list's
+/// headings.
+QStringList shownTexts(QWidget *dialog)
+{
+    QStringList texts;
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty()) texts << l->text();
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible()) continue;
+        if (!b->text().isEmpty()) texts << b->text();
+        if (!b->toolTip().isEmpty()) texts << b->toolTip();
+    }
+    for (QHeaderView *h : dialog->findChildren<QHeaderView *>())
+        for (int c = 0; c < h->count(); ++c) texts << h->model()->headerData(c, h->orientation()).toString();
+    for (QString &t : texts) t.remove(QLatin1Char('&'));
+    return texts;
+}
+
+} // namespace
+
+// Qt's own file dialog speaks Croatian once the program's texts are installed, opens in the
+// user's documents and, after a choice, where the user chose.
+TEST(FileDialog, SpeaksCroatianAndOpensInTheDocumentsThenWhereTheUserLastChose)
+{
+    installCroatianQtTexts();
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    QStringList texts;
+    QString folder;
+    whenModalShown([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        texts = shownTexts(dialog);
+        folder = dialog->directory().absolutePath();
+        dialog->grab().save(QDir::temp().filePath(QStringLiteral("filedialog-hr.png")));
+        dialog->reject();
+    });
+    CommonGetFileDialog d;
+    d.ctitlebartext = QStringLiteral("Snimi datoteku s podacima");
+    EXPECT_EQ(d.GetSaveFileName(), 0);
+    EXPECT_EQ(QDir(folder).canonicalPath(), QDir(documents).canonicalPath());
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char *english : {"Look in", "File name", "Files of type", "Cancel", "Save", "Back", "Forward",
+                                "Parent Directory", "Create New Folder", "List View", "Detail View", "Size", "Date Modified"})
+        for (const QString &t : texts) EXPECT_FALSE(t.contains(QString::fromLatin1(english))) << t.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Odustani"))) << texts.join(QLatin1Char('|')).toStdString();
+
+    // A file chosen in another folder: the next dialog opens there.
+    QTemporaryDir other;
+    whenModalShown([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(other.filePath(QStringLiteral("paket.xml")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(d.GetSaveFileName(), 1);
+    whenModalShown([&](QWidget *w) {
+        folder = qobject_cast<QFileDialog *>(w)->directory().absolutePath();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    CommonGetFileDialog next;
+    EXPECT_EQ(next.GetOpenFileName(), 0);
+    EXPECT_EQ(QDir(folder).canonicalPath(), QDir(other.path()).canonicalPath());
+    qputenv("HOME", oldHome);
 }

@@ -154,7 +154,7 @@ TEST(FileProcs, OpenFileDialogOfFilterLines)
 {
     const CommonGetFileDialog d =
         mgetfileDialog(" Tekst datoteke~*.txt \r\nSve datoteke~*.*\r\nbez tilde", "Odaberi", true);
-    EXPECT_EQ(d.afilterlist, (QList<CommonGetFileDialog::Filter>{{"All Files (*.*)", "*.*"},
+    EXPECT_EQ(d.afilterlist, (QList<CommonGetFileDialog::Filter>{{"Sve datoteke (*.*)", "*.*"},
                                                                    {"Tekst datoteke", "*.txt"},
                                                                    {"Sve datoteke", "*.*"}}));
     EXPECT_EQ(d.nfilterindex, 2) << "the first given line";

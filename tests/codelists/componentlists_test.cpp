@@ -79,7 +79,7 @@ TEST_P(ComponentLists, EveryModuleOpensItsBrowserAndItsEditorWithItsCaption)
         bool editor;
     };
     const std::vector<Case> cases = {
-        {"rivora", "Rivora", true},
+        {"rivora", "Partneri", true},
         {"operateri", "Korisnici", true},
         {"poslovnice", "Poslovnice", true},
         {"company", "Podaci o poduzeću", true},
@@ -417,7 +417,7 @@ TEST_P(ComponentLists, F5InThePartnersForwarderListsThePartnersByNameAndEnterTak
     QPointer<component::browsercontroler> partners =
         dynamic_cast<component::browsercontroler *>(view->id_otpr->linkObject(component::kLookupView));
     ASSERT_TRUE(partners) << log().toStdString();
-    EXPECT_EQ(partners->windowTitle(), QStringLiteral("Rivora - pregled"));
+    EXPECT_EQ(partners->windowTitle(), QStringLiteral("Partneri - pregled"));
     EXPECT_EQ(column(*partners->grid1(), headers(*partners->grid1()).value(1)),
               QStringList({"Adria Cargo d.o.o.", "Spedition München GmbH", "Zagreb Trans d.o.o."}));
     cltest::focusOn(partners->grid1());

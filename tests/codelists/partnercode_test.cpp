@@ -91,7 +91,7 @@ TEST_P(PartnerCode, ABlankCodeBecomesTheFirstFreeCandidate)
         if (c.generated) expected << *c.generated;
         EXPECT_EQ(storedCodes(c.name), expected) << c.what << "\n" << log().toStdString();
         EXPECT_EQ(viewOf(*editor)->skr_naziv->text().trimmed(), c.generated.value_or(QString())) << c.what;
-        EXPECT_EQ(editor->windowTitle(), c.generated ? QStringLiteral("Rivora") : QStringLiteral("* Rivora")) << c.what;
+        EXPECT_EQ(editor->windowTitle(), c.generated ? QStringLiteral("Partneri") : QStringLiteral("* Partneri")) << c.what;
         // A refused one is discarded by Esc and the answer "no".
         if (!c.generated) {
             EXPECT_TRUE(messages.join("\n").contains(QStringLiteral("Šifra partnera %1 već postoji: promijenite naziv ili upišite šifru.").arg(b40)))
@@ -140,7 +140,7 @@ TEST_P(PartnerCode, AfterAThousandNumbersTheSaveIsRefused)
     EXPECT_EQ(storedCodes(name).size(), 1001) << "nothing stored";
     EXPECT_EQ(viewOf(*editor)->skr_naziv->text().trimmed(), QString()) << "the code is blank again";
     EXPECT_EQ(viewOf(*editor)->naziv->text(), name) << "the typing stays";
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Rivora"));
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Partneri"));
 
     // With one number freed, the same editor's next save takes it.
     run(QStringLiteral("DELETE FROM rivora WHERE skr_naziv = 'Kappa_777'"));
@@ -199,7 +199,7 @@ TEST_P(PartnerCode, ATypedCodeAnotherPartnerHoldsIsRefusedWithItsMessageAndTheTy
         codelists::rivoraeditorview *view = viewOf(*editor);
         EXPECT_EQ(view->skr_naziv->text().trimmed(), QStringLiteral("LOGI")) << "the typed code stays";
         EXPECT_EQ(view->naziv->text(), name);
-        EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Rivora"));
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("* Partneri"));
 
         // Mended, the same typing saves.
         cltest::focusOn(view->skr_naziv);

@@ -10,6 +10,7 @@
 #include "exchange/exchangewindows.h"
 #include "forms/stdcontrols.h"
 #include "shell/componentlaunch.h"
+#include "shell/messagebox2.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,6 +43,48 @@ public:
     QStringList boxes;
 
 private:
+    base::NoticeSink *previous_ = nullptr;
+};
+
+/// Shows the library's message boxes as the program shows them (the shell's modal message window)
+/// and answers each with Enter in it, pressed later than a progress window's show delay; a
+/// progress window still up behind the message is recorded. A message that is still open after the key
+/// is recorded as stuck and closed, so that the test goes on.
+class KeyedMessages : public base::NoticeSink {
+public:
+    KeyedMessages() { previous_ = base::setNoticeSink(this); }
+    ~KeyedMessages() override { base::setNoticeSink(previous_); }
+    void showMessage(const QString &, bool) override {}
+    void clearMessage() override {}
+    void messageBox(const QString &text) override { show(text, 0, QStringLiteral("Poruka")); }
+    void titledMessageBox(const QString &text, int type, const QString &title) override { show(text, type, title); }
+
+    QStringList boxes;
+    QStringList stuck;            ///< messages Enter did not close
+    QStringList progressBehind;   ///< messages shown with a progress window still up
+
+private:
+    void show(const QString &text, int type, const QString &title)
+    {
+        boxes << text;
+        QTimer::singleShot(700, [this, text] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog *>(top) && top->isVisible()) progressBehind << text;
+            // The user presses Enter in the message.
+            QWidget *top = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<shell::MessageBoxWindow *>(w) && w->isVisible()) top = w;
+            QWidget *target = top && top->focusWidget() ? top->focusWidget() : top;
+            if (target) QTest::keyClick(target, Qt::Key_Return);
+            QTimer::singleShot(300, [this, text, box = QPointer<QWidget>(top)] {
+                if (auto *open = qobject_cast<shell::MessageBoxWindow *>(box.data()); open && open->isVisible()) {
+                    stuck << text;
+                    open->reject();
+                }
+            });
+        });
+        shell::messagebox2(text, type, title);
+    }
     base::NoticeSink *previous_ = nullptr;
 };
 

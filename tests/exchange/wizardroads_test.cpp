@@ -144,6 +144,54 @@ TEST_P(WizardCancel, OdustaniWhileSavingAPacketKeepsTheOlderFileWhole)
     EXPECT_TRUE(bytesOfFile(path).contains("ZB-1"));
 }
 
+// The message after a long action (a packet saved, the accounting file saved, documents loaded)
+// comes after its progress window has gone: Enter pressed where the keyboard is closes it, and
+// the wizard is free again, with no modal window left over it.
+TEST_P(WizardCancel, MessagesAfterLongActionsCloseWithEnter)
+{
+    seedDocuments(conn);
+    KeyedMessages keyed;
+    auto *sender = senderWithDocuments();
+    ASSERT_NE(sender, nullptr);
+    const QString packet = dir.filePath(QStringLiteral("paket.xml"));
+    answerFileDialog(packet);
+    click(sender, QStringLiteral("Snimi na disk"));
+    ASSERT_EQ(keyed.boxes.size(), 1);
+    EXPECT_TRUE(keyed.boxes[0].startsWith(QStringLiteral("Zapisano dokumenata: 4"))) << keyed.boxes[0].toStdString();
+
+    sender->pages()->setCurrentIndex(2);
+    auto *format = sender->findChild<QComboBox *>(QStringLiteral("packetformat"));
+    ASSERT_NE(format, nullptr);
+    format->setFocus();
+    QTest::keyClick(format, Qt::Key_Down);
+    sender->pages()->setCurrentIndex(3);
+    answerFileDialog(dir.filePath(QStringLiteral("knjigovodstvo.txt")));
+    click(sender, QStringLiteral("Snimi na disk"));
+    ASSERT_EQ(keyed.boxes.size(), 2);
+    EXPECT_TRUE(keyed.boxes[1].startsWith(QStringLiteral("Snimljena je datoteka"))) << keyed.boxes[1].toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(sender->findChildren<QProgressDialog *>().isEmpty());
+    shell::releaseHeldForm(QStringLiteral("sender"));
+
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM pojpos_z")));
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zbpos_z")));
+    auto *receiver = openWizard<ReceiverWindow>("receiver");
+    ASSERT_NE(receiver, nullptr);
+    answerFileDialog(packet);
+    click(receiver, QStringLiteral("Učitaj datoteku"));
+    receiver->pages()->setCurrentIndex(1);
+    click(receiver, QStringLiteral("Izdvoji dokumente"));
+    receiver->pages()->setCurrentIndex(2);
+    const int before = int(keyed.boxes.size());
+    click(receiver, QStringLiteral("Učitaj odabrane dokumente"));
+    ASSERT_EQ(keyed.boxes.size(), before + 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(receiver->findChildren<QProgressDialog *>().isEmpty());
+
+    EXPECT_TRUE(keyed.stuck.isEmpty()) << keyed.stuck.join(u'|').toStdString();
+    EXPECT_TRUE(keyed.progressBehind.isEmpty()) << keyed.progressBehind.join(u'|').toStdString();
+}
+
 // The import takes each document in its own transaction; "Odustani" clicked after the first
 // leaves that one whole (header and its three consignments) and nothing of the others.
 TEST_P(WizardCancel, OdustaniWhileImportingLeavesNoHalfDocument)

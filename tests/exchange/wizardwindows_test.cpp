@@ -187,7 +187,7 @@ TEST_P(WizardWindows, EarlierWindowPacksEveryListedDocumentAndSavesThePackedRows
     EXPECT_EQ(w->pages()->currentIndex(), 0) << "the earlier window stays on its first page";
     auto *docs = w->findChild<QTableWidget *>(QStringLiteral("grddocs"));
     ASSERT_EQ(docs->rowCount(), 4);
-    EXPECT_EQ(docs->horizontalHeaderItem(3)->text(), QStringLiteral("ozn_dok"));
+    EXPECT_EQ(docs->horizontalHeaderItem(3)->text(), QStringLiteral("Oznaka dokumenta"));
     toggleTick(docs, 0);
     w->pages()->setCurrentIndex(1);
     int shownRows = -1;

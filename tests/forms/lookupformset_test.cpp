@@ -15,6 +15,7 @@
 #include "forms/lookupformset.h"
 #include "forms/lookupformsetwindow.h"
 #include "forms/standardformwidget.h"
+#include "shell/dialoganswerer.h"
 #include "shell/tableaccess.h"
 
 #include <QApplication>
@@ -497,7 +498,18 @@ TEST_P(LookupFormsetTest, ARefusedCurrencyStopsTheDocumentsSaveAndAnAcceptedOneW
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(box->textColour(), kRed);
+    // The refusal is said once, with the value, and the box gets the focus back.
+    QStringList said;
+    const shell::DialogAnswerer previous = shell::setDialogAnswerer([&](const shell::DialogRequest &r) {
+        said << r.message;
+        return 1;
+    });
     EXPECT_FALSE(doc.saveform(QStringLiteral("frm_doc"))) << "a refused value refuses the save";
+    shell::setDialogAnswerer(previous);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Podaci nisu spremljeni: vrijednost \"XX\""))) << str(said[0]);
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("ne postoji u popisu."))) << str(said[0]);
+    EXPECT_EQ(QApplication::focusWidget(), box);
     auto rows = conn.query(QStringLiteral("SELECT cid_val, nid_val FROM frm_doc"));
     ASSERT_TRUE(rows && rows->rows.size() == 1);
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "");

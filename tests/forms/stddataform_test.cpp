@@ -99,6 +99,33 @@ TEST(StdDataForm, SeesEachKeyOnceBeforeItsControls)
     EXPECT_EQ(form.seen.size(), 2) << "keys of other windows are not the form's";
 }
 
+TEST(StdDataForm, EscInAnyOfItsBoxesClosesTheFormWithItsSubWindow)
+{
+    QMdiArea area;
+    auto *form = new forms::StdDataForm;
+    auto *text = new KeyLog(form);
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    sub->show();
+    QApplication::setActiveWindow(&area);
+    text->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    const auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(text, &event);
+    };
+    press(Qt::Key_A, Qt::NoModifier);
+    press(Qt::Key_Escape, Qt::ShiftModifier);
+    ASSERT_FALSE(sub.isNull());
+    EXPECT_TRUE(sub->isVisible()) << "Shift+Esc is no Esc";
+    EXPECT_EQ(text->got, QList<int>({Qt::Key_A, Qt::Key_Escape}));
+    press(Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+}
+
 TEST(FormSetRoots, MembersByNameOwnedByTheFormset)
 {
     QPointer<QWidget> form1;

@@ -52,19 +52,21 @@ protected:
         QString sifra, tekst, porTar, txPorosl;
         double osl = 0;
         qint64 net = 0, tax = 0, total = 0;
+        qint64 quantity = 0, price = 0; ///< in ten-thousandths and in cents
     };
     std::vector<Line> storedLines(const QString &key)
     {
         std::vector<Line> out;
-        const auto rows = conn.query(QStringLiteral("SELECT sifra, tekst, por_tar, tx_porosl, osl_stopa, iznbp, iznpor, iznos "
-                                                    "FROM faktura_s WHERE id_parent = ? ORDER BY uq_id"),
+        const auto rows = conn.query(QStringLiteral("SELECT sifra, tekst, por_tar, tx_porosl, osl_stopa, iznbp, iznpor, iznos, "
+                                                    "kolicina, cijena FROM faktura_s WHERE id_parent = ? ORDER BY uq_id"),
                                      {engine::Value::text(key)});
         EXPECT_TRUE(rows.has_value()) << conn.lastError().toStdString();
         if (!rows) return out;
         for (const auto &r : rows->rows)
             out.push_back({engine::rtrim(r[0].toText()), engine::rtrim(r[1].toText()), engine::rtrim(r[2].toText()),
                            r[3].toText(), r[4].toNumber(), qint64(std::llround(r[5].toNumber() * 100)),
-                           qint64(std::llround(r[6].toNumber() * 100)), qint64(std::llround(r[7].toNumber() * 100))});
+                           qint64(std::llround(r[6].toNumber() * 100)), qint64(std::llround(r[7].toNumber() * 100)),
+                           qint64(std::llround(r[8].toNumber() * 10000)), qint64(std::llround(r[9].toNumber() * 100))});
         return out;
     }
 
@@ -112,6 +114,9 @@ TEST_P(TransferTest, TheCustomersCostLinesBecomeLinesOnce)
         EXPECT_EQ(stored[0].net, k.net) << k.what;
         EXPECT_EQ(stored[0].tax, k.tax) << k.what;
         EXPECT_EQ(stored[0].total, k.net + k.tax) << k.what;
+        // One piece at the net amount: quantity × price is the amount the line shows.
+        EXPECT_EQ(stored[0].quantity, 10000) << k.what;
+        EXPECT_EQ(stored[0].price, k.net) << k.what;
         expectTotalsAreSums(key, k.what);
         EXPECT_EQ(storedTotalsCents(key)[2], k.net + k.tax) << k.what << ": the header alias is saved with the totals";
 
