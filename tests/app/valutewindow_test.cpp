@@ -25,6 +25,7 @@
 #include "shell/sectordata.h"
 #include "shell/db.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -594,10 +595,16 @@ TEST_F(ValuteWindowTest, AnEditThatCannotBeWrittenIsNotShownAsSaved)
     focus(imeval);
     imeval->end(false);
     type(imeval, QStringLiteral(" X"));
+    // The refusal is told in a message box, which the user closes.
+    QString told;
+    whenModalShown([&told](QWidget *modal) {
+        for (QLabel *label : modal->findChildren<QLabel *>()) told += label->text();
+        modal->close();
+    });
     press(imeval, Qt::Key_W, QString(), Qt::ControlModifier);
     engine::setRuntimeErrorHandler(previousHandler);
 
-    EXPECT_FALSE(errors.isEmpty()) << "the failed write is reported";
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Podaci nisu spremljeni"))) << "the failed write is reported: " << str(told);
     EXPECT_TRUE(stored(QStringLiteral("SELECT uq_id FROM valuta WHERE imeval LIKE '%X'")).empty());
     forms::StandardFormWidget *entry = window->memberWindow(QStringLiteral("frmData"));
     EXPECT_TRUE(entry->form().lupdated()) << "the entry form still holds the unsaved change";

@@ -39,6 +39,9 @@ protected:
             ASSERT_TRUE(schema.addChangeText(schema.latestVersion() + 1, missing, &error)) << error.toStdString();
         }
         ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+        // As a database made before codes had to be unique may hold them (its index waits until
+        // they are mended): the providers take the first of two services of one code.
+        ASSERT_TRUE(conn.exec(QStringLiteral("DROP INDEX ux_usluge_sifra"))) << conn.lastError().toStdString();
         base::AppSettings &settings = base::appset();
         settings.nconectiontype = isSqlite() ? 1 : 2;
         settings.connection = &conn;
