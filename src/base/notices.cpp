@@ -1,11 +1,15 @@
 #include "notices.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace base {
 
 namespace {
 NoticeSink *g_sink = nullptr;
+/// Counts the messages shown, so that a brief notice's timer clears only its own message.
+int g_shown = 0;
 }
 
 NoticeSink *setNoticeSink(NoticeSink *sink)
@@ -17,12 +21,23 @@ NoticeSink *setNoticeSink(NoticeSink *sink)
 
 void showMessage(const QString &text, bool wait)
 {
+    ++g_shown;
     if (g_sink)
         g_sink->showMessage(text, wait);
 }
 
+void showForASecond(const QString &text)
+{
+    showMessage(text);
+    const int mine = g_shown;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [mine] {
+        if (mine == g_shown) clearMessage();
+    });
+}
+
 void showMessageFor(const QString &text, int milliseconds)
 {
+    ++g_shown;
     if (g_sink)
         g_sink->showTimedMessage(text, milliseconds);
 }

@@ -53,6 +53,9 @@ private:
 
 /// Shows a text in the message window, without waiting (for a second) unless `wait` is true.
 void showMessage(const QString &text, bool wait = false);
+/// Shows a text in the message window for a second; a later message, from whichever window, is
+/// not cleared by its timer.
+void showForASecond(const QString &text);
 /// Shows a text in the message window without waiting, for `milliseconds`.
 void showMessageFor(const QString &text, int milliseconds);
 /// Clears the message window.

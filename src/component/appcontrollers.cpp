@@ -24,16 +24,6 @@ namespace {
 constexpr int kEdge = 2;          ///< the window is this much wider and taller than what it holds
 constexpr int kSearchWidth = 180; ///< the search box in the top band
 
-/// A notice shown for one second; a later notice is not cleared by an earlier one's timer.
-void showforasecond(const QString &text)
-{
-    static int shown = 0;
-    const int mine = ++shown;
-    base::showMessage(text);
-    QTimer::singleShot(1000, qApp, [mine] {
-        if (mine == shown) base::clearMessage();
-    });
-}
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -331,7 +321,7 @@ bool editorcontroler::KeyPress(QKeyEvent *event)
     // An editor neither deletes nor opens another row.
     if (mods == Qt::ControlModifier && (key == Qt::Key_B || key == Qt::Key_I)) return true;
     if ((mods == Qt::NoModifier && key == Qt::Key_F2) || (mods == Qt::ControlModifier && key == Qt::Key_P)) {
-        showforasecond(QStringLiteral("Ispis nije implementiran"));
+        base::showForASecond(QStringLiteral("Ispis nije implementiran"));
         return true;
     }
     return appcontrollerwindow::KeyPress(event);

@@ -33,16 +33,6 @@ namespace {
 
 const QString kChangedMark = QStringLiteral("* ");
 
-/// A notice shown for one second; a later notice is not cleared by it.
-void showBriefly(const QString &text)
-{
-    static int shown = 0;
-    const int mine = ++shown;
-    base::showMessage(text);
-    QTimer::singleShot(1000, qApp, [mine] {
-        if (mine == shown) base::clearMessage();
-    });
-}
 
 /// The object's invokable operation of that name without arguments (the most derived class's
 /// when several declare one); -1 when it has none.
@@ -379,7 +369,7 @@ bool xfrmstd2::printform(const QString &alias, ParamRef taskparams)
 bool xfrmstd2::dataprint(const QString &, ParamRef)
 {
     // A component without the print chooser prints nothing in place, as its F2 says.
-    showBriefly(QStringLiteral("Ispis nije implementiran"));
+    base::showForASecond(QStringLiteral("Ispis nije implementiran"));
     return false;
 }
 
@@ -514,7 +504,7 @@ bool xfrmstd2::KeyPress(QKeyEvent *event)
         case Qt::Key_B: exectask(QStringLiteral("DELETE")); break;
         case Qt::Key_S: exectask(QStringLiteral("SAVE")); break;
         case Qt::Key_R: exectask(QStringLiteral("REVERT")); break;
-        case Qt::Key_P: showBriefly(QStringLiteral("Ispis nije implementiran")); break;
+        case Qt::Key_P: base::showForASecond(QStringLiteral("Ispis nije implementiran")); break;
         default: break;
         }
         return false;
@@ -526,7 +516,7 @@ bool xfrmstd2::KeyPress(QKeyEvent *event)
         return false;
     }
     if (mods == Qt::AltModifier && key == Qt::Key_W) {
-        showBriefly(QStringLiteral("Snimanje predloška nije implementirano"));
+        base::showForASecond(QStringLiteral("Snimanje predloška nije implementirano"));
         return false;
     }
     if (mods != Qt::NoModifier) return false;
@@ -535,10 +525,10 @@ bool xfrmstd2::KeyPress(QKeyEvent *event)
     case Qt::Key_Enter:
         if (collabmode.trimmed().toUpper() == QLatin1String("L")) exectask(QStringLiteral("SELECTIONDONE"));
         break;
-    case Qt::Key_F2: showBriefly(QStringLiteral("Ispis nije implementiran")); break;
-    case Qt::Key_F3: showBriefly(QStringLiteral("Info nije implementiran")); break;
-    case Qt::Key_F4: showBriefly(QStringLiteral("Učitavanje predloška nije implementirano")); break;
-    case Qt::Key_F7: showBriefly(QStringLiteral("Traženje nije implementirano")); break;
+    case Qt::Key_F2: base::showForASecond(QStringLiteral("Ispis nije implementiran")); break;
+    case Qt::Key_F3: base::showForASecond(QStringLiteral("Info nije implementiran")); break;
+    case Qt::Key_F4: base::showForASecond(QStringLiteral("Učitavanje predloška nije implementirano")); break;
+    case Qt::Key_F7: base::showForASecond(QStringLiteral("Traženje nije implementirano")); break;
     case Qt::Key_F8: exectask(QStringLiteral("FINDNEXT"), ParamObject::create()); break;
     default: break;
     }
