@@ -45,7 +45,7 @@ public:
 
     /// The kuna rate of a foreign-currency invoice's prints: the national bank's rate of the
     /// invoice date for a kind whose print carries it ("SDEVFAKT" and its variants), else the
-    /// rate stored with the invoice by its bank (the waybill kinds); the specification of either
+    /// rate stored with the invoice by its bank (the waybill kinds); the line print "SPECDEVFAKT" of either
     /// takes the same. Only a real rate counts: no list, no rate row or no stored rate gives 0
     /// and the reason.
     static KunaRate kunaRate(const std::optional<DocumentKind> &kind, const QString &nid, const QString &cid,

@@ -199,7 +199,7 @@ TEST_P(PrintDataTest, EveryPrintOfAForeignInvoiceTakesOneRealKunaRate)
         ASSERT_TRUE(invoicing::saveHeaders(conn, QStringLiteral("faktura_z")).ok);
         const auto kind = invoicing::documentKind(QString::fromLatin1(k.itemId));
         ASSERT_TRUE(kind.has_value());
-        // The invoice's own print and the specification state the same rate.
+        // The invoice's own print and its line print "SPECDEVFAKT" state the same rate.
         for (const QString &form : kind->printForms) {
             ASSERT_TRUE(InvoicePrintData::openprintdata(conn, session, QString::fromLatin1(k.itemId), key, form)) << form.toStdString();
             EXPECT_EQ(column("zaglavlje", "kn_tecaj"), QStringList{QString::fromLatin1(k.rate)}) << form.toStdString();
