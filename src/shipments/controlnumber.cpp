@@ -1,5 +1,7 @@
 #include "controlnumber.h"
 
+#include "engine/value.h"
+
 #include <cmath>
 
 namespace shipments {
@@ -54,7 +56,7 @@ QString normalisedControlNumber(const QString &number)
 {
     QString out = padded(number, kControlNumberWidth);
     if (QString(out).remove(QLatin1Char('/')).trimmed().isEmpty()) return QString(kControlNumberWidth, QLatin1Char(' '));
-    const double value = std::round(std::fabs(leadingValue(out.mid(10, 6))));
+    const double value = engine::roundHalfAway(std::fabs(leadingValue(out.mid(10, 6))), 0);
     const QString running = value == 0 || value > 999999 ? QString(6, QLatin1Char(' '))
                                                          : QString::number(qint64(value)).rightJustified(6, QLatin1Char(' '));
     out.replace(10, 6, running);
