@@ -143,6 +143,8 @@ sgrid::sgrid(QWidget *parent) : base::ubxgrid(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setFixedHeight(0);
+    // Widths are the init string's pixels, however narrow.
+    horizontalHeader()->setMinimumSectionSize(1);
     setTabKeyNavigation(true);
     hide();
 }

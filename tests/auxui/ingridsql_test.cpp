@@ -115,8 +115,9 @@ TEST_P(IngridSqlTest, AComputedColumnIsSearchedByHavingOrItsSelectListExpression
 {
     open(QStringLiteral("SELECT uq_id, sifra, naziv, sifra || naziv AS spoj FROM valuta"),
          QStringLiteral("lista.sifra#Šifra#60;lista.spoj#Spoj#160"));
+    ASSERT_NE(grid->searchBox(1), nullptr) << int(grid->builtColumns()[1].type);
     search(1, QStringLiteral("eure"));
-    EXPECT_EQ(shown(0), QStringList{"EUR"});
+    EXPECT_EQ(shown(0), QStringList{"EUR"}) << adapter->chaving().toStdString() << " / " << adapter->selectCmd().toStdString();
     if (isSqlite()) {
         EXPECT_EQ(adapter->chaving(), QStringLiteral("SPOJ LIKE ?oreferenca.") + auxui::ingrid::kPatternName);
         EXPECT_EQ(adapter->corderby(), QStringLiteral("SPOJ"));

@@ -87,7 +87,7 @@ TEST_F(SgridTest, EveryFieldKindGetsItsControlWidthAndCell)
     }
     // The base grid knows the columns by name and source, for its menu, find and sort.
     EXPECT_EQ(grid.columns[1].name, QStringLiteral("column2"));
-    EXPECT_EQ(grid.columns[1].controlsource, QStringLiteral("  art.naziv"));
+    EXPECT_EQ(grid.columns[1].controlsource, QStringLiteral("   art.naziv")); // the line break is a blank
     // Another alias shows that alias's current row.
     ASSERT_TRUE(grupa->replace(0, engine::Value::text(QStringLiteral("Usluga"))));
     EXPECT_EQ(cell(grid, 2, 9), QStringLiteral("Usluga"));
@@ -101,7 +101,7 @@ TEST_F(SgridTest, PiecesCountOnlyTheirFilledParts)
         QList<int> widths;
     } const cases[] = {
         // First with source, caption and width; the second with a five-letter caption only.
-        {"art.sifra#Šifra#120;art.kom#Broj", {"Šifra", "Broj"}, {120, 35}},
+        {"art.sifra#Šifra#120;art.kom#Komad", {"Šifra", "Komad"}, {120, 35}},
         // Only a source: the source is the header, the width the field's size.
         {"art.naziv", {"art.naziv"}, {140}},
         // An empty caption moves the width forward into the caption.
