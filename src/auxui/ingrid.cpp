@@ -101,8 +101,9 @@ ingrid::~ingrid()
 {
     // A HAVING condition of this box stays in the adapter after a search; it must not outlive
     // the values it binds.
-    if (adapterAlias_.isEmpty()) return;
-    base::datacursor *adapter = base::datacursor::owning(engine::DataSession::current(), adapterAlias_);
+    engine::DataSession *session = adapterSession_.get();
+    if (adapterAlias_.isEmpty() || !session) return;
+    base::datacursor *adapter = base::datacursor::owning(*session, adapterAlias_);
     if (!adapter || adapter->parameterObject() != &pattern_) return;
     adapter->setParameterObject(callerParameters_);
     if (adapter->chaving().contains(patternReference())) adapter->setChaving(QString());
@@ -204,6 +205,7 @@ bool ingrid::keysqlseek()
     pattern_.set(kPatternName, engine::Value::text(csearchstring.trimmed() + QLatin1Char('%')));
     adapter->setParameterObject(&pattern_);
     adapterAlias_ = alias;
+    adapterSession_ = &session;
     adapter->setCwhere(where);
     adapter->setChaving(having);
     adapter->setCorderby(order);

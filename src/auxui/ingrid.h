@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/datasession.h"
+#include "engine/lifetime.h"
 #include "engine/propertybag.h"
 
 #include <QString>
@@ -65,6 +67,7 @@ private:
     engine::PropertyBag pattern_;
     const engine::PropertyBag *callerParameters_ = nullptr;
     QString adapterAlias_;
+    engine::Watch<engine::DataSession> adapterSession_;
 };
 
 } // namespace auxui

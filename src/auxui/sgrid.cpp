@@ -158,7 +158,13 @@ void sgrid::setLastKey(QWidget *form, int key)
     if (form) form->setProperty("lastkey", key);
 }
 
-engine::Cursor *sgrid::recordCursor() const { return engine::DataSession::current().cursor(recordSource()); }
+engine::Cursor *sgrid::recordCursor() const
+{
+    // The cursor the grid shows; while the grid has let go of it (around a query), the one of
+    // its record source in the current session.
+    if (engine::Cursor *shown = cursorModel()->cursor()) return shown;
+    return engine::DataSession::current().cursor(recordSource());
+}
 
 int sgrid::pieceWidth(const InitPiece &piece, const QString &caption, int fieldSize)
 {
