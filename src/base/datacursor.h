@@ -119,6 +119,7 @@ public:
     /// The object whose properties `?oreferenca.name` references in the SELECT name; each
     /// reference is bound as a parameter with the property's value. Not owned.
     void setParameterObject(const engine::PropertyBag *oreferenca) { oreferenca_ = oreferenca; }
+    const engine::PropertyBag *parameterObject() const { return oreferenca_; }
 
     // --- operations -------------------------------------------------------------------------
     /// Rebuilds the SELECT command from the clause properties (adapted to the dialect and

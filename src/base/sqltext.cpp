@@ -438,6 +438,22 @@ QString buildSelectText(const SqlClauses &c)
 
 QString requerycaText(const SqlClauses &clauses, engine::Dialect dialect)
 {
+    if (dialect == engine::Dialect::SQLite && !clauses.chaving.trimmed().isEmpty() && clauses.cgroupby.trimmed().isEmpty()) {
+        // SQLite takes HAVING only in a grouped query; without GROUP BY the condition is on the
+        // result's rows, so it goes to the WHERE of a query over that result, where the
+        // select list's names stand as columns.
+        SqlClauses inner = clauses;
+        inner.chaving.clear();
+        inner.corderby.clear();
+        inner.climit = 0;
+        SqlClauses outer;
+        outer.cselect = QStringLiteral("*");
+        outer.cfrom = QStringLiteral("( ") + buildSelectText(inner) + QStringLiteral(" ) AS q7result");
+        outer.cwhere = clauses.chaving;
+        outer.corderby = clauses.corderby;
+        outer.climit = clauses.climit;
+        return removesuitedatabase(RemoveChr13(buildSelectText(outer), dialect));
+    }
     return removesuitedatabase(RemoveChr13(buildSelectText(clauses), dialect));
 }
 

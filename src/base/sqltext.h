@@ -49,7 +49,8 @@ SqlClauses sqlparser(const QString &text, QString *warning = nullptr);
 QString buildSelectText(const SqlClauses &clauses);
 
 /// The SELECT text of the clauses as the adapter runs it: built, adapted to the dialect and
-/// stripped of suite prefixes.
+/// stripped of suite prefixes. On SQLite a HAVING without GROUP BY becomes the WHERE of a query
+/// over the select's result (SQLite refuses HAVING on rows that are not grouped).
 QString requerycaText(const SqlClauses &clauses, engine::Dialect dialect);
 
 /// The SQL log switch `nsqllog`: 1 on, anything else off. While it is on, every SELECT,

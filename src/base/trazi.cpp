@@ -11,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUuid>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace base {
 
@@ -81,31 +84,92 @@ bool afind::search()
 
 namespace {
 
-/// Shows the sort direction on the column's header picture ("up.bmp" unless it showed that
-/// already, then "down.bmp") and clears the other columns' pictures.
-void alternatePicture(ubxgrid *grid, int column)
+/// Shows the sort direction on the column's header picture and clears the other columns'.
+void showPicture(ubxgrid *grid, int column, bool up)
 {
-    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
     for (ubxgridcolumn &c : grid->columns) c.picture.clear();
     grid->columns[column].picture = up ? QStringLiteral("up.bmp") : QStringLiteral("down.bmp");
 }
 
 } // namespace
 
-const QString poredak::tagName = QStringLiteral("TMPIDX_SORT");
+bool poredak::nextUp(ubxgrid *grid, int column) const
+{
+    // Each column keeps its own last direction, also while other columns were sorted.
+    for (const Direction &d : directions_)
+        if (d.grid == grid && d.column == column) return !d.up;
+    return true;
+}
+
+void poredak::remember(ubxgrid *grid, int column, bool up)
+{
+    for (Direction &d : directions_)
+        if (d.grid == grid && d.column == column) {
+            d.up = up;
+            return;
+        }
+    directions_.push_back({grid, column, up});
+}
+
+namespace {
+
+/// The tag name of a sort: "TMPIDX_", the names on the path from the form down to the grid run
+/// together, and a unique ten-character suffix.
+QString temporaryTag(const ubxgrid *grid)
+{
+    QStringList names;
+    for (const QObject *o = grid; o; o = o->parent()) {
+        names.prepend(o->objectName());
+        if (o->isWidgetType() && static_cast<const QWidget *>(o)->isWindow()) break;
+    }
+    return QStringLiteral("TMPIDX_") + names.join(QString()) + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+}
+
+} // namespace
 
 poredak::poredak(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("poredak")); }
+
+poredak::~poredak()
+{
+    if (isdelidx) delidx();
+}
+
+QString poredak::tagOf(const engine::Cursor *cursor) const
+{
+    for (const Made &m : made_)
+        if (m.cursor.is(cursor)) return m.tag;
+    return {};
+}
+
+void poredak::delidx()
+{
+    for (const Made &m : made_) {
+        engine::Cursor *c = m.cursor.get();
+        if (!c) continue;
+        if (c->order().compare(m.tag, Qt::CaseInsensitive) == 0) c->setOrder(QString());
+        c->removeTag(m.tag);
+    }
+    made_.clear();
+}
 
 bool poredak::poredakidx(ubxgrid *grid, int column)
 {
     if (!grid || column < 0 || column >= grid->columns.size()) return false;
     engine::Cursor *c = engine::DataSession::current().cursor(grid->recordSource());
     if (!c) return false;
-    // One temporary tag per cursor, replaced by every sort, so no index piles up and none
-    // outlives its cursor.
-    const bool up = grid->columns[column].picture != QLatin1String("up.bmp");
-    if (!c->addTag(tagName, grid->columns[column].controlsource, !up)) return false;
-    alternatePicture(grid, column);
+    const bool up = nextUp(grid, column);
+    const QString tag = temporaryTag(grid);
+    if (!c->addTag(tag, grid->columns[column].controlsource, !up)) return false;
+    // The new tag replaces this work area's earlier one, so only the latest is in use.
+    auto it = std::find_if(made_.begin(), made_.end(), [c](const Made &m) { return m.cursor.is(c); });
+    if (it != made_.end()) {
+        c->removeTag(it->tag);
+        it->tag = tag;
+    } else {
+        made_.push_back({c, tag});
+    }
+    remember(grid, column, up);
+    showPicture(grid, column, up);
     c->goTop();
     grid->rebind();
     return true;
@@ -120,11 +184,14 @@ void poredak::poredaksql(ubxgrid *grid, int column)
     if (!adapter) return;
     QString field = grid->columns[column].controlsource;
     if (const int dot = field.lastIndexOf(QLatin1Char('.')); dot >= 0) field = field.mid(dot + 1);
-    adapter->setCorderby(field);
+    // The same alternation as the pictures: ascending first and after a descending sort.
+    const bool up = nextUp(grid, column);
+    adapter->setCorderby(up ? field : field + QStringLiteral(" DESC"));
     grid->save_grid_status();
     adapter->requeryca();
     grid->restore_grid_status();
-    alternatePicture(grid, column);
+    remember(grid, column, up);
+    showPicture(grid, column, up);
     if (engine::Cursor *c = session.cursor(alias)) c->goTop();
     grid->rebind();
 }

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/lifetime.h"
+
 #include <QDialog>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QCheckBox;
 class QLineEdit;
+
+namespace engine {
+class Cursor;
+}
 
 namespace base {
 
@@ -31,18 +39,24 @@ public:
 };
 
 /// The sort helper a grid's form keeps as its member "poredak".
+///
+/// An index sort orders the work area through one temporary index tag per work area, named
+/// "TMPIDX_", the path of the grid in its form and a unique suffix; each sort replaces that
+/// work area's earlier tag, and delidx drops the tags this object made (nothing is written to
+/// the working folder, so no other program's files are touched).
 class poredak : public QObject {
     Q_OBJECT
 public:
     explicit poredak(QObject *parent = nullptr);
+    ~poredak() override;
 
-    /// The name of the temporary index tag by which poredak orders a grid's cursor.
-    static const QString tagName;
+    /// Drop the temporary tags when the object is destroyed.
+    bool isdelidx = true;
 
     /// The index sort (named apart from the class): orders the grid's cursor by the column's
     /// control source through the temporary index tag, ascending on the first call for the
     /// column and after a descending one (header picture "up.bmp"), descending otherwise
-    /// ("down.bmp"; the other columns' pictures are cleared); then goes to the first row and
+    /// ("down.bmp"; the other columns' pictures are cleared, their directions kept); then goes to the first row and
     /// refreshes the grid. False, with nothing changed, when there is no such column or cursor
     /// or the control source is no key of the cursor.
     bool poredakidx(ubxgrid *grid, int column);
@@ -51,6 +65,30 @@ public:
     /// runs it again between the grid's save_grid_status and restore_grid_status; the column's
     /// header picture alternates between "up.bmp" and "down.bmp" (the others are cleared).
     void poredaksql(ubxgrid *grid, int column);
+
+    /// Drops the temporary tags this object made on cursors still open; a cursor whose order is
+    /// the tag goes back to its natural order.
+    void delidx();
+
+    /// The temporary tag this object made on a cursor; empty when none.
+    QString tagOf(const engine::Cursor *cursor) const;
+
+private:
+    /// Whether the next sort of a grid's column goes up: the first one does, then they alternate.
+    bool nextUp(ubxgrid *grid, int column) const;
+    void remember(ubxgrid *grid, int column, bool up);
+
+    struct Direction {
+        QPointer<ubxgrid> grid;
+        int column;
+        bool up;
+    };
+    QList<Direction> directions_;
+    struct Made {
+        engine::Watch<engine::Cursor> cursor;
+        QString tag;
+    };
+    QList<Made> made_;
 };
 
 } // namespace base

@@ -151,7 +151,7 @@ void ubxgrid::find(int column)
         source = model_->cursor()->fields()[std::size_t(model_->fieldAt(column))].name;
     dialog.findfildname->setText(source.toUpper());
     dialog.findvalue->setText(currentIndex().isValid() && currentIndex().column() == column
-                                  ? model_->data(currentIndex()).toString()
+                                  ? model()->data(currentIndex()).toString()
                                   : QString());
     dialog.focusobj = viewport();
     dialog.exec();

@@ -234,6 +234,27 @@ TEST(RequeryText, BuildsTheSelectFromItsClauses)
     EXPECT_EQ(base::requerycaText(c, Dialect::SqlServer), QStringLiteral("SELECT DISTINCT TOP 5 a  FROM t  ORDER BY a "));
 }
 
+TEST(SqlText, AHavingOverUngroupedRowsRunsOnSqliteAsAConditionOnTheResult)
+{
+    base::SqlClauses c;
+    c.cselect = QStringLiteral("a, b || c AS bc ");
+    c.cfrom = QStringLiteral("t ");
+    c.cwhere = QStringLiteral("a > 1 ");
+    c.chaving = QStringLiteral("BC LIKE ? ");
+    c.corderby = QStringLiteral("BC ");
+    c.climit = 3;
+    EXPECT_EQ(base::requerycaText(c, Dialect::SQLite).toStdString(),
+              QStringLiteral("SELECT * FROM ( SELECT a, b || c AS bc  FROM t  WHERE a > 1  ) AS q7result WHERE BC LIKE ?  "
+                             "ORDER BY BC LIMIT 3").toStdString());
+    EXPECT_EQ(base::requerycaText(c, Dialect::PostgreSQL).toStdString(),
+              QStringLiteral("SELECT a, b || c AS bc  FROM t  WHERE a > 1  HAVING BC LIKE ?  ORDER BY BC LIMIT 3").toStdString());
+    // A grouped query keeps its HAVING.
+    c.cgroupby = QStringLiteral("a ");
+    c.climit = 0;
+    EXPECT_EQ(base::requerycaText(c, Dialect::SQLite).toStdString(),
+              QStringLiteral("SELECT a, b || c AS bc  FROM t  WHERE a > 1  GROUP BY a  HAVING BC LIKE ?  ORDER BY BC ").toStdString());
+}
+
 class SqlTextOnDatabase : public dbtest::EngineTest {};
 
 TEST_P(SqlTextOnDatabase, ParsedAndRebuiltSelectRunsAndKeepsItsLiterals)

@@ -116,13 +116,16 @@ TEST_P(TraziTest, IndexSortAlternatesAscendingAndDescendingByColumn)
         EXPECT_EQ(c->value(QStringLiteral("sifra"))->toText().trimmed(), st.first);
         EXPECT_EQ(pictures(), st.pictures);
     }
-    EXPECT_EQ(c->order(), base::poredak::tagName);
-    EXPECT_EQ(c->tagNames(), QStringList{base::poredak::tagName}); // one temporary tag, replaced
     EXPECT_EQ(form.findChildren<base::poredak *>().size(), 1);
-
-    // A control source the cursor cannot order by changes nothing.
     auto *member = form.findChild<base::poredak *>(QStringLiteral("poredak"));
     ASSERT_NE(member, nullptr);
+    // One temporary tag on the work area, replaced by every sort.
+    const QString tag = member->tagOf(c);
+    EXPECT_TRUE(tag.startsWith(QStringLiteral("TMPIDX_"))) << tag.toStdString();
+    EXPECT_EQ(c->order(), tag);
+    EXPECT_EQ(c->tagNames(), QStringList{tag});
+
+    // A control source the cursor cannot order by changes nothing.
     EXPECT_FALSE(member->poredakidx(grid, 2));
     EXPECT_FALSE(member->poredakidx(grid, 3));
     EXPECT_EQ(shown(0), (QStringList{"CHF", "EUR", "USD"}));

@@ -316,7 +316,11 @@ TEST_P(SearchChunksTest, TheFindDialogAfterAnIndexSortShowsTheRowsOfTheWholeTabl
         EXPECT_EQ(str(shown(wholeWindow)), str(expected));
         last = expected;
     }
-    EXPECT_EQ(part->order(), base::poredak::tagName);
+    // The grid's sort orders by the one temporary tag its form's sort object made.
+    auto *sorter = chunkedWindow.form.findChild<base::poredak *>(QStringLiteral("poredak"));
+    ASSERT_NE(sorter, nullptr);
+    EXPECT_TRUE(part->order().startsWith(QStringLiteral("TMPIDX_"))) << str(part->order());
+    EXPECT_EQ(part->order(), sorter->tagOf(part));
     EXPECT_EQ(part->rowState(part->recno()), engine::RowState::Clean);
     EXPECT_EQ(part->pendingCount(), 1) << "the appended row stays pending";
     EXPECT_LT(part->heldCount(), kRows / 2) << "the searches read every row";

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/datasession.h"
+#include "engine/lifetime.h"
+#include "engine/propertybag.h"
+
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace auxui {
+
+class sgrid;
+
+/// The type-ahead search of a character column of an init-string grid: typed characters
+/// gather, in upper case, in the column's header; Enter searches the record source for the
+/// first row whose column begins with them (in any case). Nothing searches while the user
+/// types. The data never changes.
+class ingrid {
+public:
+    ingrid(sgrid *grid, int column);
+
+    QString clocateexpression; ///< the searched source; rewritten once to its upper-case form
+    QString csearchstring;     ///< the typed text, in upper case
+    int nholdrecord = 0;       ///< record current at the last key
+    bool lingridactive = true;
+    bool lsearchpreview = true;
+    bool lSeekMode = false;    ///< the last search moved the pointer; the next focus gain clears it
+    bool lsqlsearch = false;   ///< taken from the grid's lsqlfiltermode when the box is made
+
+    /// Handles a key in the box's cell; true when the key was taken (its default action suppressed).
+    bool keyPress(QKeyEvent *event);
+    ~ingrid();
+
+    /// The search for the gathered text; true when a row was found.
+    bool keyseek();
+    /// The search through the record source's cursor adapter: its clauses get a prefix condition
+    /// on the column (the pattern a bound value) and it is queried again; a search without rows
+    /// asks whether to go back ("Vrati") or show every row ("Prikaži sve"). False without an
+    /// adapter or a usable condition.
+    bool keysqlseek();
+
+    /// The name under which the pattern is bound in the adapter's clauses.
+    static const QString kPatternName;
+    void gotFocus();
+    void lostFocus();
+
+    /// The bell of Backspace on an empty text; QApplication::beep unless replaced. Returns the
+    /// previous one.
+    using Bell = std::function<void()>;
+    static Bell setBell(Bell bell);
+    /// Whether Backspace on an empty text rings (on unless switched off).
+    static bool bellEnabled();
+    static void setBellEnabled(bool on);
+
+private:
+    bool localSeek();
+    void showSearch();
+    void dropSearch();
+
+    sgrid *grid_;
+    int column_;
+    /// The values the adapter binds while a condition of this box stands in its clauses: the
+    /// caller's own (copied) and the pattern.
+    engine::PropertyBag pattern_;
+    const engine::PropertyBag *callerParameters_ = nullptr;
+    QString adapterAlias_;
+    engine::Watch<engine::DataSession> adapterSession_;
+};
+
+} // namespace auxui
