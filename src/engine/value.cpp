@@ -343,6 +343,16 @@ double roundHalfAway(double v, int decimals)
 {
     if (!std::isfinite(v)) return v;
     if (decimals < 0) decimals = 0;
+    if (decimals <= 15) {
+        // Most values are already at their decimals (read from a column of them, typed, or
+        // rounded before): the double nearest to k / 10^decimals with k of at most 15 digits
+        // reads back as those digits at 15 significant digits, so the rounding below would give
+        // it back unchanged. Found without writing the number out.
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double p = kPow10[decimals];
+        const double k = std::round(v * p);
+        if (std::fabs(k) < 1e15 && k / p == v) return v;
+    }
     const double a = std::fabs(v);
     if (a >= 1e17) return v; // no decimals left to round at this magnitude
     if (a >= 1e15) {

@@ -34,6 +34,27 @@ TEST(Rounding, HalfAwayFromZeroAtFifteenSignificantDigits)
     EXPECT_TRUE(std::isnan(roundHalfAway(std::nan(""), 2)));
 }
 
+TEST(Rounding, ValuesAtTheirDecimalsStayAndTheirNeighboursComeBackToThem)
+{
+    // Whole units k at d decimals over a grid of magnitudes up to fifteen digits: the double
+    // nearest to k / 10^d rounds to itself, and so do the doubles just beside it (a product a
+    // hair off the amount), which take the long way through the decimal form.
+    const std::int64_t units[] = {0, 1, 5, 9, 10, 99, 125, 2675, 100005, 999999, 1234567, 99999999, 123456789012,
+                                  999999999999999, 100000000000000, 314159265358979};
+    for (int d = 0; d <= 6; ++d) {
+        for (const std::int64_t k : units) {
+            for (const std::int64_t u : {k, -k}) {
+                const double x = double(u) / std::pow(10.0, d); // the nearest double: an exact division
+                EXPECT_EQ(roundHalfAway(x, d), x) << u << " at " << d;
+                EXPECT_EQ(toUnits(x, d), u) << u << " at " << d;
+                if (u == 0) continue;
+                for (const double beside : {std::nextafter(x, HUGE_VAL), std::nextafter(x, -HUGE_VAL)})
+                    EXPECT_EQ(roundHalfAway(beside, d), x) << std::setprecision(17) << beside << " at " << d;
+            }
+        }
+    }
+}
+
 TEST(Rounding, AmountsAsWholeUnits)
 {
     struct Case { double in; int dec; std::int64_t units; };
