@@ -271,7 +271,7 @@ int main(int argc, char **argv)
     static engine::Connection sqliteConn;
     if (!sqliteConn.openNative(sqlitePath())) die("open", sqliteConn.lastError());
     benchpairs::registerPair(
-        "BM_CrecursorVsCApi/sqlite", "cursor fill of 100,000 rows (crecursor) / sqlite3 C API", 1.5,
+        "BM_CrecursorVsCApi/sqlite", "cursor fill of 100,000 rows (crecursor) / sqlite3 C API", 1.3,
         [] { readSqlite(raw); }, [] { fillCursor(sqliteConn); }, freePlain, freeCursor);
 
     static std::unique_ptr<OdbcHandles> odbc;

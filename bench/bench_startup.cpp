@@ -172,7 +172,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     workingFolder();
     benchpairs::registerPair(
-        "BM_ProgramStart", "start-up to the main window, whole program / bare Qt window", 3.0,
+        "BM_ProgramStart", "start-up to the main window, whole program / bare Qt window", 2.0,
         [] { runChild(QStringLiteral("bare")); }, [] { runChild(QStringLiteral("startup")); });
     benchpairs::registerPair(
         "BM_StartInProcess", "start-up to the main window, inside a running process / bare Qt window", 0,

@@ -1,6 +1,6 @@
 // The accounting import file of 10,000 invoices of three lines each, read from a SQLite database
 // and written in Windows-1250, beside a plain loop writing the same lines from memory with
-// QStringEncoder, in one run. The ratio file / plain loop is printed at the end (goal <= 5).
+// QStringEncoder, in one run. The ratio file / plain loop is printed at the end (goal <= 3).
 
 #include "benchpairs.h"
 
@@ -113,7 +113,7 @@ void accountingFile()
 
 int main(int argc, char **argv)
 {
-    benchpairs::registerPair("uniplus_10000_invoices", "accounting file 10,000 invoices / plain write", 5.0, plainLoop,
+    benchpairs::registerPair("uniplus_10000_invoices", "accounting file 10,000 invoices / plain write", 3.0, plainLoop,
                              accountingFile);
     benchmark::Initialize(&argc, argv);
     setup(); // the database and the lines are made before the first pair, which would time them

@@ -269,7 +269,7 @@ int main(int argc, char **argv)
     ProgramSide sqliteProgram(sqliteDb);
     SqliteSide sqliteRaw(sqliteDb.sqlitePath());
     benchpairs::registerPair(
-        "BM_SaveVsRawUpdates/sqlite", "buffered save of 10,000 rows / raw sqlite3 UPDATEs", 2.0, [&] { sqliteRaw.save(); },
+        "BM_SaveVsRawUpdates/sqlite", "buffered save of 10,000 rows / raw sqlite3 UPDATEs", 1.5, [&] { sqliteRaw.save(); },
         [&] { sqliteProgram.save(); }, [&] { sqliteRaw.values.make(++sqliteRaw.pass); }, [&] { sqliteProgram.prepare(); });
 
     std::unique_ptr<BenchDatabase> pgDb;

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     static std::optional<engine::ResultSet> result;
 
     benchpairs::registerPair(
-        "BM_QueryVsSqliteCApi", "Connection::query of 100,000 rows / sqlite3 C API", 0,
+        "BM_QueryVsSqliteCApi", "Connection::query of 100,000 rows / sqlite3 C API", 1.3,
         [] {
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(raw, select.constData(), -1, &st, nullptr);

@@ -44,7 +44,7 @@ bool alreadyFitted(const FieldDef &f, const Value &v)
     if (v.type() != f.type) return false;
     if (v.isNull()) return true;
     switch (f.type) {
-    case Type::Character: return v.toText().size() == f.width && textWidth(v.toText()) == f.width;
+    case Type::Character: return v.textRef().size() == f.width && textWidth(v.textRef()) == f.width;
     case Type::Memo:
     case Type::Date:
     case Type::DateTime:

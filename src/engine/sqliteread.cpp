@@ -91,8 +91,11 @@ public:
     {
         for (const QString &t : texts_) {
             if (t.size() != size) continue;
-            // From the end: keys read in order differ in their last characters.
+            // From the end: keys read in order differ in their last characters. The last
+            // character and the first blank after it turn most other texts away at once.
             const char16_t *have = reinterpret_cast<const char16_t *>(t.constData());
+            if (n > 0 && have[n - 1] != char16_t(p[n - 1])) continue;
+            if (n < size && have[n] != u' ') continue;
             qsizetype i = size;
             while (i > n && have[i - 1] == u' ') --i;
             if (i > n) continue;

@@ -92,13 +92,18 @@ void Statements::clear()
 {
     for (sqlite3_stmt *st : std::as_const(statements_)) sqlite3_finalize(st);
     statements_.clear();
+    lastSql_.clear();
+    last_ = nullptr;
     handle_ = nullptr;
 }
 
 sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QString *error, QString *code)
 {
     sqlite3 *h = handle_;
-    sqlite3_stmt *st = statements_.value(sql);
+    // The same shared text as last time holds the same characters: it cannot change while
+    // lastSql_ shares it.
+    const bool again = last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size();
+    sqlite3_stmt *st = again ? last_ : statements_.value(sql);
     if (!st) {
         if (statements_.size() >= kLimit) {
             clear();
@@ -119,6 +124,10 @@ sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QStrin
             return nullptr;
         }
         statements_.insert(sql, st);
+    }
+    if (!again) {
+        lastSql_ = sql;
+        last_ = st;
     }
     if (sqlite3_bind_parameter_count(st) != int(params.count)) {
         if (error) *error = QStringLiteral("Parameter count mismatch");

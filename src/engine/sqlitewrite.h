@@ -66,6 +66,10 @@ private:
     };
     sqlite3 *handle_ = nullptr;
     QHash<QString, sqlite3_stmt *> statements_;
+    /// The statement run last and its text, kept shared: a caller that runs the same text again
+    /// (a save writing row after row) finds it by the text's address, without hashing it.
+    QString lastSql_;
+    sqlite3_stmt *last_ = nullptr;
     std::string text_; ///< the UTF-8 texts of the statement being run
     std::vector<TextParam> texts_;
 };

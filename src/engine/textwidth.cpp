@@ -1,5 +1,8 @@
 #include "textwidth.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine {
 
 namespace {
@@ -20,14 +23,25 @@ qsizetype unitsOfChars(QStringView text, qsizetype width)
 
 qsizetype textWidth(QStringView text)
 {
-    qsizetype pairs = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
-            ++pairs;
-            ++i;
-        }
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    // Most texts hold no surrogate at all: four units at a time are tested for one (a unit
+    // 0xD800..0xDFFF leaves a zero lane after the mask and the xor), and such a text is as wide
+    // as it is long.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        const std::uint64_t t = (w & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
+        if ((t - 0x0001000100010001ull) & ~t & 0x8000800080008000ull) break;
     }
-    return text.size() - pairs;
+    for (; i < n; ++i)
+        if ((p[i] & 0xF800) == 0xD800) break;
+    if (i == n) return n;
+    // A low surrogate never begins a pair: every high one followed by a low one is one pair.
+    qsizetype pairs = 0;
+    for (; i + 1 < n; ++i) pairs += ((p[i] & 0xFC00) == 0xD800) & ((p[i + 1] & 0xFC00) == 0xDC00);
+    return n - pairs;
 }
 
 QString leftChars(const QString &text, qsizetype width)

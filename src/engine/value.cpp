@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -337,12 +338,50 @@ double roundDigits(const std::string &ip, const std::string &fp, int decimals, b
     return neg ? -r : r;
 }
 
+/// The rounding of roundHalfAway through the texts of the 15-digit form, for decimals beyond
+/// the powers of ten a double holds exactly.
+double roundThroughText(double v, int decimals)
+{
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    if (n <= 0 || n >= int(sizeof buf)) return v;
+    const std::string s(buf, std::size_t(n));
+    const auto e = s.find('e');
+    if (e == std::string::npos) return v;
+    const std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2); // 15 digits
+    const int exponent = std::stoi(s.substr(e + 1));
+    std::string ip, fp;
+    if (exponent >= 15) {
+        ip = mantissa + std::string(std::size_t(exponent) - 14, '0');
+    } else if (exponent >= 0) {
+        ip = mantissa.substr(0, std::size_t(exponent) + 1);
+        fp = mantissa.substr(std::size_t(exponent) + 1);
+    } else {
+        ip = "0";
+        fp = std::string(std::size_t(-exponent - 1), '0') + mantissa;
+    }
+    return roundDigits(ip, fp, decimals, v < 0);
+}
+
+/// Exact powers of ten.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 } // namespace
 
 double roundHalfAway(double v, int decimals)
 {
     if (!std::isfinite(v)) return v;
     if (decimals < 0) decimals = 0;
+    if (decimals <= 15) {
+        // Most values are already at their decimals (read from a column of them, typed, or
+        // rounded before): the double nearest to k / 10^decimals with k of at most 15 digits
+        // reads back as those digits at 15 significant digits, so the rounding below would give
+        // it back unchanged. Found without writing the number out.
+        const double p = kPow10[decimals];
+        const double k = std::round(v * p);
+        if (std::fabs(k) < 1e15 && k / p == v) return v;
+    }
     const double a = std::fabs(v);
     if (a >= 1e17) return v; // no decimals left to round at this magnitude
     if (a >= 1e15) {
@@ -364,24 +403,42 @@ double roundHalfAway(double v, int decimals)
     // (209165.1449999996 -> 209165.145 -> 209165.15), and an exact tie at the 16th digit goes to
     // the even 15th digit (1000000000000.125 -> 1000000000000.12).
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.14e", a);
-    if (n <= 0 || n >= int(sizeof buf)) return v;
-    const std::string s(buf, std::size_t(n));
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14); // as printf's %.14e
+    if (res.ec != std::errc()) return v;
+    const std::string_view s(buf, std::size_t(res.ptr - buf));
     const auto e = s.find('e');
-    if (e == std::string::npos) return v;
-    const std::string mantissa = s.substr(0, 1) + s.substr(2, e - 2); // 15 digits
-    const int exponent = std::stoi(s.substr(e + 1));
-    std::string ip, fp;
-    if (exponent >= 15) {
-        ip = mantissa + std::string(std::size_t(exponent) - 14, '0'); // 999999999999999.95 -> 1e15
-    } else if (exponent >= 0) {
-        ip = mantissa.substr(0, std::size_t(exponent) + 1);
-        fp = mantissa.substr(std::size_t(exponent) + 1);
+    if (e != 2 + 14 || s[1] != '.') return v;
+    int exponent = 0;
+    if (std::from_chars(s.data() + e + 1 + (s[e + 1] == '+'), s.data() + s.size(), exponent).ec != std::errc()) return v;
+    // The 15 digits as a whole number m: the value reads as m / 10^(14 - exponent).
+    std::int64_t m = s[0] - '0';
+    for (std::size_t i = 2; i < e; ++i) m = m * 10 + (s[i] - '0');
+    static constexpr std::int64_t kUnits[] = {1,          10,          100,          1000,          10000,
+                                              100000,     1000000,     10000000,     100000000,     1000000000,
+                                              10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+    double r = 0.0;
+    if (exponent > 14) {
+        r = double(m) * kPow10[exponent - 14]; // 999999999999999.95 -> 1e15
     } else {
-        ip = "0";
-        fp = std::string(std::size_t(-exponent - 1), '0') + mantissa;
+        const int scale = 14 - exponent;     // decimals of the 15-digit form
+        const int drop = scale - decimals;   // of its digits, those beyond the decimals kept
+        if (drop <= 0) {
+            if (scale > 22) return roundThroughText(v, decimals);
+            r = double(m) / kPow10[scale]; // nothing to drop: the nearest double to the form
+        } else {
+            if (decimals > 22) return roundThroughText(v, decimals);
+            // Half away from zero: up when the first digit dropped is 5 or more.
+            std::int64_t kept = 0;
+            if (drop < 15) {
+                kept = m / kUnits[drop];
+                if (m % kUnits[drop] >= 5 * kUnits[drop - 1]) ++kept;
+            } else if (drop == 15) {
+                kept = m >= 500000000000000 ? 1 : 0;
+            }
+            r = double(kept) / kPow10[decimals];
+        }
     }
-    return roundDigits(ip, fp, decimals, v < 0);
+    return v < 0 ? -r : r;
 }
 
 std::int64_t toUnits(double v, int decimals)
@@ -391,7 +448,7 @@ std::int64_t toUnits(double v, int decimals)
     const double r = roundHalfAway(v, decimals);
     // r is the double nearest a number of `decimals` decimals, so the product lies within an ulp
     // of that integer.
-    return std::int64_t(std::llround(r * std::pow(10.0, decimals)));
+    return std::int64_t(std::llround(r * (decimals <= 22 ? kPow10[decimals] : std::pow(10.0, decimals))));
 }
 
 double fromUnits(std::int64_t units, int decimals)

@@ -570,6 +570,26 @@ TEST(NativeStatements, RepeatedStatementsKeepSQLitesAnswersAndLeaveNothingOpenAt
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
+TEST(NativeStatements, EachTextRunsAsItReadsThoughItTakesTheLastOnesPlace)
+{
+    // Texts of one length made one after the other, each freed before the next, tend to take
+    // the same memory: every one runs its own statement, and a text edited after a run as well.
+    QTemporaryDir dir;
+    Connection conn;
+    ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("texts.sqlite"))));
+    for (int i = 1; i <= 9; ++i) {
+        const auto rs = conn.query(QStringLiteral("SELECT %1 AS n").arg(i));
+        ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+        EXPECT_EQ(rs->rows.at(0)[0].toInteger(), i);
+    }
+    QString sql = QString::fromLatin1("SELECT 1 AS n");
+    ASSERT_TRUE(conn.query(sql).has_value());
+    sql[7] = QLatin1Char('7');
+    const auto edited = conn.query(sql);
+    ASSERT_TRUE(edited.has_value()) << conn.lastError().toStdString();
+    EXPECT_EQ(edited->rows.at(0)[0].toInteger(), 7);
+}
+
 TEST(NativeStatements, AQueryReadAgainSeesTheTableAsItIsNowAndLeavesNothingOpen)
 {
     QTemporaryDir dir;

@@ -2,6 +2,8 @@
 #include "engine/value.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <iomanip>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,69 @@ TEST(Rounding, HalfAwayFromZeroAtFifteenSignificantDigits)
     for (const auto &c : cases)
         EXPECT_EQ(roundHalfAway(c.in, c.dec), c.out) << std::setprecision(17) << c.in << " at " << c.dec;
     EXPECT_TRUE(std::isnan(roundHalfAway(std::nan(""), 2)));
+}
+
+TEST(Rounding, ValuesAtTheirDecimalsStayAndTheirNeighboursComeBackToThem)
+{
+    // Whole units k at d decimals over a grid of magnitudes up to fifteen digits: the double
+    // nearest to k / 10^d rounds to itself, and so do the doubles just beside it (a product a
+    // hair off the amount), which take the long way through the decimal form.
+    const std::int64_t units[] = {0, 1, 5, 9, 10, 99, 125, 2675, 100005, 999999, 1234567, 99999999, 123456789012,
+                                  999999999999999, 100000000000000, 314159265358979};
+    for (int d = 0; d <= 6; ++d) {
+        for (const std::int64_t k : units) {
+            for (const std::int64_t u : {k, -k}) {
+                const double x = double(u) / std::pow(10.0, d); // the nearest double: an exact division
+                EXPECT_EQ(roundHalfAway(x, d), x) << u << " at " << d;
+                EXPECT_EQ(toUnits(x, d), u) << u << " at " << d;
+                if (u == 0) continue;
+                for (const double beside : {std::nextafter(x, HUGE_VAL), std::nextafter(x, -HUGE_VAL)})
+                    EXPECT_EQ(roundHalfAway(beside, d), x) << std::setprecision(17) << beside << " at " << d;
+            }
+        }
+    }
+}
+
+namespace {
+
+/// The whole units of |v| rounded half away from zero at `decimals` from its 15-digit decimal
+/// form (printf's %.14e), worked out on the digits as a pupil would.
+std::int64_t unitsOfFifteenDigitForm(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const std::string text(buf);
+    const std::string digits = text.substr(0, 1) + text.substr(2, 14);
+    const int exponent = std::stoi(text.substr(17));
+    // The digit k (0-based) of the form stands at 10^(exponent - k); the units count those at
+    // 10^-decimals and above.
+    std::int64_t units = 0;
+    for (int place = exponent; place >= -decimals; --place) {
+        const int k = exponent - place;
+        units = units * 10 + (k < 15 ? digits[std::size_t(k)] - '0' : 0);
+    }
+    const int next = exponent + decimals + 1; // the first digit left out
+    if (next >= 0 && next < 15 && digits[std::size_t(next)] >= '5') ++units;
+    return v < 0 ? -units : units;
+}
+
+} // namespace
+
+TEST(Rounding, ProductsRoundAsTheirFifteenDigitFormOverAGrid)
+{
+    // Amounts in cents times rates of a few decimals (the kuna figures of foreign invoices,
+    // weights times prices), at the decimals the program rounds to.
+    const double rates[] = {7.5345, 7.53451234, 1.13, 1.5, 0.1, 0.58, 13.0 / 100.0, 1.0 / 3.0, 123.456789};
+    for (std::int64_t cents = -200003; cents <= 200003; cents += 997) {
+        for (const double rate : rates) {
+            const double v = double(cents) / 100.0 * rate;
+            for (const int d : {0, 1, 2, 3, 4, 6}) {
+                const std::int64_t units = unitsOfFifteenDigitForm(v, d);
+                EXPECT_EQ(toUnits(v, d), units) << std::setprecision(17) << v << " at " << d;
+                EXPECT_EQ(roundHalfAway(v, d), double(units) / std::pow(10.0, d)) << std::setprecision(17) << v << " at " << d;
+            }
+        }
+    }
 }
 
 TEST(Rounding, AmountsAsWholeUnits)

@@ -1,0 +1,50 @@
+// The standard and Qt headers most sources of a target include, compiled once per target
+// (ncts_precompile) instead of once per source. A Qt module's headers come in only where the
+// target has that module on its include path, so a target of the core alone never sees the
+// widgets. Nothing here may depend on a macro a source defines before its includes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#if __has_include(<QSqlDatabase>)
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#endif
+
+#if __has_include(<QWidget>)
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#endif
+
+#if __has_include(<gtest/gtest.h>) && defined(NCTS_PRECOMPILE_TESTS)
+#include <gtest/gtest.h>
+#endif
