@@ -351,7 +351,7 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
     for (int pair = 0; pair < kPairs; ++pair) {
         Window w;
         w.open(conn, kLarge);
-        if (!w.cursor().addTag(base::poredak::tagName, QStringLiteral("naziv"), false)) die("index sort", QStringLiteral("naziv"));
+        if (!w.cursor().addTag(QStringLiteral("TMPIDX_NAZIV"), QStringLiteral("naziv"), false)) die("index sort", QStringLiteral("naziv"));
         w.cursor().goTop();
         base::afind dialog;
         dialog.findfildname->setText(QStringLiteral("VALUTE.NAZIV"));
