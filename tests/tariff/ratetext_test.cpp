@@ -6,6 +6,8 @@
 
 #include "tariff/gdavcalc.h"
 
+#include <functional>
+
 using namespace tartest;
 using tariff::gdavcalc;
 
@@ -140,13 +142,27 @@ TEST_P(RateText, AFailedQueryEndsTheProgramAfterItsReport)
 {
     int ended = 0;
     const base::FatalEnd previous = base::setFatalEnd([&] { ++ended; });
-    run(QStringLiteral("DROP TABLE custtariffquote"));
     gdavcalc calc;
-    EXPECT_EQ(calc.f_ugostopa(QStringLiteral("PRILOG 3"), QStringLiteral("0703100000"), false), QString());
+    const struct {
+        const char *table;
+        std::function<void()> operation;
+    } cases[] = {
+        {"custtariff", [&] { calc.f_garstope(QStringLiteral("0703100000"), QString()); }},
+        {"custtariffquote", [&] { calc.f_ugostopa(QStringLiteral("PRILOG 3"), QStringLiteral("0703100000"), false); }},
+        {"sensgoods", [&] { calc.f_osjstope(QStringLiteral("0703100000"), QStringLiteral("  ")); }},
+        {"trosgrp", [&] { calc.is_smoke(QStringLiteral("C1"), QStringLiteral("cigarete")); }},
+    };
+    int expected = 0;
+    for (const auto &c : cases) {
+        run(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.table)));
+        notices.log.clear();
+        c.operation();
+        EXPECT_EQ(ended, ++expected) << c.table;
+        // The report shows the query that failed.
+        EXPECT_FALSE(notices.log.filter(QString::fromLatin1(c.table), Qt::CaseInsensitive).isEmpty())
+            << c.table << ": " << notices.log.join(QLatin1Char('|')).toStdString();
+    }
     base::setFatalEnd(previous);
-    EXPECT_EQ(ended, 1);
-    EXPECT_FALSE(notices.log.filter(QStringLiteral("custtariffquote"), Qt::CaseInsensitive).isEmpty())
-        << notices.log.join(QLatin1Char('|')).toStdString();
 }
 
 DBTEST_ON_BOTH_ENGINES(RateText);
