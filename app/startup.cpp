@@ -18,6 +18,7 @@
 #include "base/usermessage.h"
 #include "codelists/codelists.h"
 #include "codelists/valutacomponent.h"
+#include "tariff/custtariffcomponent.h"
 #include "contracts/contracts.h"
 #include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
@@ -154,6 +155,7 @@ int Startup::startUp()
     codelists::registerCodeListWindows();
     shipments::registerShipmentWindows();
     codelists::registerComponentCodeLists();
+    tariff::registerTariffComponent();
     contracts::registerContractWindows();
     invoicewindows::registerInvoiceWindows();
     invoicing::registerBookWindows();

@@ -81,6 +81,7 @@ TEST_F(ComponentListMenuTest, EveryCodeListOfTheMenuAndTheSideBarOpensOverTheDem
         {"Države - pregled", "Države", "Države", 9},
         {"Tečajna lista", "Tečajna lista", "Tečajna lista", 16},
         {"Carinarnice - pregled", "Carinarnice", "Carinarnice", 3},
+        {"Carinska tarifa", "Carinska tarifa", "", 31, "Tarifni broj|Naziv robe|JM|Mjera|Carinska stopa"},
     };
     inProgram([&](MainWindow &window) {
         window.resize(1200, 760);

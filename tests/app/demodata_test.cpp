@@ -3,6 +3,7 @@
 
 #include "apptestsupport.h"
 
+#include "base/appset.h"
 #include "base/secrets.h"
 #include "codelists/codelists.h"
 #include "contracts/contracts.h"
@@ -13,6 +14,7 @@
 #include "shell/sectordata.h"
 #include "invoicewindows/invoiceformset.h"
 #include "shipments/singleconsignmentformset.h"
+#include "tariff/gdavcalc.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -156,6 +158,32 @@ TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)
         EXPECT_TRUE(forms::hasLookupWindow(window)) << named.last().toStdString() << ": the program has no such window";
     }
     EXPECT_TRUE(named.contains(QStringLiteral("RIVORA=Rivora"))) << "the partner fields look partners up in the partners' window";
+}
+
+TEST(DemoInstallation, EveryTariffNumberResolvesItsRates)
+{
+    const DemoInstallation &demo = demoInstallation();
+    engine::Connection conn;
+    ASSERT_TRUE(conn.openNative(QDir(demo.folder).filePath("demo.db"))) << conn.lastError().toStdString();
+    engine::Connection *previous = base::oappset().connection.get();
+    base::oappset().connection = &conn;
+    engine::DataSession session;
+    engine::SessionGuard inSession(session);
+    const auto numbers = conn.query("SELECT tarbr FROM custtariff ORDER BY numidx");
+    ASSERT_TRUE(numbers);
+    EXPECT_GE(numbers->rows.size(), 30u);
+    // No demo number refers to a contract row that is missing or leads back to its own MFN rate,
+    // and every rate string fits the 120 characters of the calculation row.
+    tariff::gdavcalc calc;
+    for (const auto &row : numbers->rows) {
+        const QString number = engine::rtrim(row[0].toText());
+        tariff::ratestatus status;
+        const QString rates = calc.f_garstope(number, QString(), &status);
+        EXPECT_FALSE(status.missingNumber || status.missingRate) << number.toStdString() << ": " << rates.toStdString();
+        EXPECT_LE(rates.size(), 120) << number.toStdString();
+        EXPECT_TRUE(rates.contains(QStringLiteral("PDV="))) << number.toStdString();
+    }
+    base::oappset().connection = previous;
 }
 
 TEST(DemoInstallation, MadeOnceThenLeftAlone)
