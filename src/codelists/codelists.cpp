@@ -28,6 +28,16 @@ std::vector<forms::CodeListDefinition> codeListDefinitions()
     std::vector<forms::CodeListDefinition> all{valuteDefinition(), partnerCodeList()};
     for (auto part : {taxCodeLists(), bankCodeLists(), smallCodeLists(), userCodeLists()})
         all.insert(all.end(), part.begin(), part.end());
+    // How the delete question names a row of each list whose codes documents name.
+    static const std::pair<const char *, const char *> nouns[] = {
+        {"valute", "Valutu"},          {"Rivora", "Partnera"},         {"usluge", "Uslugu"},
+        {"porezi", "Vrstu poreza"},    {"por_tarifa", "Poreznu tarifu"}, {"osl_dav", "Oslobođenje"},
+        {"sch_knj", "Shemu knjiženja"}, {"banke", "Banku"},             {"paritet", "Paritet"},
+        {"drzave", "Državu"},          {"jedmje", "Jedinicu mjere"},
+    };
+    for (forms::CodeListDefinition &definition : all)
+        for (const auto &[name, noun] : nouns)
+            if (definition.name == QLatin1String(name)) definition.rowNoun = QString::fromUtf8(noun);
     return all;
 }
 

@@ -9,12 +9,42 @@
 #include "shell/componentlaunch.h"
 #include "shell/tableaccess.h"
 
+#include <algorithm>
+#include <map>
+
 namespace forms {
 
 namespace {
 
 /// A row's key as text, whatever its type.
 QString keyText(const engine::Value &v) { return (v.isText() ? v.toText() : engine::valueText(v)).trimmed(); }
+
+/// How the office names the rows of a table that name codes, in the plural.
+QString rowsNoun(const QString &table)
+{
+    static const std::pair<const char *, const char *> nouns[] = {
+        {"faktura_z", "računi"},
+        {"faktura_s", "stavke računa"},
+        {"usluge", "usluge"},
+        {"obracun_z", "obračuni"},
+        {"obracun_s", "stavke obračuna"},
+        {"schobr_s", "stavke shema obračuna"},
+        {"tecaji", "tečajevi"},
+        {"teclist", "tečajne liste"},
+        {"ugo_zagl", "ugovori"},
+        {"ugo_col", "stavke ugovora"},
+        {"pojpos_z", "pošiljke"},
+        {"zbpos_z", "zbirne pošiljke"},
+        {"por_tarifa", "porezne tarife"},
+        {"mjesta", "mjesta"},
+        {"distance", "udaljenosti"},
+        {"rivora", "partneri"},
+        {"company", "podaci tvrtke"},
+    };
+    for (const auto &[name, noun] : nouns)
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(noun);
+    return QStringLiteral("drugi podaci");
+}
 
 } // namespace
 
@@ -126,7 +156,101 @@ bool CodeListFormset::requiredAndUnique(engine::Cursor &table)
     return true;
 }
 
+QString CodeListFormset::deletequestion(const QString &alias)
+{
+    engine::Cursor *table = session().cursor(alias);
+    engine::Connection *conn = connection();
+    if (!table || !conn || alias.compare(definition_.table, Qt::CaseInsensitive) != 0 || table->eof())
+        return xfrmsetdatalookup::deletequestion(alias);
+    return codeListDeleteQuestion(definition_.rowNoun, codeUses(*conn, definition_.name, *table));
+}
+
 void CodeListFormset::unload() { shell::DBCloseAlias(definition_.table); }
+
+CodeUses codeUses(engine::Connection &conn, const QString &listName, const engine::Cursor &table)
+{
+    // The fields that name the row, by table: each with the list's field whose value it holds.
+    struct Naming {
+        QString field, listField, code;
+    };
+    std::vector<std::pair<QString, std::vector<Naming>>> byTable;
+    // The lookups the list's window serves, and the fields that look codes up through them.
+    const auto lookups = conn.query(QStringLiteral("SELECT lookup_id FROM lookup WHERE UPPER(formsetname) = ?"),
+                                    {engine::Value::text(listName.toUpper())});
+    if (!lookups) return {};
+    for (const auto &lookup : lookups->rows) {
+        const QString id = lookup.front().toText().trimmed();
+        if (id.isEmpty()) continue;
+        const auto fields = conn.query(
+            QStringLiteral("SELECT objpath, objname FROM datadictionary WHERE UPPER(attrname) = 'LOOKUP_ID' AND UPPER(attrtxt) = ?"),
+            {engine::Value::text(id.toUpper())});
+        if (!fields) continue;
+        for (const auto &f : fields->rows) {
+            const QString path = f[0].toText().trimmed(), field = f[1].toText().trimmed().toLower();
+            const QString other = path.mid(path.indexOf(QLatin1Char('!')) + 1).toLower();
+            const auto ret = conn.query(QStringLiteral("SELECT attrtxt FROM datadictionary WHERE objpath = ? AND objname = ? "
+                                                       "AND UPPER(attrname) = 'LOOKUP_RETFLD'"),
+                                        {engine::Value::text(path), engine::Value::text(f[1].toText().trimmed())});
+            if (!ret || ret->rows.empty()) continue;
+            const QString listField = ret->rows.front().front().toText().trimmed();
+            const int at = table.fieldIndex(listField);
+            if (at < 0) continue;
+            const engine::Value value = table.value(at);
+            const QString code = (value.isText() ? value.toText() : engine::valueText(value)).trimmed();
+            if (code.isEmpty()) continue;
+            auto same = std::find_if(byTable.begin(), byTable.end(), [&](const auto &t) { return t.first == other; });
+            if (same == byTable.end()) same = byTable.insert(byTable.end(), {other, {}});
+            same->second.push_back({field, listField, code});
+        }
+    }
+    // The code the question shows: the value of the list's field most tables name it by.
+    std::map<QString, int> tablesByListField;
+    for (const auto &entry : byTable) {
+        QStringList seen;
+        for (const Naming &n : entry.second)
+            if (!seen.contains(n.listField)) {
+                seen << n.listField;
+                ++tablesByListField[n.listField];
+            }
+    }
+    CodeUses uses;
+    int most = 0;
+    for (const auto &entry : byTable)
+        for (const Naming &n : entry.second)
+            if (tablesByListField[n.listField] > most) {
+                most = tablesByListField[n.listField];
+                uses.code = n.code;
+            }
+    for (const auto &[other, namings] : byTable) {
+        // A table this installation does not hold names nothing.
+        if (conn.tableExists(other) != std::optional<bool>(true)) continue;
+        QStringList where;
+        std::vector<engine::Value> values;
+        for (const Naming &n : namings) {
+            where << QStringLiteral("%1 = ?").arg(n.field);
+            values.push_back(engine::Value::text(n.code));
+        }
+        const auto counted =
+            conn.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(other, where.join(QStringLiteral(" OR "))), values);
+        if (!counted || counted->rows.empty()) continue;
+        const int rows = int(counted->rows.front().front().toInteger());
+        if (rows > 0) uses.tables.emplace_back(other, rows);
+    }
+    std::stable_sort(uses.tables.begin(), uses.tables.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return uses;
+}
+
+QString codeListDeleteQuestion(const QString &rowNoun, const CodeUses &uses)
+{
+    const QString question = QStringLiteral("Želite obrisati podatak ?");
+    if (uses.tables.empty()) return question;
+    QStringList named;
+    for (const auto &[table, rows] : uses.tables) named << QStringLiteral("%1 (%2)").arg(rowsNoun(table)).arg(rows);
+    const QString last = named.takeLast();
+    const QString who = named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" i ") + last;
+    const QString noun = rowNoun.trimmed().isEmpty() ? QStringLiteral("Šifru") : rowNoun.trimmed();
+    return QStringLiteral("%1 %2 koriste %3. %4").arg(noun, uses.code, who, question);
+}
 
 LookupFormsetWindow *openCodeList(const CodeListDefinition &given, const std::vector<ParamRow> &ctrlArray)
 {

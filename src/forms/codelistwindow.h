@@ -30,7 +30,28 @@ struct CodeListDefinition {
     QStringList hiddenColumns = {};
     /// How the window shows its forms (top-level windows, maximised).
     WindowStyle style = {};
+    /// How the delete question names a row of the list, as the object of its sentence
+    /// ("Valutu"); empty: "Šifru".
+    QString rowNoun = {};
 };
+
+/// The rows of other tables that name one row of a code list: the code they name it by, and
+/// each table with how many of its rows name it, the most first.
+struct CodeUses {
+    QString code;
+    std::vector<std::pair<QString, int>> tables;
+};
+
+/// Which rows name the current row of `table`, the table of the code list `listName`: every
+/// field the dictionary looks up in that list (its `lookup_id` served by the list's window),
+/// compared with the value of the list's field it takes over (`lookup_retfld`); a row that
+/// names it by two fields counts once. The code shown is the value of the list's field that
+/// most tables name it by. Tables in which no row names it are left out.
+CodeUses codeUses(engine::Connection &conn, const QString &listName, const engine::Cursor &table);
+
+/// The delete question of a code-list row: "Želite obrisati podatak ?", led by how many rows of
+/// which documents name its code where any do ("Valutu EUR koriste računi (6) i usluge (1).").
+QString codeListDeleteQuestion(const QString &rowNoun, const CodeUses &uses);
 
 /// The formset of a code list of one table: its load opens the table through DBOpenAlias
 /// under the table's name, without reading its rows, and selects it; the rows are read when
@@ -44,6 +65,7 @@ public:
     bool load() override;
     void unload() override;
     bool beforesave(const QString &alias) override;
+    QString deletequestion(const QString &alias) override;
 
 private:
     /// Refuses, saying why, a save that would leave a code the dictionary calls required

@@ -294,6 +294,8 @@ public:
     virtual bool AddValid(const QString &) { return true; }
     virtual bool afteraddbeforesuccess(const QString &) { return true; }
     virtual bool afteraddbeforefail(const QString &) { return true; }
+    /// The question the task "DELETE" asks before it deletes the current row of `alias`.
+    virtual QString deletequestion(const QString &) { return QStringLiteral("Želite obrisati podatak ?"); }
     virtual bool beforedelete(const QString &) { return true; }
     virtual bool afterdelete(const QString &) { return true; }
     virtual bool afterfaildelete(const QString &) { return true; }

@@ -139,7 +139,7 @@ bool xfrmsetdatastd::frmBrowseExectask(StandardForm &form, const Value &taskName
         showMember(entry, true);
         if (!lmultiform()) showMember(&form, false);
     } else if (task == QLatin1String("DELETE")) {
-        if (shell::messagebox2(QStringLiteral("Želite obrisati podatak ?"), 4 + 16 + 256, QString()) == 6) form.deleteform();
+        if (shell::messagebox2(deletequestion(source), 4 + 16 + 256, QString()) == 6) form.deleteform();
     } else if (task == QLatin1String("EXIT")) {
         exitAsking(form);
     } else if (task == QLatin1String("RETRESULT")) {

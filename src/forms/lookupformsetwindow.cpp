@@ -433,11 +433,29 @@ QRect LookupFormsetWindow::room()
 void LookupFormsetWindow::fitIntoRoom()
 {
     // The window stays inside the work area (or the screen): the entry form keeps its width,
-    // the list takes what it leaves and scrolls.
+    // the list takes what it leaves and scrolls. Where the room has more, the window grows to
+    // show every column of the list and every field of the entry form.
     QWidget *f = frame();
     const QRect area = room();
     if (area.isEmpty()) return;
-    const QSize size(std::min(f->width(), area.width()), std::min(f->height(), area.height()));
+    QSize wanted = f->size();
+    StandardFormWidget *entry = memberWindow(kEntry);
+    if (grid_ && entry && !entry->isHidden()) {
+        // The list's columns with its scroll bar and frame, beside the entry form, in the
+        // window's frame.
+        int list = grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth() + 8
+                   + (grid_->verticalHeader()->isHidden() ? 0 : grid_->verticalHeader()->sizeHint().width());
+        for (int i = 0; i < grid_->model()->columnCount(); ++i)
+            if (!grid_->isColumnHidden(i)) list += grid_->columnWidth(i);
+        const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        const int spacing = layout() ? layout()->spacing() : 0;
+        const int all = list + spacing + entry->sizeHint().width() + margins.left() + margins.right() + (f->width() - width());
+        wanted.setWidth(std::max(wanted.width(), all));
+    }
+    if (entryContent_)
+        if (auto *scroll = qobject_cast<QAbstractScrollArea *>(entryContent_->parentWidget()->parentWidget()))
+            wanted.rheight() += std::max(0, entryContent_->sizeHint().height() - scroll->viewport()->height());
+    const QSize size(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
     if (size != f->size()) f->resize(size);
     QPoint at = f->pos();
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.left() + area.width() - f->width())));

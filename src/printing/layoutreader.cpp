@@ -64,10 +64,10 @@ public:
         if (rootName == QLatin1String("labels"))
             layout.labels = true;
         else if (rootName != QLatin1String("report"))
-            fail(root, QStringLiteral("the root element must be <report> or <labels>"));
+            fail(root, QStringLiteral("korijenski element mora biti <report> ili <labels>"));
         const QString suffix = QFileInfo(file_).suffix().toLower();
         if ((suffix == QLatin1String("lbl") && !layout.labels) || (suffix == QLatin1String("rpt") && layout.labels))
-            fail(root, QStringLiteral("a .rpt file holds a <report>, a .lbl file <labels>"));
+            fail(root, QStringLiteral("datoteka .rpt sadrži <report>, datoteka .lbl <labels>"));
         attributes(root, {});
         std::set<QString> seen;
         for (xmlNode *c = root->children; c; c = c->next) {
@@ -78,7 +78,7 @@ public:
             const QString name = nameOf(c);
             if (name != QLatin1String("group") && name != QLatin1String("children") &&
                 name != QLatin1String("summaryrows") && !seen.insert(name).second)
-                fail(c, QStringLiteral("<%1> may stand only once").arg(name));
+                fail(c, QStringLiteral("<%1> smije stajati samo jednom").arg(name));
             if (name == QLatin1String("header"))
                 header(c, layout);
             else if (name == QLatin1String("page"))
@@ -104,13 +104,13 @@ public:
             else if (!layout.labels && name == QLatin1String("columns"))
                 columns(c, layout);
             else
-                fail(c, QStringLiteral("unknown element <%1>").arg(name));
+                fail(c, QStringLiteral("nepoznat element <%1>").arg(name));
         }
-        if (layout.labels && !layout.detail.present) fail(root, QStringLiteral("a label sheet needs a <label>"));
+        if (layout.labels && !layout.detail.present) fail(root, QStringLiteral("arak naljepnica treba <label>"));
         if (!layout.children.empty() && !layout.detail.present)
-            fail(root, QStringLiteral("<children> follow the <detail> band: the report needs one"));
+            fail(root, QStringLiteral("<children> slijedi pojas <detail>: izvještaj ga mora imati"));
         if (layout.columns.present && layout.detail.present)
-            fail(root, QStringLiteral("a report with <columns> has no <detail>: the columns are its lines"));
+            fail(root, QStringLiteral("izvještaj sa <columns> nema <detail>: stupci su njegovi redovi"));
         return layout;
     }
 
@@ -123,7 +123,7 @@ private:
     void checkBlank(const xmlNode *n) const
     {
         if (n->type == XML_TEXT_NODE && !fromXml(n->content).trimmed().isEmpty())
-            fail(n, QStringLiteral("text outside an item: \"%1\"").arg(fromXml(n->content).trimmed()));
+            fail(n, QStringLiteral("tekst izvan stavke: \"%1\"").arg(fromXml(n->content).trimmed()));
     }
 
     // The element's attributes; any not in `allowed` is an error.
@@ -132,7 +132,7 @@ private:
         std::map<QString, QString> out;
         for (const xmlAttr *a = n->properties; a; a = a->next) {
             const QString name = fromXml(a->name);
-            if (!allowed.count(name)) fail(n, QStringLiteral("<%1> has no attribute %2").arg(nameOf(n), name));
+            if (!allowed.count(name)) fail(n, QStringLiteral("<%1> nema atribut %2").arg(nameOf(n), name));
             xmlChar *v = xmlNodeListGetString(n->doc, a->children, 1);
             out[name] = fromXml(v);
             xmlFree(v);
@@ -151,7 +151,7 @@ private:
     void noChildren(const xmlNode *n) const
     {
         for (const xmlNode *c = n->children; c; c = c->next)
-            if (isElement(c)) fail(c, QStringLiteral("<%1> holds no <%2>").arg(nameOf(n), nameOf(c)));
+            if (isElement(c)) fail(c, QStringLiteral("<%1> ne sadrži <%2>").arg(nameOf(n), nameOf(c)));
     }
 
     double number(const xmlNode *n, const std::map<QString, QString> &a, const QString &key, double fallback,
@@ -159,13 +159,13 @@ private:
     {
         const auto it = a.find(key);
         if (it == a.end()) {
-            if (required) fail(n, QStringLiteral("<%1> needs the attribute %2").arg(nameOf(n), key));
+            if (required) fail(n, QStringLiteral("<%1> treba atribut %2").arg(nameOf(n), key));
             return fallback;
         }
         bool ok = false;
         const double v = it->second.trimmed().toDouble(&ok);
         if (!ok || v < -10000 || v > 10000)
-            fail(n, QStringLiteral("%1=\"%2\" is not a number of millimetres").arg(key, it->second));
+            fail(n, QStringLiteral("%1=\"%2\" nije broj milimetara").arg(key, it->second));
         return v;
     }
 
@@ -175,7 +175,7 @@ private:
         if (it == a.end()) return false;
         if (it->second == QLatin1String("true")) return true;
         if (it->second == QLatin1String("false")) return false;
-        fail(n, QStringLiteral("%1 is \"true\" or \"false\"").arg(key));
+        fail(n, QStringLiteral("%1 je \"true\" ili \"false\"").arg(key));
     }
 
     void header(xmlNode *n, ReportLayout &layout) const
@@ -198,10 +198,10 @@ private:
             } else if (name == QLatin1String("setup") || name == QLatin1String("setup2")) {
                 const auto decoded = QByteArray::fromBase64Encoding(text(c).trimmed().toLatin1(),
                                                                     QByteArray::AbortOnBase64DecodingErrors);
-                if (!decoded) fail(c, QStringLiteral("<%1> holds no base64 text").arg(name));
+                if (!decoded) fail(c, QStringLiteral("<%1> ne sadrži tekst u zapisu base64").arg(name));
                 (name == QLatin1String("setup") ? layout.setup : layout.setup2) = *decoded;
             } else {
-                fail(c, QStringLiteral("unknown element <%1>").arg(name));
+                fail(c, QStringLiteral("nepoznat element <%1>").arg(name));
             }
         }
     }
@@ -226,7 +226,7 @@ private:
         s.columnGap = number(n, a, QStringLiteral("column-gap"), 0);
         s.rowGap = number(n, a, QStringLiteral("row-gap"), 0);
         if (s.width <= 0 || s.height <= 0 || s.columns < 1)
-            fail(n, QStringLiteral("a label needs a positive width and height and at least one column"));
+            fail(n, QStringLiteral("naljepnica treba pozitivnu širinu i visinu i barem jedan stupac"));
         layout.detail = items(n, s.height, false);
     }
 
@@ -241,14 +241,14 @@ private:
         c.rowHeight = number(n, a, QStringLiteral("height"), 5);
         c.headerHeight = number(n, a, QStringLiteral("header-height"), 6);
         c.font = font(n, a);
-        if (c.rowHeight <= 0 || c.headerHeight < 0) fail(n, QStringLiteral("<columns> needs a positive height"));
+        if (c.rowHeight <= 0 || c.headerHeight < 0) fail(n, QStringLiteral("<columns> treba pozitivnu visinu"));
     }
 
     Band band(xmlNode *n, bool inGroup = false) const
     {
         const auto a = attributes(n, {QStringLiteral("height")});
         const double h = number(n, a, QStringLiteral("height"), 0, true);
-        if (h < 0) fail(n, QStringLiteral("a band's height cannot be negative"));
+        if (h < 0) fail(n, QStringLiteral("visina pojasa ne može biti negativna"));
         return items(n, h, inGroup);
     }
 
@@ -258,7 +258,7 @@ private:
         ReportGroup g;
         g.sourceLine = xmlGetLineNo(n);
         const auto it = a.find(QStringLiteral("expr"));
-        if (it == a.end()) fail(n, QStringLiteral("<group> needs the attribute expr"));
+        if (it == a.end()) fail(n, QStringLiteral("<group> treba atribut expr"));
         g.expr = expression(n, it->second);
         for (xmlNode *c = n->children; c; c = c->next) {
             if (!isElement(c)) {
@@ -271,7 +271,7 @@ private:
             else if (name == QLatin1String("groupfooter") && !g.footer.present)
                 g.footer = band(c, true);
             else
-                fail(c, QStringLiteral("unknown element <%1> in <group>").arg(name));
+                fail(c, QStringLiteral("nepoznat element <%1> u <group>").arg(name));
         }
         return g;
     }
@@ -285,7 +285,7 @@ private:
         w.sourceLine = xmlGetLineNo(n);
         const auto it = a.find(QStringLiteral("alias"));
         if (it == a.end() || it->second.trimmed().isEmpty())
-            fail(n, QStringLiteral("<%1> needs the attribute alias").arg(element));
+            fail(n, QStringLiteral("<%1> treba atribut alias").arg(element));
         w.alias = it->second.trimmed();
         for (xmlNode *c = n->children; c; c = c->next) {
             if (!isElement(c)) {
@@ -298,12 +298,12 @@ private:
             else if (name == detailName && !w.detail.present)
                 w.detail = band(c);
             else
-                fail(c, QStringLiteral("unknown element <%1> in <%2>").arg(name, element));
+                fail(c, QStringLiteral("nepoznat element <%1> u <%2>").arg(name, element));
         }
-        if (!w.detail.present) fail(n, QStringLiteral("<%1> needs a <%2>").arg(element, detailName));
+        if (!w.detail.present) fail(n, QStringLiteral("<%1> treba <%2>").arg(element, detailName));
         for (const Band *b : {&w.header, &w.detail})
             for (const ReportItem &i : b->items)
-                if (i.calc != ReportItem::Calc::None) fail(n, QStringLiteral("sums and counts are not taken in <%1>").arg(element));
+                if (i.calc != ReportItem::Calc::None) fail(n, QStringLiteral("u <%1> se ne zbraja i ne broji").arg(element));
         return w;
     }
 
@@ -320,13 +320,13 @@ private:
         FontSpec f;
         if (const auto it = a.find(QStringLiteral("font")); it != a.end()) {
             if (!kFamilies.contains(it->second))
-                fail(n, QStringLiteral("unknown font \"%1\" (the DejaVu families only)").arg(it->second));
+                fail(n, QStringLiteral("nepoznat font \"%1\" (samo obitelji DejaVu)").arg(it->second));
             f.family = it->second;
         }
         if (const auto it = a.find(QStringLiteral("size")); it != a.end()) {
             bool ok = false;
             f.size = it->second.toDouble(&ok);
-            if (!ok || f.size < 2 || f.size > 200) fail(n, QStringLiteral("size=\"%1\" is no font size").arg(it->second));
+            if (!ok || f.size < 2 || f.size > 200) fail(n, QStringLiteral("size=\"%1\" nije veličina fonta").arg(it->second));
         }
         f.bold = flag(n, a, QStringLiteral("bold"));
         f.italic = flag(n, a, QStringLiteral("italic"));
@@ -339,14 +339,14 @@ private:
         if (it == a.end() || it->second == QLatin1String("left")) return ReportItem::Align::Left;
         if (it->second == QLatin1String("center")) return ReportItem::Align::Center;
         if (it->second == QLatin1String("right")) return ReportItem::Align::Right;
-        fail(n, QStringLiteral("align is left, center or right"));
+        fail(n, QStringLiteral("align je left, center ili right"));
     }
 
     QRectF rect(const xmlNode *n, const std::map<QString, QString> &a) const
     {
         const QRectF r(number(n, a, QStringLiteral("x"), 0, true), number(n, a, QStringLiteral("y"), 0, true),
                        number(n, a, QStringLiteral("width"), 0, true), number(n, a, QStringLiteral("height"), 0, true));
-        if (r.width() < 0 || r.height() < 0) fail(n, QStringLiteral("an item's width and height cannot be negative"));
+        if (r.width() < 0 || r.height() < 0) fail(n, QStringLiteral("širina i visina stavke ne mogu biti negativne"));
         return r;
     }
 
@@ -385,7 +385,7 @@ private:
                 it.kind = ReportItem::Kind::Field;
                 it.rect = rect(c, a);
                 const auto e = a.find(QStringLiteral("expr"));
-                if (e == a.end()) fail(c, QStringLiteral("<field> needs the attribute expr"));
+                if (e == a.end()) fail(c, QStringLiteral("<field> treba atribut expr"));
                 it.expr = expression(c, e->second);
                 if (const auto f = a.find(QStringLiteral("format")); f != a.end()) it.format = f->second;
                 it.align = align(c, a);
@@ -411,7 +411,7 @@ private:
                 it.pen = number(c, a, QStringLiteral("pen"), 0.2);
                 if (const auto f = a.find(QStringLiteral("fill")); f != a.end()) {
                     it.fill = QColor::fromString(f->second);
-                    if (!it.fill.isValid()) fail(c, QStringLiteral("fill=\"%1\" is no colour").arg(f->second));
+                    if (!it.fill.isValid()) fail(c, QStringLiteral("fill=\"%1\" nije boja").arg(f->second));
                 }
                 it.label = QStringLiteral("okvir");
             } else if (name == QLatin1String("image")) {
@@ -421,14 +421,14 @@ private:
                 it.kind = ReportItem::Kind::Image;
                 it.rect = rect(c, a);
                 const auto f = a.find(QStringLiteral("file"));
-                if (f == a.end()) fail(c, QStringLiteral("<image> needs the attribute file"));
+                if (f == a.end()) fail(c, QStringLiteral("<image> treba atribut file"));
                 const QString path = QFileInfo(f->second).isAbsolute()
                                          ? f->second
                                          : QFileInfo(file_).absoluteDir().filePath(f->second);
-                if (!it.image.load(path)) fail(c, QStringLiteral("the picture %1 cannot be read").arg(f->second));
+                if (!it.image.load(path)) fail(c, QStringLiteral("slika %1 ne može se pročitati").arg(f->second));
                 it.label = QStringLiteral("slika %1").arg(f->second);
             } else {
-                fail(c, QStringLiteral("unknown element <%1>").arg(name));
+                fail(c, QStringLiteral("nepoznat element <%1>").arg(name));
             }
             b.items.push_back(std::move(it));
         }
@@ -440,7 +440,7 @@ private:
         const auto c = a.find(QStringLiteral("calc"));
         const auto r = a.find(QStringLiteral("reset"));
         if (c == a.end()) {
-            if (r != a.end()) fail(n, QStringLiteral("reset belongs to a field with calc"));
+            if (r != a.end()) fail(n, QStringLiteral("reset pripada polju s atributom calc"));
             return;
         }
         if (c->second == QLatin1String("sum"))
@@ -448,7 +448,7 @@ private:
         else if (c->second == QLatin1String("count"))
             it.calc = ReportItem::Calc::Count;
         else
-            fail(n, QStringLiteral("calc is sum or count"));
+            fail(n, QStringLiteral("calc je sum ili count"));
         it.resetPerGroup = inGroup;
         if (r != a.end()) {
             if (r->second == QLatin1String("report"))
@@ -456,7 +456,7 @@ private:
             else if (r->second == QLatin1String("group") && inGroup)
                 it.resetPerGroup = true;
             else
-                fail(n, QStringLiteral("reset is \"report\", or \"group\" inside a group's band"));
+                fail(n, QStringLiteral("reset je \"report\", ili \"group\" u pojasu grupe"));
         }
     }
 
@@ -476,7 +476,7 @@ std::optional<ReportLayout> parseLayout(const QByteArray &xml, const QString &fi
 {
     std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt) {
-        if (error) *error = QStringLiteral("%1: out of memory").arg(file);
+        if (error) *error = QStringLiteral("%1: nema dovoljno memorije").arg(file);
         return std::nullopt;
     }
     const QByteArray url = file.toUtf8();
@@ -486,14 +486,14 @@ std::optional<ReportLayout> parseLayout(const QByteArray &xml, const QString &fi
     if (!doc) {
         const xmlError *e = xmlCtxtGetLastError(ctxt.get());
         if (error)
-            *error = QStringLiteral("%1, redak %2: not well-formed XML: %3")
+            *error = QStringLiteral("%1, redak %2, stupac %3: XML nije ispravno napisan")
                          .arg(file)
                          .arg(e ? e->line : 0)
-                         .arg(e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("?"));
+                         .arg(e ? e->int2 : 0);
         return std::nullopt;
     }
     if (doc->intSubset || doc->extSubset) {
-        if (error) *error = QStringLiteral("%1: a layout has no document type declaration").arg(file);
+        if (error) *error = QStringLiteral("%1: obrazac ne smije imati deklaraciju vrste dokumenta (DOCTYPE)").arg(file);
         return std::nullopt;
     }
     try {
@@ -508,7 +508,9 @@ std::optional<ReportLayout> loadLayout(const QString &path, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        if (error)
+            *error = QFileInfo::exists(path) ? QStringLiteral("%1: datoteka se ne može otvoriti").arg(path)
+                                             : QStringLiteral("%1: datoteka ne postoji").arg(path);
         return std::nullopt;
     }
     return parseLayout(f.readAll(), path, error);

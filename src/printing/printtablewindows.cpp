@@ -33,7 +33,8 @@ const std::vector<forms::CodeListDefinition> &printTableDefinitions()
          QStringLiteral("Parametri štampanja obrazaca"),
          {
              box(QStringLiteral("ID :"), "owner_id"),
-             box(QString(), "owner_type", 2),
+             // The owner's kind beside its id, on the row of "ID :".
+             forms::onSameRow(box(QString(), "owner_type", 2)),
              box(QStringLiteral("Obrazac:"), "id_obr"),
              box(QStringLiteral("Štampač:"), "id_prn"),
              box(QStringLiteral("Oblik:"), "id_obl"),

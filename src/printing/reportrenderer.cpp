@@ -495,7 +495,9 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
     // An empty date prints empty, also where a layout turns it into text (DTOC gives blanks and
     // dots for it).
     if ((v.type() == engine::Type::Date || v.type() == engine::Type::DateTime) && v.isEmpty()) return QString();
-    if (item.format.isEmpty() || v.isNull()) return withoutEmptyDates(plainText(v));
+    // Looked for before the trailing blanks go: a date at the end of the text ends in blanks too.
+    if (item.format.isEmpty() || v.isNull())
+        return engine::rtrim(withoutEmptyDates(v.isText() && !v.isNull() ? v.toText() : plainText(v)));
     QString picture = item.format;
     QString text = forms::EntryMask(picture, v.type(), 0, std::max(v.decimals(), 0)).displayText(v);
     // An amount wider than its picture gets more places before the point rather than stars.

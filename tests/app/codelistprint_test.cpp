@@ -6,6 +6,9 @@
 #include "workareatestsupport.h"
 
 #include "base/passwordhash.h"
+#include "base/secrets.h"
+#include "forms/codelistwindow.h"
+#include "hosteddocument.h"
 #include "codelists/codelists.h"
 #include "forms/grid.h"
 #include "forms/lookupformset.h"
@@ -17,6 +20,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -148,6 +152,74 @@ TEST_P(CodeListPrintTest, AHiddenColumnIsLeftOutAndAWideListGoesOnOverPagesOfCol
         EXPECT_FALSE(page.contains(QStringLiteral("12345678903"))) << "the hidden OIB";
     }
     EXPECT_EQ(whole, 1) << "the name is printed whole, once";
+}
+
+TEST_P(CodeListPrintTest, AWindowThatShowsAHashAndASealedTextPrintsNeither)
+{
+    // A window of the test's own over a table with a password's hash and a sealed access code,
+    // both shown in its list, as a careless window could.
+    {
+        engine::Schema schema;
+        QString error;
+        ASSERT_TRUE(schema.loadFolder(appSchemaFolder(), &error)) << error.toStdString();
+        const int version = schema.latestVersion();
+        ASSERT_TRUE(schema.addChangeText(version + 1, QString::fromUtf8(hosted::kTables), &error)) << error.toStdString();
+        ASSERT_TRUE(schema.addChangeText(version + 2, QStringLiteral(R"(
+TABLE wtajne
+uq_id I NOT NULL
+sifra C(10)
+naziv C(40)
+lozinka C(120)
+pristup C(200)
+KEY uq_id
+)"),
+                                         &error))
+            << error.toStdString();
+        ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+        conn.reloadCatalogue();
+    }
+    QTemporaryDir keys;
+    ASSERT_TRUE(keys.isValid());
+    base::setSecretKeyPath(keys.filePath(QStringLiteral("secret.key")));
+    struct KeyBack {
+        ~KeyBack() { base::setSecretKeyPath(QString()); }
+    } keyBack;
+    const std::optional<QString> hash = base::hashPassword(QStringLiteral("tajna"));
+    const std::optional<QString> sealed = base::sealSecret(QStringLiteral("PRISTUP-1234"));
+    ASSERT_TRUE(hash && sealed);
+    for (int k : {1, 2})
+        run(QStringLiteral("INSERT INTO wtajne (uq_id, sifra, naziv, lozinka, pristup) VALUES (?, ?, ?, ?, ?)"),
+            {Value::integer(k), Value::text(QStringLiteral("T%1").arg(k)), Value::text(QStringLiteral("Tajni red %1").arg(k)),
+             Value::text(*hash), Value::text(*sealed)});
+    useCompany(QStringLiteral("69583062411"), QStringLiteral("Ilica 1"));
+    forms::CodeListDefinition definition{QStringLiteral("wtajne"), QStringLiteral("wtajne"), QStringLiteral("Tajne"),
+                                         {{QStringLiteral("Šifra:"), QStringLiteral("sifra")},
+                                          {QStringLiteral("Naziv:"), QStringLiteral("naziv")},
+                                          {QStringLiteral("Lozinka:"), QStringLiteral("lozinka")},
+                                          {QStringLiteral("Pristup:"), QStringLiteral("pristup")}}};
+    forms::registerCodeList(definition);
+    forms::LookupFormsetWindow *w = open(QStringLiteral("wtajne"));
+    ASSERT_NE(w, nullptr);
+    QStringList shownFields;
+    for (forms::xclmnstd *c : w->browsegrid()->columns())
+        if (!w->browsegrid()->isColumnHidden(c->index())) shownFields << c->controlsource().section(QLatin1Char('.'), -1).toLower();
+    ASSERT_TRUE(shownFields.contains(QStringLiteral("lozinka")) && shownFields.contains(QStringLiteral("pristup")))
+        << "the window shows both: " << str(shownFields.join(QLatin1Char(',')));
+
+    const Printed printed = popis(w, QStringLiteral("wtajne"));
+    ASSERT_FALSE(printed.pages.empty());
+    EXPECT_FALSE(printed.fields.contains(QStringLiteral("lozinka")));
+    EXPECT_FALSE(printed.fields.contains(QStringLiteral("pristup")));
+    const QString all = printed.pages.front();
+    EXPECT_TRUE(all.contains(QStringLiteral("Tajni red 1")) && all.contains(QStringLiteral("Tajni red 2"))) << str(all);
+    for (const QString &page : printed.pages) {
+        EXPECT_FALSE(page.contains(QStringLiteral("$argon2"))) << str(page);
+        EXPECT_FALSE(page.contains(QStringLiteral("sealed:"))) << str(page);
+        EXPECT_FALSE(page.contains(QStringLiteral("PRISTUP-1234"))) << str(page);
+        EXPECT_FALSE(page.contains(QStringLiteral("Lozinka")) || page.contains(QStringLiteral("Pristup"))) << str(page);
+    }
+    w->parentWidget()->close();
+    QApplication::processEvents();
 }
 
 DBTEST_ON_BOTH_ENGINES(CodeListPrintTest);

@@ -143,6 +143,70 @@ TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
     }
 }
 
+TEST_P(CodeListWindowsTest, DeletingACodeOtherRowsNameSaysHowManyOfWhichDocuments)
+{
+    // A currency and a unit of the test's own, named by rows it writes: invoices and services by
+    // the currency's letter code, rates by its numeric code (one by both codes, counted once),
+    // services and an invoice line by the unit. The invoices' dictionary says which of their
+    // fields name codes.
+    ASSERT_TRUE(demoRowsInserted({"demo/invoices.rows"}));
+    currency(conn, "999", "XTS", "Testna valuta");
+    const auto keyOf = [&](const char *table) { return Value::integer(*conn.nextKey(QString::fromLatin1(table), QStringLiteral("uq_id"))); };
+    run(QStringLiteral("INSERT INTO jedmje (uq_id, sifra, puni_tekst) VALUES (?, 'PAL', 'Paleta')"), {keyOf("jedmje")});
+    run(QStringLiteral("INSERT INTO usluge (uq_id, sifra, tekst, cid_val, sif_mje_t) VALUES (?, 'TST-1', 'Test 1', 'XTS', 'PAL')"),
+        {keyOf("usluge")});
+    run(QStringLiteral("INSERT INTO usluge (uq_id, sifra, tekst, cid_val, sif_mje_t) VALUES (?, 'TST-2', 'Test 2', 'HRK', 'PAL')"),
+        {keyOf("usluge")});
+    for (const char *k : {"T000000001", "T000000002", "T000000003"})
+        run(QStringLiteral("INSERT INTO faktura_z (uq_id, cid_val) VALUES (?, 'XTS')"), {Value::text(QString::fromLatin1(k))});
+    run(QStringLiteral("INSERT INTO faktura_s (uq_id, id_parent, sif_mje_t) VALUES ('T000000001', 'T000000001', 'PAL')"));
+    run(QStringLiteral("INSERT INTO tecaji (uq_id, nid_val, cid_val) VALUES (?, '999', 'XTS')"), {keyOf("tecaji")});
+    run(QStringLiteral("INSERT INTO tecaji (uq_id, nid_val) VALUES (?, '999')"), {keyOf("tecaji")});
+
+    struct Case {
+        const char *window, *table, *field, *code, *question;
+    };
+    const Case cases[] = {
+        {"valute", "valuta", "tekst", "XTS",
+         "Valutu XTS koriste računi (3), tečajevi (2) i usluge (1). Želite obrisati podatak ?"},
+        {"jedmje", "jedmje", "sifra", "PAL", "Jedinicu mjere PAL koriste usluge (2) i stavke računa (1). Želite obrisati podatak ?"},
+        // A code no row names: the plain question.
+        {"jedmje", "jedmje", "sifra", "L", "Želite obrisati podatak ?"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        forms::LookupFormsetWindow *w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        const QString table = QString::fromLatin1(c.table), field = QString::fromLatin1(c.field), code = QString::fromLatin1(c.code);
+        ASSERT_EQ(count(table, field, code), "1");
+        // A click on the code's row of the list.
+        forms::xgrdstd *grid = w->browsegrid();
+        const int col = columnOf(grid, c.field);
+        ASSERT_GE(col, 0);
+        QModelIndex cell;
+        for (int r = 0; r < grid->model()->rowCount() && !cell.isValid(); ++r)
+            if (grid->model()->index(r, col).data().toString().trimmed() == code) cell = grid->model()->index(r, col);
+        ASSERT_TRUE(cell.isValid()) << "the list shows the code";
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QApplication::processEvents();
+        ASSERT_EQ(current(w, c.field), c.code);
+
+        // "Ne" keeps the row, "Da" deletes it; both times the question names the documents.
+        messages.clear();
+        answer = 7;
+        key(grid, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, code), "1");
+        answer = 6;
+        key(grid, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(count(table, field, code), "0") << "deleted in the database";
+        const QString question = QString::fromUtf8(c.question);
+        EXPECT_EQ(messages, QStringList({question, question}));
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_P(CodeListWindowsTest, ACodeListRefusesABlankCodeAndOneAnotherRowHolds)
 {
     struct Case {

@@ -2,11 +2,15 @@
 // comes lies inside the screen and the work area, says its name (never empty, never a table's
 // name) and closes on Esc. CTest runs it through tests/app/menuwalk-xvfb, under Xvfb with a
 // window manager at 1600 × 1000, where window frames, stacking, activation and the screen's work
-// area are real; pictures of five windows are left in the build folder.
+// area are real; pictures of five windows are left in the build folder, and of the three widest
+// code lists with their entry forms in sight.
 
 #include "menutestsupport.h"
 
 #include "base/appset.h"
+#include "forms/grid.h"
+#include "forms/lookupformset.h"
+#include "forms/lookupformsetwindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -228,4 +232,76 @@ TEST_F(MenuWalkTest, EveryEntryOpensAWindowInsideTheScreenThatSaysItsNameAndClos
     EXPECT_GE(opened.size(), 40) << str(opened.join(QLatin1Char('\n')));
     EXPECT_EQ(pictures.size(), 5) << str(pictures.join(QLatin1Char('\n')));
     std::cout << str(opened.join(QLatin1Char('\n'))) << "\n";
+}
+
+TEST_F(MenuWalkTest, TheWideCodeListsShowListAndEntryFormOnTheScreenAndCtrlIGoesIntoTheEntryForm)
+{
+    QStringList faults, pictures;
+    inProgram([&](ncts::MainWindow &window) {
+        QScreen *screen = window.screen();
+        const QRect room = screen->availableGeometry();
+        const bool realFrames = QGuiApplication::platformName() == QLatin1String("xcb");
+        // The window manager gives the main window the screen a moment after it shows.
+        if (realFrames) QTest::qWaitFor([&] { return window.frameGeometry().width() >= room.width() - 2; }, 3000);
+        QTest::qWait(200);
+        std::vector<Entry> entries;
+        for (QAction *pad : window.menuBar()->actions())
+            if (pad->menu()) collect(pad->menu(), QString(pad->text()).remove(QLatin1Char('&')), entries);
+        // A widget's rectangle on the screen.
+        const auto onScreen = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const struct {
+            const char *entry, *window, *picture;
+        } lists[] = {
+            {"Usluge", "usluge", "usluge"},
+            {"Imenik partnera", "Rivora", "imenik-partnera"},
+            {"Parametri štampanja obrazaca", "prn_path", "parametri-stampanja"},
+        };
+        for (const auto &l : lists) {
+            const QString entry = QString::fromUtf8(l.entry);
+            SCOPED_TRACE(l.entry);
+            QAction *action = nullptr;
+            for (const Entry &e : entries)
+                if (!action && e.path.endsWith(QStringLiteral(" / ") + entry)) action = e.action;
+            ASSERT_NE(action, nullptr) << "no menu entry";
+            action->trigger();
+            QApplication::processEvents();
+            QTest::qWait(400);
+            forms::LookupFormsetWindow *w = nullptr;
+            for (auto *candidate : window.findChildren<forms::LookupFormsetWindow *>())
+                if (candidate->objectName() == QLatin1String(l.window) && candidate->isVisible()) w = candidate;
+            ASSERT_NE(w, nullptr) << "no window";
+            auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            const QRect area = window.mdiArea()->viewport()->rect();
+            if (!area.contains(sub->geometry()))
+                faults << entry + QStringLiteral(": the window stands beyond the work area");
+            forms::xgrdstd *grid = w->browsegrid();
+            forms::StandardFormWidget *form = w->memberWindow(QStringLiteral("frmData"));
+            ASSERT_NE(form, nullptr);
+            // The list and the entry form stand inside the screen, side by side, the list wide
+            // enough to read.
+            if (realFrames && !room.contains(onScreen(grid))) faults << entry + QStringLiteral(": the list beyond the screen");
+            if (grid->viewport()->width() < 200) faults << entry + QStringLiteral(": the list is too narrow to read");
+
+            window.activateWindow();
+            grid->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(window.windowHandle(), Qt::Key_I, Qt::ControlModifier);
+            QApplication::processEvents();
+            QTest::qWait(200);
+            if (!form->isVisible()) faults << entry + QStringLiteral(": Ctrl+I shows no entry form");
+            if (!form->isAncestorOf(QApplication::focusWidget())) faults << entry + QStringLiteral(": Ctrl+I leaves the keys outside the entry form");
+            if (realFrames && !room.contains(onScreen(form))) faults << entry + QStringLiteral(": the entry form beyond the screen");
+            const QString file = QStringLiteral(NCTS_TEST_OUTPUT_DIR "/codelist-%1.png").arg(QLatin1String(l.picture));
+            const QPixmap shot = realFrames ? screen->grabWindow(0) : window.grab();
+            if (shot.save(file)) pictures << file;
+            // Esc gives the entry form up, Esc in the list ends the window.
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+            QApplication::processEvents();
+            closeAll(window);
+        }
+        EXPECT_TRUE(window.close());
+    });
+    EXPECT_TRUE(faults.isEmpty()) << str(faults.join(QLatin1Char('\n')));
+    EXPECT_EQ(pictures.size(), 3) << str(pictures.join(QLatin1Char('\n')));
 }

@@ -8,6 +8,8 @@
 
 #include "shell/tableaccess.h"
 
+#include <algorithm>
+
 using namespace printing;
 using engine::Value;
 
@@ -157,6 +159,242 @@ TEST_P(DefaultLayoutTest, AListWiderThanAPortraitPageTurnsItAndKeepsItsTopToTheM
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(DefaultLayoutTest);
+
+/// Every layout of reports/ printed over one row of each cursor it names, their fields typed as
+/// the application's tables type them (a field no table holds: a date when its name or use says
+/// so, a number when the layout gives it a picture or counts with it, else a text).
+class EveryLayoutTest : public printdb::PrintDbTest {
+protected:
+    struct Fields {
+        QString alias;
+        std::vector<engine::FieldDef> defs;
+    };
+    /// Makes the firm of a stored `company` row the program's firm while the test runs.
+    void useStoredFirm()
+    {
+        run(QStringLiteral("INSERT INTO company (uq_id, naziv, oib, sjedadr, sjedpb, sjedmje, zirorn) "
+                           "VALUES (1, 'Demo Špedicija d.o.o.', '69583062411', 'Savska 41', '10000', 'Zagreb', '2360000-1101234567')"));
+        auto company = std::make_shared<shell::Company>();
+        ASSERT_TRUE(company->loadData(conn()));
+        previousFirm_ = shell::oapp().company;
+        shell::oapp().company = company;
+    }
+    void TearDown() override
+    {
+        if (previousFirm_) shell::oapp().company = *previousFirm_;
+        printdb::PrintDbTest::TearDown();
+    }
+    std::optional<std::shared_ptr<shell::Company>> previousFirm_;
+
+    /// The expressions of a layout, as its file writes them.
+    static QStringList expressions(const QString &xml, QStringList *pictured)
+    {
+        QStringList out;
+        static const QRegularExpression item(QStringLiteral("<field\\b[^>]*>"));
+        static const QRegularExpression expr(QStringLiteral("\\bexpr=\"([^\"]*)\""));
+        static const QRegularExpression format(QStringLiteral("\\bformat=\"[^\"]*9"));
+        static const QRegularExpression groups(QStringLiteral("<group\\b[^>]*\\bexpr=\"([^\"]*)\""));
+        const auto unescape = [](QString e) {
+            return e.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        };
+        for (auto it = item.globalMatch(xml); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            const auto m = expr.match(tag);
+            if (!m.hasMatch()) continue;
+            out << unescape(m.captured(1));
+            if (pictured && (format.match(tag).hasMatch() || tag.contains(QLatin1String("calc=\"sum\"")))) *pictured << out.back();
+        }
+        for (auto it = groups.globalMatch(xml); it.hasNext();) out << unescape(it.next().captured(1));
+        return out;
+    }
+    /// The type of a field no table of the schema gives.
+    static engine::FieldDef guessed(const QString &name, const QStringList &uses, const QStringList &pictured)
+    {
+        const QString bare = name.section(QLatin1Char('.'), -1);
+        const QRegularExpression asNumber(QStringLiteral("(STR|ROUND|ABS|INT)\\(\\s*%1\\b|\\b%1\\s*[-*/><]|[-*/><]\\s*%1\\b")
+                                              .arg(QRegularExpression::escape(name)));
+        engine::FieldDef f;
+        f.name = bare;
+        bool dated = bare.startsWith(QLatin1String("datum")) || bare.startsWith(QLatin1String("period_"));
+        bool numeric = false;
+        for (const QString &e : uses) {
+            if (e.contains(QRegularExpression(QStringLiteral("DTOC\\(\\s*%1\\s*\\)").arg(QRegularExpression::escape(name))))) dated = true;
+            if (asNumber.match(e).hasMatch()) numeric = true;
+        }
+        for (const QString &e : pictured)
+            if (QRegularExpression(QStringLiteral("(^|[^\\w.])%1($|[^\\w.])").arg(QRegularExpression::escape(name))).match(e).hasMatch())
+                numeric = true;
+        if (dated) {
+            f.type = engine::Type::Date;
+            f.width = 8;
+        } else if (numeric) {
+            f.type = engine::Type::Numeric;
+            f.width = 16;
+            f.decimals = 2;
+        } else {
+            f.type = engine::Type::Character;
+            f.width = 60;
+        }
+        return f;
+    }
+    /// The field's type in the first of the tables that holds it.
+    std::optional<engine::FieldDef> fromSchema(const QString &field, const QStringList &tables)
+    {
+        for (const QString &t : tables)
+            if (const auto columns = conn().tableColumns(t))
+                for (const engine::FieldDef &f : *columns)
+                    if (f.name.compare(field, Qt::CaseInsensitive) == 0) return f;
+        return std::nullopt;
+    }
+    /// The cursors a layout names, with the fields it reads of each; bare names go to `driving`.
+    std::vector<Fields> cursorsOf(const QString &xml, const QString &driving)
+    {
+        QStringList pictured;
+        const QStringList uses = expressions(xml, &pictured);
+        static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\""));
+        static const QRegularExpression qualified(QStringLiteral("\\b([a-z_][a-z0-9_]*)\\.([a-z_][a-z0-9_]*)\\b"));
+        static const QRegularExpression bareName(QStringLiteral("(?<![\\w.])([A-Za-z_][A-Za-z0-9_]*)\\b(?![\\w.(])"));
+        const QStringList documentTables{QStringLiteral("faktura_s"), QStringLiteral("obracun_s"), QStringLiteral("pojpos_z"),
+                                         QStringLiteral("zbpos_z"),   QStringLiteral("faktura_z"), QStringLiteral("obracun_z"),
+                                         QStringLiteral("tecaji"),    QStringLiteral("ugo_col"),   QStringLiteral("ugo_val")};
+        std::vector<Fields> out;
+        const auto add = [&](const QString &alias, const QString &field) {
+            if (alias == QLatin1String("company")) return; // the firm, from the program
+            auto it = std::find_if(out.begin(), out.end(), [&](const Fields &f) { return f.alias == alias; });
+            if (it == out.end()) it = out.insert(out.end(), Fields{alias, {}});
+            for (const engine::FieldDef &d : it->defs)
+                if (d.name.compare(field, Qt::CaseInsensitive) == 0) return;
+            QStringList tables{alias == QLatin1String("zaglavlje") ? QStringLiteral("faktura_z") : alias};
+            tables << documentTables;
+            const QString named = alias == driving ? field : alias + QLatin1Char('.') + field;
+            std::optional<engine::FieldDef> def = fromSchema(field, tables);
+            // A date the layout reads as one is a date whatever table holds a field of its name.
+            const engine::FieldDef guess = guessed(named, uses, pictured);
+            if (!def || (guess.type == engine::Type::Date && def->type != engine::Type::Date)) def = guess;
+            it->defs.push_back(*def);
+        };
+        for (const QString &e : uses) {
+            const QString plain = QString(e).remove(quoted);
+            for (auto m = qualified.globalMatch(plain); m.hasNext();) {
+                const auto q = m.next();
+                add(q.captured(1), q.captured(2));
+            }
+            for (auto m = bareName.globalMatch(plain); m.hasNext();) {
+                const QString name = m.next().captured(1);
+                if (name.startsWith(QLatin1Char('_'))) continue; // the report's own values (_PAGENO)
+                add(driving, name);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_P(EveryLayoutTest, EveryLayoutPrintsAnEmptyDateAsNothing)
+{
+    useStoredFirm();
+    const QStringList layouts = QDir(kReports).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    ASSERT_GE(layouts.size(), 20);
+    for (const QString &name : layouts) {
+        if (name == QLatin1String("default.rpt")) continue; // a list of the window's columns: the list tests
+        SCOPED_TRACE(name.toStdString());
+        copyLayout(work, name);
+        QFile file(kReports + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(file.readAll());
+        const QString driving = QStringLiteral("ispis");
+        const std::vector<Fields> cursors = cursorsOf(xml, driving);
+        QStringList opened;
+        for (const Fields &c : cursors) {
+            engine::Cursor *cursor = session.create(c.alias, c.defs);
+            ASSERT_NE(cursor, nullptr) << c.alias.toStdString();
+            opened << c.alias;
+            ASSERT_TRUE(cursor->append());
+            for (std::size_t f = 0; f < c.defs.size(); ++f) {
+                const engine::FieldDef &d = c.defs[f];
+                Value v = d.blank();
+                if (d.type == engine::Type::Date || d.type == engine::Type::DateTime) v = Value::date(QDate());
+                else if (d.type == engine::Type::Integer) v = Value::integer(1);
+                else if (engine::isNumericType(d.type)) v = Value::number(1, d.decimals);
+                else if (d.type == engine::Type::Memo) v = Value::memo(QStringLiteral("A"));
+                else if (engine::isTextType(d.type)) v = Value::text(QStringLiteral("A"));
+                ASSERT_TRUE(cursor->replace(int(f), v)) << d.name.toStdString();
+            }
+            cursor->goTop();
+        }
+        if (!session.cursor(driving)) {
+            engine::Cursor *one = session.create(driving, QStringLiteral("rb N(3,0)"));
+            ASSERT_NE(one, nullptr);
+            ASSERT_TRUE(one->append());
+            one->goTop();
+            opened << driving;
+        }
+        const auto report = prepared(session, name.section(QLatin1Char('.'), 0, 0), driving, QStringLiteral("Ispis"));
+        ASSERT_TRUE(report);
+        QString reason;
+        const auto pdf = printtest::renderPdf(*report, session, &reason);
+        EXPECT_TRUE(pdf) << reason.toStdString();
+        if (pdf) {
+            const QString text = printtest::pdfPages(*pdf).at(0);
+            // The blank date of the legacy engine, "  .  .", or a zero date, anywhere on the page.
+            const QString flat = printtest::flat(text);
+            for (const char *stray : {"..", "1899", "00.00."})
+                EXPECT_FALSE(flat.contains(QString::fromLatin1(stray))) << "\"" << stray << "\" on the page: " << text.toStdString();
+        }
+        for (const QString &alias : opened) session.close(alias);
+    }
+}
+
+TEST_P(EveryLayoutTest, TheBorderoPrintsAGoodsTextOf300CharactersWhole)
+{
+    useStoredFirm();
+    copyLayout(work, QStringLiteral("bordero.rpt"));
+    QFile file(kReports + QStringLiteral("/bordero.rpt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Words of every length, numbered so that a lost or doubled line shows.
+    QString goods;
+    for (int w = 1; goods.size() < 300; ++w) goods += QStringLiteral("riječ%1%2 ").arg(w).arg(QString(w % 7, QLatin1Char('x')));
+    goods = goods.left(299) + QLatin1Char('!');
+    ASSERT_EQ(goods.size(), 300);
+    const std::vector<Fields> cursors = cursorsOf(QString::fromUtf8(file.readAll()), QStringLiteral("pojpos_z"));
+    for (const Fields &c : cursors) {
+        engine::Cursor *cursor = session.create(c.alias, c.defs);
+        ASSERT_NE(cursor, nullptr);
+        for (int row = 0; row < (c.alias == QLatin1String("pojpos_z") ? 2 : 1); ++row) {
+            ASSERT_TRUE(cursor->append());
+            for (std::size_t f = 0; f < c.defs.size(); ++f) {
+                const engine::FieldDef &d = c.defs[f];
+                Value v = d.blank();
+                if (d.name.compare(QLatin1String("opirobe"), Qt::CaseInsensitive) == 0) v = Value::memo(row == 0 ? goods : QStringLiteral("Kratko"));
+                else if (d.name.compare(QLatin1String("id_pojpos"), Qt::CaseInsensitive) == 0) v = Value::text(QStringLiteral("POS%1").arg(row + 1));
+                else if (d.type == engine::Type::Integer) v = Value::integer(1);
+                else if (engine::isNumericType(d.type)) v = Value::number(1, d.decimals);
+                else if (d.type == engine::Type::Date) v = Value::date(QDate());
+                ASSERT_TRUE(cursor->replace(int(f), v)) << d.name.toStdString();
+            }
+        }
+        cursor->goTop();
+    }
+    const auto report = prepared(session, QStringLiteral("bordero"), QStringLiteral("pojpos_z"), QStringLiteral("Bordero"));
+    ASSERT_TRUE(report);
+    QString reason;
+    const auto pdf = printtest::renderPdf(*report, session, &reason);
+    ASSERT_TRUE(pdf) << reason.toStdString();
+    QString all;
+    for (const QString &page : printtest::pdfPages(*pdf)) all += page;
+    const QString flat = printtest::flat(all);
+    EXPECT_TRUE(flat.contains(printtest::flat(goods))) << "the whole goods text: " << all.toStdString();
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << "a growing box is never cut";
+    // The next consignment's line stands below the whole text, not over it.
+    EXPECT_TRUE(flat.indexOf(QStringLiteral("POS2")) > flat.indexOf(QStringLiteral("!"))) << all.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Kratko")));
+    EXPECT_FALSE(flat.contains(QStringLiteral(".."))) << "an empty date prints as nothing: " << all.toStdString();
+}
+
+COMPONENT_TEST_ON_BOTH_ENGINES(EveryLayoutTest);
 
 TEST_F(ListLayoutTest, TheRateListShowsTheCurrentListsHeaderAndExactlyItsRates)
 {

@@ -1,6 +1,7 @@
 #include "printtestsupport.h"
 
 #include "printing/reportrenderer.h"
+#include <QRegularExpression>
 
 using namespace printing;
 using engine::Value;
@@ -275,37 +276,37 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
     } cases[] = {
         {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"NEPOZNATA(sifra)\"/></detail></report>",
          "redak 1"},
-        {"<report><detail height=\"5\"><polygon/></detail></report>", "unknown element <polygon>"},
+        {"<report><detail height=\"5\"><polygon/></detail></report>", "nepoznat element <polygon>"},
         {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" colour=\"red\">a</text></detail></report>",
-         "no attribute colour"},
+         "nema atribut colour"},
         {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" font=\"Arial\">a</text></detail></report>",
-         "unknown font"},
+         "nepoznat font \"Arial\""},
         {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"nema_polja\"/></detail></report>",
          "polje nema_polja"},
         {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\" file=\"nema.png\"/></detail></report>",
          "nema.png"},
-        {"<labels><label width=\"5\" height=\"5\"/></labels>", "a .rpt file holds a <report>"},
-        {"<!DOCTYPE report [<!ENTITY x \"y\">]><report/>", "document type"},
-        {"<report><detail height=\"5\">", "not well-formed"},
+        {"<labels><label width=\"5\" height=\"5\"/></labels>", "datoteka .rpt sadrži <report>"},
+        {"<!DOCTYPE report [<!ENTITY x \"y\">]><report/>", "deklaraciju vrste dokumenta"},
+        {"<report><detail height=\"5\">", "XML nije ispravno napisan"},
         {"<report><detail height=\"5\"/><children alias=\"nema\"><childdetail height=\"5\"/></children></report>",
          "radno područje \"nema\" nije otvoreno"},
         {"<report><detail height=\"5\"/><children alias=\"stavke\"><childheader height=\"5\"/></children></report>",
-         "<children> needs a <childdetail>"},
-        {"<report><children alias=\"stavke\"><childdetail height=\"5\"/></children></report>", "the report needs one"},
+         "<children> treba <childdetail>"},
+        {"<report><children alias=\"stavke\"><childdetail height=\"5\"/></children></report>", "izvještaj ga mora imati"},
         {"<report><detail height=\"5\"/><children alias=\"stavke\"><childdetail height=\"5\"><field x=\"0\" y=\"0\" "
          "width=\"9\" height=\"5\" expr=\"rb\" calc=\"sum\"/></childdetail></children></report>",
-         "sums and counts are not taken"},
+         "u <children> se ne zbraja i ne broji"},
         {"<report><detail height=\"5\"/><summaryrows alias=\"nema\"><rowsdetail height=\"5\"><field x=\"0\" y=\"0\" "
          "width=\"9\" height=\"5\" expr=\"nema.iznos\"/></rowsdetail></summaryrows></report>",
          "radno područje \"nema\" nije otvoreno"},
         {"<report><summaryrows alias=\"stavke\"><rowsheader height=\"5\"/></summaryrows></report>",
-         "<summaryrows> needs a <rowsdetail>"},
+         "<summaryrows> treba <rowsdetail>"},
         {"<report><summaryrows alias=\"stavke\"><childdetail height=\"5\"/></summaryrows></report>",
-         "unknown element <childdetail> in <summaryrows>"},
-        {"<report><summaryrows><rowsdetail height=\"5\"/></summaryrows></report>", "<summaryrows> needs the attribute alias"},
+         "nepoznat element <childdetail> u <summaryrows>"},
+        {"<report><summaryrows><rowsdetail height=\"5\"/></summaryrows></report>", "<summaryrows> treba atribut alias"},
         {"<report><summaryrows alias=\"stavke\"><rowsdetail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" "
          "height=\"5\" expr=\"rb\" calc=\"count\"/></rowsdetail></summaryrows></report>",
-         "sums and counts are not taken in <summaryrows>"},
+         "u <summaryrows> se ne zbraja i ne broji"},
     };
     for (const auto &c : cases) {
         work.write(QStringLiteral("los.rpt"), c.layout);
@@ -315,6 +316,71 @@ TEST_F(RenderTest, FaultsNameTheFileAndTheItem)
         EXPECT_TRUE(pages(j, &error).empty()) << c.layout;
         EXPECT_TRUE(error.contains(QStringLiteral("los.rpt"))) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.wantInMessage))) << error.toStdString();
+    }
+}
+
+TEST_F(RenderTest, TheLayoutReaderSaysInCroatianWhatIsWrongAndWhere)
+{
+    // One fault of each kind the reader itself finds; the message names file and line and says
+    // in Croatian what is wrong, with no English word beside the layout's own names.
+    const struct {
+        const char *layout;
+        const char *want;
+    } cases[] = {
+        {"<html/>", "redak 1: korijenski element mora biti <report> ili <labels>"},
+        {"<report>\n<detail height=\"5\"/>\n<detail height=\"5\"/></report>", "redak 3: <detail> smije stajati samo jednom"},
+        {"<report><detail height=\"-1\"/></report>", "visina pojasa ne može biti negativna"},
+        {"<report><detail height=\"pet\"/></report>", "height=\"pet\" nije broj milimetara"},
+        {"<report><detail height=\"5\">slovo</detail></report>", "tekst izvan stavke: \"slovo\""},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" bold=\"da\">a</text></detail></report>",
+         "bold je \"true\" ili \"false\""},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" align=\"middle\">a</text></detail></report>",
+         "align je left, center ili right"},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" size=\"1\">a</text></detail></report>",
+         "size=\"1\" nije veličina fonta"},
+        {"<report><detail height=\"5\"><text x=\"0\" y=\"0\" width=\"-9\" height=\"5\">a</text></detail></report>",
+         "širina i visina stavke ne mogu biti negativne"},
+        {"<report><detail height=\"5\"><text y=\"0\" width=\"9\" height=\"5\">a</text></detail></report>", "<text> treba atribut x"},
+        {"<report><detail height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"0\"><box/></line></detail></report>",
+         "<line> ne sadrži <box>"},
+        {"<report><detail height=\"5\"><box x=\"0\" y=\"0\" width=\"9\" height=\"5\" fill=\"nijedna\"/></detail></report>",
+         "fill=\"nijedna\" nije boja"},
+        {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\"/></detail></report>", "<field> treba atribut expr"},
+        {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"rb\" calc=\"avg\"/></detail></report>",
+         "calc je sum ili count"},
+        {"<report><detail height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"rb\" reset=\"report\"/></detail></report>",
+         "reset pripada polju s atributom calc"},
+        {"<report><summary height=\"5\"><field x=\"0\" y=\"0\" width=\"9\" height=\"5\" expr=\"rb\" calc=\"sum\" reset=\"group\"/>"
+         "</summary></report>",
+         "reset je \"report\", ili \"group\" u pojasu grupe"},
+        {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\"/></detail></report>", "<image> treba atribut file"},
+        {"<report><detail height=\"5\"><image x=\"0\" y=\"0\" width=\"9\" height=\"5\" file=\"nema.png\"/></detail></report>",
+         "slika nema.png ne može se pročitati"},
+        {"<report><group><groupheader height=\"5\"/></group><detail height=\"5\"/></report>", "<group> treba atribut expr"},
+        {"<report><group expr=\"rb\"><polygon/></group><detail height=\"5\"/></report>", "nepoznat element <polygon> u <group>"},
+        {"<report><columns height=\"0\"/></report>", "<columns> treba pozitivnu visinu"},
+        {"<report><columns height=\"5\"/><detail height=\"5\"/></report>", "izvještaj sa <columns> nema <detail>"},
+        {"<report><detail height=\"5\"/><summaryrows alias=\"stavke\"/></report>", "<summaryrows> treba <rowsdetail>"},
+    };
+    // Words of the English messages the reader used to give.
+    static const QStringList english{QStringLiteral("the"), QStringLiteral("is"), QStringLiteral("needs"), QStringLiteral("unknown"),
+                                     QStringLiteral("not"), QStringLiteral("no"), QStringLiteral("has"), QStringLiteral("holds"),
+                                     QStringLiteral("cannot"), QStringLiteral("line"), QStringLiteral("must"), QStringLiteral("or")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        work.write(QStringLiteral("los.rpt"), c.layout);
+        ReportJob j = job();
+        j.rptfile = QStringLiteral("los");
+        QString error;
+        EXPECT_TRUE(pages(j, &error).empty());
+        EXPECT_TRUE(error.contains(QStringLiteral("los.rpt, redak "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.want))) << error.toStdString();
+        // The words outside the layout's own names (elements, quoted values, the file).
+        QString words = error.mid(error.indexOf(QStringLiteral(": ")) + 2);
+        static const QRegularExpression names(QStringLiteral("<[^>]*>|\"[^\"]*\"|\\b[a-z0-9]+=|\\S+\\.png"));
+        words.remove(names);
+        for (const QString &w : words.split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts))
+            EXPECT_FALSE(english.contains(w)) << "English word \"" << w.toStdString() << "\" in " << error.toStdString();
     }
 }
 

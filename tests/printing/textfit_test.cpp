@@ -133,6 +133,7 @@ TEST_F(TextFitTest, AnAmountWiderThanItsPicturePrintsWholeAndEmptyDatesPrintEmpt
     <field x="0" y="0" width="30" height="5" expr="iznos" format="999,999.99" size="8" align="right"/>
     <field x="35" y="0" width="30" height="5" expr="'Dana ' + DTOC(datum) + ' ' + oznaka" size="8"/>
     <field x="70" y="0" width="30" height="5" expr="datum" size="8"/>
+    <field x="105" y="0" width="60" height="5" expr="oznaka + ' do ' + DTOC(datum)" size="8"/>
   </detail>
 </report>)X";
     QString reason;
@@ -146,6 +147,8 @@ TEST_F(TextFitTest, AnAmountWiderThanItsPicturePrintsWholeAndEmptyDatesPrintEmpt
     EXPECT_TRUE(text.contains(QStringLiteral("DanaA1"))) << "an empty date prints as nothing: " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral(".."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dana05.12.2022B2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("A1do"))) << "a date at the end of a text, empty: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("B2do05.12.2022"))) << text.toStdString();
 }
 
 TEST_F(TextFitTest, APageRangeOutsideTheDocumentIsNamedAndPaintsNothing)
