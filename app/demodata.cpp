@@ -102,9 +102,11 @@ bool insertRow(engine::Connection &conn, const engine::Schema &schema, const Dem
         values.push_back(Value::text(*hash));
         users.push_back(user);
     }
-    // A guarantee's access code is a secret: the database holds it sealed only.
-    if (const int code = int(names.indexOf(QStringLiteral("acccode")));
-        code >= 0 && row.table.compare(QLatin1String("gua"), Qt::CaseInsensitive) == 0) {
+    // A guarantee's access code is a secret: the database holds it sealed only, in the
+    // guarantee and in the declaration that quotes it.
+    const bool declaration = row.table.compare(QLatin1String("gdhead"), Qt::CaseInsensitive) == 0;
+    if (const int code = int(names.indexOf(declaration ? QStringLiteral("guaacccode") : QStringLiteral("acccode")));
+        code >= 0 && (declaration || row.table.compare(QLatin1String("gua"), Qt::CaseInsensitive) == 0)) {
         QString why;
         const auto sealed = base::sealSecret(values[std::size_t(code)].toText(), &why);
         if (!sealed) return fail(error, where + QStringLiteral(": ") + why);

@@ -27,6 +27,7 @@
 #include "printing/printcommands.h"
 #include "printing/printroads.h"
 #include "printing/printtablewindows.h"
+#include "transit/declfactory.h"
 #include "engine/datasession.h"
 #include "shell/app.h"
 #include "shell/commandregistry.h"
@@ -159,6 +160,7 @@ int Startup::startUp()
     contracts::registerContractWindows();
     invoicewindows::registerInvoiceWindows();
     invoicing::registerBookWindows();
+    ncts::registerTransitComponents();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

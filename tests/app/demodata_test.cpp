@@ -101,6 +101,21 @@ TEST(DemoInstallation, TheDatabaseOpensFromTheFirstRowAndKeepsOnlyTheHash)
         codes << base::openSecret(stored).value_or(QString());
     }
     EXPECT_EQ(codes, QStringList({"A123", "B456"}));
+
+    // So are the codes the demo declarations quote; each declaration holds its goods items.
+    const auto declarations = conn.query(
+        "SELECT h.locrefnum, h.guaacccode, (SELECT COUNT(*) FROM gditem i WHERE i.puq_id = h.uq_id AND i.pcguid = h.cguid) "
+        "FROM gdhead h ORDER BY h.locrefnum");
+    ASSERT_TRUE(declarations);
+    ASSERT_EQ(declarations->rows.size(), 3u);
+    QStringList quoted;
+    for (const auto &d : declarations->rows) {
+        const QString stored = d[1].toText().trimmed();
+        EXPECT_TRUE(base::isSealedSecret(stored)) << stored.toStdString();
+        quoted << base::openSecret(stored).value_or(QString());
+        EXPECT_GE(d[2].toNumber(), 1) << d[0].toText().toStdString();
+    }
+    EXPECT_EQ(quoted, QStringList({"A123", "A123", "B456"}));
 }
 
 TEST(DemoInstallation, TheCodeListsPointAtRowsThatExist)

@@ -83,8 +83,8 @@ TEST(WholeProgram, StartsOnTheDemoDatabaseAndEndsWhenTheMainWindowCloses)
     EXPECT_EQ(startup.run(), 0);
     EXPECT_EQ(chooserCaption, "NCTS [Demo baza]");
     EXPECT_EQ(caption, QStringLiteral("NCTS Verzija: " NCTS_EXPECTED_VERSION " Trenutni korisnik: Demo Korisnik"));
-    EXPECT_EQ(pads, QStringList({"&Datoteka", "&Šifarnici", "Ugovori i &kalkulacije", "&Ispis", "&Pošiljke", "&Fakturiranje", "&Razmjena podataka"}));
-    EXPECT_EQ(folders, QStringList({"Aplikacija", "Šifarnici", "Ugovori i kalkulacije", "Ispis", "Pošiljke", "Fakturiranje", "Razmjena podataka"}));
+    EXPECT_EQ(pads, QStringList({"&Datoteka", "&Šifarnici", "Ugovori i &kalkulacije", "&Ispis", "&Pošiljke", "&Fakturiranje", "&Razmjena podataka", "&NCTS"}));
+    EXPECT_EQ(folders, QStringList({"Aplikacija", "Šifarnici", "Ugovori i kalkulacije", "Ispis", "Pošiljke", "Fakturiranje", "Razmjena podataka", "NCTS"}));
     EXPECT_TRUE(pictureSaved);
     EXPECT_EQ(dialogs.messages(), QStringList({"pogresna sifra, probajte ponovo",
                                                "Prije izlaska iz aplikacije morate zatvoriti sve prozore !"}));

@@ -1,0 +1,256 @@
+#include "declfactory.h"
+
+#include "declbrowser.h"
+#include "declmodel.h"
+
+#include "component/appcontrollers.h"
+#include "component/controllerbase.h"
+#include "component/xgrdstd2.h"
+
+#include "engine/datasession.h"
+#include "printing/printcontroler.h"
+#include "shell/classregistry.h"
+
+namespace ncts {
+
+using component::ParamObject;
+using component::ParamRef;
+using engine::Value;
+
+namespace {
+
+const QString kHead = QStringLiteral("CA__GDHEAD");
+const QString kItem = QStringLiteral("CA__GDITEM");
+const QString kAnswers = QStringLiteral("CA__G2BMSG");
+
+bool isViewer(const QString &id) { return id == QLatin1String("viewer"); }
+
+component::refintrule rule(const QString &master, const QString &slave, bool all)
+{
+    component::refintrule r;
+    r.Master = master;
+    r.Slave = slave;
+    r.Add = r.Move = r.Read = r.Update = r.Delete = all;
+    return r;
+}
+
+component::classref ref(const QString &cls, const QString &module)
+{
+    return component::classref{cls, module, ParamObject::create()};
+}
+
+ParamRef fieldsof(const QStringList &names)
+{
+    ParamRef p = ParamObject::create();
+    for (const QString &n : names) p->set(n, Value::logical(true));
+    return p;
+}
+
+} // namespace
+
+factory::factory(QObject *parent) : gd::factory(parent)
+{
+    tablename = QStringLiteral("gdhead");
+    modulename = kModule;
+    caption = QStringLiteral("NCTS");
+    lbindcontrols = false;
+}
+
+const QString &factory::answersfilter()
+{
+    static const QString text = QStringLiteral(
+        "((g2bmsg.locrefnum = '<<CA__GDHEAD.LOCREFNUM>>' AND COALESCE(g2bmsg.locrefnum, '') <> '' "
+        "AND COALESCE(g2bmsg.movrefnum, '') = '') "
+        "OR (g2bmsg.movrefnum = '<<CA__GDHEAD.MOVREFNUM>>' AND COALESCE(g2bmsg.movrefnum, '') <> ''))");
+    return text;
+}
+
+const QString &factory::itemsfilter()
+{
+    static const QString text =
+        QStringLiteral("gditem.pcguid = '<<CA__GDHEAD.CGUID>>' AND gditem.puq_id = '<<CA__GDHEAD.UQ_ID>>'");
+    return text;
+}
+
+void factory::initsect1()
+{
+    struct Described {
+        const char *id;
+        component::classref controller;
+        component::classref view;
+    };
+    const Described described[] = {
+        {"viewer", ref(QStringLiteral("browsercontroler"), kModule), ref(QStringLiteral("gdheadbrwview"), kModule)},
+        // The declaration's own edit window comes with its editor; until then the template's.
+        {"editor", ref(QStringLiteral("editorcontroler"), QString()), ref(QStringLiteral("editorview"), gd::kModule)},
+        {"data", ref(QStringLiteral("appclass_datacontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
+        {"printer", ref(QStringLiteral("printcontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
+    };
+    for (const Described &d : described) {
+        const QString id = QString::fromLatin1(d.id);
+        component::componentdef def;
+        def.controler = d.controller;
+        def.view = d.view;
+        def.model.classname = QStringLiteral("model");
+        def.model.modulename = kModule;
+        def.model.parameters = ParamObject::create();
+        createmodelconfigurationdata(id, def.model, tablename);
+
+        auto table = [&](const QString &alias, const QString &cls, const QString &module, const QString &t) {
+            component::adapterdef a;
+            a.classname = cls;
+            a.modulename = module;
+            a.parameters = ParamObject::create();
+            createadapterconfigurationdata(id, a, t);
+            def.model.adapters.set(alias, a);
+        };
+        table(kHead, QStringLiteral("headadapter"), gd::kModule, QStringLiteral("gdhead"));
+        if (isViewer(id)) {
+            table(kAnswers, QStringLiteral("adapter"), gd::kModule, QStringLiteral("g2bmsg"));
+        } else {
+            table(kItem, QStringLiteral("itemadapter"), gd::kModule, QStringLiteral("gditem"));
+            // The editor offers one office of transit fewer than the components without a window.
+            const bool editor = id == QLatin1String("editor");
+            for (const declarationlist &l : declarationlists()) {
+                component::adapterdef a;
+                a.embeded = true;
+                a.source = l.master + QLatin1Char('.') + l.memo.toUpper();
+                a.fields = l.fields;
+                a.startnumofrec = editor && l.alias == QLatin1String("CA__GDHEADTRCUSTOFF") ? 9 : 10;
+                a.savefilter = QStringLiteral("!EMPTY(%1)").arg(l.keyfield);
+                def.model.adapters.set(l.alias, a);
+            }
+        }
+        components.set(id, def);
+    }
+}
+
+void factory::createadapterconfigurationdata(const QString &componentId, component::adapterdef &def, const QString &table)
+{
+    component::factory::createadapterconfigurationdata(componentId, def, table);
+    if (!def.parameters) return;
+    ParamRef config = def.parameters->object(QStringLiteral("configdata"));
+    if (!config) return;
+    if (table == QLatin1String("gdhead"))
+        config->set(QStringLiteral("SelectCmd"),
+                    Value::text(QStringLiteral("select * from gdhead order by decldate desc, locrefnum desc")));
+    else if (table == QLatin1String("gditem"))
+        // Items list in ascending key order: the order in which they were added.
+        config->set(QStringLiteral("SelectCmd"), Value::text(QStringLiteral("select * from gditem order by gditem.uq_id")));
+    else if (table == QLatin1String("g2bmsg"))
+        config->set(QStringLiteral("SelectCmd"), Value::text(QStringLiteral("select * from g2bmsg")));
+    const bool empty = table == QLatin1String("g2bmsg") || !isViewer(componentId);
+    config->set(QStringLiteral("Nodata"), Value::logical(empty));
+}
+
+void factory::createmodelconfigurationdata(const QString &componentId, component::modelref &m, const QString &)
+{
+    component::modelconfigdata config;
+    config.RefIntRules.push_back(rule(QString(), kHead, false));
+    if (isViewer(componentId)) {
+        component::refintrule answers = rule(kHead, kAnswers, false);
+        answers.Move = answers.Read = true;
+        answers.SFilterExp = answersfilter();
+        config.RefIntRules.push_back(answers);
+    } else {
+        component::refintrule items = rule(kHead, kItem, true);
+        items.SJoin = std::make_shared<std::vector<component::JoinItem>>(std::vector<component::JoinItem>{
+            {QStringLiteral("gdhead"), QStringLiteral("gdhead.cguid = gditem.pcguid AND gdhead.uq_id = gditem.puq_id")}});
+        items.SFilterExp = itemsfilter();
+        config.RefIntRules.push_back(items);
+        config.RefIntRules.push_back(rule(kItem, QStringLiteral("CA__GDITEMPREVADMREF"), true));
+        config.RefIntRules.push_back(rule(kItem, QStringLiteral("CA__GDITEMPRODDOCCERT"), true));
+        config.RefIntRules.push_back(rule(kHead, QStringLiteral("CA__GDHEADITINERARY"), true));
+        config.RefIntRules.push_back(rule(kHead, QStringLiteral("CA__GDHEADTRCUSTOFF"), true));
+        config.RefIntRules.push_back(rule(kItem, QStringLiteral("CA__GDITEMGUAAMTCALC"), true));
+    }
+    m.parameters = ParamObject::create();
+    m.parameters->setObject(QStringLiteral("configdata"), component::modelconfigparam(config));
+    m.parameters->set(QStringLiteral("Autoconfig"), Value::logical(true));
+}
+
+void factory::createviewcommandbar(const QString &componentId, QObject *controller)
+{
+    if (!isViewer(componentId)) {
+        component::factory::createviewcommandbar(componentId, controller);
+        return;
+    }
+    static const QStringList viewer{
+        QStringLiteral("cmdnew"),    QStringLiteral("cmdedit"),   QString(),
+        QStringLiteral("cmddelete"), QStringLiteral("cmdfind"),   QString(),
+        QStringLiteral("cmdreload"), QString(),                   QStringLiteral("cmdprint"),
+        QString(),                   QStringLiteral("cmdexpxml"), QString(),
+        QStringLiteral("cmdexpg2b"), QString(),                   QStringLiteral("cmdexpg2b_ie014"),
+        QString(),                   QStringLiteral("cmdg2bmsgview"), QString(),
+        QStringLiteral("cmdfirst"),  QStringLiteral("cmdprev"),   QStringLiteral("cmdnext"),
+        QStringLiteral("cmdlast")};
+    placecommandbar(controller, viewer);
+}
+
+component::GridConfigRef factory::createviewgridconfigurationdata(const QString &table, QObject *controller)
+{
+    const QString t = table.trimmed().toLower().remove(QStringLiteral("ca__"));
+    if (t == QLatin1String("gdhead"))
+        return creategridconfigurationfortable(
+            table, controller,
+            fieldsof({QStringLiteral("locrefnum"), QStringLiteral("movrefnum"), QStringLiteral("consignorname"),
+                      QStringLiteral("consigneename"), QStringLiteral("depcustoffrefnum"), QStringLiteral("destcustoffrefnum"),
+                      QStringLiteral("decldate")})
+                .get());
+    if (t == QLatin1String("g2bmsg"))
+        return creategridconfigurationfortable(
+            table, controller,
+            fieldsof({QStringLiteral("doctype"), QStringLiteral("msgname"), QStringLiteral("locrefnum"), QStringLiteral("movrefnum")}).get());
+    if (t == QLatin1String("gditem"))
+        return creategridconfigurationfortable(
+            table, controller,
+            fieldsof({QStringLiteral("itemnum"), QStringLiteral("commodcode"), QStringLiteral("consignorname"),
+                      QStringLiteral("consigneename"), QStringLiteral("goodsdesc"), QStringLiteral("grossmass")})
+                .get());
+    return component::factory::createviewgridconfigurationdata(table, controller);
+}
+
+QObject *factory::create(const QString &componentId)
+{
+    static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), QStringLiteral("data"),
+                                   QStringLiteral("printer")};
+    if (!known.contains(componentId)) return nullptr;
+    QObject *built = component::factory::create(componentId);
+    auto *controller = dynamic_cast<component::ControllerBase *>(built);
+    if (!controller) return built;
+    engine::SessionGuard inSession(controller->datasession());
+    if (componentId == QLatin1String("printer")) {
+        finishstep("tables", [&] {
+            if (controller->model()) component::opentablesof(*controller->model());
+        });
+    } else if (isViewer(componentId)) {
+        finishstep("answers grid", [&] {
+            auto *browser = qobject_cast<browsercontroler *>(built);
+            component::xgrdstd2 *answers = browser ? browser->gridg2bmsg() : nullptr;
+            if (!answers) return;
+            answers->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__g2bmsg"), built));
+            answers->configure();
+        });
+        finishstep("first declaration", [&] { controller->movefirst(kHead); });
+    }
+    finishstep("binding", [&] {
+        if (auto *app = qobject_cast<component::appcontrollerwindow *>(built)) app->setbindcontrols(true);
+    });
+    return built;
+}
+
+void registerTransitComponents()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    gd::registerGdClasses();
+    printing::registerPrintControler();
+    using shell::ClassRegistry;
+    ClassRegistry::addObject(kModule, QStringLiteral("factory"), [](QObject *p) { return new factory(p); });
+    ClassRegistry::addObject(kModule, QStringLiteral("model"), [](QObject *p) { return new model(p); });
+    ClassRegistry::addWidget(kModule, QStringLiteral("browsercontroler"), [](QWidget *p) { return new browsercontroler(p); });
+    ClassRegistry::addWidget(kModule, QStringLiteral("gdheadbrwview"), [](QWidget *p) { return new gdheadbrwview(p); });
+}
+
+} // namespace ncts
