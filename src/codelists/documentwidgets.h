@@ -27,6 +27,12 @@ inline forms::xgrdstd *documentGrid(forms::StandardFormWidget &window, QVBoxLayo
     layout->addWidget(grid);
     grid->setRecordSource(alias, &formset.session());
     grid->init();
+    // The row's own key and GUID are the program's, never the user's data.
+    for (forms::xclmnstd *column : grid->columns()) {
+        const QString field = column->controlsource().section(QLatin1Char('.'), -1).trimmed();
+        if (field.compare(QLatin1String("uq_id"), Qt::CaseInsensitive) == 0 || field.compare(QLatin1String("cguid"), Qt::CaseInsensitive) == 0)
+            grid->setColumnHidden(column->index(), true);
+    }
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setStretchLastSection(true);
     // The rows are read when the formset starts: the columns fit them then, and again as they change.

@@ -144,9 +144,9 @@ rivoraeditorview::rivoraeditorview(QWidget *parent) : component::editorview(pare
     address = placePartyAddress(this, kCursor, labels, boxes, top + step + 4, QStringLiteral("Poslovna adresa"));
 
     top = 10;
-    for (const auto &[caption, name, chars] : {std::tuple{"Osoba_1:", "osoba_1", 40}, {"Tel_1:", "tel_1", 30},
-                                               {"Fax_1:", "fax_1", 30}, {"Osoba_2:", "osoba_2", 40},
-                                               {"Tel_2:", "tel_2", 30}, {"Fax_2:", "fax_2", 30},
+    for (const auto &[caption, name, chars] : {std::tuple{"Osoba 1:", "osoba_1", 40}, {"Tel. 1:", "tel_1", 30},
+                                               {"Fax 1:", "fax_1", 30}, {"Osoba 2:", "osoba_2", 40},
+                                               {"Tel. 2:", "tel_2", 30}, {"Fax 2:", "fax_2", 30},
                                                {"Povl.stat::", "ovlpriodo", 10}}) {
         field(QString::fromUtf8(caption), QString::fromLatin1(name), right, rightBoxes, top, chars);
         top += step;

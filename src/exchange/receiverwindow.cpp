@@ -91,7 +91,7 @@ ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
     period->addStretch();
     g->addLayout(period, 0, 0, 1, 2);
     g->addWidget(label(QStringLiteral("Obuhvaćene vrste dokumenata"), choice), 1, 0, 1, 2);
-    kinds_ = new KindsGrid({QStringLiteral("lselected"), QStringLiteral("doctypeid"), QStringLiteral("doctypename")}, choice);
+    kinds_ = new KindsGrid({QStringLiteral("Odabir"), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, choice);
     kinds_->setObjectName(QStringLiteral("grdkinds"));
     kinds_->setKinds(initialKindTicks());
     g->addWidget(kinds_, 2, 0, 1, 2);
@@ -101,8 +101,8 @@ ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
 
     auto *loading = new QWidget(pages_);
     auto *l = new QVBoxLayout(loading);
-    docs_ = new DocsGrid({QStringLiteral("lselected"), QStringLiteral("doctypeid"), QStringLiteral("uq_id"), QStringLiteral("ozn_dok"),
-                          QStringLiteral("docdate")},
+    docs_ = new DocsGrid({QStringLiteral("Odabir"), QStringLiteral("Vrsta"), QStringLiteral("ID"), QStringLiteral("Oznaka dokumenta"),
+                          QStringLiteral("Datum dokumenta")},
                          loading);
     docs_->setObjectName(QStringLiteral("grddocs"));
     l->addWidget(docs_);

@@ -113,7 +113,7 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
     period->addStretch();
     g->addLayout(period, 0, 0, 1, 2);
     g->addWidget(label(QStringLiteral("Obuhvaćene vrste dokumenata"), choice), 1, 0, 1, 2);
-    kinds_ = new KindsGrid(QStringList{QStringLiteral(" "), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, choice);
+    kinds_ = new KindsGrid(QStringList{QStringLiteral("Odabir"), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, choice);
     kinds_->setObjectName(QStringLiteral("grdkinds"));
     kinds_->setKinds(initialKindTicks());
     g->addWidget(kinds_, 2, 0, 1, 2);
@@ -125,9 +125,9 @@ SenderWindow::SenderWindow(Variant variant, QWidget *parent) : StdDataForm(paren
     auto *found = new QWidget(pages_);
     auto *v = new QVBoxLayout(found);
     // The earlier window shows the kind and the key of each document beside its mark and date.
-    docs_ = new DocsGrid(earlier ? QStringList{QStringLiteral(" "), QStringLiteral("Vrsta"), QStringLiteral("ID"),
+    docs_ = new DocsGrid(earlier ? QStringList{QStringLiteral("Odabir"), QStringLiteral("Vrsta"), QStringLiteral("ID"),
                                                QStringLiteral("Oznaka dokumenta"), QStringLiteral("Datum dokumenta")}
-                                 : QStringList{QStringLiteral(" "), QStringLiteral("ID"), QStringLiteral("Oznaka dokumenta"),
+                                 : QStringList{QStringLiteral("Odabir"), QStringLiteral("ID"), QStringLiteral("Oznaka dokumenta"),
                                                QStringLiteral("Datum dokumenta")},
                          found);
     docs_->setObjectName(QStringLiteral("grddocs"));

@@ -106,6 +106,7 @@ LookupFormsetWindow::LookupFormsetWindow(xfrmsetdatalookup *formset, const QStri
     }
     if (StandardFormWidget *list = memberWindow(kList)) buildList(*list, alias);
     if (StandardFormWidget *entry = memberWindow(kEntry)) buildEntry(*entry, alias, fields);
+    captionList(fields);
     connect(formset, &xfrmsetdatalookup::showRequested, this, &LookupFormsetWindow::showForFormset);
     connect(formset, &xfrmsetdatastd::released, this, &LookupFormsetWindow::formsetReleased);
     // Wide enough for the list to show every column beside the entry form.
@@ -179,6 +180,29 @@ void LookupFormsetWindow::buildList(StandardFormWidget &window, const QString &a
     connect(grid->model(), &QAbstractItemModel::modelReset, this, refit);
     connect(grid->model(), &QAbstractItemModel::dataChanged, this, refit);
     connect(grid->model(), &QAbstractItemModel::rowsInserted, this, refit);
+}
+
+void LookupFormsetWindow::captionList(const std::vector<EntryField> &fields)
+{
+    if (!grid_) return;
+    for (xclmnstd *c : grid_->columns()) {
+        const QString field = c->controlsource().section(QLatin1Char('.'), -1).trimmed();
+        // The row's own key and GUID are the program's, never the user's data.
+        if (field.compare(QLatin1String("uq_id"), Qt::CaseInsensitive) == 0 || field.compare(QLatin1String("cguid"), Qt::CaseInsensitive) == 0) {
+            grid_->setColumnHidden(c->index(), true);
+            continue;
+        }
+        // A column the dictionary gives no caption is headed as the entry form labels its box.
+        if (c->header()->caption().trimmed().compare(field, Qt::CaseInsensitive) != 0) continue;
+        for (const EntryField &f : fields) {
+            QString caption = f.caption.trimmed();
+            while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+            if (f.field.compare(field, Qt::CaseInsensitive) == 0 && !caption.trimmed().isEmpty()) {
+                c->header()->setCaption(caption.trimmed());
+                break;
+            }
+        }
+    }
 }
 
 void LookupFormsetWindow::fitColumns()

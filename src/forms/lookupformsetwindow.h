@@ -117,6 +117,9 @@ protected:
 
 private:
     void buildList(StandardFormWidget &window, const QString &alias);
+    /// Hides the list's key columns and heads the columns without a caption of the dictionary
+    /// with the caption of their field's box.
+    void captionList(const std::vector<EntryField> &fields);
     /// Widens the list's columns that would cut their header or their values.
     void fitColumns();
     void buildEntry(StandardFormWidget &window, const QString &alias, const std::vector<EntryField> &fields);

@@ -202,7 +202,7 @@ void buildHeaderEntry(forms::StandardFormWidget &entry, InvoiceFormset &formset,
     b.box(gr, goods, "CI prijave", "ci_prijave_id", QStringLiteral("XXXXX"));
     b.box(gr, goods, "Br. pri.:", "ci_pr_kontbr", QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"));
     b.box(gr, goods, "Datum ", "ci_pr_datum");
-    b.box(gr, goods, "Obr_kg:", "obr_kg", weight);
+    b.box(gr, goods, "Obr. kg:", "obr_kg", weight);
     b.box(gr, goods, "Lade (m):", "lade_m", weight);
     b.box(gr, goods, "Volumen:", "volumen", weight);
     if (profile.foreignCurrency && !profile.waybillNumbers) {

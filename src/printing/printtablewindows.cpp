@@ -2,6 +2,7 @@
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "forms/grid.h"
 #include "shell/classregistry.h"
 #include "shell/componentlaunch.h"
 
@@ -98,6 +99,11 @@ forms::LookupFormsetWindow *openPrinterList()
                                                   {box(QStringLiteral("ID :"), "printername"),
                                                    box(QString(), "port")});
     window->setObjectName(kPrinters);
+    // The port's box stands beside the name without a caption of its own: its column is headed
+    // by what it shows, the printer's location.
+    if (forms::xgrdstd *grid = window->browsegrid())
+        for (forms::xclmnstd *c : grid->columns())
+            if (c->controlsource().endsWith(QLatin1String(".port"), Qt::CaseInsensitive)) c->header()->setCaption(QStringLiteral("Lokacija"));
     window->setWindowTitle(formset->caption());
     shell::placeInWorkArea(window);
     formset->start({});

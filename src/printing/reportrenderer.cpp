@@ -10,7 +10,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -86,27 +85,41 @@ const QPaintDevice *measureDevice()
     return &page;
 }
 
-/// The lines a text breaks into in a box `width` device pixels wide: at word boundaries, a word
-/// wider than the box where it must; each line break of the text starts a line.
+/// The lines a text breaks into in a box `width` device pixels wide: at the blanks, so that a
+/// number such as "101/2026-D" stands whole on its line; a word wider than the whole box breaks
+/// where it must. Each line break of the text starts a line.
 QStringList wrapLines(QString text, const QFont &font, double width, const QPaintDevice *device)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QFontMetricsF metrics(font, device);
+    const auto fits = [&](const QString &line) { return metrics.horizontalAdvance(line) <= width; };
     QStringList out;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, device);
-        layout.setTextOption(option);
-        layout.beginLayout();
+        QString line;
         bool any = false;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-            any = true;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(longer)) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                out << line;
+                any = true;
+            }
+            // A word wider than the box: as much of it on each line as the line holds.
+            while (!fits(word) && word.size() > 1) {
+                qsizetype n = 1;
+                while (n + 1 < word.size() && fits(word.left(n + 1))) ++n;
+                if (word.at(n - 1).isHighSurrogate() && n > 1) --n;
+                out << word.left(n);
+                any = true;
+                word = word.mid(n);
+            }
+            line = word;
         }
-        layout.endLayout();
-        if (!any) out << QString();
+        if (!line.isEmpty() || !any) out << line;
     }
     while (out.size() > 1 && out.back().isEmpty()) out.removeLast();
     return out;
@@ -567,8 +580,13 @@ void ReportRenderer::paintText(QPainter &painter, const ReportItem &item, const 
     const int flags = alignFlags(item.align) | Qt::AlignVCenter;
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QRectF needed = metrics.boundingRect(r, flags | Qt::TextWordWrap, text);
+    // Lines as wide as the box at most are drawn as they stand; a text that must be broken is
+    // broken by our own rule below (never inside a number).
+    bool unbroken = true;
+    for (const QString &paragraph : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+        unbroken = unbroken && metrics.horizontalAdvance(paragraph) <= r.width() + 0.5;
     painter.save();
-    if (needed.height() <= r.height() + 0.5 && needed.width() <= r.width() + 0.5) {
+    if (unbroken && needed.height() <= r.height() + 0.5 && needed.width() <= r.width() + 0.5) {
         // The text fits its box.
         painter.setClipRect(r);
         painter.drawText(r, flags | Qt::TextWordWrap, text);

@@ -128,10 +128,10 @@ public:
 /// Answers every shell question with `answer` and records it, while it lives.
 class DialogLog {
 public:
-    explicit DialogLog(int answer = 1)
-        : previous_(shell::setDialogAnswerer([this, answer](const shell::DialogRequest &r) {
+    explicit DialogLog(int initial = 1)
+        : answer(initial), previous_(shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
               requests.push_back(r);
-              return answer;
+              return this->answer;
           }))
     {
     }
@@ -143,6 +143,7 @@ public:
         return out;
     }
     std::vector<shell::DialogRequest> requests;
+    int answer; ///< the answer every question gets from now on
 
 private:
     shell::DialogAnswerer previous_;

@@ -142,11 +142,14 @@ TEST_P(CodeListPrintTest, AHiddenColumnIsLeftOutAndAWideListGoesOnOverPagesOfCol
     const Printed printed = popis(w, QStringLiteral("rivora"));
     EXPECT_FALSE(printed.fields.contains(QStringLiteral("oib")));
     ASSERT_GT(printed.pages.size(), 1u) << "the partners' columns do not fit one landscape page";
-    // The first column begins every page of columns; the long name stands whole on one page.
+    // The first column shown (the code, C(40)) begins every page of columns where there is room
+    // for it beside the page's first column: not beside the seat's address (C(120), narrowed
+    // to the page). The long name stands whole on one page.
     const QString first = printed.headings.value(0);
+    EXPECT_EQ(str(first), "Šifra") << "the key and the GUID are not the list's columns";
     int whole = 0;
     for (const QString &page : printed.pages) {
-        EXPECT_TRUE(page.contains(first)) << str(page);
+        EXPECT_TRUE(page.contains(first) || page.contains(QStringLiteral("Adresa"))) << str(page);
         // The reader breaks lines inside words: compared without blanks.
         if (QString(page).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QString(longName).remove(QLatin1Char(' ')))) ++whole;
         EXPECT_FALSE(page.contains(QStringLiteral("12345678903"))) << "the hidden OIB";

@@ -246,6 +246,10 @@ TEST_P(FirstUseTest, TheListShowsTheCaptionsAndItsColumnsFollowTheValuesAndTheWi
     EXPECT_EQ(str(headers.join(QLatin1Char('|'))), "Šifra|Oznaka|Naziv valute|Kom. oznaka");
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (grid->isColumnHidden(c)) {
+            EXPECT_TRUE(caption == QLatin1String("uq_id") || caption == QLatin1String("cguid")) << "only the keys are hidden: " << str(caption);
+            continue;
+        }
         EXPECT_GT(grid->horizontalHeader()->sectionSize(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(caption))
             << "header " << str(caption) << " shows whole";
     }

@@ -140,8 +140,9 @@ TEST_P(PrintTablesTest, ThePrinterListShowsTheWorkstationsPrintersAndStoresNothi
     forms::xgrdstd *grid = window->browsegrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->columnCount(), 2);
-    EXPECT_EQ(str(grid->model()->headerData(0, Qt::Horizontal).toString()), "printername");
-    EXPECT_EQ(str(grid->model()->headerData(1, Qt::Horizontal).toString()), "port");
+    // Headed in words, as the entry form labels the name, never by the work cursor's fields.
+    EXPECT_EQ(str(grid->model()->headerData(0, Qt::Horizontal).toString()), "ID");
+    EXPECT_EQ(str(grid->model()->headerData(1, Qt::Horizontal).toString()), "Lokacija");
     EXPECT_EQ(shownColumn(grid, 0), str(installed.join(QLatin1Char('|'))));
     QStringList locations;
     for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) locations << info.location().trimmed();

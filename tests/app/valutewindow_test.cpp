@@ -269,6 +269,10 @@ TEST_F(ValuteWindowTest, InTheMainWindowTheListShowsEveryColumnAndTheKeysReachTh
     int columns = 0;
     for (int i = 0; i < grid->model()->columnCount(); ++i) {
         const QString caption = grid->model()->headerData(i, Qt::Horizontal).toString();
+        // The row's key and GUID are the program's: not shown.
+        const bool key = caption == QLatin1String("uq_id") || caption == QLatin1String("cguid");
+        EXPECT_EQ(grid->isColumnHidden(i), key) << str(caption);
+        if (key) continue;
         EXPECT_GE(grid->columnWidth(i), view->sizeHintForColumn(i)) << "values of " << str(caption) << " cut";
         EXPECT_GE(grid->columnWidth(i), grid->horizontalHeader()->sectionSizeHint(i)) << "header " << str(caption) << " cut";
         columns += grid->columnWidth(i);

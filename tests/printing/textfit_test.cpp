@@ -10,6 +10,8 @@
 #include <QPdfDocument>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
 using namespace printing;
 using engine::Value;
 
@@ -120,6 +122,49 @@ TEST_F(TextFitTest, ABoxThatMayNotGrowEndsItsLastVisibleLineWithAnEllipsis)
         shown.removeAll(QStringLiteral("Kratko"));
         ASSERT_EQ(shown.size(), c.lines) << page.toStdString();
         EXPECT_TRUE(shown.back().trimmed().endsWith(QChar(0x2026))) << page.toStdString();
+    }
+}
+
+TEST_F(TextFitTest, ATitleBreaksBeforeItsNumberNeverInsideIt)
+{
+    // An invoice's title in boxes of several widths, the number breakable after its "/" and "-"
+    // by the usual line rules: wherever the line ends, the number stands whole on one line.
+    const QString number = QStringLiteral("2026-ZG/000101-D");
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("ozn C(20)"), {{Value::text(number)}});
+    for (const char *width : {"45", "55", "65", "75", "85", "95", "120"}) {
+        SCOPED_TRACE(width);
+        const QByteArray layout = QStringLiteral(R"X(<report>
+  <detail height="30"><field x="0" y="0" width="%1" height="8" expr="'Račun broj / Invoice No. ' + ALLTRIM(ozn)" size="12" bold="true" grow="true"/></detail>
+</report>)X")
+                                      .arg(QString::fromLatin1(width))
+                                      .toUtf8();
+        QString reason;
+        const auto pdf = render(layout, {}, &reason);
+        ASSERT_TRUE(pdf) << reason.toStdString();
+        const QString page = printtest::pdfPages(*pdf).at(0);
+        EXPECT_TRUE(printtest::flat(page).contains(printtest::flat(QStringLiteral("Račun broj / Invoice No. ") + number))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QChar(0x2026))) << page.toStdString();
+        // Where the number's first and last characters stand (the reader's own line breaks
+        // say nothing, it breaks inside words): on one line.
+        QBuffer buffer;
+        QPdfDocument doc;
+        printtest::openPdf(*pdf, buffer, doc);
+        const QString all = doc.getAllText(0).text();
+        QString flatAll;
+        std::vector<int> at;
+        for (int i = 0; i < int(all.size()); ++i)
+            if (!all.at(i).isSpace()) {
+                flatAll += all.at(i);
+                at.push_back(i);
+            }
+        const qsizetype found = flatAll.indexOf(number);
+        ASSERT_GE(found, 0) << flatAll.toStdString();
+        const auto top = [&](qsizetype k) { return doc.getSelectionAtIndex(0, at[std::size_t(k)], 1).boundingRectangle().top(); };
+        const auto titleTop = top(0);
+        EXPECT_NEAR(top(found), top(found + number.size() - 1), 1.0) << page.toStdString();
+        if (std::atoi(width) >= 120) {
+            EXPECT_NEAR(top(found), titleTop, 1.0) << "a box wide enough keeps the title on one line";
+        }
     }
 }
 
