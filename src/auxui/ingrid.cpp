@@ -169,10 +169,18 @@ bool ingrid::keysqlseek()
     const QString table = adapter->cupdatetable().toUpper();
     const QString q = table + QLatin1Char('.') + col.field.toUpper();
     QString locate = clocateexpression.trimmed().toUpper();
+    // A local search earlier may have wrapped the source in UPPER(); the SQL conditions wrap
+    // it themselves.
+    if (locate.startsWith(QLatin1String("UPPER(")) && locate.endsWith(QLatin1Char(')')))
+        locate = locate.mid(6, locate.size() - 7).trimmed();
     const QString aliasDot = alias.toUpper() + QLatin1Char('.');
     const qsizetype dot = locate.indexOf(QLatin1Char('.'));
     const QString f = dot >= 0 ? locate.mid(dot + 1) : locate;
-    const QString like = QStringLiteral(" LIKE ") + patternReference();
+    // The pattern is in upper case, so the searched side is too: LIKE on PostgreSQL tells the
+    // cases apart, and the search must not.
+    const auto like = [](const QString &expression) {
+        return QStringLiteral("UPPER(") + expression + QStringLiteral(") LIKE ") + patternReference();
+    };
     const auto joined = [&oldWhere](const QString &condition) {
         return oldWhere.trimmed().isEmpty() ? condition : oldWhere + QStringLiteral(" AND ") + condition;
     };
@@ -180,10 +188,10 @@ bool ingrid::keysqlseek()
     QString having;
     QString order;
     if (!table.isEmpty() && (adapter->csqlnamelist().toUpper() + QLatin1Char(',')).contains(q + QLatin1Char(','))) {
-        where = joined(QString(locate).replace(aliasDot, table + QLatin1Char('.')) + like);
+        where = joined(like(QString(locate).replace(aliasDot, table + QLatin1Char('.'))));
         order = q;
     } else if (adapter->nconectiontype() == 1) {
-        having = f + like;
+        having = like(f);
         order = f;
     } else {
         QStringList conditions;
@@ -192,7 +200,7 @@ bool ingrid::keysqlseek()
             if (!(QLatin1Char(' ') + item).contains(QLatin1Char(' ') + name + QLatin1Char(' '))) continue;
             const qsizetype as = item.indexOf(QStringLiteral(" AS "));
             const QString expression = as >= 0 ? item.left(as + 1).trimmed() : item.trimmed();
-            conditions << expression + like;
+            conditions << like(expression);
             order = expression;
         }
         if (conditions.isEmpty()) return false;

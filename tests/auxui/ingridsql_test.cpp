@@ -76,6 +76,10 @@ TEST_P(IngridSqlTest, AnUpdateTableColumnIsSearchedInTheWhereClauseForOneQuery)
     EXPECT_EQ(adapter->climit(), 0);
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Šifra"));
 
+    // A value in mixed case is found by letters typed in any case, on either engine.
+    search(1, QStringLiteral("dOL"));
+    EXPECT_EQ(shown(1), QStringList{"Dolar"});
+
     // A value holding ";" is searched as a value, not run.
     search(1, QStringLiteral("a;"));
     EXPECT_EQ(shown(1), QStringList{"A;B DROP"});
@@ -116,10 +120,11 @@ TEST_P(IngridSqlTest, AComputedColumnIsSearchedByHavingOrItsSelectListExpression
     open(QStringLiteral("SELECT uq_id, sifra, naziv, sifra || naziv AS spoj FROM valuta"),
          QStringLiteral("lista.sifra#Šifra#60;lista.spoj#Spoj#160"));
     ASSERT_NE(grid->searchBox(1), nullptr) << int(grid->builtColumns()[1].type);
-    search(1, QStringLiteral("eure"));
+    // "EUREuro": the upper-case pattern reaches into the value's lower-case letters.
+    search(1, QStringLiteral("eureu"));
     EXPECT_EQ(shown(0), QStringList{"EUR"}) << adapter->chaving().toStdString() << " / " << adapter->selectCmd().toStdString();
     if (isSqlite()) {
-        EXPECT_EQ(adapter->chaving(), QStringLiteral("SPOJ LIKE ?oreferenca.") + auxui::ingrid::kPatternName);
+        EXPECT_EQ(adapter->chaving(), QStringLiteral("UPPER(SPOJ) LIKE ?oreferenca.") + auxui::ingrid::kPatternName);
         EXPECT_EQ(adapter->corderby(), QStringLiteral("SPOJ"));
         // The HAVING condition stays for later queries, with its value bound.
         ASSERT_TRUE(adapter->requeryca(true));
