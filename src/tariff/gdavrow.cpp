@@ -2,6 +2,7 @@
 // exchange rates of a row and the processing of a changed field.
 
 #include "gdavrow.h"
+#include "basesdialog.h"
 #include "tariffquery.h"
 
 #include "base/notices.h"
@@ -289,7 +290,8 @@ QString gdavrowcalc::inpdavosn(const QString &osn, const QString &stopa) const
         d.VisibleOKI = true;
     }
     basesdata answered = d;
-    if (asker_ && asker_->ask(answered)) return sav_davosn(osn, stopa, answered);
+    inpdavosnasker dialog;
+    if ((asker_ ? *asker_ : static_cast<basesasker &>(dialog)).ask(answered)) return sav_davosn(osn, stopa, answered);
     return sav_davosn(osn, stopa, d);
 }
 

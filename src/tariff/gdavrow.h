@@ -93,8 +93,7 @@ QString rateBank();
 /// cannot complete leaves the row's amounts as they were; answers whether it completed.
 class gdavrowcalc {
 public:
-    /// `chooser` answers the sub-group dialog, `asker` the bases dialog (null: the bases keep
-    /// their start values, as after Esc).
+    /// `chooser` answers the sub-group dialog, `asker` the bases dialog (null: the real dialogs).
     gdavrowcalc(subgroupchooser *chooser, basesasker *asker) : calc_(chooser), asker_(asker) {}
 
     bool valproc(engine::Cursor &row, const QString &field, const QDate &date);
