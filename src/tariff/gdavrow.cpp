@@ -323,6 +323,8 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
         const QString r = calc_.f_garstope(tarbr, subgroup, &st);
         if (st.missingNumber)
             say(QStringLiteral("Tarifni broj %1 nije u carinskoj tarifi: carina i PDV računaju se kao 0.").arg(tarbr));
+        else if (st.missingRate)
+            say(QStringLiteral("Provjerite stope za tar. br. %1: carina se računa kao 0.").arg(tarbr));
         return r;
     };
 
@@ -355,7 +357,7 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
 
     bool ok = true;
     if (stopa.size() > kRateWidth || osn.size() > kRateWidth) {
-        say(QStringLiteral("Stope tarifnog broja %1 ne stanu u redak izračuna (najviše %2 znakova).").arg(tarbr).arg(kRateWidth));
+        say(QStringLiteral("Stope ili osnovice tarifnog broja %1 ne stanu u redak izračuna (najviše %2 znaka).").arg(tarbr).arg(kRateWidth));
         ok = false;
     }
     if (ok) {

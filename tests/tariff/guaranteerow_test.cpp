@@ -295,6 +295,40 @@ TEST_P(GuaranteeRow, AValueThatDoesNotFitLeavesTheRow)
     EXPECT_EQ(takeNotices().size(), 1);
 }
 
+TEST_P(GuaranteeRow, RatesOrBasesTooLongForTheRowAreRefusedAndARateNotFoundIsSaid)
+{
+    tariff("0406100000", "12,8 + 176,8 €/100 kg", "23");
+    tariff("0101100000", "PRILOG 77");
+    recordingasker asker;
+    asker.prl = 2000;
+    gdavrowcalc calc(nullptr, &asker);
+    // Bases of other keys fill the row's bases nearly to their 254 characters.
+    const QString full = QStringLiteral("ZZZ=") + QString(245, QLatin1Char('A')) + QLatin1Char(':');
+    set("osn", Value::text(full));
+    set("tecajeur", Value::number(7.5, 8));
+    set("stopa", T("CAR=10:PDV=23:"));
+    set("fakvrido", Value::number(10000, 2));
+    set("tar_br", T("0001000001"));
+    ASSERT_TRUE(calc.valproc(*row, QStringLiteral("fakvrido"), QDate(2011, 3, 14)));
+    ASSERT_EQ(cents(num("izndav")), 353000);
+    set("tar_br", T("0406100000"));
+    EXPECT_FALSE(calc.valproc(*row, QStringLiteral("tar_br"), QDate(2011, 3, 14)));
+    EXPECT_EQ(asker.asked, 1);
+    EXPECT_EQ(text("stopa"), QStringLiteral("CAR=10:PDV=23:"));
+    EXPECT_EQ(text("osn"), full);
+    EXPECT_EQ(cents(num("izndav")), 353000);
+    const QStringList said = takeNotices();
+    EXPECT_EQ(said, QStringList{QStringLiteral("box:Stope ili osnovice tarifnog broja 0406100000 ne stanu u redak izračuna (najviše 254 znaka).")});
+
+    // A rate text that reads as no number.
+    set("osn", T(""));
+    set("tar_br", T("0101100000"));
+    EXPECT_TRUE(calc.valproc(*row, QStringLiteral("tar_br"), QDate(2011, 3, 14)));
+    EXPECT_TRUE(takeNotices().contains(QStringLiteral("box:Provjerite stope za tar. br. 0101100000: carina se računa kao 0.")));
+    EXPECT_EQ(text("stopa"), QStringLiteral("CAR=:PDV=23:"));
+    EXPECT_EQ(cents(num("izndav")), 230000); // VAT alone
+}
+
 DBTEST_ON_BOTH_ENGINES(GuaranteeRow);
 
 // Amounts over grids, against the test's own integer arithmetic.
