@@ -6,6 +6,8 @@
 #include "tarifftestsupport.h"
 
 #include "engine/cursor.h"
+#include "engine/cursorxml.h"
+#include "engine/fielddef.h"
 #include "engine/value.h"
 #include "tariff/gdavrow.h"
 #include "tariff/guarow.h"
@@ -434,6 +436,27 @@ TEST(GuaranteeBases, StoresTwelveWideItemsInTheirOrder)
     ASSERT_TRUE(row->append());
     ASSERT_TRUE(row->replace(QStringLiteral("osn"), Value::text(osn)));
     EXPECT_EQ(engine::rtrim(row->value(QStringLiteral("osn"))->toText()), osn);
+
+    // Through the item's memo and back, and an older memo of 120-character rates read as it was.
+    const auto &defs = tariff::guaranteeRowDefs();
+    std::vector<Value> values;
+    for (int i = 0; i < row->fieldCount(); ++i) values.push_back(row->value(i));
+    QString error;
+    const auto back = engine::readElementXmlInto(engine::writeElementXml(defs, {values}, QStringLiteral("row")), defs, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ(engine::rtrim((*back)[0][size_t(row->fieldIndex(QStringLiteral("osn")))].toText()), osn);
+    const auto old = engine::parseFieldList(QStringLiteral("tar_br C(10), stopa C(120), osn C(120), fakvrido N(13,2)"));
+    ASSERT_TRUE(old);
+    const QString oldRates = QStringLiteral("CAR=12,8:PRL=176,8:MXC=:MXP=:PRK=100:PRM=KG:PDV=23:");
+    const auto fromOld = engine::readElementXmlInto(
+        engine::writeElementXml(*old, {{Value::text(QStringLiteral("0406100000")), Value::text(oldRates), Value::text(QStringLiteral("PRL=    2000,000:")),
+                                        Value::number(5000, 2)}},
+                                QStringLiteral("row")),
+        defs, &error);
+    ASSERT_TRUE(fromOld) << error.toStdString();
+    EXPECT_EQ(engine::rtrim((*fromOld)[0][size_t(row->fieldIndex(QStringLiteral("stopa")))].toText()), oldRates);
+    EXPECT_EQ(engine::rtrim((*fromOld)[0][size_t(row->fieldIndex(QStringLiteral("osn")))].toText()), QStringLiteral("PRL=    2000,000:"));
 }
 
 } // namespace
