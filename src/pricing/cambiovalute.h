@@ -55,6 +55,10 @@ public:
     double getexchgunit() const;
     /// The rate of one unit of the input currency (`stecaj` / `jedinica`); 1 when there is none.
     double getnormexchgrate() const;
+    /// Whether the active list holds a rate row of the input currency that can convert (the
+    /// rate queries above answer 1 without one, so a caller that must not price a currency at
+    /// 1 asks this first).
+    bool hasexchgrate() const { return rateOf(nid_ulval, cid_ulval).has_value(); }
 
 private:
     struct Rate {
