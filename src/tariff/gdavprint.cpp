@@ -135,7 +135,7 @@ long long units(double v) { return std::llround(engine::roundHalfAway(v, 2) * 10
 const QString &guaranteeLineFields()
 {
     static const QString fields = QStringLiteral(
-        "rbr_im N(3,0), rbr_sta N(3,0), tar_br C(10), osjtb C(10), fakvrido N(13,2), sifdav C(2), osndav N(12,2), "
+        "rbr_im N(3,0), rbr_sta N(3,0), tar_br C(10), osjtb C(10), fakvrido N(13,2), sifdav C(10), osndav N(12,2), "
         "stodav N(12,2), izndav N(12,2), uk_izn_dav N(13,2), min_izn N(12,2), pozicija C(20), brojdek C(10), rubr_a C(250), tip C(1)");
     return fields;
 }
@@ -143,7 +143,7 @@ const QString &guaranteeLineFields()
 const QString &guaranteeGroupFields()
 {
     static const QString fields = QStringLiteral(
-        "rbr_im N(3,0), rbr_sta N(3,0), tar_br C(10), fakvrido N(13,2), sifdav C(2), osndav N(12,2), stodav N(12,2), "
+        "rbr_im N(3,0), rbr_sta N(3,0), tar_br C(10), fakvrido N(13,2), sifdav C(10), osndav N(12,2), stodav N(12,2), "
         "izndav N(12,2), pozicija C(20), brojdek C(10), rubr_a C(250), tip C(1)");
     return fields;
 }
@@ -152,7 +152,7 @@ const QString &guaranteeDetailFields()
 {
     static const QString fields = QStringLiteral(
         "sifcar C(2), osncar N(12,2), stocar N(6,2), izncar N(12,2), sifprl C(2), osnprl N(12,2), stoprl N(12,2), iznprl N(12,2), "
-        "sifmax C(2), osnmax N(12,2), stomax N(6,2), iznmax N(12,2), siftro C(2), osntro N(12,3), stotro N(12,2), izntro N(12,2), "
+        "sifmax C(2), osnmax N(12,2), stomax N(6,2), iznmax N(12,2), siftro C(10), osntro N(12,3), stotro N(12,2), izntro N(12,2), "
         "sifpdv C(2), osnpdv N(12,2), stopdv N(6,2), iznpdv N(12,2), iznncs N(12,2), iznnac N(12,2), osnmin N(12,2), "
         "stomin N(12,2), iznmin N(12,2), izntar N(12,2), izndav N(12,2), tip C(1)");
     return fields;
