@@ -242,7 +242,8 @@ TEST_F(MenuWalkTest, TheWideCodeListsShowListAndEntryFormOnTheScreenAndCtrlIGoes
         const QRect room = screen->availableGeometry();
         const bool realFrames = QGuiApplication::platformName() == QLatin1String("xcb");
         // The window manager gives the main window the screen a moment after it shows.
-        if (realFrames) QTest::qWaitFor([&] { return window.frameGeometry().width() >= room.width() - 2; }, 3000);
+        // Where it never does, the geometry checks below say so.
+        if (realFrames) (void)QTest::qWaitFor([&] { return window.frameGeometry().width() >= room.width() - 2; }, 3000);
         QTest::qWait(200);
         std::vector<Entry> entries;
         for (QAction *pad : window.menuBar()->actions())
