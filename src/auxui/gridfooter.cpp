@@ -116,6 +116,7 @@ void gridfooter::attachtogrid(QTableView *source)
     links_.clear();
     if (source_) source_->removeEventFilter(this);
     source_ = source;
+    watched_ = source;
     setFont(source->font());
     setPalette(source->palette());
     QPalette p = palette();
@@ -188,7 +189,7 @@ void gridfooter::place()
 
 bool gridfooter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == source_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == watched_.data()) {
         place();
         follow();
     }

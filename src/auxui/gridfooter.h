@@ -47,6 +47,9 @@ private:
     void place();
 
     QPointer<QTableView> source_;
+    /// The same grid as a plain object, for telling its events apart: while the grid is being
+    /// destroyed it is no longer a QTableView, and reading source_ then would cast it as one.
+    QPointer<QObject> watched_;
     QStandardItemModel *model_ = nullptr;
     QStringList names_;
     QList<QMetaObject::Connection> links_;
