@@ -128,7 +128,7 @@ bool storedetail(engine::Cursor &c, const gdavdetail &d, QString *error)
     return true;
 }
 
-long long units(double v) { return std::llround(engine::roundHalfAway(v, 2) * 100); }
+long long units(double v) { return engine::toUnits(v, 2); }
 
 } // namespace
 
