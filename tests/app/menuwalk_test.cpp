@@ -23,25 +23,14 @@
 #include <iostream>
 #include <set>
 
+#include "menuentries.h"
+
 namespace {
 
 std::string str(const QString &s) { return s.toStdString(); }
 
-/// A menu entry as the user reads it, with the pad it hangs under.
-struct Entry {
-    QString path;
-    QAction *action;
-};
-
-void collect(QMenu *menu, const QString &path, std::vector<Entry> &out)
-{
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator() || !a->isVisible()) continue;
-        const QString text = QString(a->text()).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0).trimmed();
-        if (a->menu()) collect(a->menu(), path + QStringLiteral(" / ") + text, out);
-        else out.push_back({path + QStringLiteral(" / ") + text, a});
-    }
-}
+using menutest::collect;
+using menutest::Entry;
 
 /// The table names of the database the program opened, in lower case.
 std::set<QString> tableNames()
