@@ -185,7 +185,10 @@ QString strsetitem(const QString &text, const QString &key, const QString &value
         if (end < 0) return text;
         return text.left(at) + key + QLatin1Char('=') + value + text.mid(end);
     }
-    return engine::rtrim(text) + key + QLatin1Char('=') + value + QLatin1Char(':');
+    // Appended after the text's own items; a padded text (a field's value) keeps its width.
+    // Nothing is cut: a result longer than its field is refused where it is stored.
+    const QString out = engine::rtrim(text) + key + QLatin1Char('=') + value + QLatin1Char(':');
+    return out.size() < text.size() ? out.leftJustified(text.size(), QLatin1Char(' ')) : out;
 }
 
 QString rateBank()
@@ -299,9 +302,15 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
 {
     engine::DataSession *session = row.session();
     const QString previous = session ? session->selectedAlias() : QString();
-    const auto restore = [&] {
-        if (session && !previous.isEmpty() && session->selectedAlias() != previous) session->select(previous);
-    };
+    QStringList said;
+    const bool ok = process(row, field, date, said);
+    for (const QString &m : said) base::messageBox(m);
+    if (session && !previous.isEmpty() && session->selectedAlias() != previous) session->select(previous);
+    return ok;
+}
+
+bool gdavrowcalc::process(engine::Cursor &row, const QString &field, const QDate &date, QStringList &said)
+{
     const auto text = [&](const char *f) { return row.value(QString::fromLatin1(f)).value_or(engine::Value()).toText(); };
     const auto num = [&](const char *f) { return row.value(QString::fromLatin1(f)).value_or(engine::Value()).toNumber(); };
     const QString tarbr = alltrim(text("tar_br"));
@@ -314,7 +323,6 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
     double tecajeur = num("tecajeur");
     double fakvrido = num("fakvrido");
     const double fakvrival = num("fakvrival");
-    QStringList said;
     const auto say = [&](const QString &m) {
         if (!said.contains(m)) said << m;
     };
@@ -344,7 +352,6 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
         tecajeur = r.tecajeur;
         fakvrido = roundHalfAway(fakvrival * tecaj, 0);
     } else if (name != QLatin1String("fakvrido")) {
-        restore();
         return true;
     }
 
@@ -389,8 +396,25 @@ bool gdavrowcalc::valproc(engine::Cursor &row, const QString &field, const QDate
             say(QStringLiteral("Iznosi retka izračuna nisu spremljeni: %1").arg(error));
         }
     }
+    return ok;
+}
+
+bool gdavrowcalc::recalc(engine::Cursor &rows, const QDate &date)
+{
+    engine::DataSession *session = rows.session();
+    const QString previous = session ? session->selectedAlias() : QString();
+    const int at = rows.recno();
+    QStringList said;
+    bool ok = true;
+    rows.goTop();
+    while (!rows.eof()) {
+        const QString currency = alltrim(rows.value(QStringLiteral("valuta")).value_or(engine::Value()).toText());
+        if (!process(rows, currency.isEmpty() ? QStringLiteral("fakvrido") : QStringLiteral("valuta"), date, said)) ok = false;
+        rows.skip();
+    }
+    if (at >= 1 && at <= rows.recordCount()) rows.goTo(at);
     for (const QString &m : said) base::messageBox(m);
-    restore();
+    if (session && !previous.isEmpty() && session->selectedAlias() != previous) session->select(previous);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -70,8 +71,8 @@ gdavdetail calc2var(const QString &tarbr, double v, double e, const QString &osn
 double strgetval(const QString &text, const QString &key, double fallback = 0);
 /// The text of the first item of the key, not trimmed; nullopt when missing or not closed.
 std::optional<QString> strgetitem(const QString &text, const QString &key);
-/// The rate string with the item of the key set to `value` (appended when missing); the result
-/// keeps the length `width` when given (cut or padded with blanks).
+/// The rate string with the item of the key set to `value`; an item of a missing key is appended
+/// after the text's trailing blanks, and the result padded with blanks to the text's length.
 QString strsetitem(const QString &text, const QString &key, const QString &value);
 
 /// The kuna rates of a currency on a day, as the rows take them.
@@ -106,7 +107,15 @@ public:
     /// The unit text shown in the bases dialog for an excise type and a unit code.
     static QString f_txtmje(const QString &type, const QString &unit);
 
+    /// Recomputes every row of `rows` for the declaration `date`: a row with a currency takes
+    /// that day's rates and its value in kuna anew, a row without one keeps its value in kuna.
+    /// Each message is said once for all rows; a row that cannot be recomputed keeps its
+    /// amounts. Answers whether every row was recomputed; the record pointer stays.
+    bool recalc(engine::Cursor &rows, const QDate &date);
+
 private:
+    /// `valproc` without its messages: they are gathered, each once, into `said`.
+    bool process(engine::Cursor &row, const QString &field, const QDate &date, QStringList &said);
     gdavcalc calc_;
     basesasker *asker_ = nullptr;
 };

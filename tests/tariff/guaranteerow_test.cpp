@@ -331,6 +331,97 @@ TEST_P(GuaranteeRow, RatesOrBasesTooLongForTheRowAreRefusedAndARateNotFoundIsSai
     EXPECT_EQ(cents(num("izndav")), 230000); // VAT alone
 }
 
+TEST_P(GuaranteeRow, RecomputingAllRowsTakesTheDaysRatesAndSaysAMissingOneOnce)
+{
+    const QDate day(2011, 3, 14);
+    ratelist("HNB", QDate(2011, 3, 10), {{"978", 7.5, 1}, {"840", 5.4, 1}, {"348", 3.6, 100}});
+    struct Case {
+        const char *currency;
+        double foreign, kuna; // as stored before
+        double tecaj, tecajeur, fakvrido; // after
+    };
+    const std::vector<Case> cases = {
+        {"840", 1000, 1, 5.4, 7.5, 5400},
+        {"348", 1000, 1, 0.036, 7.5, 36},
+        {"", 0, 10000, 9, 9, 10000}, // typed in kuna: the value and the rates stay
+        {"756", 1000, 9999, 0, 7.5, 0},
+        {"978", 200, 1, 7.5, 7.5, 1500},
+        {"756", 50, 9999, 0, 7.5, 0},
+    };
+    row->zap();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(row->append());
+        set("tar_br", T("0001000001"));
+        set("stopa", T("CAR=10:PDV=23:"));
+        set("valuta", T(c.currency));
+        set("fakvrival", Value::number(c.foreign, 2));
+        set("fakvrido", Value::number(c.kuna, 2));
+        set("tecaj", Value::number(9, 8));
+        set("tecajeur", Value::number(9, 8));
+    }
+    ASSERT_TRUE(session.create(QStringLiteral("c_other"), QStringLiteral("a C(1)")));
+    session.select(QStringLiteral("c_other"));
+    row->goTo(2);
+    gdavrowcalc calc(nullptr, nullptr);
+    EXPECT_TRUE(calc.recalc(*row, day));
+    EXPECT_EQ(row->recno(), 2);
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("c_other"));
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const Case &c = cases[size_t(i)];
+        row->goTo(i + 1);
+        EXPECT_NEAR(num("tecaj"), c.tecaj, 1e-9) << i;
+        EXPECT_NEAR(num("tecajeur"), c.tecajeur, 1e-9) << i;
+        EXPECT_EQ(cents(num("fakvrido")), cents(c.fakvrido)) << i;
+        const long long v = cents(c.fakvrido) / 100;
+        EXPECT_EQ(cents(num("izndav")), v * 10 + ((v * 110 + 50) / 100) * 23) << i;
+    }
+    EXPECT_EQ(takeNotices(), QStringList{QStringLiteral("box:") + tariff::missingratemessage(QStringLiteral("756"), day)});
+
+    // A row whose value does not fit keeps its amounts; the others are recomputed.
+    row->goTo(1);
+    set("izndav", Value::number(1, 2));
+    row->goTo(5);
+    set("fakvrival", Value::number(9999999999.0, 2)); // × 7,5 does not fit the value in kuna
+    set("izndav", Value::number(2, 2));
+    EXPECT_FALSE(calc.recalc(*row, day));
+    row->goTo(1);
+    EXPECT_EQ(cents(num("izndav")), 5400 * 10 + 5940 * 23);
+    row->goTo(5);
+    EXPECT_EQ(cents(num("izndav")), 200);
+    EXPECT_EQ(cents(num("fakvrido")), 150000);
+    EXPECT_EQ(takeNotices().size(), 2);
+}
+
+TEST_P(GuaranteeRow, UnitTextsOfTheBasesDialog)
+{
+    for (const auto &[code, label] : std::vector<std::pair<const char *, const char *>>{
+             {"KG", "  kilogram  "}, {"12", "tisuću komada"}, {"11", "paket"}, {"LIT", "litra"}})
+        insert(QStringLiteral("jedmje"), {{QStringLiteral("sifra"), T(code)}, {QStringLiteral("car_sif"), T(code)},
+                                          {QStringLiteral("tekst1"), T(label)}});
+    struct Case {
+        const char *type, *unit, *expected;
+    };
+    const Case cases[] = {
+        {"", "KG", "kilogram"},
+        {"T17", " KG ", "kilogram"},
+        {"", "TNE", ""},               // no such unit
+        {"C1", "12", "1000 komada cigareta"},
+        {"CG", "11", "paketi} (=20 komada)"},
+        {"C3", "67", "paketi} (=20 komada)"},
+        {"C2", "LIT", "litra"},         // cigarettes in another unit: the table's text
+        {"CI", "KG", "komad"},          // cigars are counted by the piece
+        {"AR", "12", "tisuću komada"},  // not cigarettes: the table's text of the code
+    };
+    ASSERT_TRUE(session.create(QStringLiteral("c_other"), QStringLiteral("a C(1)")));
+    session.select(QStringLiteral("c_other"));
+    for (const Case &c : cases)
+        EXPECT_EQ(gdavrowcalc::f_txtmje(QString::fromUtf8(c.type), QString::fromUtf8(c.unit)), QString::fromUtf8(c.expected))
+            << c.type << "/" << c.unit;
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("c_other"));
+    EXPECT_EQ(session.cursor(QStringLiteral("c_jedmje")), nullptr);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
 DBTEST_ON_BOTH_ENGINES(GuaranteeRow);
 
 // Amounts over grids, against the test's own integer arithmetic.
