@@ -71,6 +71,7 @@ public:
 
     void davload() const {}
     void davsave() const {}
+    void deldav() const {}
     bool eukvota() const { return true; }
 
 private:

@@ -336,7 +336,12 @@ bool gdavrowcalc::process(engine::Cursor &row, const QString &field, const QDate
         return r;
     };
 
-    if (stopa.isEmpty()) stopa = resolve(QString());
+    const auto toolong = [&] {
+        say(QStringLiteral("Stope ili osnovice tarifnog broja %1 ne stanu u redak izračuna (najviše %2 znaka).").arg(tarbr).arg(kRateWidth));
+    };
+
+    const bool hadrates = !stopa.isEmpty();
+    if (!hadrates) stopa = resolve(QString());
     if (name == QLatin1String("tar_br")) {
         QString subgroup;
         calc_.vrb(tarbr, subgroup);
@@ -352,7 +357,16 @@ bool gdavrowcalc::process(engine::Cursor &row, const QString &field, const QDate
         tecajeur = r.tecajeur;
         fakvrido = roundHalfAway(fakvrival * tecaj, 0);
     } else if (name != QLatin1String("fakvrido")) {
-        return true;
+        // Nothing is computed, but a row without rates takes them at its first change.
+        if (hadrates) return true;
+        if (stopa.size() > kRateWidth) {
+            toolong();
+            return false;
+        }
+        QString error;
+        if (row.replace(QStringLiteral("stopa"), engine::Value::text(stopa), &error)) return true;
+        say(QStringLiteral("Iznosi retka izračuna nisu spremljeni: %1").arg(error));
+        return false;
     }
 
     // A kuna value with a levy needs the euro rate of the day to price the levy.
@@ -364,7 +378,7 @@ bool gdavrowcalc::process(engine::Cursor &row, const QString &field, const QDate
 
     bool ok = true;
     if (stopa.size() > kRateWidth || osn.size() > kRateWidth) {
-        say(QStringLiteral("Stope ili osnovice tarifnog broja %1 ne stanu u redak izračuna (najviše %2 znaka).").arg(tarbr).arg(kRateWidth));
+        toolong();
         ok = false;
     }
     if (ok) {

@@ -13,6 +13,7 @@
 #include "tariff/guarow.h"
 
 #include <cmath>
+#include <map>
 
 using namespace tartest;
 using tariff::calc2var;
@@ -329,6 +330,64 @@ TEST_P(GuaranteeRow, RatesOrBasesTooLongForTheRowAreRefusedAndARateNotFoundIsSai
     EXPECT_TRUE(takeNotices().contains(QStringLiteral("box:Provjerite stope za tar. br. 0101100000: carina se računa kao 0.")));
     EXPECT_EQ(text("stopa"), QStringLiteral("CAR=:PDV=23:"));
     EXPECT_EQ(cents(num("izndav")), 230000); // VAT alone
+}
+
+TEST_P(GuaranteeRow, EachChangedFieldChangesItsOwnFieldsOfTheRow)
+{
+    ratelist("HNB", QDate(2011, 3, 10), {{"978", 7.5, 1}, {"840", 5.4, 1}});
+    tariff("0001000001", "10", "23");
+    // Amounts of 10 % duty (or 5 %) and 23 % VAT on a whole kuna value, in cents.
+    const auto debt = [](long long v, long long car) { return v * car + ((v * (100 + car) + 50) / 100) * 23; };
+    struct Case {
+        const char *field;
+        const char *stopa; // as the row holds it before
+        std::map<QString, double> changed; // every field not named here keeps its start value
+    };
+    const std::vector<Case> cases = {
+        {"tecaj", "CAR=5:PDV=23:", {}},
+        {"tecajeur", "CAR=5:PDV=23:", {}},
+        {"fakvrido", "CAR=5:PDV=23:", {{"izndav", debt(6000, 5)}, {"izntar", debt(6000, 5)}, {"iznmin", 0}}},
+        {"fakvrival", "CAR=5:PDV=23:", {{"fakvrido", 700000}, {"izndav", debt(7000, 5)}, {"izntar", debt(7000, 5)}, {"iznmin", 0}}},
+        {"valuta", "CAR=5:PDV=23:",
+         {{"tecaj", 540}, {"tecajeur", 750}, {"fakvrido", 540000}, {"izndav", debt(5400, 5)}, {"izntar", debt(5400, 5)}, {"iznmin", 0}}},
+        {"tar_br", "CAR=5:PDV=23:", {{"stopa", 0}, {"izndav", debt(6000, 10)}, {"izntar", debt(6000, 10)}, {"iznmin", 0}}},
+        // A row without rates takes them at its first change, even one that computes nothing.
+        {"tecaj", "", {{"stopa", 0}}},
+        {"fakvrido", "", {{"stopa", 0}, {"izndav", debt(6000, 10)}, {"izntar", debt(6000, 10)}, {"iznmin", 0}}},
+    };
+    const char *watched[] = {"tecaj", "tecajeur", "fakvrido", "izndav", "izntar", "iznmin"};
+    recordingchooser chooser;
+    recordingasker asker;
+    gdavrowcalc calc(&chooser, &asker);
+    for (const Case &c : cases) {
+        set("tar_br", T("0001000001"));
+        set("valuta", T("840"));
+        set("stopa", T(c.stopa));
+        set("osn", T(""));
+        set("fakvrival", Value::number(1000, 2));
+        set("fakvrido", Value::number(6000, 2));
+        set("tecaj", Value::number(7, 8));
+        set("tecajeur", Value::number(7, 8));
+        set("izndav", Value::number(1, 2));
+        set("izntar", Value::number(2, 2));
+        set("iznmin", Value::number(3, 2));
+        const std::map<QString, long long> start = {{QStringLiteral("tecaj"), 700}, {QStringLiteral("tecajeur"), 700},
+                                                    {QStringLiteral("fakvrido"), 600000}, {QStringLiteral("izndav"), 100},
+                                                    {QStringLiteral("izntar"), 200}, {QStringLiteral("iznmin"), 300}};
+        const std::string label = std::string(c.field) + " on \"" + c.stopa + "\"";
+        EXPECT_TRUE(calc.valproc(*row, QString::fromLatin1(c.field), QDate(2011, 3, 14))) << label;
+        for (const char *f : watched) {
+            const QString name = QString::fromLatin1(f);
+            const auto it = c.changed.find(name);
+            EXPECT_EQ(cents(num(f)), it == c.changed.end() ? start.at(name) : std::llround(it->second)) << label << ": " << f;
+        }
+        EXPECT_EQ(text("stopa"), c.changed.count(QStringLiteral("stopa")) ? QStringLiteral("CAR=10:PDV=23:") : QString::fromLatin1(c.stopa))
+            << label;
+        EXPECT_EQ(text("osn"), QString()) << label;
+        EXPECT_EQ(cents(num("fakvrival")), 100000) << label;
+    }
+    EXPECT_EQ(asker.asked, 0);
+    EXPECT_TRUE(takeNotices().isEmpty());
 }
 
 TEST_P(GuaranteeRow, RecomputingAllRowsTakesTheDaysRatesAndSaysAMissingOneOnce)
