@@ -365,7 +365,7 @@ bool gdavrowcalc::process(engine::Cursor &row, const QString &field, const QDate
         }
         QString error;
         if (row.replace(QStringLiteral("stopa"), engine::Value::text(stopa), &error)) return true;
-        say(QStringLiteral("Iznosi retka izračuna nisu spremljeni: %1").arg(error));
+        say(QStringLiteral("Stope retka izračuna nisu spremljene: %1").arg(error));
         return false;
     }
 
