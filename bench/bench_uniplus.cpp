@@ -1,6 +1,9 @@
 // The accounting import file of 10,000 invoices of three lines each, read from a SQLite database
 // and written in Windows-1250, beside a plain loop writing the same lines from memory with
 // QStringEncoder, in one run. The ratio file / plain loop is printed at the end (goal <= 3).
+// Both write the file the same durable way (a side file synced to disk, then renamed over the
+// name, as QSaveFile does): the accounting file must survive a crash whole, and a baseline
+// without the sync would time the disk's flush against the program alone.
 
 #include "benchpairs.h"
 
@@ -10,6 +13,7 @@
 #include "exchange/uniplusfile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -91,7 +95,7 @@ Setup &setup()
 
 void plainLoop()
 {
-    QFile f(setup().dir.filePath(QStringLiteral("plain.txt")));
+    QSaveFile f(setup().dir.filePath(QStringLiteral("plain.txt")));
     if (!f.open(QIODevice::WriteOnly)) die("plain", f.errorString());
     QStringEncoder encoder("windows-1250");
     for (const QString &line : setup().lines) {
@@ -99,6 +103,7 @@ void plainLoop()
         bytes.append("\r\n", 2);
         f.write(bytes);
     }
+    if (!f.commit()) die("plain", f.errorString());
 }
 
 void accountingFile()

@@ -50,6 +50,13 @@ bool isIdentifier(const QString &s)
     return re.match(s).hasMatch();
 }
 
+/// The name of a change file: "<version>_<name>.tbl".
+const QRegularExpression &changeFileName()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+)_.*\\.tbl$"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
 const QStringList &bootstrapStatements()
 {
     static const QStringList statements = {
@@ -275,7 +282,7 @@ bool Schema::addChangeText(int version, const QString &text, QString *error)
 
 bool Schema::loadFolder(const QString &folder, QString *error)
 {
-    static const QRegularExpression fileName(QStringLiteral("^(\\d+)_.*\\.tbl$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression &fileName = changeFileName();
     const QDir dir(folder);
     if (!dir.exists()) {
         fail(error, QStringLiteral("schema folder %1 does not exist").arg(folder));
@@ -299,6 +306,18 @@ bool Schema::loadFolder(const QString &folder, QString *error)
         }
     }
     return true;
+}
+
+std::optional<int> Schema::folderVersion(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) return std::nullopt;
+    int latest = 0;
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const auto m = changeFileName().match(name);
+        if (m.hasMatch()) latest = std::max(latest, m.captured(1).toInt());
+    }
+    return latest;
 }
 
 QString Schema::columnType(const FieldDef &field)

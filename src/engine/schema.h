@@ -79,6 +79,14 @@ public:
     bool addChangeText(int version, const QString &text, QString *error = nullptr);
     /// Adds the change files "<version>_<name>.tbl" of a folder in the order of their versions.
     bool loadFolder(const QString &folder, QString *error = nullptr);
+    /// The highest version among a folder's change file names, read from the names alone; 0 for
+    /// a folder without change files, nullopt when the folder does not exist.
+    static std::optional<int> folderVersion(const QString &folder);
+    /// True when the database already holds everything `migrate` would make up to `version`:
+    /// the schema and catalogue tables, a version at or above it, the branch prefix row and its
+    /// key register (and on PostgreSQL the function `getdbc_id`). Reads only; false on any
+    /// doubt, so the caller then loads the changes and migrates (which reports what fails).
+    static bool isCurrent(Connection &conn, int version);
 
     const std::vector<SchemaChange> &changes() const { return changes_; }
     /// The version of the last change, 0 without changes.

@@ -38,6 +38,22 @@ bool Schema::prepareBranchTables(Connection &conn)
     return function->rows.front().front().toInteger() > 0 || conn.exec(kCreateFunctionSql);
 }
 
+bool Schema::isCurrent(Connection &conn, int version)
+{
+    if (!conn.isOpen() || (conn.dialect() != Dialect::SQLite && conn.dialect() != Dialect::PostgreSQL)) return false;
+    for (const char *table : {"sys_schema", "sys_columns", "sys_branch", "sys_branchkeys"}) {
+        const auto exists = conn.tableExists(QString::fromLatin1(table));
+        if (!exists || !*exists) return false;
+    }
+    const auto stored = storedVersion(conn);
+    if (!stored || *stored < version) return false;
+    const auto branch = conn.query(QStringLiteral("SELECT COUNT(*) AS n FROM sys_branch"));
+    if (!branch || branch->rows.empty() || branch->rows.front().front().toInteger() == 0) return false;
+    if (conn.dialect() != Dialect::PostgreSQL) return true;
+    const auto function = conn.query(kFunctionExistsSql);
+    return function && !function->rows.empty() && function->rows.front().front().toInteger() > 0;
+}
+
 bool Schema::registerBranchKey(Connection &conn, const TableDef &table)
 {
     return conn.exec(QStringLiteral("INSERT INTO sys_branchkeys (tablename, keyfield) VALUES (?, ?)"),

@@ -212,9 +212,13 @@ bool db::prepareDatabase()
         const QString folder = schemaFolder_.isEmpty() ? findSchemaFolder(workingFolder_) : schemaFolder_;
         if (folder.isEmpty())
             return refuse(QStringLiteral("Mapa sheme baze podataka (data/schema) nije pronađena."));
-        ::engine::Schema schema;
+        // A database that already holds every change of the folder is not written to: the change
+        // files are read and applied only when the folder names a version above the stored one.
         QString why;
-        if (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why))
+        const auto latest = ::engine::Schema::folderVersion(folder);
+        ::engine::Schema schema;
+        if ((!latest || !::engine::Schema::isCurrent(conn_, *latest))
+            && (!schema.loadFolder(folder, &why) || !schema.migrate(conn_, &why)))
             return refuse(base::withDetail(QStringLiteral("Bazu podataka \"%1\" nije moguće pripremiti.").arg(caption), why));
         // Codes held twice or blank keep their code list's unique index back: said at every
         // start until they are mended.

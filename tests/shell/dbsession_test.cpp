@@ -217,6 +217,84 @@ TEST(DbSession, NativeDatabaseIsOpenedAndBroughtToTheSchema)
     EXPECT_EQ(base::oappset().connection, nullptr);
 }
 
+/// A copy of the program's schema folder, for tests that add or spoil change files.
+void copySchemaFolder(const QString &to)
+{
+    const QDir from(appSchemaFolder());
+    for (const QString &name : from.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from.filePath(name), QDir(to).filePath(name))) << name.toStdString();
+}
+
+TEST(DbSession, AStartReadsTheChangeFilesOnlyWhenTheFolderNamesANewerVersion)
+{
+    QTemporaryDir work, folder;
+    copySchemaFolder(folder.path());
+    {
+        engine::Connection make;
+        ASSERT_TRUE(make.openNative(work.filePath(QStringLiteral("data.db"))));
+    }
+    auto start = [&](shell::db &session) {
+        session.setSchemaFolder(folder.path());
+        return session.Connect();
+    };
+    {
+        shell::db first(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+        ASSERT_TRUE(start(first)) << first.lastError().toStdString();
+        first.DisConnect();
+    }
+    const int latest = engine::Schema::folderVersion(folder.path()).value_or(-1);
+    ASSERT_GT(latest, 0);
+
+    // An applied change file is not read again: spoilt, it stops no start.
+    const QString applied = QDir(folder.path()).entryList({QStringLiteral("*.tbl")}, QDir::Files, QDir::Name).front();
+    {
+        QFile spoil(QDir(folder.path()).filePath(applied));
+        ASSERT_TRUE(spoil.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoil.write("TABLE\n");
+    }
+    {
+        shell::db again(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+        ASSERT_TRUE(start(again)) << again.lastError().toStdString();
+        again.DisConnect();
+    }
+    ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(applied)));
+    ASSERT_TRUE(QFile::copy(QDir(appSchemaFolder()).filePath(applied), QDir(folder.path()).filePath(applied)));
+
+    // A newer change file is applied at the next start.
+    {
+        QFile newer(QDir(folder.path()).filePath(QStringLiteral("%1_extra.tbl").arg(latest + 1, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
+        newer.write("TABLE extra_list\nuq_id I NOT NULL\nname C(10)\nKEY uq_id\n");
+    }
+    EXPECT_EQ(engine::Schema::folderVersion(folder.path()), latest + 1);
+    shell::db later(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+    ASSERT_TRUE(start(later)) << later.lastError().toStdString();
+    EXPECT_EQ(engine::Schema::storedVersion(later.connection()), latest + 1);
+    EXPECT_EQ(later.connection().tableExists(QStringLiteral("extra_list")), true);
+
+    // What the start's check asks of a database, one missing piece at a time.
+    engine::Connection &conn = later.connection();
+    EXPECT_TRUE(engine::Schema::isCurrent(conn, latest + 1));
+    EXPECT_TRUE(engine::Schema::isCurrent(conn, 1));
+    EXPECT_FALSE(engine::Schema::isCurrent(conn, latest + 2));
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM sys_branch")));
+    EXPECT_FALSE(engine::Schema::isCurrent(conn, latest + 1)) << "no branch prefix";
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO sys_branch (dbc_id) VALUES ('01')")));
+    ASSERT_TRUE(conn.exec(QStringLiteral("DROP TABLE sys_branchkeys")));
+    EXPECT_FALSE(engine::Schema::isCurrent(conn, latest + 1)) << "no branch key register";
+    later.DisConnect();
+    // The next start mends what the check missed.
+    shell::db mended(QStringLiteral("data.db"), QStringLiteral("Baza UBX"), work.path());
+    ASSERT_TRUE(start(mended)) << mended.lastError().toStdString();
+    EXPECT_TRUE(engine::Schema::isCurrent(mended.connection(), latest + 1));
+    mended.DisConnect();
+
+    engine::Connection empty;
+    ASSERT_TRUE(empty.openNative(work.filePath(QStringLiteral("empty.db"))));
+    EXPECT_FALSE(engine::Schema::isCurrent(empty, 0)) << "a database without schema tables";
+    EXPECT_EQ(engine::Schema::folderVersion(work.filePath(QStringLiteral("missing"))), std::nullopt);
+}
+
 TEST(DbSession, EveryStartNamesTheTwinAndBlankCodesThatKeepACodeListsIndexBack)
 {
     QTemporaryDir work;
@@ -378,6 +456,11 @@ TEST_F(OdbcSessionTest, ConnectsWithTheInstallationsCredentials)
         EXPECT_FALSE(shown.contains(item(text_, QStringLiteral("PWD")))) << "the password is never kept in the clear";
         EXPECT_TRUE(shown.contains(QStringLiteral("UID=") + item(text_, QStringLiteral("UID"))));
     }
+    // The start's check on PostgreSQL also asks for the branch function.
+    const int latest = engine::Schema::folderVersion(appSchemaFolder()).value_or(-1);
+    EXPECT_TRUE(engine::Schema::isCurrent(session.connection(), latest));
+    ASSERT_TRUE(session.connection().exec(QStringLiteral("DROP FUNCTION getdbc_id()")));
+    EXPECT_FALSE(engine::Schema::isCurrent(session.connection(), latest));
     session.DisConnect();
     database.drop();
 }
