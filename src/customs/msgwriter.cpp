@@ -570,6 +570,15 @@ QString unsafeKey(const QString &key)
     return QString();
 }
 
+/// Whether a namespace base can stand in an attribute value as it is: attribute values are
+/// written unescaped, so a base with a quote, "<", "&", a blank or a control character is refused.
+bool fitNamespace(const QString &base)
+{
+    for (QChar c : base)
+        if (c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('&') || c.isSpace() || c.unicode() < 0x20) return false;
+    return true;
+}
+
 /// The cursor and field of the key that names a message's draft.
 std::pair<QString, QString> keyOf(const QString &type)
 {
@@ -609,6 +618,8 @@ bool ntamsggenerator::build(const QString &type, MessageParams &para, QString &d
     error_.clear();
     if (env_.namespaceBase.trimmed().isEmpty())
         return refuse(type, QStringLiteral("nije postavljena postavka \"%1\"").arg(kNamespaceBaseSetting));
+    if (!fitNamespace(env_.namespaceBase.trimmed()))
+        return refuse(type, QStringLiteral("postavka \"%1\" nije ispravna adresa").arg(kNamespaceBaseSetting));
     // The key that names the draft: present and fit for a file name.
     const auto [alias, field] = keyOf(type);
     const engine::Cursor *c = session_->cursor(alias);
@@ -649,6 +660,8 @@ bool ntamsggenerator::geng2bmsg(const QString &type, MessageParams &para, QStrin
     const QString shown = type.isEmpty() ? QStringLiteral("?") : type;
     if (env_.b2gNamespaceBase.trimmed().isEmpty())
         return refuse(shown, QStringLiteral("nije postavljena postavka \"%1\"").arg(kB2gNamespaceBaseSetting));
+    if (!fitNamespace(env_.b2gNamespaceBase.trimmed()))
+        return refuse(shown, QStringLiteral("postavka \"%1\" nije ispravna adresa").arg(kB2gNamespaceBaseSetting));
     const QString oib = env_.oib.trimmed();
     if (oib.size() != 11 || !std::all_of(oib.begin(), oib.end(), [](QChar ch) { return ch.isDigit() && ch.unicode() < 128; }))
         return refuse(shown, QStringLiteral("OIB tvrtke nema 11 znamenaka (podaci o tvrtki)"));

@@ -16,6 +16,7 @@
 #include "shell/messageboxmodel.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -157,6 +158,9 @@ bool browsercontroler::export_g2b(const QString &, component::ParamRef taskparam
     // row, which may not know of an MRN that arrived since it was read.
     const QString mrn = fieldtext(*fresh, "movrefnum");
     const QString lrn = fieldtext(*fresh, "locrefnum");
+    const QString uq = fieldtext(*fresh, "uq_id");
+    // The reason dialog runs a modal loop: the component is looked at again after it.
+    const QPointer<QObject> reader(dynamic_cast<QObject *>(data));
     QString type = mrn.isEmpty() ? QStringLiteral("CC015B") : QStringLiteral("CC013B");
     QString key = mrn.isEmpty() ? lrn : mrn;
     QString reason;
@@ -171,6 +175,10 @@ bool browsercontroler::export_g2b(const QString &, component::ParamRef taskparam
         // Closed other than by "Snimi": no message, no number, no file.
         if (!given) return true;
         reason = *given;
+        if (!reader) {
+            tell(QStringLiteral("Poruka CC014A nije izrađena: komponenta za čitanje deklaracije je zatvorena."), QStringLiteral("Poruka CC014A"));
+            return false;
+        }
     }
     const QString caption = QStringLiteral("Poruka ") + type;
     const QString stem = customs::ntamsggenerator::draftStem(type, key);
@@ -193,7 +201,6 @@ bool browsercontroler::export_g2b(const QString &, component::ParamRef taskparam
         return false;
     }
     // The list learns what the read found (an MRN that arrived meanwhile) and stays on the row.
-    const QString uq = fieldtext(*fresh, "uq_id");
     if (step([&] { return reloadform(kHead); }) && model())
         if (engine::Cursor *list = model()->cursorOf(kHead)) {
             const int at = list->fieldIndex(QStringLiteral("uq_id"));
