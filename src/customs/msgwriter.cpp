@@ -8,6 +8,7 @@
 #include "shell/app.h"
 #include "shell/context.h"
 #include "shell/counters.h"
+#include "shell/datadictionary.h"
 #include "shell/db.h"
 
 #include <algorithm>
@@ -45,9 +46,14 @@ const ListDef kUnlItemProdDocCert{QStringLiteral("ca__gdunlitemproddoccert"), QS
 const ListDef kUnlItemResOfCtl{QStringLiteral("ca__gdunlitemresofctl"),
                                QStringLiteral("desc C(140), ctlind C(2), ptrtoattr C(35), corrval C(27)")};
 
-/// What the user calls the fields that a refusal names.
-QString caption(const QString &field)
+/// What the user calls the fields that a refusal names: the dictionary's caption of the
+/// table's field when it has one, else the name of the key fields, else the field's name.
+QString caption(const QString &field, const QString &table = QString())
 {
+    if (!table.isEmpty()) {
+        const engine::Value v = shell::DBGetFldProp(table + QLatin1Char('.') + field, QStringLiteral("CAPTION"));
+        if (v.isText() && !v.toText().trimmed().isEmpty()) return v.toText().trimmed();
+    }
     const QString f = field.toLower();
     if (f == QLatin1String("locrefnum")) return QStringLiteral("LRN");
     if (f == QLatin1String("movrefnum")) return QStringLiteral("MRN");
@@ -121,24 +127,31 @@ public:
     void close(const QString &name) { text += closetag(name); }
 
     /// The content of an element: converted, trimmed, checked and escaped.
-    QString content(const Value &v, const QString &field, QChar letter = QChar())
+    QString content(const Value &v, const QString &field, const QString &table = QString())
     {
-        const QString s = trimBlanks(convtoxmltype(v, letter));
+        const QString s = trimBlanks(convtoxmltype(v));
         if (problem.isEmpty())
             if (const QString bad = invalidXmlChar(s); !bad.isEmpty())
-                problem = QStringLiteral("polje \"%1\" sadrži znak %2, koji XML ne prenosi").arg(caption(field), bad);
+                problem = QStringLiteral("polje \"%1\" sadrži znak %2, koji XML ne prenosi").arg(caption(field, table), bad);
         return xmlsupst(s);
     }
-    void tag(const QString &name, const Value &v, const QString &field = QString(), QChar letter = QChar())
+    void tag(const QString &name, const Value &v, const QString &field = QString(), const QString &table = QString())
     {
-        text += opentag(name) + content(v, field, letter) + closetag(name);
+        text += opentag(name) + content(v, field, table) + closetag(name);
     }
-    void ntag(const QString &name, const Value &v, const QString &field = QString())
+    void ntag(const QString &name, const Value &v, const QString &field = QString(), const QString &table = QString())
     {
-        if (!isEmptyValue(v)) tag(name, v, field);
+        if (!isEmptyValue(v)) tag(name, v, field, table);
     }
-    void tagf(const QString &name, const Row &row, const QString &field) { tag(name, row.get(field), field); }
-    void ntagf(const QString &name, const Row &row, const QString &field) { ntag(name, row.get(field), field); }
+    /// The table a row's cursor reads ("ca__gdhead" reads `gdhead`).
+    static QString tableOf(const Row &row)
+    {
+        if (!row.cursor) return QString();
+        QString t = row.cursor->alias().toLower();
+        return t.startsWith(QLatin1String("ca__")) ? t.mid(4) : t;
+    }
+    void tagf(const QString &name, const Row &row, const QString &field) { tag(name, row.get(field), field, tableOf(row)); }
+    void ntagf(const QString &name, const Row &row, const QString &field) { ntag(name, row.get(field), field, tableOf(row)); }
     static Value txt(const QString &s) { return Value::text(s); }
 
     /// A group holding the one element: "<outer><inner>value</inner></outer>".

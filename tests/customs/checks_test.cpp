@@ -76,6 +76,19 @@ TEST_P(MessageChecks, EachRefusalNamesItsFieldOrSettingAndTakesNoNumber)
     }
 }
 
+TEST_P(MessageChecks, AFieldIsNamedByItsDictionaryCaption)
+{
+    run(QStringLiteral("INSERT INTO datadictionary (uq_id, objpath, objname, objtype, attrname, attrtxt, attrtype) "
+                       "VALUES (900001, 'DATA!GDHEAD', 'CONSIGNEENAME', 'FIELD', 'CAPTION', 'Primatelj - naziv', 'C')"));
+    ASSERT_TRUE(head->replace(QStringLiteral("consigneename"), Value::text(QStringLiteral("Bosch\x02"))));
+    ntamsggenerator writer(env(), &session);
+    MessageParams para = g2bParams(QStringLiteral("stem"));
+    QString data;
+    EXPECT_FALSE(writer.geng2bmsg(QStringLiteral("CC015B"), para, data));
+    EXPECT_EQ(writer.error().toStdString(), QStringLiteral("Poruka CC015B nije izrađena: polje \"Primatelj - naziv\" sadrži znak U+0002, koji XML ne prenosi.").toStdString());
+    EXPECT_EQ(draws, 0);
+}
+
 TEST_P(MessageChecks, KeysThatAreFitForAFileNameAreSent)
 {
     for (const QString &lrn : {QStringLiteral("HR-2026-000017"), QStringLiteral("6958306241126DS0000001 "), QStringLiteral("A.B_c")}) {
