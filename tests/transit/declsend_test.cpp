@@ -10,7 +10,9 @@
 #include "transit/gdcancellreason.h"
 
 #include "customs/draftfile.h"
+#include "engine/connection.h"
 #include "shell/app.h"
+#include "shell/db.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -129,8 +131,25 @@ TEST_P(DeclarationSending, SendsTheDeclarationThenItsAmendmentOnceAnMrnIsStoredA
     EXPECT_EQ(between(first, QStringLiteral("ct:AccessCode")), QStringLiteral("K9x2"));
     EXPECT_EQ(between(first, QStringLiteral("b2g:TraderMsgId")).size(), 36);
 
-    // Another workstation's intake stores the MRN; this list is not reloaded.
-    run(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = '0700000001'"), {Value::text(MRN)});
+    // Another workstation's intake stores the MRN over a connection of its own; this list is
+    // not reloaded.
+    {
+        const auto db = shell::oapp().db;
+        ASSERT_TRUE(db);
+        engine::Connection other;
+        QString odbc;
+        if (!isSqlite()) {
+            // The test database's connection text with this test's own schema.
+            const auto schema = rows(QStringLiteral("SELECT current_schema() AS s"));
+            ASSERT_FALSE(schema.empty());
+            odbc = QString::fromUtf8(qgetenv("NCTS_TEST_ODBC"))
+                   + QStringLiteral("ConnSettings={SET search_path TO %1};").arg(engine::rtrim(schema.front().front().toText()));
+        }
+        ASSERT_TRUE(isSqlite() ? other.openNative(db->datasource) : other.openOdbc(odbc)) << other.lastError().toStdString();
+        ASSERT_TRUE(other.exec(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = '0700000001'"), {Value::text(MRN)}))
+            << other.lastError().toStdString();
+        other.close();
+    }
     press("cmdexpg2b");
     const QString amendment = QStringLiteral("c0013b_") + MRN + QStringLiteral(".g2b");
     ASSERT_TRUE(draftFiles().contains(amendment)) << draftFiles().join(QLatin1Char(',')).toStdString();
