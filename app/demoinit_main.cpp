@@ -4,6 +4,7 @@
 #include "demodata.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -23,6 +24,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ncts-demo-init: %s\n", qPrintable(error));
         return 1;
     }
+    // The demo's namespaces of the customs messages: examples, set only where the installation
+    // has none of its own (the real ones are the customs administration's).
+    QSettings settings;
+    if (!settings.contains(QStringLiteral("G2B/namespaceBase")))
+        settings.setValue(QStringLiteral("G2B/namespaceBase"), QStringLiteral("http://ncts.example.hr"));
+    if (!settings.contains(QStringLiteral("G2B/b2gNamespaceBase")))
+        settings.setValue(QStringLiteral("G2B/b2gNamespaceBase"), QStringLiteral("http://b2g.example.hr"));
     if (setup->created) {
         std::printf("ncts-demo-init: made the demo database %s\n", qPrintable(setup->databasePath));
         for (const ncts::DemoUser &user : setup->users)

@@ -115,6 +115,8 @@ G2bSettings G2bSettings::fromSettings()
     s.configFile = settings.value(QStringLiteral("G2B/configFile"), s.configFile).toString();
     s.defaultDocumentsFolder = settings.value(QStringLiteral("G2B/documentsFolder"), s.defaultDocumentsFolder).toString();
     s.traderAppId = settings.value(QStringLiteral("G2B/TraderAppId"), s.traderAppId).toString();
+    s.namespaceBase = settings.value(QStringLiteral("G2B/namespaceBase")).toString().trimmed();
+    s.b2gNamespaceBase = settings.value(QStringLiteral("G2B/b2gNamespaceBase")).toString().trimmed();
     return s;
 }
 
@@ -164,6 +166,8 @@ shell::G2bConfig readG2bConfig(const G2bSettings &settings)
 {
     shell::G2bConfig config;
     config.TraderAppId = settings.traderAppId;
+    config.namespaceBase = settings.namespaceBase;
+    config.b2gNamespaceBase = settings.b2gNamespaceBase;
     config.datapath = g2bDocumentsFolder(settings.configFile, settings.defaultDocumentsFolder);
     return config;
 }

@@ -14,12 +14,15 @@ inline const QString kDefaultTraderAppId = QStringLiteral("G2B klijent,v 0.0.23,
 inline const QString kDocumentsDirKey = QStringLiteral("config.b2g.documents.dir");
 
 /// Where the G2B client lives on this installation, from the settings "G2B/configFile",
-/// "G2B/documentsFolder" and "G2B/TraderAppId"; by default the client's folder
+/// "G2B/documentsFolder" and "G2B/TraderAppId", and the two namespace bases of the messages
+/// ("G2B/namespaceBase", "G2B/b2gNamespaceBase", without default); by default the client's folder
 /// "Carinski G2B Klijent" in the user's home.
 struct G2bSettings {
     QString configFile;             ///< the client's "config.properties"; only read
     QString defaultDocumentsFolder; ///< the documents folder when the file names none
     QString traderAppId;
+    QString namespaceBase;    ///< "G2B/namespaceBase", empty until set
+    QString b2gNamespaceBase; ///< "G2B/b2gNamespaceBase", empty until set
 
     /// The installation's settings (their defaults where the program keeps no settings).
     static G2bSettings fromSettings();

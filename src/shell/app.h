@@ -25,6 +25,10 @@ class dbLookup;
 struct G2bConfig {
     QString TraderAppId; ///< identity written into every B2G envelope
     QString datapath;    ///< the G2B documents folder, ending in a separator
+    /// Scheme and host of the NCTS messages' namespaces (setting "G2B/namespaceBase"); no default.
+    QString namespaceBase;
+    /// Scheme and host of the B2G envelope's namespace (setting "G2B/b2gNamespaceBase"); no default.
+    QString b2gNamespaceBase;
 };
 
 /// `oapp.config`: the settings read at start.

@@ -1,14 +1,23 @@
 #include "declbrowser.h"
 
+#include "gdcancellreason.h"
+
+#include "component/paramobject.h"
 #include "component/xgrdstd2.h"
+#include "customs/draftfile.h"
+#include "customs/msgwriter.h"
 
 #include "base/notices.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "engine/guid.h"
+#include "shell/app.h"
 #include "shell/messagebox2.h"
 #include "shell/messageboxmodel.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace ncts {
@@ -16,6 +25,11 @@ namespace ncts {
 namespace {
 
 const QString kHead = QStringLiteral("CA__GDHEAD");
+
+QString fieldtext(const engine::Cursor &c, const char *field)
+{
+    return engine::rtrim(c.value(QString::fromLatin1(field)).value_or(engine::Value()).toText()).trimmed();
+}
 
 } // namespace
 
@@ -59,8 +73,6 @@ QString browsercontroler::notyet(const QString &taskname)
     const QString t = taskname.trimmed().toUpper();
     if (t == QLatin1String("NEW")) return QStringLiteral("Unos deklaracije još nije dostupan.");
     if (t == QLatin1String("EDIT")) return QStringLiteral("Ispravak deklaracije još nije dostupan.");
-    if (t == QLatin1String("EXPORT_G2B")) return QStringLiteral("Slanje u G2B Carinski klijent još nije dostupno.");
-    if (t == QLatin1String("EXPORT")) return QStringLiteral("Izvoz deklaracije u XML još nije dostupan.");
     if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
     if (t == QLatin1String("PRINT")) return QStringLiteral("Ispis deklaracije još nije dostupan.");
     return QString();
@@ -68,6 +80,10 @@ QString browsercontroler::notyet(const QString &taskname)
 
 void browsercontroler::taskdispatch(const QString &taskname, component::ParamRef &taskparams)
 {
+    if (taskname.trimmed().toUpper() == QLatin1String("EXPORT_G2B")) {
+        export_g2b(kHead, taskparams);
+        return;
+    }
     if (const QString text = notyet(taskname); !text.isEmpty()) {
         base::showForASecond(text);
         return;
@@ -104,6 +120,128 @@ bool browsercontroler::confirmdelete()
                    + question;
     // Yes/No, a question, "Ne" preselected.
     return shell::messagebox2(question, 4 + 32 + 256, QStringLiteral("Brisanje")) == shell::MbYes;
+}
+
+void browsercontroler::tell(const QString &text, const QString &caption) { shell::messagebox2(text, 48, caption); }
+
+const engine::Cursor *browsercontroler::readcurrent(component::ControllerBase *&data, const QString &messageType)
+{
+    const QString caption = QStringLiteral("Poruka ") + messageType;
+    data = dynamic_cast<component::ControllerBase *>(linkedcomponent(component::externalkey::EXPORT));
+    if (!data) {
+        tell(QStringLiteral("Poruka %1 nije izrađena: komponenta za čitanje deklaracije nije dostupna.").arg(messageType), caption);
+        return nullptr;
+    }
+    const component::ParamRef id = currentobjid(kHead);
+    // Without a current row there is no declaration, and a read without a key would take every row.
+    if (!namesanobject(*id)) {
+        tell(QStringLiteral("Poruka %1 nije izrađena: nema deklaracije.").arg(messageType), caption);
+        return nullptr;
+    }
+    const bool read = step([&] { return data->dataread(kHead, *id); });
+    const engine::Cursor *fresh = read && data->model() ? data->model()->cursorOf(kHead) : nullptr;
+    if (!fresh || fresh->visibleCount() == 0 || fresh->eof()) {
+        tell(QStringLiteral("Poruka %1 nije izrađena: deklaracija nije pročitana (je li spremljena?).").arg(messageType), caption);
+        return nullptr;
+    }
+    return fresh;
+}
+
+bool browsercontroler::export_g2b(const QString &, component::ParamRef taskparams)
+{
+    const QString scheme = taskparams ? taskparams->value(QStringLiteral("scheme")).toText().trimmed().toUpper() : QString();
+    const bool cancellation = scheme == QLatin1String("CC014A");
+    component::ControllerBase *data = nullptr;
+    const engine::Cursor *fresh = readcurrent(data, cancellation ? QStringLiteral("CC014A") : QStringLiteral("CC015B"));
+    if (!fresh) return false;
+    // The message and the draft's name follow the declaration as just read, not the list's
+    // row, which may not know of an MRN that arrived since it was read.
+    const QString mrn = fieldtext(*fresh, "movrefnum");
+    const QString lrn = fieldtext(*fresh, "locrefnum");
+    const QString uq = fieldtext(*fresh, "uq_id");
+    // The reason dialog runs a modal loop: the component is looked at again after it.
+    const QPointer<QObject> reader(dynamic_cast<QObject *>(data));
+    QString type = mrn.isEmpty() ? QStringLiteral("CC015B") : QStringLiteral("CC013B");
+    QString key = mrn.isEmpty() ? lrn : mrn;
+    QString reason;
+    if (cancellation) {
+        type = QStringLiteral("CC014A");
+        key = mrn;
+        if (mrn.isEmpty()) {
+            tell(QStringLiteral("Poruka CC014A nije izrađena: nije upisano polje \"MRN\"."), QStringLiteral("Poruka CC014A"));
+            return false;
+        }
+        const auto given = gdcancellreason::ask(this);
+        // Closed other than by "Snimi": no message, no number, no file.
+        if (!given) return true;
+        reason = *given;
+        if (!reader) {
+            tell(QStringLiteral("Poruka CC014A nije izrađena: komponenta za čitanje deklaracije je zatvorena."), QStringLiteral("Poruka CC014A"));
+            return false;
+        }
+    }
+    const QString caption = QStringLiteral("Poruka ") + type;
+    const QString stem = customs::ntamsggenerator::draftStem(type, key);
+    component::ParamRef request = component::ParamObject::create();
+    request->set(QStringLiteral("format"), engine::Value::text(QStringLiteral("G2B")));
+    request->set(QStringLiteral("scheme"), engine::Value::text(type));
+    request->set(QStringLiteral("TraderMsgId"), engine::Value::text(engine::getGUIDString().mid(1, 36)));
+    request->set(QStringLiteral("Content_Description"), engine::Value::text(stem));
+    if (cancellation) request->set(QStringLiteral("cancellreason"), engine::Value::memo(reason));
+    component::ParamRef result = component::ParamObject::create();
+    if (data->getdata(*request, *result) <= 0) {
+        const QString why = result->value(QStringLiteral("error")).toText();
+        tell(why.isEmpty() ? QStringLiteral("Poruka %1 nije izrađena.").arg(type) : why, caption);
+        return false;
+    }
+    QString failure;
+    const QString folder = customs::draftsFolder(shell::oapp().config.g2b.datapath);
+    if (!customs::writeDraft(folder, stem, result->value(QStringLiteral("data")).toText().toUtf8(), &failure)) {
+        tell(failure, caption);
+        return false;
+    }
+    // The list learns what the read found (an MRN that arrived meanwhile) and stays on the row.
+    if (step([&] { return reloadform(kHead); }) && model())
+        if (engine::Cursor *list = model()->cursorOf(kHead)) {
+            const int at = list->fieldIndex(QStringLiteral("uq_id"));
+            if (at >= 0)
+                for (int recno : list->visibleRows())
+                    if (engine::rtrim(list->valueAt(recno, at).toText()).trimmed() == uq) {
+                        list->goTo(recno);
+                        movefirst(kHead, true);
+                        break;
+                    }
+        }
+    return true;
+}
+
+bool browsercontroler::exportform(const QString &, component::ParamRef)
+{
+    component::ControllerBase *data = nullptr;
+    if (!namesanobject(*currentobjid(kHead))) {
+        tell(QStringLiteral("Nema podatka za izvoz."), QStringLiteral("Izvoz"));
+        return false;
+    }
+    const QString file = exportfilename();
+    // Nothing is read for a file that will not be written.
+    if (file.isEmpty()) return true;
+    if (!readcurrent(data, QStringLiteral("CC015B"))) return false;
+    component::ParamRef request = component::ParamObject::create();
+    request->set(QStringLiteral("format"), engine::Value::text(QStringLiteral("XML")));
+    request->set(QStringLiteral("scheme"), engine::Value::text(QStringLiteral("CC015B")));
+    component::ParamRef result = component::ParamObject::create();
+    if (data->getdata(*request, *result) <= 0) {
+        const QString why = result->value(QStringLiteral("error")).toText();
+        tell(why.isEmpty() ? QStringLiteral("Poruka CC015B nije izrađena.") : why, QStringLiteral("Izvoz"));
+        return false;
+    }
+    // The file is replaced only once the whole text is written.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(result->value(QStringLiteral("data")).toText().toUtf8()) < 0 || !out.commit()) {
+        tell(QStringLiteral("Datoteka %1 se ne može zapisati: %2").arg(file, out.errorString()), QStringLiteral("Izvoz"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace ncts

@@ -4,6 +4,10 @@
 
 #include "component/appcontrollers.h"
 
+namespace engine {
+class Cursor;
+}
+
 namespace ncts {
 
 /// The declarations' browse view: the declarations grid `grid1` above the grid of the
@@ -16,8 +20,9 @@ public:
 };
 
 /// The declarations' browse controller: the answers grid follows the selected declaration;
-/// a delete asks first (naming the MRN of a declaration registered at the customs); the
-/// commands whose windows and messages are not built yet say so.
+/// a delete asks first (naming the MRN of a declaration registered at the customs); "-> G2B"
+/// and "X -> G2B" write the declaration's G2B draft, "-> XML" its plain message; the
+/// commands whose windows are not built yet say so.
 class browsercontroler : public component::browsercontroler {
     Q_OBJECT
 public:
@@ -30,6 +35,15 @@ public:
     /// F2 and Ctrl+P: printing is not available yet.
     bool KeyPress(QKeyEvent *event) override;
 
+    /// "-> G2B" (`CC015B`, or `CC013B` once the declaration read now has its MRN) and, with
+    /// the scheme "CC014A" in the task's parameters, "X -> G2B" with the reason asked for:
+    /// the B2G envelope is written as the draft named by the message and its key into the G2B
+    /// drafts folder. A refusal or a failed write is told; a cancelled reason writes nothing.
+    bool export_g2b(const QString &alias, component::ParamRef taskparams);
+    /// "-> XML": the plain `CC015B` of the declaration read now, without the access code, at
+    /// the path the save dialog gives; a cancelled dialog writes nothing.
+    bool exportform(const QString &alias, component::ParamRef taskparams) override;
+
     /// The answers grid of the view; null when the view has none.
     component::xgrdstd2 *gridg2bmsg() const;
 
@@ -38,6 +52,13 @@ public:
 
 protected:
     bool confirmdelete() override;
+
+private:
+    /// The declaration of the browser's current row read afresh by the "export" component;
+    /// null (after telling why) when there is none.
+    const engine::Cursor *readcurrent(component::ControllerBase *&data, const QString &messageType);
+    /// Shows what went wrong with a send or an export.
+    void tell(const QString &text, const QString &caption);
     bool printform(const QString &alias, component::ParamRef taskparams) override;
 };
 

@@ -2,6 +2,8 @@
 
 #include "tariff/guarow.h"
 
+#include "customs/msgwriter.h"
+
 #include "base/secrets.h"
 #include "engine/connection.h"
 #include "engine/cursor.h"
@@ -170,6 +172,31 @@ bool model::datasave(const QString &alias)
         return false;
     }
     return scope.commit();
+}
+
+int model::getdata(const component::ParamObject &datarequest, component::ParamObject &result)
+{
+    const QString format = datarequest.value(QStringLiteral("format")).toText();
+    const QString scheme = datarequest.value(QStringLiteral("scheme")).toText();
+    const bool g2b = format == QLatin1String("G2B");
+    if (!g2b && !(format == QLatin1String("XML") && scheme == QLatin1String("CC015B")))
+        return component::model::getdata(datarequest, result);
+    // The writer reads the declaration from this component's own cursors.
+    const engine::Cursor *head = cursorOf(kHead);
+    customs::ntamsggenerator writer(customs::WriterEnvironment::fromApp(), head ? head->session() : nullptr);
+    customs::MessageParams para;
+    para.TraderMsgId = datarequest.value(QStringLiteral("TraderMsgId")).toText();
+    para.Content_Description = datarequest.value(QStringLiteral("Content_Description")).toText();
+    para.cancellreason = datarequest.value(QStringLiteral("cancellreason")).toText();
+    para.withAccessCode = g2b;
+    QString data;
+    const bool ok = g2b ? writer.geng2bmsg(scheme, para, data) : writer.gencc015b(para, data);
+    if (!ok) {
+        result.set(QStringLiteral("error"), Value::text(writer.error()));
+        return 0;
+    }
+    result.set(QStringLiteral("data"), Value::memo(data));
+    return 1;
 }
 
 } // namespace ncts

@@ -45,6 +45,12 @@ public:
     /// lists that a save of `alias` writes is either named or wholly blank.
     QString listrefusal(const QString &alias) const;
 
+    /// Message requests: format "G2B" gives the B2G envelope around the message of `scheme`,
+    /// format "XML" with scheme "CC015B" the plain declaration without the access code; the
+    /// text goes into `data` (result 1). A message the writer refuses leaves `data` out and
+    /// puts its reason into `error` (result 0). Any other request is the template's.
+    int getdata(const component::ParamObject &datarequest, component::ParamObject &result) override;
+
 protected:
     void adddataprepare(const QString &alias, component::ParamObject &record) override;
     bool beforesave(const QString &alias) override;

@@ -66,6 +66,9 @@ TEST(G2bConfig, SettingsAndTheirDefaults)
         EXPECT_EQ(s.traderAppId, "G2B klijent,v 0.0.23,APIS IT d.o.o.");
         EXPECT_TRUE(s.configFile.endsWith("/Carinski G2B Klijent/conf/config.properties")) << s.configFile.toStdString();
         EXPECT_TRUE(s.defaultDocumentsFolder.endsWith("/Carinski G2B Klijent/G2B documents/"));
+        // The namespace bases have no default: until they are set, nothing is sent.
+        EXPECT_TRUE(s.namespaceBase.isEmpty());
+        EXPECT_TRUE(s.b2gNamespaceBase.isEmpty());
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.properties"));
@@ -75,9 +78,13 @@ TEST(G2bConfig, SettingsAndTheirDefaults)
     file.close();
     const ScopedSetting config(QStringLiteral("G2B/configFile"), path);
     const ScopedSetting trader(QStringLiteral("G2B/TraderAppId"), QStringLiteral("G2B klijent,v 0.0.30,APIS IT d.o.o."));
+    const ScopedSetting ns(QStringLiteral("G2B/namespaceBase"), QStringLiteral(" http://ncts.example.hr "));
+    const ScopedSetting b2g(QStringLiteral("G2B/b2gNamespaceBase"), QStringLiteral("http://b2g.example.hr"));
     const shell::G2bConfig g2b = readG2bConfig(G2bSettings::fromSettings());
     EXPECT_EQ(g2b.TraderAppId, "G2B klijent,v 0.0.30,APIS IT d.o.o.");
     EXPECT_EQ(g2b.datapath, "/srv/b2g/");
+    EXPECT_EQ(g2b.namespaceBase, "http://ncts.example.hr");
+    EXPECT_EQ(g2b.b2gNamespaceBase, "http://b2g.example.hr");
 }
 
 } // namespace

@@ -157,8 +157,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
     } cases[] = {
         {"NEW", "Unos deklaracije još nije dostupan."},
         {"EDIT", "Ispravak deklaracije još nije dostupan."},
-        {"EXPORT_G2B", "Slanje u G2B Carinski klijent još nije dostupno."},
-        {"EXPORT", "Izvoz deklaracije u XML još nije dostupan."},
         {"G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
         {"PRINT", "Ispis deklaracije još nije dostupan."},
     };
