@@ -326,6 +326,42 @@ TEST_P(TraziFilterTest, FindGoesToTheFirstMatchOrBackToTheRowItWasOn)
                                         "box[Warning|48]:Please enter numeric data"}));
 }
 
+TEST_P(TraziFilterTest, TheGridsMenuFiltersItsOwnRecordSourceAndTheGridShowsTheRows)
+{
+    openList();
+    ASSERT_EQ(base::crecursor(QStringLiteral("SELECT sifra FROM valuta"), QStringLiteral("druga")), 3);
+    ASSERT_TRUE(session.select(QStringLiteral("druga")));
+    QWidget form;
+    auto *grid = new base::ubxgrid(&form);
+    grid->columns = {{QStringLiteral("column1"), QStringLiteral("lista.sifra"), QStringLiteral("Šifra"), 40, {}, {}},
+                     {QStringLiteral("column2"), QStringLiteral("lista.naziv"), QStringLiteral("Naziv"), 120, {}, {}}};
+    grid->setRecordSource(QStringLiteral("lista"));
+    form.resize(400, 300);
+    form.show();
+    QMenu *menu = grid->buildGridMenu(1);
+    QAction *filterEntry = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Filter")) filterEntry = a;
+    ASSERT_NE(filterEntry, nullptr);
+    bool done = false;
+    whenModalShown([&](QWidget *modal) {
+        auto *dialog = qobject_cast<base::filter *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Filter lista")) << "the grid's record source, not the selected one";
+        addByKeys(*dialog, QStringLiteral("naziv"), QStringLiteral("$"), QStringLiteral("AR"));
+        QTest::mouseClick(dialog->actionButton, Qt::LeftButton);
+        done = true;
+        if (dialog->isVisible()) dialog->reject();
+    });
+    filterEntry->trigger();
+    delete menu;
+    EXPECT_TRUE(done);
+    QStringList shown;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) shown << grid->model()->data(grid->model()->index(r, 1)).toString().trimmed();
+    EXPECT_EQ(shown, (QStringList{"Dolar"}));
+    EXPECT_EQ(notices.log, QStringList{"show:Filter je postavljen"});
+}
+
 DBTEST_ON_BOTH_ENGINES(TraziFilterTest);
 
 class AfindTest : public QueryTest {};
