@@ -357,7 +357,7 @@ void measure(const char *self, const Place &place, engine::Connection &conn)
         dialog.findfildname->setText(QStringLiteral("VALUTE.NAZIV"));
         dialog.findvalue->setText(QStringLiteral("Valuta broj 99999"));
         auto start = Clock::now();
-        if (!dialog.search() || w.cursor().value(0).toInteger() != 99999) die("Traži", QStringLiteral("not on row 99999"));
+        if (!dialog.trazi() || w.cursor().value(0).toInteger() != 99999) die("Traži", QStringLiteral("not on row 99999"));
         const double search = since(start);
         start = Clock::now();
         if (raw(columns + QStringLiteral(" WHERE naziv LIKE 'Valuta broj 99999%' AND uq_id > 1 ORDER BY naziv, uq_id LIMIT 50")) != 11)

@@ -9,6 +9,7 @@
 #include "engine/datasession.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QKeyEvent>
 
 namespace auxui {
@@ -21,11 +22,8 @@ ingrid::Bell &bellHook()
     return bell;
 }
 
-bool &bellSwitch()
-{
-    static bool on = true;
-    return on;
-}
+/// The stored setting of the bell, on unless the user switched it off.
+const QString kBellSetting = QStringLiteral("Environment/bell");
 
 /// The characters the search takes: blank, %, *, -, ., /, codes 48 to 126 and the Croatian
 /// letters; quotes never enter it.
@@ -49,8 +47,8 @@ ingrid::Bell ingrid::setBell(Bell bell)
     return previous;
 }
 
-bool ingrid::bellEnabled() { return bellSwitch(); }
-void ingrid::setBellEnabled(bool on) { bellSwitch() = on; }
+bool ingrid::bellEnabled() { return QSettings().value(kBellSetting, true).toBool(); }
+void ingrid::setBellEnabled(bool on) { QSettings().setValue(kBellSetting, on); }
 
 bool ingrid::keyPress(QKeyEvent *event)
 {
@@ -90,12 +88,31 @@ bool ingrid::keyPress(QKeyEvent *event)
 }
 
 const QString ingrid::kPatternName = QStringLiteral("ingridpattern");
+const QString ingrid::kValueName = QStringLiteral("ingridvalue");
 
 namespace {
 
 QString patternReference() { return QStringLiteral("?oreferenca.") + ingrid::kPatternName; }
+QString valueReference() { return QStringLiteral("?oreferenca.") + ingrid::kValueName; }
+bool refersToBox(const QString &clause) { return clause.contains(patternReference()) || clause.contains(valueReference()); }
 
 } // namespace
+
+void ingrid::bindTo(base::datacursor *adapter, engine::DataSession &session, const QString &alias)
+{
+    if (adapter->parameterObject() != &pattern_) {
+        callerParameters_ = adapter->parameterObject();
+        pattern_ = callerParameters_ ? *callerParameters_ : engine::PropertyBag();
+    }
+    adapter->setParameterObject(&pattern_);
+    adapterAlias_ = alias;
+    adapterSession_ = &session;
+}
+
+void ingrid::releaseIfUnused(base::datacursor *adapter)
+{
+    if (!refersToBox(adapter->chaving())) adapter->setParameterObject(callerParameters_);
+}
 
 ingrid::~ingrid()
 {
@@ -106,7 +123,7 @@ ingrid::~ingrid()
     base::datacursor *adapter = base::datacursor::owning(*session, adapterAlias_);
     if (!adapter || adapter->parameterObject() != &pattern_) return;
     adapter->setParameterObject(callerParameters_);
-    if (adapter->chaving().contains(patternReference())) adapter->setChaving(QString());
+    if (refersToBox(adapter->chaving())) adapter->setChaving(QString());
 }
 
 bool ingrid::keyseek()
@@ -206,14 +223,8 @@ bool ingrid::keysqlseek()
         if (conditions.isEmpty()) return false;
         where = joined(conditions.join(QStringLiteral(" AND ")));
     }
-    if (adapter->parameterObject() != &pattern_) {
-        callerParameters_ = adapter->parameterObject();
-        pattern_ = callerParameters_ ? *callerParameters_ : engine::PropertyBag();
-    }
+    bindTo(adapter, session, alias);
     pattern_.set(kPatternName, engine::Value::text(csearchstring.trimmed() + QLatin1Char('%')));
-    adapter->setParameterObject(&pattern_);
-    adapterAlias_ = alias;
-    adapterSession_ = &session;
     adapter->setCwhere(where);
     adapter->setChaving(having);
     adapter->setCorderby(order);
@@ -235,11 +246,44 @@ bool ingrid::keysqlseek()
         adapter->requeryca(true);
         adapter->setCorderby(oldOrder);
     }
-    if (!adapter->chaving().contains(patternReference())) adapter->setParameterObject(callerParameters_);
+    releaseIfUnused(adapter);
     grid_->restore_grid_status();
     if (engine::Cursor *after = session.cursor(alias)) after->goTop();
     lSeekMode = true;
     grid_->setFocus();
+    return true;
+}
+
+bool ingrid::havingseek(const QString &value)
+{
+    engine::DataSession &session = engine::DataSession::current();
+    const QString alias = grid_->recordSource();
+    base::datacursor *adapter = base::datacursor::owning(session, alias);
+    if (!adapter) return false;
+    QString locate = clocateexpression.trimmed();
+    if (locate.startsWith(QLatin1String("UPPER("), Qt::CaseInsensitive) && locate.endsWith(QLatin1Char(')')))
+        locate = locate.mid(6, locate.size() - 7).trimmed();
+    const qsizetype dot = locate.indexOf(QLatin1Char('.'));
+    const QString f = dot >= 0 ? locate.mid(dot + 1) : locate;
+    const QString oldHaving = adapter->chaving();
+    bindTo(adapter, session, alias);
+    // "Vrati" gives back the earlier clause with the value it bound.
+    const std::optional<engine::Value> oldValue = pattern_.get(kValueName);
+    pattern_.set(kValueName, engine::Value::text(value.trimmed()));
+    adapter->setChaving(f + QStringLiteral(" = ") + valueReference());
+    grid_->save_grid_status();
+    adapter->requeryca(true);
+    engine::Cursor *c = session.cursor(alias);
+    if (!c || c->visibleCount() == 0) {
+        const int answer = shell::dialog(QStringLiteral(" Za ovaj uvijet ne postoje podaci ! "), QStringLiteral("Poruka"),
+                                         QStringLiteral("Vrati"), QStringLiteral("Prikaži sve"));
+        adapter->setChaving(answer == 1 ? oldHaving : QString());
+        if (answer == 1 && oldValue) pattern_.set(kValueName, *oldValue);
+        adapter->requeryca(true);
+    }
+    releaseIfUnused(adapter);
+    grid_->restore_grid_status();
+    if (engine::Cursor *after = session.cursor(alias)) after->goTop();
     return true;
 }
 

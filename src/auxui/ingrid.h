@@ -10,6 +10,10 @@
 
 class QKeyEvent;
 
+namespace base {
+class datacursor;
+}
+
 namespace auxui {
 
 class sgrid;
@@ -42,8 +46,17 @@ public:
     /// adapter or a usable condition.
     bool keysqlseek();
 
-    /// The name under which the pattern is bound in the adapter's clauses.
+    /// The search of the dialog "Traži" (inputsearch): the adapter's HAVING clause becomes the
+    /// column's name (after the dot of the locate expression) equal to the trimmed `value`, a
+    /// bound text; the adapter is queried again between the grid's saved and restored status;
+    /// without rows the question of keysqlseek is asked ("Vrati" gives back the earlier HAVING
+    /// clause, "Prikaži sve" empties it) and the adapter queried once more. False without an
+    /// adapter.
+    bool havingseek(const QString &value);
+
+    /// The names under which the pattern and the dialog's value are bound in the adapter's clauses.
     static const QString kPatternName;
+    static const QString kValueName;
     void gotFocus();
     void lostFocus();
 
@@ -51,12 +64,18 @@ public:
     /// previous one.
     using Bell = std::function<void()>;
     static Bell setBell(Bell bell);
-    /// Whether Backspace on an empty text rings (on unless switched off).
+    /// Whether Backspace on an empty text rings: the stored setting "Environment/bell", on
+    /// unless the user switched it off.
     static bool bellEnabled();
+    /// Stores the bell setting.
     static void setBellEnabled(bool on);
 
 private:
     bool localSeek();
+    /// Puts this box's values in front of the adapter's own parameters.
+    void bindTo(base::datacursor *adapter, engine::DataSession &session, const QString &alias);
+    /// Gives the adapter its own parameters back once no clause refers to this box's values.
+    void releaseIfUnused(base::datacursor *adapter);
     void showSearch();
     void dropSearch();
 

@@ -6,8 +6,10 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,17 +24,31 @@ afind::afind(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Traži"));
     setModal(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
+    auto *line = new QHBoxLayout;
     findfildname = new QLineEdit(this);
-    findfildname->setReadOnly(true);
+    findfildname->setObjectName(QStringLiteral("findfildname"));
+    findfildname->setEnabled(false);
     findvalue = new QLineEdit(this);
-    form->addRow(QStringLiteral("Polje"), findfildname);
-    form->addRow(QStringLiteral("Vrijednost"), findvalue);
-    layout->addLayout(form);
-    odpocetka = new QCheckBox(QStringLiteral("Od početka"), this);
-    layout->addWidget(odpocetka);
+    findvalue->setObjectName(QStringLiteral("findvalue"));
+    line->addWidget(new QLabel(QStringLiteral("Traži po polju"), this));
+    line->addWidget(findfildname);
+    line->addWidget(new QLabel(QStringLiteral("="), this));
+    line->addWidget(findvalue, 1);
+    layout->addLayout(line);
+    auto *options = new QGroupBox(this);
+    options->setObjectName(QStringLiteral("opcije"));
+    auto *optionsLayout = new QHBoxLayout(options);
+    opcije = new QButtonGroup(this);
+    odpocetka = new QRadioButton(QStringLiteral("Od početka"), options);
+    ododabranog = new QRadioButton(QStringLiteral("Od odabranog zapisa "), options);
+    opcije->addButton(odpocetka, 1);
+    opcije->addButton(ododabranog, 2);
+    ododabranog->setChecked(true);
+    optionsLayout->addWidget(odpocetka);
+    optionsLayout->addWidget(ododabranog);
+    layout->addWidget(options);
     auto *buttons = new QHBoxLayout;
     auto *find = new QPushButton(QStringLiteral("Traži"), this);
     find->setDefault(true);
@@ -41,17 +57,20 @@ afind::afind(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(find, &QPushButton::clicked, this, [this] {
-        search();
-        if (focusobj) {
-            QWidget *grid = focusobj->parentWidget() ? focusobj->parentWidget() : focusobj;
-            if (auto *g = qobject_cast<ubxgrid *>(grid)) g->rebind();
-            grid->setFocus();
+        if (!trazi() || !focusobj) return;
+        // The grid takes the focus so that it shows the row found, then the value box gets it back.
+        QWidget *grid = focusobj;
+        while (grid && !qobject_cast<ubxgrid *>(grid)) grid = grid->parentWidget();
+        if (auto *g = qobject_cast<ubxgrid *>(grid)) {
+            g->setFocus();
+            g->rebind();
         }
+        findvalue->setFocus();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool afind::search()
+bool afind::trazi()
 {
     engine::Cursor *c = engine::DataSession::current().selected();
     if (!c) return false;
@@ -59,27 +78,22 @@ bool afind::search()
     if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0) name = name.mid(dot + 1);
     const int field = c->fieldIndex(name);
     if (field < 0) return false;
+    engine::Cursor::FindFrom from = engine::Cursor::FindFrom::AfterCurrent;
     if (odpocetka->isChecked() || c->eof()) {
-        c->goTop();
-        odpocetka->setChecked(false);
+        ododabranog->setChecked(true);
+        from = engine::Cursor::FindFrom::Top;
     }
-    const int start = c->recno();
     const QString sought = findvalue->text().trimmed();
+    // A column that is not text is compared by the text it shows.
     const auto matches = [field, sought](const engine::Cursor &l, int recno) {
         const engine::Value &v = l.valueAt(recno, field);
         return (v.isText() ? v.toText() : engine::valueText(v)).trimmed().startsWith(sought);
     };
     const auto table = c->prefixCondition(field, {sought, engine::TextPrefix::Trim::WhiteSpace, false});
-    // In record order the rows after the current one by number are the rows after it, which a
-    // table read in chunks is asked for.
-    if (c->order().isEmpty()) return c->findNarrowed(matches, table, engine::Cursor::FindFrom::AfterCurrent);
-    // In an index order: the first row in that order that stands after the starting row in
-    // record order; the table is asked for the rows that begin with the text and stand there.
-    const engine::Cursor::Search after = c->recordsAfter(start);
-    const auto row = [matches, after](const engine::Cursor &l, int recno) { return after.row(l, recno) && matches(l, recno); };
-    std::optional<engine::FeedFilter> narrowed;
-    if (table && !after.table.isEmpty()) narrowed = engine::FeedFilter{engine::bothConditions(table->where, after.table), table->exact};
-    return c->findNarrowed(row, narrowed, engine::Cursor::FindFrom::Top);
+    if (c->findNarrowed(matches, table, from)) return true;
+    // Nothing more: the pointer goes past the last row.
+    if (c->goBottom()) c->skip(1);
+    return false;
 }
 
 namespace {

@@ -8,8 +8,9 @@
 #include <QPointer>
 #include <QString>
 
-class QCheckBox;
+class QButtonGroup;
 class QLineEdit;
+class QRadioButton;
 
 namespace engine {
 class Cursor;
@@ -19,23 +20,26 @@ namespace base {
 
 class ubxgrid;
 
-/// The find dialog of the base grid ("Traži"): searches the selected work area, in its current
-/// order, for the next row whose trimmed field begins with the trimmed value sought.
+/// The column search of the base grid ("Traži"): looks, in the selected work area's current
+/// order and under its filter, for the next row whose trimmed field begins with the trimmed
+/// value sought (upper and lower case differ). The dialog stays open between searches.
 class afind : public QDialog {
     Q_OBJECT
 public:
     explicit afind(QWidget *parent = nullptr);
 
-    QLineEdit *findfildname = nullptr; ///< the field searched, as "ALIAS.FIELD" or "FIELD"
+    QLineEdit *findfildname = nullptr; ///< the field searched, as "ALIAS.FIELD" or "FIELD"; disabled
     QLineEdit *findvalue = nullptr;    ///< the value sought
-    QCheckBox *odpocetka = nullptr;    ///< "Od početka": search from the first row
-    QWidget *focusobj = nullptr;       ///< the column control; its grid gets the focus after a search
+    QButtonGroup *opcije = nullptr;    ///< where a search starts: the two options below
+    QRadioButton *odpocetka = nullptr;       ///< "Od početka"
+    QRadioButton *ododabranog = nullptr;     ///< "Od odabranog zapisa ", chosen when the dialog opens
+    QWidget *focusobj = nullptr;       ///< the column control; its grid shows the row found
 
-    /// One search ("Traži"): the first row, going from the first row in the current order, whose
-    /// record number is above that of the row current at the start and whose field matches; the
-    /// pointer moves onto it. From the first row (the option, or the area past its end) the first
-    /// row counts as the current one, and the option is turned off. False when nothing matched.
-    bool search();
+    /// One search ("Traži"): from the first row (examined too) when "Od početka" is chosen or
+    /// the work area stands past its end, which then chooses "Od odabranog zapisa "; otherwise
+    /// from the row after the current one. The pointer stays on the first match; without one it
+    /// ends past the last row, so that the next search starts at the top. False when nothing matched.
+    bool trazi();
 };
 
 /// The sort helper a grid's form keeps as its member "poredak".

@@ -138,6 +138,8 @@ QString ubxgrid::gengridcode(int ngentxt)
 
 void ubxgrid::filter()
 {
+    // The dialogs work on the selected work area: the grid's record source.
+    if (session_ && !recordSource_.isEmpty()) session_->select(recordSource_);
     base::filter dialog(this);
     dialog.exec();
     rebind();
@@ -145,6 +147,7 @@ void ubxgrid::filter()
 
 void ubxgrid::find(int column)
 {
+    if (session_ && !recordSource_.isEmpty()) session_->select(recordSource_);
     afind dialog(this);
     QString source = column >= 0 && column < columns.size() ? columns[column].controlsource : QString();
     if (source.isEmpty() && model_->cursor() && model_->fieldAt(column) >= 0)

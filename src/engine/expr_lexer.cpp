@@ -18,7 +18,7 @@ QString at1(qsizetype pos) { return QString::number(pos + 1); }
 
 class Lexer {
 public:
-    explicit Lexer(const QString &text) : s_(text) {}
+    explicit Lexer(const QString &text, const std::vector<Value> *bound = nullptr) : s_(text), bound_(bound) {}
 
     std::vector<Token> run()
     {
@@ -28,6 +28,8 @@ public:
             Token t;
             t.pos = int(i_);
             if (i_ >= s_.size()) {
+                if (bound_ && next_ != bound_->size())
+                    fail(QStringLiteral("%1 values bound, %2 used").arg(bound_->size()).arg(next_));
                 out.push_back(std::move(t));
                 return out;
             }
@@ -229,6 +231,13 @@ private:
         case '^': setOp(t, Op::Pow); ++i_; return;
         case '$': setOp(t, Op::Contains); ++i_; return;
         case '#': setOp(t, Op::Ne); ++i_; return;
+        case '?':
+            if (!bound_) break;
+            if (next_ >= bound_->size()) fail(QStringLiteral("no value bound to the \"?\" at position %1").arg(at1(i_)));
+            t.kind = TokenKind::Literal;
+            t.value = (*bound_)[next_++];
+            ++i_;
+            return;
         case '*':
             if (at(i_ + 1) == QLatin1Char('*')) {
                 setOp(t, Op::Pow);
@@ -283,11 +292,15 @@ private:
     }
 
     const QString &s_;
+    const std::vector<Value> *bound_;
+    std::size_t next_ = 0;
     qsizetype i_ = 0;
 };
 
 } // namespace
 
 std::vector<Token> tokenize(const QString &text) { return Lexer(text).run(); }
+
+std::vector<Token> tokenize(const QString &text, const std::vector<Value> &bound) { return Lexer(text, &bound).run(); }
 
 } // namespace engine::expr_detail

@@ -32,4 +32,8 @@ struct Token {
 /// literal or a character that has no meaning in the language.
 std::vector<Token> tokenize(const QString &text);
 
+/// The same, where each "?" stands for the next of `bound` as a literal token; throws when the
+/// counts of "?" and of values differ.
+std::vector<Token> tokenize(const QString &text, const std::vector<Value> &bound);
+
 } // namespace engine::expr_detail

@@ -279,4 +279,9 @@ private:
 
 std::unique_ptr<Node> parseExpression(const QString &text) { return Parser(tokenize(text)).run(); }
 
+std::unique_ptr<Node> parseExpression(const QString &text, const std::vector<Value> &bound)
+{
+    return Parser(tokenize(text, bound)).run();
+}
+
 } // namespace engine::expr_detail

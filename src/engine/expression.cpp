@@ -30,6 +30,19 @@ std::optional<Expression> Expression::parse(const QString &text, QString *error)
     }
 }
 
+std::optional<Expression> Expression::parse(const QString &text, const std::vector<Value> &bound, QString *error)
+{
+    try {
+        Expression e;
+        e.root_ = expr_detail::parseExpression(text, bound);
+        e.text_ = text;
+        return e;
+    } catch (const ExprError &err) {
+        if (error) *error = err.message;
+        return std::nullopt;
+    }
+}
+
 Value Expression::evaluate(const EvalContext &ctx, QString *error) const
 {
     if (!root_) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +73,10 @@ public:
     /// Parses `text`; nullopt with `error` set for a syntax error, an unknown function, a wrong
     /// argument count or a type mismatch that is visible without evaluating (as in "a"+1).
     static std::optional<Expression> parse(const QString &text, QString *error = nullptr);
+    /// Parses `text` in which each "?" stands for the next of `bound`, in order, as a constant:
+    /// a condition built from a user's values never has them read as expression text. Nullopt
+    /// also when the counts of "?" and of values differ.
+    static std::optional<Expression> parse(const QString &text, const std::vector<Value> &bound, QString *error = nullptr);
 
     /// Evaluates; on a run-time error (type mismatch, unknown field, division by zero) returns
     /// the untyped null and sets `error`.

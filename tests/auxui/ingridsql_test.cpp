@@ -1,6 +1,7 @@
 #include "../base/querytestsupport.h"
 
 #include "auxui/ingrid.h"
+#include "auxui/inputsearch.h"
 #include "auxui/sgrid.h"
 
 #include "base/datacursor.h"
@@ -8,6 +9,8 @@
 
 #include "shell/dialoganswerer.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -143,5 +146,64 @@ TEST_P(IngridSqlTest, AComputedColumnIsSearchedByHavingOrItsSelectListExpression
 }
 
 DBTEST_ON_BOTH_ENGINES(IngridSqlTest);
+
+// The search dialog's condition is a HAVING clause on the result's column, which the native
+// engine's adapter applies to the query's result rows; a server database takes HAVING only
+// in a grouped query, and nothing in the system opens the dialog.
+class InputsearchTest : public IngridSqlTest {};
+
+TEST_P(InputsearchTest, LeavingTheValueBoxFiltersByHavingAsksWithoutRowsAndCloses)
+{
+    open(QStringLiteral("SELECT uq_id, sifra, naziv FROM valuta ORDER BY uq_id"),
+         QStringLiteral("lista.sifra#Šifra#60;lista.naziv#Naziv#120;lista.uq_id#Id#40"));
+    auto offered = [](const auxui::inputsearch &d) {
+        QStringList out;
+        for (int i = 0; i < d.operators->count(); ++i) out << d.operators->itemText(i);
+        return out;
+    };
+    {
+        auxui::inputsearch number(grid.get(), 2);
+        EXPECT_EQ(offered(number), (QStringList{"=", "<>", ">=", "<=", ">", "<", "$"}));
+    }
+    // What the user does: types the value and leaves the box.
+    auto leaveWith = [&](const QString &typed) {
+        auxui::inputsearch dialog(grid.get(), 1);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Traži"));
+        EXPECT_EQ(offered(dialog), (QStringList{"Like", "<>", ">=", "<=", ">", "<", "$"}));
+        EXPECT_EQ(dialog.operators->currentIndex(), 0);
+        EXPECT_EQ(dialog.oIngrRef(), grid->searchBox(1));
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.inputsearchexp->setFocus();
+        QTest::keyClicks(dialog.inputsearchexp, typed);
+        QTest::keyClick(dialog.inputsearchexp, Qt::Key_Tab);
+        EXPECT_FALSE(dialog.isVisible()) << "the dialog closes";
+    };
+    leaveWith(QStringLiteral("  Dolar "));
+    EXPECT_EQ(shown(1), QStringList{"Dolar"});
+    EXPECT_EQ(adapter->chaving(), QStringLiteral("naziv = ?oreferenca.") + auxui::ingrid::kValueName);
+    EXPECT_TRUE(asked.isEmpty());
+
+    answer = 1; // "Vrati": the earlier HAVING clause
+    leaveWith(QStringLiteral("Dol'ar"));
+    ASSERT_EQ(asked, QStringList{" Za ovaj uvijet ne postoje podaci ! |Poruka|Vrati,Prikaži sve"});
+    EXPECT_EQ(shown(1), QStringList{"Dolar"});
+    EXPECT_EQ(adapter->chaving(), QStringLiteral("naziv = ?oreferenca.") + auxui::ingrid::kValueName);
+
+    answer = 2; // "Prikaži sve": no HAVING clause, every row; the adapter's own parameters back
+    leaveWith(QStringLiteral("Nema"));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(shown(1), (QStringList{"Euro", "Dolar", "Franak"}));
+    EXPECT_EQ(adapter->chaving(), QString());
+    EXPECT_EQ(adapter->parameterObject(), nullptr);
+
+    auxui::inputsearch orphan(grid.get(), 1);
+    grid.reset();
+    EXPECT_EQ(orphan.oIngrRef(), nullptr);
+    EXPECT_EQ(valutaRows(), 3);
+    EXPECT_EQ(fatalEnds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InputsearchTest, ::testing::Values(std::string("sqlite")), dbtest::engineCaseName);
 
 } // namespace

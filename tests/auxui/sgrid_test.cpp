@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -157,7 +158,7 @@ protected:
     void TearDown() override
     {
         auxui::ingrid::setBell(previousBell_);
-        auxui::ingrid::setBellEnabled(true);
+        QSettings().remove(QStringLiteral("Environment/bell"));
         SgridTest::TearDown();
     }
     QString currentSifra() { return engine::rtrim(art->value(QStringLiteral("sifra"))->toText()); }
@@ -211,12 +212,17 @@ TEST_F(IngridTest, OtherKeysDropTheTextAndKeepTheirAction)
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(currentSifra(), QStringLiteral("C3")) << "the pointer follows the grid";
 
-    // Backspace on an empty text only rings, and only with the bell on.
+    // Backspace on an empty text only rings, and only while the stored bell setting is on (it is
+    // on when nothing is stored).
     QTest::keyClick(grid, Qt::Key_Backspace);
     EXPECT_EQ(bells, 1);
     auxui::ingrid::setBellEnabled(false);
+    EXPECT_EQ(QSettings().value(QStringLiteral("Environment/bell")).toBool(), false);
     QTest::keyClick(grid, Qt::Key_Backspace);
     EXPECT_EQ(bells, 1);
+    QSettings().setValue(QStringLiteral("Environment/bell"), true);
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(bells, 2);
     EXPECT_EQ(grid->currentIndex().row(), 2);
 
     // In a column without a search box letters do nothing of the search's.

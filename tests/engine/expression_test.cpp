@@ -401,3 +401,39 @@ TEST(ExpressionParse, Errors)
     EXPECT_TRUE(Expression().evaluate(EvalContext{}, &error).isNull());
     EXPECT_FALSE(error.isEmpty());
 }
+
+namespace {
+
+TEST(ExpressionBoundValues, EachQuestionMarkIsTheNextValueAndNeverExpressionText)
+{
+    TestResolver r;
+    const struct {
+        const char *text;
+        std::vector<Value> bound;
+        bool holds;
+    } cases[] = {
+        {"naziv = ?", {Value::text("Zag")}, true},
+        // Text that would change the condition if it were read as expression text stays a value.
+        {"naziv = ?", {Value::text("X\" .OR. .T. .OR. \"")}, false},
+        {"? $ UPPER(naziv)", {Value::text("GRE")}, true},
+        {"iznos >= ? .AND. iznos <= ?", {Value::number(150.5, 1), Value::number(151, 0)}, true},
+        {"datum > ?", {Value::date(QDate(2025, 3, 4))}, false},
+        {"aktivan = ?", {Value::logical(true)}, true},
+    };
+    for (const auto &k : cases) {
+        QString error;
+        const auto e = Expression::parse(QString::fromUtf8(k.text), k.bound, &error);
+        ASSERT_TRUE(e) << k.text << ": " << error.toStdString();
+        EXPECT_EQ(e->isTrue(EvalContext{&r, Exactness::Off}, &error), k.holds) << k.text;
+        EXPECT_TRUE(error.isEmpty()) << k.text << ": " << error.toStdString();
+    }
+    // The types of bound values are checked as literals' are; the counts must agree.
+    QString error;
+    EXPECT_FALSE(Expression::parse(QStringLiteral("? + 1 > 2"), {Value::text("1")}, &error));
+    EXPECT_FALSE(Expression::parse(QStringLiteral("naziv = ?"), {}, &error));
+    EXPECT_FALSE(Expression::parse(QStringLiteral("naziv = ?"), {Value::text("a"), Value::text("b")}, &error));
+    // Without bound values "?" is no part of the language.
+    EXPECT_FALSE(Expression::parse(QStringLiteral("naziv = ?"), &error));
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,10 +223,12 @@ TEST_P(SearchChunksTest, TheGridsFindDialogGoesFromMatchToMatchAsOverTheWholeTab
             if (b->text() == QStringLiteral("Traži")) b->click();
     };
     // From row 3 on: the blanks typed around the text and those before "  Zadar" do not count,
-    // letter case does; past the last match the row stays; from the top it starts over.
+    // letter case does; past the last match the pointer ends past the last row (-1), and the next
+    // search starts at the top.
     const struct { const char *typed; bool fromTop; qint64 row; } steps[] = {
-        {" Zrin ", false, 851}, {"Zrin", false, 921}, {"Zrin", false, 1081}, {"Zrin", false, 1081},
-        {"Zad", true, 871},     {"zad", false, 871},  {"Ži", true, 991},     {"Kovač", false, 992}};
+        {" Zrin ", false, 851}, {"Zrin", false, 921}, {"Zrin", false, 1081}, {"Zrin", false, -1},
+        {"Zrin", false, 851},   {"Zad", true, 871},   {"zad", false, -1},    {"Ži", true, 991},
+        {"Kovač", false, 992}};
     for (engine::Cursor *c : {part, whole}) c->goTo(3);
     for (const auto &step : steps) {
         SCOPED_TRACE(step.typed);
@@ -241,10 +244,9 @@ TEST_P(SearchChunksTest, TheGridsFindDialogGoesFromMatchToMatchAsOverTheWholeTab
 
 TEST_P(SearchChunksTest, TheFindDialogAfterAnIndexSortShowsTheRowsOfTheWholeTable)
 {
-    // After the grid's index sort the dialog takes the first row in the sorted order whose
-    // record number is above the starting row's: over a table read in chunks the record numbers
-    // count rows as read, so the order of the whole table is what counts. A row appended in
-    // the window stands after every stored one.
+    // After the grid's index sort the dialog takes the next row in the sorted order, over a
+    // table read in chunks as over the whole table. A row appended in the window stands after
+    // every stored one.
     // Without its tab: a leading tab sorts below the blanks that pad an empty text in the cursor,
     // but above the empty text the table orders by, which this test is not about.
     run(QStringLiteral("UPDATE dfs_head SET opis = 'Žito' WHERE uq_id = 991"), {});
@@ -289,15 +291,16 @@ TEST_P(SearchChunksTest, TheFindDialogAfterAnIndexSortShowsTheRowsOfTheWholeTabl
         const char *row; // "Broj|Opis" of the row the pointer ends on
     } steps[] = {
         {1, "Zrin", false, "B0920|Zrinjevac"},      // from the top row, a blank one (B0003)
-        {-1, "Zrin", false, "B1080|Zrinski"},       // B0850 comes first by name, not by number
-        {-1, " Zrin", false, "NOVI|Zrinu novi"},    // appended: after every stored row
-        {-1, "Zrin", false, "<same>"},              // nothing after it: the row stays
-        {-1, "Zrin", true, "B0920|Zrinjevac"},
-        {-1, "Kovač", false, "B0925|Kovač"},
-        {-1, "Žu", false, "<same>"},                // letter case counts: "žuto" is no match
-        {1, "Horvat", false, "B1014|Horvat"},       // descending now: "žuto" (B1010) on top
-        {-1, "Zad", false, "<same>"},               // "  Zadar" is B0870, before B1014
-        {-1, "Ži", true, "B1010|žuto"},             // "Žito" is B0990, before the top row
+        {-1, "Zrin", false, "B0850|Zrinski"},       // the next by name; equal names by number
+        {-1, " Zrin", false, "B1080|Zrinski"},
+        {-1, "Zrin", false, "NOVI|Zrinu novi"},     // appended: after every stored row
+        {-1, "Zrin", false, "<none>"},              // nothing after it: past the last row
+        {-1, "Zrin", false, "B0920|Zrinjevac"},     // and the next search starts at the top
+        {-1, "Kovač", true, "B0001|Kovač"},
+        {-1, "Žu", false, "<none>"},                // letter case counts: "žuto" is no match
+        {1, "Horvat", false, "B0000|Horvat"},       // descending now: "žuto" (B1010) on top
+        {-1, "Zad", false, "B0870|  Zadar"},
+        {-1, "Ži", true, "B0990|Žito"},             // from the top row, "žuto", on
     };
     QString last;
     for (const auto &step : steps) {
@@ -307,7 +310,7 @@ TEST_P(SearchChunksTest, TheFindDialogAfterAnIndexSortShowsTheRowsOfTheWholeTabl
             if (step.sortColumn >= 0) w->grid->setorder(step.sortColumn);
             w->dialog.findfildname->setText(QStringLiteral("DFS_HEAD.OPIS"));
             w->dialog.findvalue->setText(QString::fromUtf8(step.typed));
-            w->dialog.odpocetka->setChecked(step.fromTop);
+            (step.fromTop ? w->dialog.odpocetka : w->dialog.ododabranog)->setChecked(true);
             for (QPushButton *b : w->dialog.findChildren<QPushButton *>())
                 if (b->text() == QStringLiteral("Traži")) b->click();
         }
