@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,5 +247,42 @@ TEST_F(DataFileTest, ExportButtonWritesTheChosenType)
     answer.clear(); // cancelled: nothing changes
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(button.outputfile, QStringLiteral("popis.doc"));
+    dialog = saved;
+}
+
+// The import file field: the dialog starts in the import folder, the current folder stays, the
+// chosen XML opens as INPUTDATA; another type is refused.
+TEST_F(DataFileTest, ImportFieldOpensTheChosenFile)
+{
+    base::oappset().cuser_temp_dir = path(QStringLiteral("korisnik"));
+    QString error;
+    ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*c), path(QStringLiteral("u.xml")), auxui::DataFileType::Xml, &error));
+    auto &dialog = auxui::_getinputfile::openDialog();
+    const auto saved = dialog;
+    QString answer = path(QStringLiteral("u.xml"));
+    QString startedIn, currentThen;
+    dialog = [&](QWidget *, const QString &folder) {
+        startedIn = folder;
+        currentThen = QDir::currentPath();
+        return answer;
+    };
+    const QString current = QDir::currentPath();
+    auxui::_getinputfile field;
+    field.show();
+    QTest::mouseClick(field.findChild<QPushButton *>(QStringLiteral("choose")), Qt::LeftButton);
+    EXPECT_EQ(startedIn, path(QStringLiteral("korisnik/Uvoz_podataka")));
+    EXPECT_EQ(QDir(currentThen).canonicalPath(), QDir(startedIn).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), current);
+    EXPECT_EQ(field.textbox1->text(), answer);
+    EXPECT_EQ(field.inputtype, QStringLiteral("xml"));
+    engine::Cursor *in = session.cursor(QStringLiteral("INPUTDATA"));
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->visibleCount(), 2);
+
+    answer = path(QStringLiteral("u.csv"));
+    QFile(answer).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(field.choose());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Pogrešan tip datoteke !")});
+    EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
     dialog = saved;
 }
