@@ -1,5 +1,6 @@
 #include "jgrid.h"
 
+#include "desktopicon.h"
 #include "jsvojstva.h"
 
 #include "base/fileprocs.h"
@@ -183,7 +184,8 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
     auto *b = new TwoClickButton(parent);
     b->setObjectName(name);
     b->setToolTip(tip);
-    if (!icon.isEmpty() && QIcon::hasThemeIcon(icon)) b->setIcon(QIcon::fromTheme(icon));
+    const QIcon picture = icon.isEmpty() ? QIcon() : desktopIcon(icon);
+    if (!picture.isNull()) b->setIcon(picture);
     else b->setText(text);
     return b;
 }
@@ -227,6 +229,8 @@ jgrid::jgrid(QWidget *parent) : QWidget(parent)
     Gridex->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Gridex->verticalHeader()->setDefaultSectionSize(20);
     Gridex->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // No row numbers: the totals row below keeps the grid's columns.
+    Gridex->verticalHeader()->hide();
     Gridex->horizontalHeader()->setSectionsMovable(true);
     Gridex->viewport()->installEventFilter(new RightClickFilter(this));
     layout->addWidget(Gridex, 1);

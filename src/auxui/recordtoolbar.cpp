@@ -1,5 +1,7 @@
 #include "recordtoolbar.h"
 
+#include "desktopicon.h"
+
 #include "base/appset.h"
 #include "engine/connection.h"
 #include "engine/cursor.h"
@@ -49,8 +51,9 @@ RightButton *iconButton(QWidget *parent, const QString &name, const QString &ico
     auto *b = new RightButton(parent);
     b->setObjectName(name);
     b->setToolTip(tip);
-    b->setIcon(QIcon::fromTheme(icon));
-    if (b->icon().isNull()) b->setText(name);
+    b->setIcon(desktopIcon(icon));
+    // Without the picture the tool tip's first word stands in.
+    if (b->icon().isNull()) b->setText(tip.section(QLatin1Char(' '), 0, 0));
     b->setAutoRaise(true);
     return b;
 }

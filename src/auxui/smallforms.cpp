@@ -1,5 +1,7 @@
 #include "smallforms.h"
 
+#include "desktopicon.h"
+
 #include "base/notices.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -35,14 +37,14 @@ std::pair<engine::Cursor *, int> fieldOf(const QString &name)
 opcije::opcije(QWidget *parent) : QPushButton(QStringLiteral("Opcije"), parent)
 {
     setObjectName(QStringLiteral("Opcije"));
-    setIcon(QIcon::fromTheme(QStringLiteral("preferences-other")));
+    setIcon(desktopIcon(QStringLiteral("preferences-other")));
 }
 
 shellexec::shellexec(QWidget *parent) : QToolButton(parent)
 {
     setObjectName(QStringLiteral("shellexec"));
     setToolTip(QStringLiteral("Otvori datoteku"));
-    setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    setIcon(desktopIcon(QStringLiteral("document-open")));
     connect(this, &QToolButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(cdatoteka.trimmed())); });
 }
 
@@ -89,7 +91,7 @@ tekst::tekst(QWidget *parent) : QToolButton(parent)
 {
     setObjectName(QStringLiteral("tekst"));
     setToolTip(QStringLiteral("Pregled dokumenta"));
-    setIcon(QIcon::fromTheme(QStringLiteral("x-office-document")));
+    setIcon(desktopIcon(QStringLiteral("x-office-document")));
 }
 
 bool tekst::locatedok()
