@@ -1,0 +1,185 @@
+#include "../shell/schematestsupport.h"
+
+#include "auxui/dataiocontrols.h"
+#include "auxui/tableimport.h"
+#include "base/appset.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+#include "shell/dialoganswerer.h"
+#include "shell/tableaccess.h"
+
+#include <QWidget>
+
+namespace {
+
+using engine::Value;
+
+const char *kTable = R"(
+TABLE uvoz_art
+uq_id I NOT NULL
+sifra C(6)
+naziv C(20)
+kol N(10,2)
+rowguid C(36)
+uvoz_artid I
+KEY uq_id
+)";
+
+std::string str(const QString &s) { return s.toStdString(); }
+
+/// A target table with two stored rows opened as a write-back alias, and an import cursor.
+class TableImportTest : public AppSchemaTest {
+protected:
+    void SetUp() override
+    {
+        AppSchemaTest::SetUp();
+        if (HasFatalFailure()) return;
+        addTestTables(QString::fromUtf8(kTable));
+        if (HasFatalFailure()) return;
+        for (auto [sifra, naziv] : {std::pair{"A1", "stari"}, std::pair{"B2", "drugi"}}) {
+            const qint64 key = conn.nextKey(QStringLiteral("uvoz_art"), QStringLiteral("uq_id")).value_or(0);
+            run(QStringLiteral("INSERT INTO uvoz_art (uq_id, sifra, naziv, kol, rowguid, uvoz_artid) VALUES (?, ?, ?, 1, 'G-%1', 5)").arg(key),
+                {Value::integer(key), Value::text(QString::fromLatin1(sifra)), Value::text(QString::fromLatin1(naziv))});
+        }
+        guard = std::make_unique<engine::SessionGuard>(session);
+        ASSERT_TRUE(shell::DBOpenAlias(conn, QStringLiteral("data!uvoz_art"), QStringLiteral("uvoz_art")));
+        QString error;
+        input = session.create(QStringLiteral("INPUTDATA"),
+                               QStringLiteral("idkey C(10), idtable C(20), uq_id I, uvoz_artid I, rowguid C(36), sifra C(6), naziv C(20), kol N(10,2)"),
+                               &error);
+        ASSERT_TRUE(input) << str(error);
+        previousConnection = base::oappset().connection;
+        base::oappset().connection = &conn;
+        previous = shell::setDialogAnswerer([this](const shell::DialogRequest &r) {
+            asked << r.message;
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        shell::setDialogAnswerer(previous);
+        base::oappset().connection = previousConnection;
+        session.closeAll();
+        guard.reset();
+        other.close();
+        AppSchemaTest::TearDown();
+    }
+    void addInput(const char *idkey, const char *sifra, const char *naziv, double kol)
+    {
+        ASSERT_TRUE(input->append());
+        input->replace(QStringLiteral("idkey"), Value::text(QString::fromLatin1(idkey)));
+        input->replace(QStringLiteral("idtable"), Value::text(QStringLiteral("uvoz_art")));
+        input->replace(QStringLiteral("uq_id"), Value::integer(999));
+        input->replace(QStringLiteral("uvoz_artid"), Value::integer(777));
+        input->replace(QStringLiteral("rowguid"), Value::text(QStringLiteral("IZ-DATOTEKE")));
+        input->replace(QStringLiteral("sifra"), Value::text(QString::fromLatin1(sifra)));
+        input->replace(QStringLiteral("naziv"), Value::text(QString::fromUtf8(naziv)));
+        input->replace(QStringLiteral("kol"), Value::number(kol, 2));
+    }
+    /// The stored rows: "sifra naziv kol rowguid uvoz_artid uq_id<1000" in key order.
+    QStringList stored()
+    {
+        QStringList out;
+        const auto rows = conn.query(QStringLiteral("SELECT sifra, naziv, kol, rowguid, uvoz_artid, uq_id FROM uvoz_art ORDER BY uq_id"));
+        EXPECT_TRUE(rows) << str(conn.lastError());
+        if (!rows) return out;
+        for (const auto &r : rows->rows)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(engine::rtrim(r[0].toText()), engine::rtrim(r[1].toText()))
+                       .arg(r[2].toNumber()).arg(engine::rtrim(r[3].toText()))
+                       .arg(r[4].toInteger()).arg(r[5].toInteger() != 999 ? QStringLiteral("ključ") : QStringLiteral("999"));
+        return out;
+    }
+
+    engine::DataSession session;
+    std::unique_ptr<engine::SessionGuard> guard;
+    engine::Cursor *input = nullptr;
+    engine::Connection other;
+    engine::Watch<engine::Connection> previousConnection;
+    shell::DialogAnswerer previous;
+    QStringList asked;
+};
+
+} // namespace
+
+// Both ways of an existing key; the target's keys and rowguid never come from the file.
+TEST_P(TableImportTest, ReplaceTypeBothWaysAndKeysNeverCopied)
+{
+    addInput("sifra", "A1", "novi", 2.5);
+    addInput("sifra", "C3", "treći", 3);
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace);
+        auxui::ImportCounts counts;
+        QString error;
+        ASSERT_TRUE(auxui::importRows(conn, *input, QStringLiteral("uvoz_art"), replace, &counts, &error)) << str(error);
+        if (!replace) {
+            EXPECT_EQ(counts.added, 1);
+            EXPECT_EQ(counts.replaced, 0);
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 stari 1 G-1 5 ključ"), QStringLiteral("B2 drugi 1 G-2 5 ključ"),
+                                             QStringLiteral("C3 treći 3  0 ključ")}));
+        } else {
+            // The second run finds C3 as well: nothing more is appended.
+            EXPECT_EQ(counts.added, 0);
+            EXPECT_EQ(counts.replaced, 2);
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 novi 2.5 G-1 5 ključ"), QStringLiteral("B2 drugi 1 G-2 5 ključ"),
+                                             QStringLiteral("C3 treći 3  0 ključ")}));
+        }
+        EXPECT_TRUE(session.cursor(QStringLiteral("uvoz_art"))->pendingRows().empty());
+    }
+}
+
+TEST_P(TableImportTest, AnEmptyOrUnknownKeyFieldIsRefused)
+{
+    struct Case { const char *idkey; QString said; };
+    const QList<Case> cases = {
+        {"", QStringLiteral("U tabeli za uvoz podataka polje IDkey je prazno uvoz nije dozvoljen ")},
+        {"nema", QStringLiteral("Ključno polje \"nema\" ne postoji; uvoz nije dozvoljen.")},
+        {"idtable", QStringLiteral("Ključno polje \"idtable\" ne postoji; uvoz nije dozvoljen.")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.idkey);
+        input->zap();
+        addInput(k.idkey, "D4", "ne smije", 1);
+        asked.clear();
+        QWidget window;
+        auto *button = new auxui::_inputcommand(&window);
+        button->replacetype = true;
+        window.show();
+        EXPECT_FALSE(button->uvoz(QStringLiteral("uvoz_art")));
+        EXPECT_EQ(asked, QStringList{k.said});
+        EXPECT_EQ(stored().size(), 2);
+        EXPECT_TRUE(window.isVisible());
+    }
+    // A good import closes the window that holds the button and says so.
+    input->zap();
+    addInput("sifra", "D4", "novi", 1);
+    asked.clear();
+    QWidget window;
+    auto *button = new auxui::_inputcommand(&window);
+    window.show();
+    EXPECT_TRUE(button->uvoz(QStringLiteral("uvoz_art")));
+    EXPECT_EQ(asked, QStringList{QStringLiteral(" Uvoz podataka završen !")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(stored().size(), 3);
+}
+
+// Another workstation changes a row after this one read it: the import's overwrite of it is a
+// conflict, and the rows written before it in the same import go back too.
+TEST_P(TableImportTest, AConflictRollsTheWholeImportBackAndNamesTheRow)
+{
+    ASSERT_TRUE(db_->open(other)) << str(db_->error());
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE uvoz_art SET naziv = 'tuđe' WHERE sifra = 'B2'"))) << str(other.lastError());
+    addInput("sifra", "C3", "treći", 3);
+    addInput("sifra", "A1", "novi", 2);
+    addInput("sifra", "B2", "moje", 4);
+    auxui::ImportCounts counts;
+    QString error;
+    EXPECT_FALSE(auxui::importRows(conn, *input, QStringLiteral("uvoz_art"), true, &counts, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Uvoz nije uspio u retku 3 (sifra = B2)"))) << str(error);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 stari 1 G-1 5 ključ"), QStringLiteral("B2 tuđe 1 G-2 5 ključ")}));
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    engine::Cursor *target = session.cursor(QStringLiteral("uvoz_art"));
+    EXPECT_TRUE(target->pendingRows().empty());
+    EXPECT_EQ(target->visibleCount(), 2);
+}
+
+DBTEST_ON_BOTH_ENGINES(TableImportTest);
