@@ -57,8 +57,6 @@ bool browsercontroler::movefirst(const QString &alias, bool onlyChildren)
 QString browsercontroler::notyet(const QString &taskname)
 {
     const QString t = taskname.trimmed().toUpper();
-    if (t == QLatin1String("NEW")) return QStringLiteral("Unos deklaracije još nije dostupan.");
-    if (t == QLatin1String("EDIT")) return QStringLiteral("Ispravak deklaracije još nije dostupan.");
     if (t == QLatin1String("EXPORT_G2B")) return QStringLiteral("Slanje u G2B Carinski klijent još nije dostupno.");
     if (t == QLatin1String("EXPORT")) return QStringLiteral("Izvoz deklaracije u XML još nije dostupan.");
     if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
