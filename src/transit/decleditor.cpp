@@ -6,6 +6,7 @@
 #include "component/boundlookup.h"
 #include "component/xcbostd2.h"
 #include "component/xchkstd2.h"
+#include "component/xfrmstd2.h"
 #include "component/xgrdstd2.h"
 #include "component/xtxtstd2.h"
 
@@ -130,9 +131,15 @@ component::xpagstd2 *addheaderpage(component::xpgfstd2 *frame, const QString &na
 class guacell : public component::xtxtstdgrid2 {
 public:
     guacell(QWidget *parent, const QString &field) : component::xtxtstdgrid2(parent), field_(field) {}
+    void InteractiveChange() override
+    {
+        component::xtxtstdgrid2::InteractiveChange();
+        changed_ = true;
+    }
     bool Valid() override
     {
-        const bool changed = lupdated();
+        const bool changed = changed_ || lupdated();
+        changed_ = false;
         component::xtxtstdgrid2::Valid();
         if (!changed) return true;
         for (QWidget *w = parentWidget(); w; w = w->parentWidget())
@@ -146,6 +153,7 @@ public:
 
 protected:
     QString field_;
+    bool changed_ = false; ///< typed into since the cell was last left
 };
 
 /// The tariff-number cell: F5 positions the tariff lookup on the first number that begins with
@@ -414,9 +422,22 @@ tariff::gdavrowcalc &ctlitemguaamtcalc::gdavcalc()
 
 void ctlitemguaamtcalc::setgdavcalc(std::unique_ptr<tariff::gdavrowcalc> calc) { calc_ = std::move(calc); }
 
+namespace {
+
+/// The data session of the window a widget stands in: its cursors are the block's.
+engine::DataSession &sessionof(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto *window = qobject_cast<component::xfrmstd2 *>(w)) return window->datasession();
+    return engine::DataSession::current();
+}
+
+} // namespace
+
 void ctlitemguaamtcalc::valproc(const QString &field)
 {
-    engine::DataSession &session = engine::DataSession::current();
+    engine::DataSession &session = sessionof(this);
+    engine::SessionGuard inSession(session);
     engine::Cursor *rows = session.cursor(QStringLiteral("ca__gditemguaamtcalc"));
     if (rows && !rows->eof()) {
         QDate date;
@@ -430,6 +451,7 @@ void ctlitemguaamtcalc::valproc(const QString &field)
 
 void ctlitemguaamtcalc::sumrows()
 {
+    engine::SessionGuard inSession(sessionof(this));
     engine::Cursor *c = engine::DataSession::current().cursor(QStringLiteral("ca__gditemguaamtcalc"));
     if (!c) return;
     const int debt = c->fieldIndex(QStringLiteral("izndav"));
@@ -682,6 +704,15 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     auto *l = new QVBoxLayout(pgitem);
     l->setContentsMargins(2, 2, 2, 2);
     l->addWidget(view);
+
+    // A page shows the current row when it comes to the front: two pages show the same fields
+    // (the consignor's type on the header and on the security page).
+    connect(pgframe1, &QTabWidget::currentChanged, this, [this](int index) {
+        auto *page = qobject_cast<component::xpagstd2 *>(pgframe1->widget(index));
+        if (!page) return;
+        engine::SessionGuard inSession(sessionof(this));
+        page->Refresh();
+    });
 
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

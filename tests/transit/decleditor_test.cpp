@@ -8,6 +8,7 @@
 #include "transit/declbrowser.h"
 
 #include "component/model.h"
+#include "component/xcbostd2.h"
 
 #include <QDate>
 
@@ -313,6 +314,128 @@ TEST_P(DeclarationEditor, PicturesOfThePagesTheItemAreaAndTheItemEditor)
     for (int c = 0; c < itemGrid()->model()->columnCount(); ++c)
         numbered = numbered || itemGrid()->model()->index(0, c).data().toString().trimmed() == QStringLiteral("1");
     EXPECT_TRUE(numbered);
+}
+
+TEST_P(DeclarationEditor, TheGuaranteeRowsArePricedAndTheItemAndHeaderTotalsFollowThemAtOnce)
+{
+    // The euro at 7,5 kuna in the bank's list before today.
+    const auto list = conn().nextKey(QStringLiteral("teclist"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(list);
+    run(QStringLiteral("INSERT INTO teclist (uq_id, id_banke, brliste, datum, cid_val, nid_val) VALUES (?, 'HNB', '1', ?, 'HRK', '191')"),
+        {Value::integer(int(*list)), Value::date(QDate::currentDate().addDays(-2))});
+    const auto rate = conn().nextKey(QStringLiteral("tecaji"), QStringLiteral("uq_id"));
+    ASSERT_TRUE(rate);
+    run(QStringLiteral("INSERT INTO tecaji (uq_id, id_liste, nid_val, stecaj, jedinica) VALUES (?, ?, '978', 7.5, 1)"),
+        {Value::integer(int(*rate)), Value::integer(int(*list))});
+
+    openNew();
+    auto *block = view->view->editor->Ctlitemguaamtcalc;
+    component::xgrdstd2 *grid = block->grddata;
+    ASSERT_EQ(grid->columnCountConfigured(), 7);
+    QStringList heads;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) heads << grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(heads, (QStringList{QStringLiteral("Valuta"), QStringLiteral("Vrijednost(val)"), QStringLiteral("Vrijednost(Kn)"),
+                                  QStringLiteral("Tar. br."), QStringLiteral("Davanja"), QStringLiteral("Davanja (tar.)"),
+                                  QStringLiteral("Davanja (min)")}));
+    auto typeCell = [&](int column, const QString &value) {
+        ASSERT_TRUE(grid->activateCell(0, column));
+        grid->edit(grid->currentIndex());
+        auto *cell = qobject_cast<component::xtxtstd2 *>(grid->column(column + 1)->control());
+        ASSERT_NE(cell, nullptr);
+        // The value comes as one typed text: the cell shows its field again after each change.
+        cell->selectAll();
+        transittest::keytext(cell, Qt::Key_unknown, Qt::NoModifier, value);
+        EXPECT_EQ(cell->text().trimmed().remove(QLatin1Char('.')).section(QLatin1Char(','), 0, 0), value);
+        // Leaving the cell, as the grid's next cell taking the focus does.
+        QMetaObject::invokeMethod(cell, "Valid");
+        QApplication::processEvents();
+    };
+    typeCell(0, QStringLiteral("978"));
+    typeCell(1, QStringLiteral("1000"));
+    const engine::Cursor &rows = cur(QStringLiteral("CA__GDITEMGUAAMTCALC"));
+    EXPECT_EQ(rows.value(QStringLiteral("fakvrido")).value_or(Value()).toNumber(), 7500)
+        << reported.join(QLatin1Char('\n')).toStdString() << messages.join(QLatin1Char('\n')).toStdString() << " tecaj "
+        << rows.value(QStringLiteral("tecaj")).value_or(Value()).toNumber() << " fakvrival "
+        << rows.value(QStringLiteral("fakvrival")).value_or(Value()).toNumber();
+    // The item's value follows at once, the active cell unmoved.
+    EXPECT_EQ(number(cur(ITEM), "goodsvalue"), 7500);
+    // A debt typed over the computed one is what the item takes.
+    typeCell(4, QStringLiteral("250"));
+    EXPECT_EQ(number(cur(ITEM), "izndav"), 250);
+    EXPECT_EQ(block->fldizndav->value().toNumber(), 250);
+
+    box("Ctlitemgrossmass")->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(number(cur(HEAD), "guaamtconc"), 250);
+    EXPECT_EQ(number(cur(HEAD), "totalgoodsvalue"), 7500);
+    EXPECT_EQ(shown("Ctlgua1", "fldcurr"), QStringLiteral("HRK"));
+
+    // A debt typed into an item without rows survives its save and reaches the header.
+    newItem();
+    typeInto(block->fldizndav, QStringLiteral("300"), false);
+    keyAtFocus(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(number(cur(ITEM), "izndav"), 300);
+    EXPECT_EQ(number(cur(HEAD), "guaamtconc"), 550);
+}
+
+TEST_P(DeclarationEditor, TheTraderTypeSetsTheFieldsEnteredAndAnEmptiedNameEmptiesTheBlock)
+{
+    openNew();
+    view->pgframe1->setCurrentWidget(view->pghead);
+    auto *consignor = editor->findChild<ncts::ctltrader *>(QStringLiteral("Ctlconsignor1"));
+    ASSERT_NE(consignor, nullptr);
+    typeInto(consignor->fldname, QStringLiteral("Podravka d.d."));
+    typeInto(consignor->fldcity, QStringLiteral("Koprivnica"));
+    typeInto(consignor->fldtin, QStringLiteral("HR18928523252"));
+
+    // The type chosen in the list by keys, from the blank a new declaration has.
+    struct Case {
+        const char *type;
+        bool name, address, tin;
+        const char *city; // what the city then holds
+    } cases[] = {
+        {"DO", true, false, true, "Koprivnica"},
+        {"ST", true, false, false, "Koprivnica"},
+        {"RA", false, false, false, ""}, // "Razni" empties the block
+        {"SL", true, true, true, ""},
+    };
+    consignor->fldtype->setFocus(Qt::OtherFocusReason);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        transittest::key(consignor->fldtype, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(text(cur(HEAD), "consignortype"), QString::fromLatin1(c.type));
+        EXPECT_EQ(consignor->fldname->isEnabled(), c.name);
+        EXPECT_EQ(consignor->fldcity->isEnabled(), c.address);
+        EXPECT_EQ(consignor->fldstrandadr->isEnabled(), c.address);
+        EXPECT_EQ(consignor->fldtin->isEnabled(), c.tin);
+        EXPECT_EQ(text(cur(HEAD), "consignorcity"), QString::fromUtf8(c.city));
+        EXPECT_TRUE(consignor->fldtype->isEnabled());
+        // The name must come from the directory only for a domestic or a foreign trader.
+        if (c.name) {
+            consignor->fldname->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            EXPECT_EQ(consignor->fldname->rules.mustbeinlookup, QByteArray(c.type) == "DO" || QByteArray(c.type) == "ST");
+            consignor->fldtype->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    // An emptied name empties the block.
+    typeInto(consignor->fldname, QStringLiteral("Kraš d.d."));
+    typeInto(consignor->fldcity, QStringLiteral("Zagreb"));
+    typeInto(consignor->fldtin, QStringLiteral("HR94989605030"));
+    typeInto(consignor->fldname, QString());
+    EXPECT_EQ(text(cur(HEAD), "consignorcity"), QString());
+    EXPECT_EQ(text(cur(HEAD), "consignortin"), QString());
+
+    // The security consignor's type is the consignor's type field.
+    view->pgframe1->setCurrentWidget(view->pgheadsec);
+    auto *security = editor->findChild<ncts::ctltrader *>(QStringLiteral("Ctlconsignorsec1"));
+    ASSERT_NE(security, nullptr);
+    security->fldtype->setFocus(Qt::OtherFocusReason);
+    transittest::key(security->fldtype, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(text(cur(HEAD), "consignortype"), QStringLiteral("RA"));
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationEditor);

@@ -32,7 +32,7 @@ inline void keytext(QWidget *target, int k, Qt::KeyboardModifiers mods, const QS
 /// Enters a box, deletes what stands there, types the text and leaves the box with Tab.
 inline void typeInto(QWidget *box, const QString &text, bool leave = true)
 {
-    box->setFocus(Qt::OtherFocusReason);
+    if (!box->hasFocus()) box->setFocus(Qt::OtherFocusReason);
     if (auto *line = qobject_cast<QLineEdit *>(box)) line->selectAll();
     keytext(box, Qt::Key_Delete, Qt::NoModifier, QString());
     for (QChar c : text) {
