@@ -52,6 +52,21 @@ public:
     }
 };
 
+/// The guarantee's access code: four mask characters whatever the field holds (a code in
+/// clear or sealed), four characters typed; the model seals a typed code when it saves.
+class acccodebox : public component::xtxtstd2 {
+public:
+    explicit acccodebox(QWidget *parent) : component::xtxtstd2(parent) { setEchoMode(QLineEdit::Password); }
+
+protected:
+    void showValue(const Value &v) override
+    {
+        component::xtxtstd2::showValue(v);
+        setMaxLength(4);
+        setText(engine::rtrim(v.toText()).trimmed().isEmpty() ? QString() : QStringLiteral("****"));
+    }
+};
+
 /// A drop-down list whose choice runs a rule of its block.
 class rulecombo : public component::xcbostd2 {
 public:
@@ -174,6 +189,27 @@ public:
         component::lookupcalls::show(component);
     }
 };
+
+/// The type-of-declaration block: a list of "T1", "T2" and "T-" with their descriptions,
+/// with a blank entry at the end where the type may stay empty.
+QWidget *typeofdeclblock(QWidget *parent, const QString &name, const QString &controlSource, bool blank)
+{
+    auto *block = new component::ctlcomplex(parent);
+    block->setObjectName(name);
+    block->lblTitle->setText(QStringLiteral("Deklaracija"));
+    auto *combo = bound<component::xcbostd2>(block, QStringLiteral("fldtypeofdecl"), controlSource, 30);
+    combo->BoundColumn = 2;
+    combo->setEditable(false);
+    combo->additem(QStringLiteral("T1  Strana roba"), QStringLiteral("T1"));
+    combo->additem(QStringLiteral("T2  Domaća roba"), QStringLiteral("T2"));
+    combo->additem(QStringLiteral("T-  Razna (dom./str.) roba"), QStringLiteral("T-"));
+    if (blank) combo->additem(QStringLiteral("  "), QStringLiteral("  "));
+    combo->setToolTip(QStringLiteral("Obavezan podatak\nVrsta deklaracije"));
+    auto *g = new QGridLayout(block);
+    g->setContentsMargins(10, 22, 10, 8);
+    g->addWidget(combo, 0, 0);
+    return block;
+}
 
 } // namespace
 
@@ -362,7 +398,7 @@ ctlgua::ctlgua(QWidget *parent) : component::ctlcomplex(parent)
     fldtype = bound<component::xtxtstd2>(this, QStringLiteral("fldtype"), kHead + QStringLiteral(".guatype"), 1);
     auto *ref = bound<rulebox>(this, QStringLiteral("fldrefnum"), kHead + QStringLiteral(".guarefnum"), 24);
     fldrefnum = ref;
-    fldacccode = bound<component::xtxtstd2>(this, QStringLiteral("fldacccode"), kHead + QStringLiteral(".guaacccode"), 4);
+    fldacccode = bound<acccodebox>(this, QStringLiteral("fldacccode"), kHead + QStringLiteral(".guaacccode"), 4);
     fldothref = bound<component::xtxtstd2>(this, QStringLiteral("fldothref"), kHead + QStringLiteral(".guaothref"), 24);
     auto *amount = bound<rulebox>(this, QStringLiteral("fldamtconc"), kHead + QStringLiteral(".guaamtconc"), 14);
     fldamtconc = amount;
@@ -374,9 +410,16 @@ ctlgua::ctlgua(QWidget *parent) : component::ctlcomplex(parent)
     grid->setContentsMargins(10, 22, 10, 8);
     grid->setSpacing(3);
     int row = 0;
-    for (const auto &[text, box] : {std::pair{"Vrsta", fldtype}, {"Broj jamstva", fldrefnum}, {"Pristupna šifra", fldacccode},
-                                    {"Ostalo", fldothref}, {"Iznos", fldamtconc}, {"Vrijednost robe", fldtotalgoodsvalue},
-                                    {"Valuta", fldcurr}}) {
+    fldrefnum->setToolTip(QString());
+    fldothref->setToolTip(QStringLiteral("Druge oznake"));
+    fldacccode->setToolTip(QStringLiteral("Pristupna šifra - obavezan podatak"));
+    fldtype->setToolTip(QStringLiteral("Vrsta garanacije"));
+    fldamtconc->setToolTip(QStringLiteral("Iznos mogućeg duga"));
+    fldcurr->setToolTip(QStringLiteral("Šifra valute"));
+    fldtotalgoodsvalue->setToolTip(QStringLiteral(" Ukupna vrijednost robe (Kn)"));
+    for (const auto &[text, box] : {std::pair{"broj", fldrefnum}, {"", fldacccode}, {"druge oznake", fldothref},
+                                    {"vrsta", fldtype}, {"mogući dug", fldamtconc}, {"", fldcurr},
+                                    {"Vr. robe.", fldtotalgoodsvalue}}) {
         grid->addWidget(label(this, QString::fromUtf8(text)), row, 0);
         grid->addWidget(box, row, 1);
         ++row;
@@ -507,10 +550,8 @@ itemeditorview::itemeditorview(QWidget *parent) : gd::editorview(parent)
     Ctlitemguaamtcalc = new ctlitemguaamtcalc(std);
     Ctlitemguaamtcalc->setProperty("span", 2);
     Ctlitemproddoccert->setProperty("span", 2);
-    auto *typeofdecl = new component::ctlsimple(std);
-    typeofdecl->setObjectName(QStringLiteral("Ctlitemtypeofdecl1"));
-    typeofdecl->lbltitle->setText(QStringLiteral("Deklaracija"));
-    typeofdecl->setControlSource(item + QStringLiteral("typeofdecl"));
+    // The item's type of declaration may stay empty: the list ends with a blank entry.
+    QWidget *typeofdecl = typeofdeclblock(std, QStringLiteral("Ctlitemtypeofdecl1"), item + QStringLiteral("typeofdecl"), true);
     layoutpage(std, {new ctlfield(std, QStringLiteral("Ctlitemnum1"), QStringLiteral("32. Br. stavke"), item + QStringLiteral("itemnum")),
                      new ctlfield(std, QStringLiteral("Ctlitemctydestcode"), QStringLiteral("17. Odredišna zemlja"),
                                   item + QStringLiteral("ctydestcode"),
@@ -611,20 +652,7 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
         auto *to = trmcross->findChild<component::xtxtstd2 *>(QString::fromLatin1(f));
         if (from && to) from->onrecord = [from, to](const ParamObject &) { to->setvalue(from->value()); };
     }
-    auto *typeofdecl = new component::ctlcomplex(p);
-    typeofdecl->setObjectName(QStringLiteral("Ctltypeofdecl1"));
-    typeofdecl->lblTitle->setText(QStringLiteral("Deklaracija"));
-    {
-        auto *combo = bound<component::xcbostd2>(typeofdecl, QStringLiteral("fldtypeofdecl"), head + QStringLiteral("typeofdecl"), 9);
-        combo->BoundColumn = 2;
-        combo->setEditable(false);
-        combo->additem(QStringLiteral("T1"), QStringLiteral("T1"));
-        combo->additem(QStringLiteral("T2"), QStringLiteral("T2"));
-        combo->additem(QStringLiteral("T-"), QStringLiteral("T-"));
-        auto *g = new QGridLayout(typeofdecl);
-        g->setContentsMargins(10, 22, 10, 8);
-        g->addWidget(combo, 0, 0);
-    }
+    QWidget *typeofdecl = typeofdeclblock(p, QStringLiteral("Ctltypeofdecl1"), head + QStringLiteral("typeofdecl"), false);
     auto *seals = new component::ctlcomplex(p);
     seals->setObjectName(QStringLiteral("Ctlseals1"));
     seals->lblTitle->setText(QStringLiteral("Carinske oznake"));

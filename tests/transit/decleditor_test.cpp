@@ -7,6 +7,7 @@
 
 #include "transit/declbrowser.h"
 
+#include "base/secrets.h"
 #include "component/model.h"
 #include "component/xcbostd2.h"
 
@@ -269,6 +270,23 @@ TEST_P(DeclarationEditor, ItemPagesRenameTheCommonTasksAndKeepAParameterOfTheirO
                  {"revert", "REVERT_ITEM"}, {"search", "SEARCH"}, {"MOVENEXT", "MOVENEXT"}};
     for (const Case &c : cases)
         EXPECT_EQ(ncts::itempg::itemtaskname(QString::fromLatin1(c.given)), QString::fromLatin1(c.becomes)) << c.given;
+
+    openNew();
+    typeItem(QStringLiteral("1"), QStringLiteral("1"));
+    ncts::itempg *browse = view->view->pgframe1->page(QStringLiteral("pgview"));
+    ASSERT_NE(browse, nullptr);
+    // A task with a parameter of its own keeps it: "NEW" on the produced documents adds a row
+    // there, not an item.
+    const int documents = cur(QStringLiteral("CA__GDITEMPRODDOCCERT")).recordCount();
+    auto own = component::ParamObject::create();
+    own->set(QStringLiteral("Alias"), Value::text(QStringLiteral("CA__GDITEMPRODDOCCERT")));
+    browse->exectask(QStringLiteral(" new "), own);
+    EXPECT_EQ(cur(QStringLiteral("CA__GDITEMPRODDOCCERT")).recordCount(), documents + 1);
+    EXPECT_EQ(cur(ITEM).recordCount(), 1);
+    // Without one the page names the items.
+    browse->exectask(QStringLiteral(" new "));
+    EXPECT_EQ(cur(ITEM).recordCount(), 2);
+    EXPECT_EQ(itemFrame()->currentIndex(), 1);
 }
 
 TEST_P(DeclarationEditor, TheDepartureIdentityGoesOnToTheBorderCrossing)
@@ -436,6 +454,59 @@ TEST_P(DeclarationEditor, TheTraderTypeSetsTheFieldsEnteredAndAnEmptiedNameEmpti
     transittest::key(security->fldtype, Qt::Key_Up);
     QApplication::processEvents();
     EXPECT_EQ(text(cur(HEAD), "consignortype"), QStringLiteral("RA"));
+}
+
+TEST_P(DeclarationEditor, EditInTheViewerOpensTheStoredDeclarationAndAHeaderSaveWithoutItemChangesKeepsItsTotals)
+{
+    const QString lrn = QStringLiteral("6958306241122DS0000001");
+    run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, decldate, declplace, totalnumitems, totalnumpackages, "
+                       "totalgrossmass, guaacccode) VALUES ('0700000001', 'H1', ?, ?, 'Zagreb', 7, 70, 700, '')"),
+        {Value::text(lrn), Value::date(QDate(2022, 12, 12))});
+    for (const auto &[key, number, mass] : {std::tuple{"0700000011", "1", 4.0}, {"0700000012", "2", 6.5}})
+        run(QStringLiteral("INSERT INTO gditem (uq_id, cguid, puq_id, pcguid, itemnum, grossmass, packagesnum) "
+                           "VALUES (?, ?, '0700000001', 'H1', ?, ?, 1)"),
+            {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
+             Value::text(QString::fromLatin1(number)), Value::number(mass, 3)});
+
+    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
+    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    viewer->exectask(QStringLiteral("EDIT"));
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
+    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    show();
+    EXPECT_EQ(shown("Ctllocrefnum1"), lrn);
+    EXPECT_EQ(itemGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("7"));
+
+    // A header change alone: the stored totals stay as the broker left them.
+    typeInto(box("Ctlgua1", "fldacccode"), QStringLiteral("AB12"));
+    EXPECT_EQ(shown("Ctlgua1", "fldacccode"), QStringLiteral("AB12"));
+    saveHeader();
+    EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumitems FROM gdhead")), 7);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalgrossmass FROM gdhead")), 700);
+    // The access code is stored sealed and shown as four mask characters.
+    EXPECT_TRUE(base::isSealedSecret(stored(QStringLiteral("SELECT guaacccode FROM gdhead"))));
+    EXPECT_EQ(shown("Ctlgua1", "fldacccode"), QStringLiteral("****"));
+
+    // Ctrl+I on the item list opens the current item; its save takes the totals anew.
+    view->pgframe1->setCurrentWidget(view->pgitem);
+    itemFrame()->setCurrentIndex(0);
+    itemGrid()->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(itemFrame()->currentIndex(), 1);
+    EXPECT_FALSE(itemFrame()->isTabEnabled(0));
+    typeInto(box("Ctlitemgrossmass"), QStringLiteral("5"), false);
+    keyAtFocus(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("2"));
+    EXPECT_EQ(number(cur(HEAD), "totalgrossmass"), 11.5);
+    EXPECT_EQ(number(cur(HEAD), "totalnumpackages"), 2);
+    viewer->close();
+    viewerOwned.release();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationEditor);
