@@ -86,11 +86,18 @@ Box *bound(QWidget *parent, const QString &name, const QString &controlSource, i
     box->setObjectName(name);
     box->ControlSource = controlSource;
     box->Init();
-    box->setMinimumWidth(qMin(chars, 40) * 8 + 12);
+    box->setMinimumWidth(qMin(chars, 24) * 6 + 12);
     return box;
 }
 
 QString trimmed(const QString &s) { return engine::rtrim(s).trimmed(); }
+
+/// The caption of a framed block, as wide as its text.
+void settitle(component::ctlcomplex *block, const QString &text)
+{
+    block->lblTitle->setText(text);
+    block->lblTitle->adjustSize();
+}
 
 QString recordtext(const ParamObject &record, const char *name)
 {
@@ -196,7 +203,7 @@ QWidget *typeofdeclblock(QWidget *parent, const QString &name, const QString &co
 {
     auto *block = new component::ctlcomplex(parent);
     block->setObjectName(name);
-    block->lblTitle->setText(QStringLiteral("Deklaracija"));
+    settitle(block, QStringLiteral("Deklaracija"));
     auto *combo = bound<component::xcbostd2>(block, QStringLiteral("fldtypeofdecl"), controlSource, 30);
     combo->BoundColumn = 2;
     combo->setEditable(false);
@@ -206,7 +213,7 @@ QWidget *typeofdeclblock(QWidget *parent, const QString &name, const QString &co
     if (blank) combo->additem(QStringLiteral("  "), QStringLiteral("  "));
     combo->setToolTip(QStringLiteral("Obavezan podatak\nVrsta deklaracije"));
     auto *g = new QGridLayout(block);
-    g->setContentsMargins(10, 22, 10, 8);
+    g->setContentsMargins(10, 28, 10, 8);
     g->addWidget(combo, 0, 0);
     return block;
 }
@@ -293,7 +300,7 @@ ctltrader::ctltrader(QWidget *parent, const QString &name, const QString &captio
     : component::ctlcomplex(parent)
 {
     setObjectName(name);
-    lblTitle->setText(caption);
+    settitle(this, caption);
     const QString src = cursor + QLatin1Char('.') + prefix;
     auto *type = bound<rulecombo>(this, QStringLiteral("fldtype"),
                                   typefield.isEmpty() ? src + QStringLiteral("type") : cursor + QLatin1Char('.') + typefield, 12);
@@ -316,7 +323,7 @@ ctltrader::ctltrader(QWidget *parent, const QString &name, const QString &captio
     fldid->hide();
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 22, 10, 8);
+    grid->setContentsMargins(10, 28, 10, 8);
     grid->setSpacing(3);
     grid->addWidget(fldtype, 0, 0);
     grid->addWidget(label(this, QStringLiteral("naziv")), 0, 1);
@@ -394,7 +401,7 @@ void ctltrader::Refresh()
 ctlgua::ctlgua(QWidget *parent) : component::ctlcomplex(parent)
 {
     setObjectName(QStringLiteral("Ctlgua1"));
-    lblTitle->setText(QStringLiteral("Jamstvo"));
+    settitle(this, QStringLiteral("Jamstvo"));
     fldtype = bound<component::xtxtstd2>(this, QStringLiteral("fldtype"), kHead + QStringLiteral(".guatype"), 1);
     auto *ref = bound<rulebox>(this, QStringLiteral("fldrefnum"), kHead + QStringLiteral(".guarefnum"), 24);
     fldrefnum = ref;
@@ -407,7 +414,7 @@ ctlgua::ctlgua(QWidget *parent) : component::ctlcomplex(parent)
     fldcurr = bound<component::xtxtstd2>(this, QStringLiteral("fldcurr"), kHead + QStringLiteral(".guacurr"), 3);
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 22, 10, 8);
+    grid->setContentsMargins(10, 28, 10, 8);
     grid->setSpacing(3);
     int row = 0;
     fldrefnum->setToolTip(QString());
@@ -532,10 +539,10 @@ itemeditorview::itemeditorview(QWidget *parent) : gd::editorview(parent)
     const QString item = kItem + QLatin1Char('.');
     auto *packages = new component::ctlcomplex(std);
     packages->setObjectName(QStringLiteral("Ctlitempackages1"));
-    packages->lblTitle->setText(QStringLiteral("Pakiranja"));
+    settitle(packages, QStringLiteral("Pakiranja"));
     {
         auto *g = new QGridLayout(packages);
-        g->setContentsMargins(10, 22, 10, 8);
+        g->setContentsMargins(10, 28, 10, 8);
         int row = 0;
         for (const auto &[text, name, field] : {std::tuple{"oznake", "fldmarandnum", "packagesmarandnum"},
                                                 {"vrsta", "fldkind", "packageskind"},
@@ -630,9 +637,9 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     auto transport = [&](const char *name, const char *caption, const char *idf, const char *natf) {
         auto *b = new component::ctlcomplex(p);
         b->setObjectName(QString::fromLatin1(name));
-        b->lblTitle->setText(QString::fromUtf8(caption));
+        settitle(b, QString::fromUtf8(caption));
         auto *g = new QGridLayout(b);
-        g->setContentsMargins(10, 22, 10, 8);
+        g->setContentsMargins(10, 28, 10, 8);
         g->addWidget(bound<rulebox>(b, QStringLiteral("fldid"), head + QString::fromLatin1(idf), 27), 0, 0);
         g->addWidget(bound<rulebox>(b, QStringLiteral("fldnat"), head + QString::fromLatin1(natf), 2), 0, 1);
         return b;
@@ -655,10 +662,10 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     QWidget *typeofdecl = typeofdeclblock(p, QStringLiteral("Ctltypeofdecl1"), head + QStringLiteral("typeofdecl"), false);
     auto *seals = new component::ctlcomplex(p);
     seals->setObjectName(QStringLiteral("Ctlseals1"));
-    seals->lblTitle->setText(QStringLiteral("Carinske oznake"));
+    settitle(seals, QStringLiteral("Carinske oznake"));
     {
         auto *g = new QGridLayout(seals);
-        g->setContentsMargins(10, 22, 10, 8);
+        g->setContentsMargins(10, 28, 10, 8);
         g->addWidget(label(seals, QStringLiteral("broj")), 0, 0);
         g->addWidget(bound<component::xtxtstd2>(seals, QStringLiteral("fldsealsnum"), head + QStringLiteral("sealsnum"), 4), 0, 1);
         g->addWidget(label(seals, QStringLiteral("oznake")), 1, 0);
@@ -714,10 +721,10 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     if (auto *g = qobject_cast<QGridLayout *>(principal->layout())) g->addWidget(representative, 4, 0, 1, 5);
     auto *ctrlres = new component::ctlcomplex(p);
     ctrlres->setObjectName(QStringLiteral("Ctlctrlres1"));
-    ctrlres->lblTitle->setText(QStringLiteral("Rezultat kontrole"));
+    settitle(ctrlres, QStringLiteral("Rezultat kontrole"));
     {
         auto *g = new QGridLayout(ctrlres);
-        g->setContentsMargins(10, 22, 10, 8);
+        g->setContentsMargins(10, 28, 10, 8);
         g->addWidget(bound<component::xtxtstd2>(ctrlres, QStringLiteral("fldcode"), head + QStringLiteral("ctrlrescode"), 2), 0, 0);
         g->addWidget(bound<component::xtxtstd2>(ctrlres, QStringLiteral("flddatelimit"), head + QStringLiteral("ctrlresdatelimit"), 10), 0, 1);
     }
