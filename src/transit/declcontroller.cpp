@@ -267,7 +267,14 @@ void editorcontroler::taskdispatch(const QString &taskname, ParamRef &taskparams
         // one that writes none keeps what the header shows.
         engine::Cursor *c = model() ? model()->cursorOf(kItemAlias) : nullptr;
         if (itemschanged_ && c && c->hasPendingChanges()) recomputetotals();
+        const int itemmode = datamanmode(kItemAlias);
         component::editorcontroler::taskdispatch(taskname, taskparams);
+        // An item still open stays open, written with the declaration: the item list stays
+        // closed to it and the item tasks keep their refusals until it is saved or reverted.
+        if (itemmode != 0 && !lupdated()) {
+            setmodes(kItemAlias, itemmode, false);
+            if (itemview *iv = items()) iv->pgframe1->setbrowseenabled(false);
+        }
     } else if (t == QLatin1String("NEW")) {
         component::editorcontroler::taskdispatch(taskname, taskparams);
         // The new declaration's first item stays open on the edit page: the browse page is

@@ -138,6 +138,15 @@ TEST_P(DeclarationEditor, TheTotalsAndNumbersFollowItemSavesDeletesAndHeaderSave
     EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalgrossmass FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 15);
     EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumpackages FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 11);
     EXPECT_EQ(count(QStringLiteral("gditem"), QStringLiteral("puq_id = ?"), {Value::text(key)}), 3);
+    // The item stays open: the list is closed to it and a new item is refused.
+    EXPECT_FALSE(itemFrame()->isTabEnabled(0));
+    auto items = component::ParamObject::create();
+    items->set(QStringLiteral("Alias"), Value::text(ITEM));
+    const int held = cur(ITEM).recordCount();
+    editor->exectask(QStringLiteral("NEW_ITEM"), items);
+    EXPECT_EQ(cur(ITEM).recordCount(), held);
+    editor->exectask(QStringLiteral("SAVE_ITEM"), items);
+    EXPECT_TRUE(itemFrame()->isTabEnabled(0));
 
     // Totals the broker types after the last item change are stored as typed; an amount
     // concerned fills the empty currency with kuna.
