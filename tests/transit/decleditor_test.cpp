@@ -369,10 +369,13 @@ TEST_P(DeclarationEditor, TheGuaranteeRowsArePricedAndTheItemAndHeaderTotalsFoll
         grid->edit(grid->currentIndex());
         auto *cell = qobject_cast<component::xtxtstd2 *>(grid->column(column + 1)->control());
         ASSERT_NE(cell, nullptr);
-        // The value comes as one typed text: the cell shows its field again after each change.
+        // Typed key by key, as the user does: each key writes the cell's field, and the text
+        // typed so far (and the caret) must stay in the cell.
         cell->selectAll();
-        transittest::keytext(cell, Qt::Key_unknown, Qt::NoModifier, value);
-        EXPECT_EQ(cell->text().trimmed().remove(QLatin1Char('.')).section(QLatin1Char(','), 0, 0), value);
+        transittest::keytext(cell, Qt::Key_Delete, Qt::NoModifier, QString());
+        for (QChar c : value) transittest::keytext(cell, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+        EXPECT_EQ(cell->text().trimmed(), value);
+        EXPECT_EQ(cell->cursorPosition(), value.size());
         // Leaving the cell, as the grid's next cell taking the focus does.
         QMetaObject::invokeMethod(cell, "Valid");
         QApplication::processEvents();
