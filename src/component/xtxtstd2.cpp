@@ -6,6 +6,8 @@
 #include "base/entryrefusal.h"
 #include "base/rbinputbox.h"
 #include "base/widthvalidator.h"
+#include "engine/cursor.h"
+#include "shell/controlsource.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -180,6 +182,10 @@ void xtxtstd2::callback(ParamRef callbackparams)
 
 void xtxtstd2::InteractiveChange()
 {
+    // Typing, before the write: a grid hands the written field back to its cell at once, and the
+    // cell must then keep the text as typed.
+    lupdated_ = true;
+    validationisdone = false;
     writesource(value());
     setupdatedstatus(true, this);
     valueisvalid = true;
@@ -197,8 +203,28 @@ void xtxtstd2::Refresh()
 {
     // A pending text the field cannot hold (an impossible date, a number too wide) stays for
     // the user to mend; the field holds what it held meanwhile.
-    if (!(lupdated_ && !refusalOf(typedText(), valueField()).isEmpty())) readsource();
+    const bool typing = lupdated_ && !validationisdone;
+    if (!(lupdated_ && !refusalOf(typedText(), valueField()).isEmpty()) && !(typing && sourceHoldsTypedValue())) readsource();
     refreshstatus();
+}
+
+bool xtxtstd2::sourceHoldsTypedValue() const
+{
+    // While the user types, each key writes the box's value into its field, and a grid hands the
+    // field back to its cell at once: shown again in the field's form, the text would lose what
+    // is half typed ("9" of "978" in a masked cell, the caret after a formatted "1,00") and the
+    // caret would jump to the end. The typed text stays while the field holds what it reads as.
+    QString field, table, database;
+    shell::DBStr2Dtf(ControlSource.trimmed(), field, table, database);
+    const engine::Cursor *c = boundCursor();
+    const auto def = boundField();
+    if (!c || !def || c->eof() || c->bof()) return false;
+    const auto stored = c->value(field);
+    if (!stored) return false;
+    // An emptied box stands for the field's blank (0 for a number): its "0,00" is not put back
+    // under the digits the user is about to type.
+    if (typedText().trimmed().isEmpty()) return stored->isEmpty();
+    return textOfValue(*stored, *def) == textOfValue(value(), *def);
 }
 
 void xtxtstd2::keyPressEvent(QKeyEvent *event)

@@ -83,6 +83,8 @@ private:
     QString typedText() const;
     /// Why the typed text cannot be written into `field`; empty when it can.
     QString refusalOf(const QString &typed, const engine::FieldDef &field) const;
+    /// True when the bound field holds the value the typed text reads as.
+    bool sourceHoldsTypedValue() const;
     QString appliedMask_; ///< the `InputMask` the box was last shaped by
     QString refusal_;     ///< why the last validated value cannot be written
     QRegularExpressionValidator *numberValidator_ = nullptr;

@@ -71,8 +71,6 @@ bool browsercontroler::movefirst(const QString &alias, bool onlyChildren)
 QString browsercontroler::notyet(const QString &taskname)
 {
     const QString t = taskname.trimmed().toUpper();
-    if (t == QLatin1String("NEW")) return QStringLiteral("Unos deklaracije još nije dostupan.");
-    if (t == QLatin1String("EDIT")) return QStringLiteral("Ispravak deklaracije još nije dostupan.");
     if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
     if (t == QLatin1String("PRINT")) return QStringLiteral("Ispis deklaracije još nije dostupan.");
     return QString();

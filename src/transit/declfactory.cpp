@@ -1,6 +1,8 @@
 #include "declfactory.h"
 
 #include "declbrowser.h"
+#include "declcontroller.h"
+#include "decleditor.h"
 #include "declmodel.h"
 
 #include "component/appcontrollers.h"
@@ -81,8 +83,7 @@ void factory::initsect1()
     };
     const Described described[] = {
         {"viewer", ref(QStringLiteral("browsercontroler"), kModule), ref(QStringLiteral("gdheadbrwview"), kModule)},
-        // The declaration's own edit window comes with its editor; until then the template's.
-        {"editor", ref(QStringLiteral("editorcontroler"), QString()), ref(QStringLiteral("editorview"), gd::kModule)},
+        {"editor", ref(QStringLiteral("editorcontroler"), kModule), ref(QStringLiteral("headereditorview"), kModule)},
         {"data", ref(QStringLiteral("appclass_datacontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
         {"printer", ref(QStringLiteral("printcontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
     };
@@ -223,6 +224,8 @@ QObject *factory::create(const QString &componentId)
         finishstep("tables", [&] {
             if (controller->model()) component::opentablesof(*controller->model());
         });
+    } else if (componentId == QLatin1String("editor")) {
+        finishstep("grids", [&] { configureeditorgrids(built, true); });
     } else if (isViewer(componentId)) {
         finishstep("answers grid", [&] {
             auto *browser = qobject_cast<browsercontroler *>(built);
@@ -239,6 +242,93 @@ QObject *factory::create(const QString &componentId)
     return built;
 }
 
+component::GridConfigRef factory::createguaamtcalcgridconfiguratondata(const QString &table, QObject *)
+{
+    auto config = std::make_shared<component::gridconfigdata>();
+    config->RecordSource = table;
+    config->Themes = false;
+    config->llocalnavigation = true;
+    struct Column {
+        const char *field;
+        int chars;
+        const char *cell;
+        const char *caption;
+    };
+    const Column columns[] = {
+        {"valuta", 3, "ctlguaamtcalccurrcode", "Valuta"},
+        {"fakvrival", 12, "ctlguaamtcalcfrnvalue", "Vrijednost(val)"},
+        {"fakvrido", 12, "ctlguaamtcalcdomvalue", "Vrijednost(Kn)"},
+        {"tar_br", 10, "ctlguaamtcalccommcode", "Tar. br."},
+        {"izndav", 13, "ctlguaamtcalcresult", "Davanja"},
+        {"izntar", 13, "ctlguaamtcalcresult", "Davanja (tar.)"},
+        {"iznmin", 13, "ctlguaamtcalcresult", "Davanja (min)"},
+    };
+    int n = 0;
+    for (const Column &c : columns) {
+        component::columnconfig cc;
+        cc.name = QStringLiteral("column%1").arg(++n, 3, 10, QLatin1Char('0'));
+        cc.module = QStringLiteral("genclass_nvis");
+        cc.ControlSource = table + QLatin1Char('.') + QString::fromLatin1(c.field);
+        cc.Bound = true;
+        cc.Sparse = true;
+        cc.Visible = true;
+        cc.Width = c.chars * 7 + 12;
+        cc.ReadOnly = false;
+        cc.ctrl.cls = QString::fromLatin1(c.cell);
+        cc.ctrl.module = gd::kModule;
+        cc.ctrl.parameters = ParamObject::create();
+        const QString field = QString::fromLatin1(c.field);
+        if (field == QLatin1String("valuta")) cc.ctrl.parameters->set(QStringLiteral("INPUTMASK"), Value::text(QStringLiteral("XXX")));
+        else if (field == QLatin1String("fakvrival") || field == QLatin1String("fakvrido"))
+            cc.ctrl.parameters->set(QStringLiteral("INPUTMASK"), Value::text(QStringLiteral("999999999.99")));
+        else if (field == QLatin1String("tar_br")) {
+            cc.ctrl.parameters->set(QStringLiteral("INPUTMASK"), Value::text(QStringLiteral("XXXXXXXXXX")));
+            cc.ctrl.parameters->set(QStringLiteral("LOOKUP_ID"), Value::text(QStringLiteral("CUSTTARIFF")));
+            cc.ctrl.parameters->set(QStringLiteral("LOOKUP_RETFLD"), Value::text(QStringLiteral("TARBR")));
+            cc.ctrl.parameters->set(QStringLiteral("LOOKUP_TEMPLATE"), Value::text(QStringLiteral("DEFAULT")));
+        }
+        cc.hdr.module = QStringLiteral("genclass_nvis");
+        cc.hdr.Caption = QString::fromUtf8(c.caption);
+        cc.hdr.BackColor = 255 + 255 * 256 + 255 * 65536;
+        config->Columns.set(cc.name, cc);
+    }
+    return config;
+}
+
+void factory::configureeditorgrids(QObject *controller, bool itemgrid)
+{
+    auto *cb = dynamic_cast<component::ControllerBase *>(controller);
+    auto *view = cb ? qobject_cast<headereditorview *>(cb->view()) : nullptr;
+    if (!view || !view->view) return;
+    if (itemgrid)
+        if (component::xgrdstd2 *g = view->view->browser->grid1) {
+            g->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__gditem"), controller));
+            g->configure();
+        }
+    // The lists are typed into: every column editable, in the framework's text cell.
+    auto list = [&](component::ctlgrid *block, const QString &alias) {
+        if (!block || !engine::DataSession::current().cursor(alias)) return;
+        component::GridConfigRef config = creategridconfigurationforcursor(alias, controller);
+        for (int i = 0; i < config->Columns.size(); ++i) {
+            component::columnconfig &c = config->Columns.at(i);
+            c.ReadOnly = false;
+            c.ctrl.cls = QStringLiteral("xtxtstdgrid2");
+        }
+        config->llocalnavigation = true;
+        block->grddata->setConfigdata(config);
+        block->grddata->configure();
+    };
+    list(view->Ctlitinerary, QStringLiteral("ca__gdheaditinerary"));
+    list(view->Ctltransitcustoff, QStringLiteral("ca__gdheadtrcustoff"));
+    list(view->view->editor->Ctlitemproddoccert, QStringLiteral("ca__gditemproddoccert"));
+    list(view->view->editor->Ctlitemprevadmref, QStringLiteral("ca__gditemprevadmref"));
+    if (ctlitemguaamtcalc *gua = view->view->editor->Ctlitemguaamtcalc;
+        gua && engine::DataSession::current().cursor(QStringLiteral("ca__gditemguaamtcalc"))) {
+        gua->grddata->setConfigdata(createguaamtcalcgridconfiguratondata(QStringLiteral("ca__gditemguaamtcalc"), controller));
+        gua->grddata->configure();
+    }
+}
+
 void registerTransitComponents()
 {
     static bool done = false;
@@ -246,6 +336,7 @@ void registerTransitComponents()
     done = true;
     gd::registerGdClasses();
     printing::registerPrintControler();
+    registerEditor();
     using shell::ClassRegistry;
     ClassRegistry::addObject(kModule, QStringLiteral("factory"), [](QObject *p) { return new factory(p); });
     ClassRegistry::addObject(kModule, QStringLiteral("model"), [](QObject *p) { return new model(p); });

@@ -22,6 +22,13 @@ public:
     void createviewcommandbar(const QString &componentId, QObject *controller) override;
     component::GridConfigRef createviewgridconfigurationdata(const QString &table, QObject *controller) override;
 
+    /// The configuration of an item's guarantee-calculation grid over `table`: seven editable
+    /// columns, the four calculation cells and the three results.
+    component::GridConfigRef createguaamtcalcgridconfiguratondata(const QString &table, QObject *controller);
+    /// Configures the grids of an editor: the item list (when `itemgrid`) and the lists of the
+    /// header and of the current item.
+    void configureeditorgrids(QObject *controller, bool itemgrid);
+
     /// The server condition of the answers of the current declaration: the rows of its LRN
     /// without an MRN and, once it has one, the rows of its MRN; both bound.
     static const QString &answersfilter();

@@ -157,6 +157,15 @@ bool model::sealaccesscode(engine::Cursor &head)
     return head.replace(QStringLiteral("guaacccode"), Value::text(*sealed));
 }
 
+bool model::headerunsaved(const engine::Cursor &head) const
+{
+    engine::Connection *conn = connection();
+    const QString key = trimmed(head.value(QStringLiteral("uq_id")).value_or(Value()).toText());
+    if (!conn || key.isEmpty()) return false;
+    const auto rows = conn->query(QStringLiteral("SELECT COUNT(*) FROM gdhead WHERE uq_id = ?"), {Value::text(key)});
+    return rows && !rows->rows.empty() && rows->rows.front().front().toNumber() == 0;
+}
+
 bool model::datasave(const QString &alias)
 {
     const QString key = alias.trimmed().toUpper();
@@ -166,8 +175,13 @@ bool model::datasave(const QString &alias)
     // row both return to what they held, and the retry takes the same number again.
     engine::SaveScope scope(*conn);
     if (!scope.isOpen()) return component::model::datasave(alias);
-    if (engine::Cursor *head = cursorOf(kHead)) scope.protect(*head);
-    if (!component::model::datasave(alias)) {
+    engine::Cursor *head = cursorOf(kHead);
+    if (head) scope.protect(*head);
+    // Items of a declaration that was never stored go with their header: the header save
+    // writes it (taking its LRN) with its lists and every item, so no item is left without
+    // its header and a revert finds both.
+    const bool withHeader = key == kItem && head && !head->eof() && headerunsaved(*head);
+    if (!component::model::datasave(withHeader ? kHead : alias)) {
         scope.rollback();
         return false;
     }

@@ -56,6 +56,8 @@ protected:
     bool beforesave(const QString &alias) override;
 
 private:
+    /// Whether the header row is not stored yet.
+    bool headerunsaved(const engine::Cursor &head) const;
     bool takelrn(engine::Cursor &head);
     bool sealaccesscode(engine::Cursor &head);
 };

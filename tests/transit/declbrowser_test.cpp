@@ -155,8 +155,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
         const char *task;
         const char *says;
     } cases[] = {
-        {"NEW", "Unos deklaracije još nije dostupan."},
-        {"EDIT", "Ispravak deklaracije još nije dostupan."},
         {"G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
         {"PRINT", "Ispis deklaracije još nije dostupan."},
     };
@@ -173,11 +171,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
     grid->setFocus();
     transittest::key(grid, Qt::Key_F2);
     EXPECT_TRUE(notices.log.contains(QStringLiteral("show:Ispis deklaracije još nije dostupan.")));
-    notices.log.clear();
-    transittest::key(grid, Qt::Key_N, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_TRUE(notices.log.contains(QStringLiteral("show:Unos deklaracije još nije dostupan.")))
-        << notices.log.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("gdhead")), 3);
 }
 
