@@ -126,7 +126,7 @@ TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
 
         // Typing over it and Esc: the stored value again, in the box and in the table.
         retype(w->entryControl(field), retyped);
-        key(focused(), Qt::Key_Escape);
+        escDiscarding(focused());
         EXPECT_EQ(text(w, c.field), c.typed);
         EXPECT_EQ(count(table, field, retyped), "0");
 
@@ -361,9 +361,7 @@ TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingThe
         EXPECT_EQ(text(w, c.field), c.bad) << "the typing kept";
         EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0)) << "still red";
         EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated()) << "the change still pending";
-        answer = 7; // Esc asks nothing here; closing with changes: discard them
-        key(w->entryControl(field), Qt::Key_Escape);
-        answer = 6;
+        escDiscarding(w->entryControl(field));
         w->parentWidget()->close();
         QApplication::processEvents();
     }
@@ -556,7 +554,7 @@ TEST_P(CodeListWindowsTest, TheParitiesAreRowBufferedAndSaveAndRevertAsTheOthers
     EXPECT_FALSE(w->isVisible()) << "nothing of it in the work area";
     const std::string first = current(w, "sifra");
     retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Ne spremati"));
-    key(focused(), Qt::Key_Escape);
+    escDiscarding(focused());
     EXPECT_EQ(text(w, "tekst"), column(QStringLiteral("SELECT tekst FROM parit WHERE sifra = '%1'").arg(QString::fromStdString(first))));
     retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Franko skladište kupca"));
     key(focused(), Qt::Key_W, Qt::ControlModifier);
