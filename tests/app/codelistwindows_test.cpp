@@ -361,6 +361,19 @@ TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingThe
         EXPECT_EQ(text(w, c.field), c.bad) << "the typing kept";
         EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0)) << "still red";
         EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated()) << "the change still pending";
+        // Esc asks first; "Spremi" takes the save's road: refused again, said after the
+        // question, the focus in the box and the typing kept.
+        messages.clear();
+        answer = 1;
+        key(w->entryControl(field), Qt::Key_Escape);
+        answer = 6;
+        ASSERT_EQ(messages.size(), 2) << str(messages.join(QLatin1Char('|')));
+        EXPECT_EQ(messages[0], escQuestion());
+        EXPECT_TRUE(messages[1].startsWith(said)) << str(messages[1]);
+        EXPECT_EQ(QApplication::focusWidget(), w->entryControl(field));
+        EXPECT_EQ(text(w, c.field), c.bad);
+        EXPECT_EQ(count(QString::fromLatin1(c.table), field, QString::fromLatin1(c.bad)), "0") << "not saved";
+        EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated());
         escDiscarding(w->entryControl(field));
         w->parentWidget()->close();
         QApplication::processEvents();
