@@ -391,7 +391,7 @@ void buildUgoIzlWindows(forms::DocumentHost &host)
     // A typed cell marks the item as changed, so that leaving it asks and the save writes it.
     QPointer<forms::xfrmsetdatastd> owner(&formset);
     QObject::connect(matrix->cells()->model(), &QAbstractItemModel::dataChanged, &item, [owner] {
-        if (forms::StandardForm *form = owner ? owner->member(QStringLiteral("frmdata1")) : nullptr; form && !form->lupdated())
+        if (forms::StandardForm *form = owner ? owner->member(QStringLiteral("frmdata1")) : nullptr; form && !form->holdsTyping())
             form->setLupdated(true);
     });
     codelists::taskButtons(item, itemLayout, {{"Spremi", "SAVE"}, {"Odustani", "REVERT"}});

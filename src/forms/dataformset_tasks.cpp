@@ -125,7 +125,7 @@ bool xfrmsetdatastd::frmBrowseExectask(StandardForm &form, const Value &taskName
             setdatasourceprop(source, kLcannavigate, Value::logical(false));
             form.refreshform();
             if (entry) {
-                entry->setLupdated(true);
+                entry->markNewEntry();
                 entry->refreshform();
                 showMember(entry, true);
             }

@@ -77,6 +77,13 @@ void StandardForm::setLupdated(bool value)
         }
     }
     lupdated_ = value;
+    typed_ = value;
+}
+
+void StandardForm::markNewEntry()
+{
+    setLupdated(true);
+    typed_ = false;
 }
 
 bool StandardForm::setproperty(const QString &name, const Value &value)

@@ -70,6 +70,11 @@ public:
     /// Tells the user why the window's close box is refused: the form holds unsaved changes.
     void tellChangesKeepItOpen();
     void setLupdated(bool value);
+    /// Whether the unsaved changes hold something the user typed or picked: a new entry is
+    /// unsaved from its start, but holds no typing until the user changes something in it.
+    bool holdsTyping() const { return lupdated_ && typed_; }
+    /// Marks a new entry as unsaved without typing in it.
+    void markNewEntry();
     /// Sets the property named `name` (trimmed, upper-cased), adding it; "LUPDATED" assigns the
     /// unsaved-changes flag. Returns true.
     bool setproperty(const QString &name, const engine::Value &value);
@@ -190,6 +195,7 @@ private:
     QString caption_;
     QString lastError_;
     bool lupdated_ = false;
+    bool typed_ = false;
     bool shown_ = false;
     bool enabled_ = true;
     bool released_ = false;

@@ -205,6 +205,18 @@ bool StandardFormWidget::runKey(const QKeyEvent &key, QWidget *target)
         // (written and checked) before the save, so that the save's hooks see it.
         if (task == QLatin1String("SAVE"))
             if (QObject *control = activeControl()) callOperation(control, "Valid");
+        // Esc in an entry form with typing (a new entry too) asks as closing the window does:
+        // save, discard or stay. Without typing it drops the entry at once.
+        if (task == QLatin1String("REVERT") && key.key() == Qt::Key_Escape && logic_->holdsTyping()) {
+            const int answer = StandardForm::askToSaveChanges(logic_->caption());
+            if (answer == 1) {
+                if (QObject *control = activeControl()) callOperation(control, "Valid");
+                logic_->exectask(QStringLiteral("SAVE"));
+            } else if (answer == 2) {
+                logic_->exectask(task);
+            }
+            return true;
+        }
         logic_->exectask(task);
         return true;
     }

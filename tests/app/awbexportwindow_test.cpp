@@ -121,7 +121,7 @@ TEST_P(AwbExportWindowTest, ARevertedNewConsignmentLeavesNoRowAndADeleteTakesBot
     const std::string consignments = count("pojpos_z"), headers = count("zbpos_z");
     key(grid(), Qt::Key_N, Qt::ControlModifier);
     enter("pozicija", QStringLiteral("NE-SPREMATI"));
-    key(box("pozicija"), Qt::Key_Escape);
+    escDiscarding(box("pozicija"));
     EXPECT_TRUE(window("frmBrowse")->isVisible());
     EXPECT_EQ(count("pojpos_z"), consignments);
     EXPECT_EQ(count("zbpos_z"), headers);
@@ -181,7 +181,7 @@ TEST_P(AwbExportWindowTest, AFailedSaveKeepsTheFormChangedWithEveryGridRowAndSay
     EXPECT_EQ(consignment("opiparit", "DHL-2023-201-E"), "Zračna luka Zagreb");
     EXPECT_FALSE(window("frmBrowse")->isEnabled()) << "the list waits for a save or a revert";
 
-    key(box("opiparit"), Qt::Key_Escape);
+    escDiscarding(box("opiparit"));
     EXPECT_TRUE(window("frmBrowse")->isEnabled());
     EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges() || cursor("zbpos_z")->hasPendingChanges());
 

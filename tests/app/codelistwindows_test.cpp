@@ -126,7 +126,7 @@ TEST_P(CodeListWindowsTest, AddSaveRevertAndDeleteByKeys)
 
         // Typing over it and Esc: the stored value again, in the box and in the table.
         retype(w->entryControl(field), retyped);
-        key(focused(), Qt::Key_Escape);
+        escDiscarding(focused());
         EXPECT_EQ(text(w, c.field), c.typed);
         EXPECT_EQ(count(table, field, retyped), "0");
 
@@ -361,9 +361,20 @@ TEST_P(CodeListWindowsTest, ACodeNotInItsListTurnsRedAndRefusesTheSaveKeepingThe
         EXPECT_EQ(text(w, c.field), c.bad) << "the typing kept";
         EXPECT_EQ(w->entryBox(field)->textColour(), QColor(255, 0, 0)) << "still red";
         EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated()) << "the change still pending";
-        answer = 7; // Esc asks nothing here; closing with changes: discard them
+        // Esc asks first; "Spremi" takes the save's road: refused again, said after the
+        // question, the focus in the box and the typing kept.
+        messages.clear();
+        answer = 1;
         key(w->entryControl(field), Qt::Key_Escape);
         answer = 6;
+        ASSERT_EQ(messages.size(), 2) << str(messages.join(QLatin1Char('|')));
+        EXPECT_EQ(messages[0], escQuestion());
+        EXPECT_TRUE(messages[1].startsWith(said)) << str(messages[1]);
+        EXPECT_EQ(QApplication::focusWidget(), w->entryControl(field));
+        EXPECT_EQ(text(w, c.field), c.bad);
+        EXPECT_EQ(count(QString::fromLatin1(c.table), field, QString::fromLatin1(c.bad)), "0") << "not saved";
+        EXPECT_TRUE(w->memberWindow(QStringLiteral("frmData"))->form().lupdated());
+        escDiscarding(w->entryControl(field));
         w->parentWidget()->close();
         QApplication::processEvents();
     }
@@ -556,7 +567,7 @@ TEST_P(CodeListWindowsTest, TheParitiesAreRowBufferedAndSaveAndRevertAsTheOthers
     EXPECT_FALSE(w->isVisible()) << "nothing of it in the work area";
     const std::string first = current(w, "sifra");
     retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Ne spremati"));
-    key(focused(), Qt::Key_Escape);
+    escDiscarding(focused());
     EXPECT_EQ(text(w, "tekst"), column(QStringLiteral("SELECT tekst FROM parit WHERE sifra = '%1'").arg(QString::fromStdString(first))));
     retype(w->entryControl(QStringLiteral("tekst")), QStringLiteral("Franko skladište kupca"));
     key(focused(), Qt::Key_W, Qt::ControlModifier);

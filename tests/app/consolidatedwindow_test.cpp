@@ -99,7 +99,7 @@ TEST_P(ConsolidatedWindowTest, ConsignmentsOfANewTransportAreNumberedFromItsPosi
 
     // Esc typed in a field of the consignment form reverts: no row is left.
     enter("frmdata1", "brutto", QStringLiteral("7"));
-    key(box("frmdata1", "brutto"), Qt::Key_Escape);
+    escDiscarding(box("frmdata1", "brutto"));
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(ids(key_), "517/ 1 517/ 3");
     EXPECT_EQ(grid("frmBrowse1")->model()->rowCount(), 2);
@@ -204,7 +204,7 @@ TEST_P(ConsolidatedWindowTest, ARefusedSaveKeepsTheFormEditingAndChangesNoTotal)
     EXPECT_EQ(shown("frmdata1", "brutto"), "700") << "the typing is kept";
     EXPECT_EQ(str(engine::rtrim(cursor("pojpos_z")->value(QStringLiteral("id_pojpos"))->toText())), "517/ 2") << "on the same row";
     EXPECT_EQ(header("pristiglo_brutto", key_), "2965,70") << "no total changed";
-    key(box("frmdata1", "brutto"), Qt::Key_Escape);
+    escDiscarding(box("frmdata1", "brutto"));
     EXPECT_FALSE(doc->member(QStringLiteral("frmdata1"))->lupdated());
     EXPECT_EQ(column(QStringLiteral("SELECT brutto FROM pojpos_z WHERE id_pojpos = '517/ 2'")), "650,00");
     // Typed again over the other's value, the save adds its change once: 650 → 700.
@@ -235,7 +235,7 @@ TEST_P(ConsolidatedWindowTest, ATransportRefusedByTheConsignmentsButtonStaysEdit
     EXPECT_EQ(header("vozilo_regbr", key_), "ZG-9-X");
 
     // Reverted and typed again, the same button stores it and shows the consignments.
-    key(box("frmData", "vozilo_regbr"), Qt::Key_Escape);
+    escDiscarding(box("frmData", "vozilo_regbr"));
     messages.clear();
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
     enter("frmData", "vozilo_regbr", QStringLiteral("W-1-A"));
@@ -269,7 +269,7 @@ TEST_P(ConsolidatedWindowTest, TheFieldRulesFillThePositionTheControlNumbersAndT
     EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "10006/UVZ/   512/2011");
     enter("frmData", "ci_gr_kontbr", QStringLiteral("10006UVZ000000"));
     EXPECT_EQ(str(transport->value(QStringLiteral("ci_gr_kontbr"))->toText()), "10006/UVZ/      /    ") << "a number 0 is six blanks";
-    key(box("frmData", "ci_gr_kontbr"), Qt::Key_Escape);
+    escDiscarding(box("frmData", "ci_gr_kontbr"));
 
     // The importer brings the consignee and its own forwarder, each with its snapshot; one
     // without a forwarder empties it.

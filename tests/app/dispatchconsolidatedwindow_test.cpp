@@ -280,7 +280,7 @@ TEST_P(DispatchWindowTest, APickedConsignmentIsCopiedWithItsWarehouseFiguresAndL
     EXPECT_EQ(shown("frmdata1", "id_pojpos"), "999/ 9");
     EXPECT_EQ(shown("frmdata1", "id_uvoz"), "");
     EXPECT_EQ(row->value(QStringLiteral("brutto"))->toNumber(), 0);
-    key(box("frmdata1", "id_pojpos"), Qt::Key_Escape);
+    escDiscarding(box("frmdata1", "id_pojpos"));
     EXPECT_EQ(ids(key_), "517/ 1 517/ 2 517/ 3 517/ 3");
 }
 
@@ -368,7 +368,7 @@ TEST_P(DispatchWindowTest, TheConsignmentFormTakesItsKeysInAnyFieldAndItsListOnl
     // Esc typed in a field reverts, Ctrl+W typed in a field saves.
     edit("517/ 1");
     enter("frmdata1", "brutto", QStringLiteral("1900"));
-    key(box("frmdata1", "brutto"), Qt::Key_Escape);
+    escDiscarding(box("frmdata1", "brutto"));
     EXPECT_FALSE(editing());
     EXPECT_EQ(cursor("pojpos_z")->value(QStringLiteral("brutto"))->toNumber(), 1840.5);
     edit("517/ 1");

@@ -112,6 +112,7 @@ TEST_F(ErrorRoadsTest, AfterAFailedSaveScriptTheTypingStaysAndTheCloseIsRefused)
 
     QString report, caption, typedName, shutDownAfterError;
     bool refusedWindowStays = false, endsOnceClosed = false;
+    QStringList escAsked;
     whenRunning([&] {
         MainWindow *main = startup.mainWindow();
         ASSERT_TRUE(shell::CommandRegistry::instance().run(R"(doForm("valute"))"));
@@ -135,8 +136,12 @@ TEST_F(ErrorRoadsTest, AfterAFailedSaveScriptTheTypingStaysAndTheCloseIsRefused)
         refusedWindowStays = main->isVisible() && main->mdiArea()->subWindowList().size() == 1;
         shutDownAfterError = dialogs.messages().value(0);
 
-        // Esc gives the new row up; with the list closed the program ends.
+        // Esc asks about the typing; told to discard, it gives the new row up; with the list
+        // closed the program ends.
+        dialogs.answer = 2;
+        dialogs.requests.clear();
         press(list->entryBox("imeval"), Qt::Key_Escape);
+        escAsked = dialogs.messages();
         main->mdiArea()->closeAllSubWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         endsOnceClosed = main->close();
@@ -152,6 +157,7 @@ TEST_F(ErrorRoadsTest, AfterAFailedSaveScriptTheTypingStaysAndTheCloseIsRefused)
     EXPECT_EQ(typedName, QStringLiteral("Probna valuta"));
     EXPECT_TRUE(refusedWindowStays);
     EXPECT_EQ(shutDownAfterError, QStringLiteral("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+    EXPECT_EQ(escAsked, QStringList("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"));
     EXPECT_TRUE(endsOnceClosed);
 }
 

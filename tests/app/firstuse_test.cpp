@@ -228,7 +228,7 @@ TEST_P(FirstUseTest, ARowWithoutACodeWithACodeTakenOrWithLettersInTheNumericCode
         EXPECT_EQ(text(list->entryBox("imeval")), "Probna valuta") << "the typing stays";
         EXPECT_TRUE(list->memberWindow("frmData")->form().lupdated()) << "the row waits for a mend or Esc";
         if (std::string(c.what) == "nothing typed") picture("refused_empty");
-        key(list->entryBox("imeval"), Qt::Key_Escape);
+        escDiscarding(list->entryBox("imeval"));
         EXPECT_FALSE(list->memberWindow("frmData")->form().lupdated());
     }
     EXPECT_EQ(grid->model()->rowCount(), 4);
@@ -319,7 +319,7 @@ TEST_P(FirstUseTest, TheCloseBoxOfAWindowWithChangesSaysWhyItStaysOpen)
     EXPECT_TRUE(shownDocuments().contains(QStringLiteral("* Valute"))) << "the window stays";
     picture("closebox");
 
-    key(list->entryBox("imeval"), Qt::Key_Escape);
+    escDiscarding(list->entryBox("imeval"));
     messages.clear();
     QPointer<QMdiSubWindow> gone(frame);
     frame->close();

@@ -25,7 +25,7 @@ protected:
         newHeader(number);
         save();
         const QString shown = messages.join(QLatin1Char('\n'));
-        if (form("frmData")->lupdated()) key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+        if (form("frmData")->lupdated()) escDiscarding(box("frmData", "ozn_dok"));
         return shown;
     }
 };
@@ -95,7 +95,7 @@ TEST_P(InvoiceRulesTest, ACreditNotesAmountsAreTypedWithoutASign)
         EXPECT_FALSE(addLine("CAR-UVOZ", {{field, QStringLiteral("-50")}}));
         EXPECT_TRUE(notices.shown.contains(QStringLiteral("Odobrenje se upisuje bez predznaka: predznak daje vrsta dokumenta.")))
             << str(notices.shown.join(QLatin1Char('\n')));
-        key(box("frmdata1", "tekst"), Qt::Key_Escape);
+        escDiscarding(box("frmdata1", "tekst"));
         QApplication::processEvents();
     }
     EXPECT_EQ(count("faktura_s", QStringLiteral("iznbp < 0")), "0");

@@ -117,7 +117,7 @@ TEST_P(PojposWindowTest, AWriteConflictOnTheTransportRowRollsBothBackAndKeepsThe
     EXPECT_TRUE(cursor("pojpos_z")->hasPendingChanges()) << "the rows still pending";
 
     // Reverted, the user sees the stored row again.
-    key(box("brutto"), Qt::Key_Escape);
+    escDiscarding(box("brutto"));
     EXPECT_TRUE(window("frmBrowse")->isVisible());
     EXPECT_FALSE(cursor("pojpos_z")->hasPendingChanges());
 }
@@ -128,7 +128,7 @@ TEST_P(PojposWindowTest, ANewConsignmentRevertedLeavesNoRowAndADeleteTakesBothOr
     key(grid(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(window("frmData")->isVisible());
     enter("pozicija", QStringLiteral("NE-SPREMATI"));
-    key(box("pozicija"), Qt::Key_Escape);
+    escDiscarding(box("pozicija"));
     EXPECT_TRUE(window("frmBrowse")->isVisible());
     EXPECT_EQ(count("pojpos_z"), "3");
     EXPECT_EQ(count("zbpos_z"), "3");

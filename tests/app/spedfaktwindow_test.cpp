@@ -322,7 +322,7 @@ TEST_P(SpedfaktWindowTest, EscAfterNewLeavesNoRowAndARevertDropsThePickedCostLin
 {
     open("spedfakt");
     newHeader(QStringLiteral("6/2023"));
-    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    escDiscarding(box("frmData", "ozn_dok"));
     EXPECT_EQ(grid("frmBrowse")->model()->rowCount(), 3);
     EXPECT_EQ(count("faktura_z"), "3");
 
@@ -331,7 +331,7 @@ TEST_P(SpedfaktWindowTest, EscAfterNewLeavesNoRowAndARevertDropsThePickedCostLin
     auto *formset = qobject_cast<invoicewindows::InvoiceFormset *>(doc.data());
     ASSERT_NE(formset, nullptr);
     EXPECT_TRUE(formset->hasWorkList());
-    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    escDiscarding(box("frmData", "ozn_dok"));
     EXPECT_FALSE(formset->hasWorkList()) << "the cost lines went with the reverted header";
     // A stored invoice saved again gets no lines of that consignment.
     key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
@@ -372,7 +372,7 @@ TEST_P(SpedfaktWindowTest, ASaveTheBeforeSaveScriptStopsSaysSoAndALineSaveThatFa
     EXPECT_EQ(count("faktura_z"), "3");
     EXPECT_EQ(text("frmData", "ozn_dok"), "9/2023");
     run(QStringLiteral("DELETE FROM scripts"));
-    key(box("frmData", "ozn_dok"), Qt::Key_Escape);
+    escDiscarding(box("frmData", "ozn_dok"));
     shell::setScriptSource(previous);
 
     // A line whose write fails: the form keeps it being edited and says why; the totals stand.

@@ -298,7 +298,9 @@ TEST_F(StartupTest, CtrlQIsRefusedWhileADocumentFromTheHostHoldsChangesAndQuitsO
         afterRefusal.sort();
         afterRefusal << header.opis->text().trimmed();
 
-        // Esc reverts, Esc on the list closes the document; then Ctrl+Q ends the program.
+        // Esc asks first and, told to discard, reverts; Esc on the list closes the document;
+        // then Ctrl+Q ends the program.
+        dialogs.answer = 2;
         QTest::keyClick(screen, Qt::Key_Escape);
         list->setFocus();
         QTest::keyClick(screen, Qt::Key_Escape);
@@ -311,7 +313,8 @@ TEST_F(StartupTest, CtrlQIsRefusedWhileADocumentFromTheHostHoldsChangesAndQuitsO
     forms::registerLookupWindow(QStringLiteral("wdokument"), {});
     EXPECT_TRUE(windowStayed);
     EXPECT_EQ(afterRefusal, (QStringList{"* Dokument - unos/izmjena", "Dokument - pregled", "Stavke - pregled", "drugi"}));
-    EXPECT_EQ(dialogs.messages(), QStringList("Prije izlaska iz aplikacije morate zatvoriti sve prozore !"));
+    EXPECT_EQ(dialogs.messages(), (QStringList{"Prije izlaska iz aplikacije morate zatvoriti sve prozore !",
+                                               "Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"}));
     EXPECT_TRUE(quit) << "with the document closed Ctrl+Q ends the program";
 }
 
@@ -371,7 +374,10 @@ TEST_F(StartupTest, TheProgramEndsCleanlyWithACodeListOpenOrClosedByItsCloseBox)
                 ASSERT_TRUE(box);
                 press(box, Qt::Key_9, QStringLiteral("9"));
                 if (closeFirst) {
+                    // Esc asks about the typing; told to discard, it gives the new row up.
+                    dialogs.answer = 2;
                     press(box, Qt::Key_Escape);
+                    EXPECT_EQ(dialogs.messages(), QStringList("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"));
                     subs.front()->close();
                     QApplication::processEvents();
                     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -647,8 +647,11 @@ TEST_F(ValuteWindowTest, TheCloseBoxWithUnsavedChangesLeavesTheWholeWindowAsItIs
     EXPECT_FALSE(entry->isHidden());
     EXPECT_EQ(str(imeval->text()), "Hrvatska kuna X");
 
-    // Esc reverts; the close box then ends the window.
+    // Esc asks about the typing and, told to discard, reverts; the close box then ends the window.
+    dialogs.requests.clear();
+    dialogs.answer = 2;
     press(imeval, Qt::Key_Escape);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"});
     EXPECT_TRUE(stored(QStringLiteral("SELECT uq_id FROM valuta WHERE imeval LIKE '%X'")).empty());
     sub->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

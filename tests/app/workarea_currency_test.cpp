@@ -202,7 +202,7 @@ TEST_P(WorkAreaCurrencyTest, EachFormShowsItsCaptionAndTheMarkOfItsChanges)
     retype(list->entryBox("imeval"), QStringLiteral("Kuna"));
     EXPECT_EQ(caption("frmData"), "* Valute - unos/izmjena");
     EXPECT_EQ(str(list->parentWidget()->windowTitle()), "* Valute") << "the window's caption carries the mark";
-    key(list->entryBox("imeval"), Qt::Key_Escape);
+    escDiscarding(list->entryBox("imeval"));
     EXPECT_EQ(caption("frmData"), "Valute - unos/izmjena");
     EXPECT_EQ(str(list->entryBox("imeval")->text()), "Hrvatska kuna");
 }

@@ -158,7 +158,7 @@ TEST_P(WorkAreaDocumentTest, BoundEditBoxCheckBoxAndDropDownListSaveAndRevertByK
     key(header.placeno, Qt::Key_Space);
     focus(header.napomena);
     type(header.napomena, QStringLiteral(" i treći"));
-    key(header.napomena, Qt::Key_Escape);
+    escDiscarding(header.napomena);
     EXPECT_EQ(str(header.napomena->toPlainText()), "Prvi red\ndrugi red");
     EXPECT_TRUE(header.placeno->isChecked());
     EXPECT_EQ(str(header.vrsta->currentText()), "Ponuda");
@@ -194,7 +194,7 @@ TEST_P(WorkAreaDocumentTest, AWindowKeyReachesTheFocusedFormWhateverControlHasIt
     key(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_TRUE(window("frmData")->form().lupdated()) << "the pop-up's Esc reverted nothing";
-    key(header.vrsta, Qt::Key_Escape);
+    escDiscarding(header.vrsta);
     EXPECT_FALSE(window("frmData")->form().lupdated());
     EXPECT_EQ(str(header.opis->text().trimmed()), "prvi");
 

@@ -38,7 +38,7 @@ TEST_P(WorkAreaPicturesTest, TheCurrencyListAndTheDocumentInTheMainWindow)
     const QString folder = QStringLiteral(NCTS_TEST_OUTPUT_DIR);
     const QPixmap currencies = main->grab();
     EXPECT_TRUE(currencies.save(QDir(folder).filePath(QStringLiteral("workarea-valute-%1.png").arg(QString::fromStdString(GetParam())))));
-    key(list->entryBox("imeval"), Qt::Key_Escape);
+    escDiscarding(list->entryBox("imeval"));
     list->parentWidget()->close();
 
     // The document: its lists and the header's entry form, tiled in the work area.

@@ -144,6 +144,21 @@ protected:
         QTest::keyClick(w->window()->windowHandle(), k, mods);
         QApplication::processEvents();
     }
+    /// The question an entry form holding typing asks on Esc, as closing the window asks.
+    static QString escQuestion() { return QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?"); }
+    /// Esc in an entry form that holds typing: the form must ask first; the answer is
+    /// "Odbaci promjene", so the typing goes. The question is checked and taken off `messages`,
+    /// which then reads as the messages of the rest of the road.
+    void escDiscarding(QWidget *w)
+    {
+        const int kept = answer;
+        const qsizetype before = messages.size();
+        answer = 2;
+        key(w, Qt::Key_Escape);
+        answer = kept;
+        EXPECT_EQ(messages.mid(before), QStringList{escQuestion()}) << "Esc asks before it drops the typing";
+        messages.resize(before);
+    }
     /// Types a text into `w`, key by key (also letters beyond ASCII).
     static void type(QWidget *w, const QString &text)
     {

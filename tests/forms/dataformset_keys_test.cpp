@@ -165,7 +165,11 @@ TEST_P(DataFormsetKeysTest, EscDiscardsTheTypingAndTheBoxesShowTheStoredValues)
     doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
     typeInto(opis, QStringLiteral("krivo"));
     typeInto(kol, QStringLiteral("7"));
+    // Esc with typing asks first; "Odbaci promjene" drops it.
+    questions.clear();
+    answer = 2;
     press(kol, Qt::Key_Escape);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti?")});
     EXPECT_TRUE(writes.isEmpty()) << str(writes);
     EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1));
     for (const char *alias : {"dfs_head", "dfs_line"}) EXPECT_FALSE(cur(alias).hasPendingChanges()) << alias;
@@ -200,7 +204,10 @@ TEST_P(DataFormsetKeysTest, ANewRecordTypedInCannotBeLeftByMovingTheList)
     QApplication::setActiveWindow(&window("frmBrowse"));
     press(&window("frmBrowse"), Qt::Key_N, Qt::ControlModifier);
     typeInto(opis, QStringLiteral("treći"));
+    questions.clear();
+    answer = 2; // asked first, in a new entry too: discard
     press(opis, Qt::Key_Escape);
+    EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(str(writes), "");
     EXPECT_EQ(stored("dfs_head"), "prvi@" + std::to_string(h1) + " novi@" + std::to_string(h2));
     EXPECT_EQ(cur("dfs_head").recordCount(), 2);
@@ -236,7 +243,8 @@ TEST_P(DataFormsetKeysTest, ASaveRefusedForAnotherUsersChangeKeepsTheTypingAndTh
     EXPECT_EQ(doc->messages.size(), 1);
     EXPECT_EQ(stored("dfs_head"), "tuđi@" + p1);
 
-    // Esc takes the other user's row; typing and saving then works on it.
+    // Esc (asked first: discard) takes the other user's row; typing and saving then works on it.
+    answer = 2;
     press(kol, Qt::Key_Escape);
     EXPECT_EQ(str(engine::rtrim(opis->text())), "tuđi");
     doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
@@ -467,6 +475,7 @@ TEST_P(DataFormsetKeysTest, EscInACellEditorEndsTheCellAloneAndTheNextEscReverts
     EXPECT_TRUE(window("frmData").form().lupdated()) << "the form was not reverted";
     EXPECT_EQ(str(engine::rtrim(opis->text())), "novi");
 
+    answer = 2; // the form's Esc asks first: discard
     press(grid, Qt::Key_Escape);
     EXPECT_FALSE(window("frmData").form().lupdated());
     EXPECT_EQ(str(engine::rtrim(opis->text())), "prvi");

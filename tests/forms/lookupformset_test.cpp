@@ -232,13 +232,126 @@ TEST_P(LookupFormsetTest, AnEntryEditedBesideTheListIsSavedAndEscRevertsTheNextO
     ASSERT_TRUE(rows && rows->rows.size() == 1);
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna") << str(notices.log.join("|"));
 
+    // Esc with typing asks first, as leaving the window does: "Ostani u prozoru" keeps the
+    // typing, "Odbaci promjene" drops it; in a new entry too.
+    QStringList asked;
+    int answer = 3;
+    const shell::DialogAnswerer previous = shell::setDialogAnswerer([&](const shell::DialogRequest &r) {
+        asked << r.message + QStringLiteral(" [") + r.captions.join(QLatin1Char('/')) + QStringLiteral("]");
+        return answer;
+    });
+    const QString question = QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti? [Spremi/Odbaci promjene/Ostani u prozoru]");
     name->setFocus();
     name->selectAll();
     typeText(name, QStringLiteral("Nešto"));
     pressKey(name, Qt::Key_Escape);
-    EXPECT_EQ(str(name->text()), "Kuna");
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(str(name->text()), "Nešto") << "stayed";
+    EXPECT_TRUE(window->memberWindow("frmData")->form().lupdated());
+    answer = 2;
+    pressKey(name, Qt::Key_Escape);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(str(name->text()), "Kuna") << "discarded";
     rows = conn.query(QStringLiteral("SELECT imeval FROM valuta WHERE uq_id = 1"));
     EXPECT_EQ(str(engine::rtrim(rows->rows[0][0].toText())), "Kuna");
+    pressKey(name, Qt::Key_Escape);
+    EXPECT_EQ(asked.size(), 2) << "nothing typed: Esc asks nothing";
+
+    const auto count = [&] {
+        const auto rs = conn.query(QStringLiteral("SELECT COUNT(*) FROM valuta"));
+        return rs && !rs->rows.empty() ? int(rs->rows[0][0].toNumber()) : -1;
+    };
+    const int before = count();
+    window->formset().frmBrowse()->exectask(QStringLiteral("NEW"));
+    QApplication::processEvents();
+    forms::DataEntryBox *code = window->entryBox("sifra");
+    code->setFocus();
+    typeText(code, QStringLiteral("999"));
+    answer = 3;
+    pressKey(code, Qt::Key_Escape);
+    EXPECT_EQ(asked.size(), 3) << "a new entry with typing asks too";
+    EXPECT_EQ(str(code->text()), "999") << "stayed";
+    answer = 2;
+    pressKey(code, Qt::Key_Escape);
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(count(), before) << "discarded: nothing stored";
+    shell::setDialogAnswerer(previous);
+}
+
+TEST_P(LookupFormsetTest, EscInAnEntryAsksOnlyWhenItHoldsTypingAndDoesWhatTheAnswerSays)
+{
+    // Each case on a window of its own: an edited row or a new entry, typed in or not, and the
+    // answer to the question (1 save, 2 discard, 3 stay in the window).
+    struct Case {
+        const char *name;
+        bool newEntry;
+        const char *typed; ///< typed into the code box; nullptr: nothing typed
+        int answer;
+        bool asks;
+        bool editing;      ///< the entry still holds the typing after Esc
+        const char *shown; ///< the code box's text after Esc
+        const char *stored; ///< the codes stored afterwards, in key order
+    };
+    const Case cases[] = {
+        {"edited, nothing typed", false, nullptr, 1, false, false, "191", "191 978 840"},
+        {"edited, typed, stay", false, "192", 3, true, true, "192", "191 978 840"},
+        {"edited, typed, discard", false, "193", 2, true, false, "191", "191 978 840"},
+        {"edited, typed, save", false, "194", 1, true, false, "194", "194 978 840"},
+        {"new, nothing typed", true, nullptr, 1, false, false, "194", "194 978 840"},
+        {"new, typed, stay", true, "995", 3, true, true, "995", "194 978 840"},
+        {"new, typed, discard", true, "996", 2, true, false, "194", "194 978 840"},
+        {"new, typed, save", true, "997", 1, true, false, "997", "194 978 840 997"},
+    };
+    const auto stored = [&] {
+        QStringList codes;
+        if (const auto rs = conn.query(QStringLiteral("SELECT sifra FROM valuta ORDER BY uq_id")))
+            for (const auto &row : rs->rows) codes << engine::rtrim(row[0].toText());
+        return codes.join(QLatin1Char(' '));
+    };
+    const QString question = QStringLiteral("Podaci su promijenjeni i nisu spremljeni. Želite li ih spremiti? [Spremi/Odbaci promjene/Ostani u prozoru]");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeRecorder notices;
+        QStringList asked;
+        int answer = c.answer;
+        const shell::DialogAnswerer previous = shell::setDialogAnswerer([&](const shell::DialogRequest &r) {
+            asked << r.message + QStringLiteral(" [") + r.captions.join(QLatin1Char('/')) + QStringLiteral("]");
+            return answer;
+        });
+        open({});
+        QPointer<forms::LookupFormsetWindow> window = lastWindow();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QApplication::processEvents();
+        if (c.newEntry) {
+            pressKey(window->browsegrid(), Qt::Key_N, QString(), Qt::ControlModifier);
+            ASSERT_TRUE(window->memberWindow("frmData")->form().lupdated()) << "a new entry is unsaved from its start";
+        }
+        forms::DataEntryBox *code = window->entryBox("sifra");
+        QApplication::setActiveWindow(code->window());
+        code->setFocus();
+        QApplication::processEvents();
+        if (c.typed) {
+            code->selectAll();
+            typeText(code, QString::fromLatin1(c.typed));
+        }
+        pressKey(code, Qt::Key_Escape);
+        EXPECT_EQ(str(asked.join(QLatin1Char('|'))), c.asks ? str(question) : std::string());
+        EXPECT_EQ(window->memberWindow("frmData")->form().lupdated(), c.editing);
+        EXPECT_EQ(str(code->text()), c.shown);
+        EXPECT_EQ(str(stored()), c.stored) << str(notices.log.join("|"));
+        if (c.editing) {
+            // Still there to be given up: a second Esc asks again and drops it.
+            answer = 2;
+            pressKey(code, Qt::Key_Escape);
+            EXPECT_EQ(asked.size(), 2);
+            EXPECT_FALSE(window->memberWindow("frmData")->form().lupdated());
+            EXPECT_EQ(str(stored()), c.stored);
+        }
+        shell::setDialogAnswerer(previous);
+        delete window.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_P(LookupFormsetTest, TheEntryFormBuildsTheControlEachFieldCallsForAndTheySaveByKeys)
