@@ -6,9 +6,10 @@
 
 #include <functional>
 
-/// Acts on the next modal window once it is up; polls for a few seconds, so that a slow start
-/// of the window does not matter.
-inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 300)
+/// Acts on the next modal window once it is up; polls for up to a minute, so that a slow start
+/// of the window (a file dialog reading a new home folder on a loaded machine took more than the
+/// three seconds this waited before, and the dialog then waited for ever) does not matter.
+inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 6000)
 {
     QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
         if (QWidget *modal = QApplication::activeModalWidget()) {

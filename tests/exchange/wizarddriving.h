@@ -97,8 +97,9 @@ inline void whenModal(std::function<void(QWidget *)> act, int tries = 300)
     });
 }
 
-/// Answers the next file dialog with a path.
-inline void answerFileDialog(const QString &path, int tries = 1000)
+/// Answers the next file dialog with a path; waits up to a minute for it (a file dialog can take
+/// seconds to come up on a loaded machine, and one left unanswered waits for ever).
+inline void answerFileDialog(const QString &path, int tries = 6000)
 {
     QTimer::singleShot(10, [path, tries] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
