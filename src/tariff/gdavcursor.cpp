@@ -29,7 +29,7 @@ QString fieldtext(const engine::Cursor &c, int recno, const char *f)
 long long centsAt(const engine::Cursor &c, int recno, const char *f)
 {
     const int i = c.fieldIndex(QString::fromLatin1(f));
-    return i < 0 ? 0 : std::llround(engine::roundHalfAway(c.valueAt(recno, i).toNumber(), 2) * 100);
+    return i < 0 ? 0 : engine::toUnits(c.valueAt(recno, i).toNumber(), 2);
 }
 
 /// The rows the navigation shows, deleted ones left out, in record order.
