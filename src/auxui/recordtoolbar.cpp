@@ -171,33 +171,28 @@ bool rtool::recordadd()
         refresh();
         return saidFailure(QStringLiteral("Zapis nije dodan."), why);
     }
-    if (!ceditform.isEmpty()) {
-        QWidget *form = shell::ClassRegistry::createWidget(QStringLiteral("auxui"), ceditform, window());
-        if (auto *dialog = qobject_cast<QDialog *>(form)) {
-            dialog->exec();
-            delete dialog;
-        } else if (form) {
-            form->setAttribute(Qt::WA_DeleteOnClose);
-            form->show();
-        }
-    }
+    openeditform();
     refresh();
     return true;
+}
+
+void rtool::openeditform()
+{
+    if (ceditform.isEmpty()) return;
+    QWidget *form = shell::ClassRegistry::createWidget(QStringLiteral("auxui"), ceditform, window());
+    if (auto *dialog = qobject_cast<QDialog *>(form)) {
+        dialog->exec();
+        delete dialog;
+    } else if (form) {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
 }
 
 void rtool::recordedit()
 {
     engine::DataSession::current().select(ctable);
-    if (!ceditform.isEmpty()) {
-        QWidget *form = shell::ClassRegistry::createWidget(QStringLiteral("auxui"), ceditform, window());
-        if (auto *dialog = qobject_cast<QDialog *>(form)) {
-            dialog->exec();
-            delete dialog;
-        } else if (form) {
-            form->setAttribute(Qt::WA_DeleteOnClose);
-            form->show();
-        }
-    }
+    openeditform();
     refresh();
 }
 

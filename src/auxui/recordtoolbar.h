@@ -58,6 +58,8 @@ signals:
 
 private:
     void refresh() { emit refreshed(); }
+    /// Opens the edit form `ceditform` names (modal when it is a dialog); none without a name.
+    void openeditform();
 };
 
 /// The data toolbar "Zahvat": buttons that call methods of the same meaning on the active form,

@@ -164,6 +164,26 @@ public:
 
     /// A trader group: written when its name or TIN is filled; `allOptional` writes every
     /// child only when not empty, else children 1 to 5 always and the TIN when not empty.
+    /// A goods item's containers, one number each, when the item names any.
+    void containers(const Row &item)
+    {
+        if (isEmptyValue(item.get(QStringLiteral("containers")))) return;
+        open(QStringLiteral("ct:Containers"));
+        for (const QString &number : containerNumbers(item.get(QStringLiteral("containers")).toText()))
+            ntag(QStringLiteral("ct:ContainerNumber"), Value::text(number), QStringLiteral("containers"));
+        close(QStringLiteral("ct:Containers"));
+    }
+    /// A goods item's packages, when the item names their kind.
+    void packages(const Row &item)
+    {
+        if (item.text(QStringLiteral("packageskind")).isEmpty()) return;
+        open(QStringLiteral("ct:Packages"));
+        ntagf(QStringLiteral("ct:MarksAndNumbersOfPackages"), item, QStringLiteral("packagesmarandnum"));
+        tag(QStringLiteral("ct:MarksAndNumbersOfPackagesLng"), Value::text(QStringLiteral("HR")));
+        ntagf(QStringLiteral("ct:KindOfPackages"), item, QStringLiteral("packageskind"));
+        ntagf(QStringLiteral("ct:NumberOfPackages"), item, QStringLiteral("packagesnum"));
+        close(QStringLiteral("ct:Packages"));
+    }
     void trader(const QString &element, const Row &row, const QString &prefix, bool allOptional)
     {
         const QString name = row.text(prefix + QStringLiteral("name"));
@@ -372,20 +392,8 @@ void declaration(Builder &b, const QString &type, bool amendment)
             }
             b.trader(QStringLiteral("ct:ConsignorTrader"), it, QStringLiteral("consignor"), false);
             b.trader(QStringLiteral("ct:ConsigneeTrader"), it, QStringLiteral("consignee"), false);
-            if (!amendment && !isEmptyValue(it.get(QStringLiteral("containers")))) {
-                b.open(QStringLiteral("ct:Containers"));
-                for (const QString &number : containerNumbers(it.get(QStringLiteral("containers")).toText()))
-                    b.ntag(QStringLiteral("ct:ContainerNumber"), Value::text(number), QStringLiteral("containers"));
-                b.close(QStringLiteral("ct:Containers"));
-            }
-            if (!it.text(QStringLiteral("packageskind")).isEmpty()) {
-                b.open(QStringLiteral("ct:Packages"));
-                b.ntagf(QStringLiteral("ct:MarksAndNumbersOfPackages"), it, QStringLiteral("packagesmarandnum"));
-                b.tag(QStringLiteral("ct:MarksAndNumbersOfPackagesLng"), Value::text(QStringLiteral("HR")));
-                b.ntagf(QStringLiteral("ct:KindOfPackages"), it, QStringLiteral("packageskind"));
-                b.ntagf(QStringLiteral("ct:NumberOfPackages"), it, QStringLiteral("packagesnum"));
-                b.close(QStringLiteral("ct:Packages"));
-            }
+            if (!amendment) b.containers(it);
+            b.packages(it);
             b.trader(QStringLiteral("ct:ConsignorSecurityTrader"), it, QStringLiteral("consignorsec"), true);
             b.trader(QStringLiteral("ct:ConsigneeSecurityTrader"), it, QStringLiteral("consigneesec"), true);
             b.close(QStringLiteral("GoodsItem"));
@@ -550,20 +558,8 @@ void unloading(Builder &b, const QString &type)
                 b.close(QStringLiteral("ct:ProducedDocumentsCertificates"));
             }
             resultsOfControl(b, it, kUnlItemResOfCtl);
-            if (!isEmptyValue(it.get(QStringLiteral("containers")))) {
-                b.open(QStringLiteral("ct:Containers"));
-                for (const QString &number : containerNumbers(it.get(QStringLiteral("containers")).toText()))
-                    b.ntag(QStringLiteral("ct:ContainerNumber"), Value::text(number), QStringLiteral("containers"));
-                b.close(QStringLiteral("ct:Containers"));
-            }
-            if (!it.text(QStringLiteral("packageskind")).isEmpty()) {
-                b.open(QStringLiteral("ct:Packages"));
-                b.ntagf(QStringLiteral("ct:MarksAndNumbersOfPackages"), it, QStringLiteral("packagesmarandnum"));
-                b.tag(QStringLiteral("ct:MarksAndNumbersOfPackagesLng"), Value::text(QStringLiteral("HR")));
-                b.ntagf(QStringLiteral("ct:KindOfPackages"), it, QStringLiteral("packageskind"));
-                b.ntagf(QStringLiteral("ct:NumberOfPackages"), it, QStringLiteral("packagesnum"));
-                b.close(QStringLiteral("ct:Packages"));
-            }
+            b.containers(it);
+            b.packages(it);
             b.close(QStringLiteral("GoodsItem"));
         }
     }
