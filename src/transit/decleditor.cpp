@@ -149,10 +149,16 @@ component::xpagstd2 *addheaderpage(component::xpgfstd2 *frame, const QString &na
 
 /// A cell of the guarantee rows: leaving it after a change validates it, has the block's
 /// calculator process its field on the current row and sums the rows into the item; a
-/// result cell (a debt typed over the computed one) only sums.
+/// result cell (a debt typed over the computed one) only sums. A cell of the currency or of a
+/// value keeps its change once it has one, so leaving it again later, in whatever row,
+/// calculates the row once more; the tariff number's cell forgets it, so the questions of a
+/// tariff number come once per change.
 class guacell : public component::xtxtstdgrid2 {
 public:
-    guacell(QWidget *parent, const QString &field) : component::xtxtstdgrid2(parent), field_(field) {}
+    guacell(QWidget *parent, const QString &field, bool keepschange = false)
+        : component::xtxtstdgrid2(parent), field_(field), keepschange_(keepschange)
+    {
+    }
     void InteractiveChange() override
     {
         component::xtxtstdgrid2::InteractiveChange();
@@ -161,7 +167,7 @@ public:
     bool Valid() override
     {
         const bool changed = changed_ || lupdated();
-        changed_ = false;
+        changed_ = keepschange_ && changed;
         component::xtxtstdgrid2::Valid();
         if (!changed) return true;
         for (QWidget *w = parentWidget(); w; w = w->parentWidget())
@@ -175,7 +181,8 @@ public:
 
 protected:
     QString field_;
-    bool changed_ = false; ///< typed into since the cell was last left
+    bool keepschange_ = false; ///< a currency or value cell: its change is never forgotten
+    bool changed_ = false;     ///< typed into (since the cell was last left, unless it keeps it)
 };
 
 /// The tariff-number cell: F5 positions the tariff lookup on the first number that begins with
@@ -769,7 +776,8 @@ void registerEditorViews()
     for (const auto &[cls, field] : {std::pair{"ctlguaamtcalccurrcode", "valuta"}, {"ctlguaamtcalcfrnvalue", "fakvrival"},
                                      {"ctlguaamtcalcdomvalue", "fakvrido"}, {"ctlguaamtcalcresult", ""}}) {
         const QString f = QString::fromLatin1(field);
-        ClassRegistry::addWidget(QStringLiteral("appclass"), QString::fromLatin1(cls), [f](QWidget *p) { return new guacell(p, f); });
+        ClassRegistry::addWidget(QStringLiteral("appclass"), QString::fromLatin1(cls),
+                                 [f](QWidget *p) { return new guacell(p, f, !f.isEmpty()); });
     }
     ClassRegistry::addWidget(QStringLiteral("appclass"), QStringLiteral("ctlguaamtcalccommcode"),
                              [](QWidget *p) { return new guatariffcell(p); });

@@ -10,6 +10,9 @@
 #include "component/xgrdstd2.h"
 
 #include "engine/datasession.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 #include "printing/printcontroler.h"
 #include "shell/classregistry.h"
 
@@ -26,6 +29,26 @@ const QString kItem = QStringLiteral("CA__GDITEM");
 const QString kAnswers = QStringLiteral("CA__G2BMSG");
 
 bool isViewer(const QString &id) { return id == QLatin1String("viewer"); }
+
+/// A column's width: the width its field takes, or more where its heading needs more, so that
+/// no heading is cut.
+int fittedwidth(int width, const QString &heading)
+{
+    return qMax(width, QFontMetrics(QApplication::font()).horizontalAdvance(heading) + 18);
+}
+
+/// Every visible column of a table's list at least as wide as its heading, and a long text (a
+/// description of 280 characters) no wider than 35 characters, so that the columns after it
+/// stay in sight.
+void fitheadings(component::gridconfigdata &config)
+{
+    constexpr int widest = 35 * 7 + 12;
+    for (int i = 0; i < config.Columns.size(); ++i) {
+        component::columnconfig &c = config.Columns.at(i);
+        if (!c.Visible.value_or(true) || !c.hdr.Caption) continue;
+        c.Width = fittedwidth(qMin(c.Width.value_or(0), widest), *c.hdr.Caption);
+    }
+}
 
 component::refintrule rule(const QString &master, const QString &slave, bool all)
 {
@@ -190,6 +213,13 @@ void factory::createviewcommandbar(const QString &componentId, QObject *controll
 
 component::GridConfigRef factory::createviewgridconfigurationdata(const QString &table, QObject *controller)
 {
+    component::GridConfigRef config = tablegrid(table, controller);
+    if (config) fitheadings(*config);
+    return config;
+}
+
+component::GridConfigRef factory::tablegrid(const QString &table, QObject *controller)
+{
     const QString t = table.trimmed().toLower().remove(QStringLiteral("ca__"));
     if (t == QLatin1String("gdhead"))
         return creategridconfigurationfortable(
@@ -272,7 +302,7 @@ component::GridConfigRef factory::createguaamtcalcgridconfiguratondata(const QSt
         cc.Bound = true;
         cc.Sparse = true;
         cc.Visible = true;
-        cc.Width = c.chars * 7 + 12;
+        cc.Width = fittedwidth(c.chars * 7 + 12, QString::fromUtf8(c.caption));
         cc.ReadOnly = false;
         cc.ctrl.cls = QString::fromLatin1(c.cell);
         cc.ctrl.module = gd::kModule;
@@ -305,23 +335,67 @@ void factory::configureeditorgrids(QObject *controller, bool itemgrid)
             g->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__gditem"), controller));
             g->configure();
         }
-    // The lists are typed into: every column editable, in the framework's text cell.
-    auto list = [&](component::ctlgrid *block, const QString &alias) {
+    // The lists are typed into: every column bound, editable, in the framework's text cell, with
+    // the heading, width, mask and lookup of its field; a document's complementary information
+    // has no column.
+    struct Column {
+        const char *field;
+        const char *caption;
+        int width;
+        const char *mask;
+        const char *lookup; // lookup id, return field, template; none when empty
+        const char *retfld;
+        const char *templ;
+    };
+    auto list = [&](component::ctlgrid *block, const QString &alias, std::initializer_list<Column> columns) {
         if (!block || !engine::DataSession::current().cursor(alias)) return;
-        component::GridConfigRef config = creategridconfigurationforcursor(alias, controller);
-        for (int i = 0; i < config->Columns.size(); ++i) {
-            component::columnconfig &c = config->Columns.at(i);
-            c.ReadOnly = false;
-            c.ctrl.cls = QStringLiteral("xtxtstdgrid2");
-        }
+        auto config = std::make_shared<component::gridconfigdata>();
+        config->RecordSource = alias;
+        config->Themes = false;
         config->llocalnavigation = true;
+        int n = 0;
+        for (const Column &c : columns) {
+            component::columnconfig cc;
+            cc.name = QStringLiteral("column%1").arg(++n);
+            cc.cls = QStringLiteral("xclmnstd2");
+            cc.module = QStringLiteral("genclass_nvis");
+            cc.ControlSource = alias + QLatin1Char('.') + QString::fromLatin1(c.field);
+            cc.Bound = true;
+            cc.Visible = true;
+            cc.Width = fittedwidth(c.width, QString::fromUtf8(c.caption));
+            cc.ReadOnly = false;
+            cc.Currentcontrol = QStringLiteral("ctrl");
+            cc.ctrl.name = QStringLiteral("ctrl");
+            cc.ctrl.module = QStringLiteral("genclass");
+            cc.ctrl.cls = QStringLiteral("xtxtstdgrid2");
+            cc.ctrl.parameters = ParamObject::create();
+            if (*c.mask) cc.ctrl.parameters->set(QStringLiteral("INPUTMASK"), Value::text(QString::fromLatin1(c.mask)));
+            cc.ctrl.parameters->set(QStringLiteral("LCANBEEMPTY"), Value::logical(true));
+            if (*c.lookup) {
+                cc.ctrl.parameters->set(QStringLiteral("LMUSTBEINLOOKUP"), Value::logical(true));
+                cc.ctrl.parameters->set(QStringLiteral("LOOKUP_ID"), Value::text(QString::fromLatin1(c.lookup)));
+                cc.ctrl.parameters->set(QStringLiteral("LOOKUP_RETFLD"), Value::text(QString::fromLatin1(c.retfld)));
+                cc.ctrl.parameters->set(QStringLiteral("LOOKUP_TEMPLATE"), Value::text(QString::fromLatin1(c.templ)));
+            }
+            cc.hdr.name = QStringLiteral("hdr");
+            cc.hdr.cls = QStringLiteral("xhdrstd2");
+            cc.hdr.module = QStringLiteral("genclass_nvis");
+            cc.hdr.Caption = QString::fromUtf8(c.caption);
+            cc.hdr.BackColor = 255 + 255 * 256 + 255 * 65536;
+            config->Columns.set(cc.name, cc);
+        }
         block->grddata->setConfigdata(config);
         block->grddata->configure();
     };
-    list(view->Ctlitinerary, QStringLiteral("ca__gdheaditinerary"));
-    list(view->Ctltransitcustoff, QStringLiteral("ca__gdheadtrcustoff"));
-    list(view->view->editor->Ctlitemproddoccert, QStringLiteral("ca__gditemproddoccert"));
-    list(view->view->editor->Ctlitemprevadmref, QStringLiteral("ca__gditemprevadmref"));
+    list(view->Ctlitinerary, QStringLiteral("ca__gdheaditinerary"), {{"ctycode", "Šifra zemlje", 26, "XX", "DRZAVE_ID", "isoa2", "DRZAVE"}});
+    list(view->Ctltransitcustoff, QStringLiteral("ca__gdheadtrcustoff"),
+         {{"custoffrefnum", "Ispostava", 68, "XXXXXXXX", "CI", "offcode", "CARINE"},
+          {"arrtime", "Vrijeme dolaska", 222, "XXXXXXXX", "", "", ""}});
+    list(view->view->editor->Ctlitemproddoccert, QStringLiteral("ca__gditemproddoccert"),
+         {{"doctype", "Vrsta", 40, "XXXX", "DOCTYPE", "SIFRA", "DEFAULT"},
+          {"docref", "Broj isprave/potvrde i odobrenja", 257, "", "", "", ""}});
+    list(view->view->editor->Ctlitemprevadmref, QStringLiteral("ca__gditemprevadmref"),
+         {{"doctype", "Vrsta", 54, "XXXXXX", "", "", ""}, {"docref", "Broj prethodnog dokumenta", 257, "", "", "", ""}});
     if (ctlitemguaamtcalc *gua = view->view->editor->Ctlitemguaamtcalc;
         gua && engine::DataSession::current().cursor(QStringLiteral("ca__gditemguaamtcalc"))) {
         gua->grddata->setConfigdata(createguaamtcalcgridconfiguratondata(QStringLiteral("ca__gditemguaamtcalc"), controller));

@@ -21,6 +21,9 @@ public:
     void createmodelconfigurationdata(const QString &componentId, component::modelref &model, const QString &table) override;
     void createviewcommandbar(const QString &componentId, QObject *controller) override;
     component::GridConfigRef createviewgridconfigurationdata(const QString &table, QObject *controller) override;
+    /// The grid of one of the declaration's tables, its columns as the template's table grid
+    /// makes them, before they are widened to their headings.
+    component::GridConfigRef tablegrid(const QString &table, QObject *controller);
 
     /// The configuration of an item's guarantee-calculation grid over `table`: seven editable
     /// columns, the four calculation cells and the three results.

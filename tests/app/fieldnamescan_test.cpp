@@ -5,6 +5,8 @@
 
 #include "menutestsupport.h"
 
+#include "../component/fieldnamecheck.h"
+
 #include "base/appset.h"
 
 #include <QAbstractButton>
@@ -13,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -57,21 +58,6 @@ bool reachable(const QWidget *w, const QWidget *window)
     return true;
 }
 
-/// What is wrong with a heading or a label: a stored field name, as a whole or as a word.
-QString nameFault(const QString &text, const std::set<QString> &columns)
-{
-    QString t = QString(text).remove(QLatin1Char('&')).trimmed();
-    if (t.endsWith(QLatin1Char(':'))) t.chop(1);
-    t = t.trimmed();
-    static const QRegularExpression words(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
-    for (auto it = words.globalMatch(t); it.hasNext();) {
-        const QString w = it.next().captured(0);
-        if (w.contains(QLatin1Char('_'))) return QStringLiteral("field name ") + w;
-    }
-    if (!t.isEmpty() && t == t.toLower() && columns.count(t)) return QStringLiteral("column name ") + t;
-    return QString();
-}
-
 /// Every fault of the texts of `window`, each named by where it stands.
 QStringList scan(QWidget *window, const QString &where, const std::set<QString> &columns)
 {
@@ -88,23 +74,23 @@ QStringList scan(QWidget *window, const QString &where, const std::set<QString> 
                 faults << QStringLiteral("%1: grid %2, column %3 has no heading").arg(title, grid).arg(c + 1);
                 continue;
             }
-            const QString fault = nameFault(heading, columns);
+            const QString fault = fieldnames::fault(heading, columns);
             if (!fault.isEmpty()) faults << QStringLiteral("%1: grid %2 heading \"%3\" is a %4").arg(title, grid, heading, fault);
         }
     }
     for (QLabel *label : window->findChildren<QLabel *>()) {
         if (!reachable(label, window) || label->textFormat() == Qt::RichText) continue;
-        const QString fault = nameFault(label->text(), columns);
+        const QString fault = fieldnames::fault(label->text(), columns);
         if (!fault.isEmpty()) faults << QStringLiteral("%1: label \"%2\" is a %3").arg(title, label->text(), fault);
     }
     for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
         if (!reachable(box, window)) continue;
-        const QString fault = nameFault(box->title(), columns);
+        const QString fault = fieldnames::fault(box->title(), columns);
         if (!fault.isEmpty()) faults << QStringLiteral("%1: frame \"%2\" is a %3").arg(title, box->title(), fault);
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
         if (!reachable(button, window) || button->text().isEmpty()) continue;
-        const QString fault = nameFault(button->text(), columns);
+        const QString fault = fieldnames::fault(button->text(), columns);
         if (!fault.isEmpty()) faults << QStringLiteral("%1: box \"%2\" is a %3").arg(title, button->text(), fault);
     }
     return faults;

@@ -99,7 +99,7 @@ protected:
             if (!g.isColumnHidden(c)) out << g.model()->headerData(c, Qt::Horizontal).toString();
         return out;
     }
-    QStringList shownAnswers() { return column(*answers, QStringLiteral("doctype")); }
+    QStringList shownAnswers() { return column(*answers, QStringLiteral("Vrsta")); }
     void down()
     {
         grid->setFocus();
@@ -117,22 +117,22 @@ TEST_P(DeclarationBrowser, ListsTheDeclarationsNewestFirstAndTheAnswersFollowThe
 {
     open();
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("NCTS - pregled"));
-    // The columns come in the table's field order.
-    EXPECT_EQ(headers(*grid), (QStringList{QStringLiteral("locrefnum"), QStringLiteral("movrefnum"), QStringLiteral("decldate"),
-                                           QStringLiteral("depcustoffrefnum"), QStringLiteral("destcustoffrefnum"),
-                                           QStringLiteral("consignorname"), QStringLiteral("consigneename")}));
-    EXPECT_EQ(column(*grid, QStringLiteral("locrefnum")), (QStringList{L3, L2, L1}));
-    EXPECT_EQ(column(*grid, QStringLiteral("decldate")),
+    // The columns come in the table's field order, headed by the fields' captions.
+    EXPECT_EQ(headers(*grid), (QStringList{QStringLiteral("LRN"), QStringLiteral("MRN"), QStringLiteral("Datum"),
+                                           QStringLiteral("Otpremna carinarnica"), QStringLiteral("53. odredišna carinarnica"),
+                                           QStringLiteral("Pošiljatelj"), QStringLiteral("Primatelj")}));
+    EXPECT_EQ(column(*grid, QStringLiteral("LRN")), (QStringList{L3, L2, L1}));
+    EXPECT_EQ(column(*grid, QStringLiteral("Datum")),
               (QStringList{QStringLiteral("28.12.2022"), QStringLiteral("19.12.2022"), QStringLiteral("12.12.2022")}));
     EXPECT_EQ(headers(*answers),
-              (QStringList{QStringLiteral("doctype"), QStringLiteral("locrefnum"), QStringLiteral("movrefnum"), QStringLiteral("msgname")}));
+              (QStringList{QStringLiteral("Vrsta"), QStringLiteral("LRN"), QStringLiteral("MRN"), QStringLiteral("Poruka")}));
     // At once the newest declaration's answers.
     EXPECT_EQ(shownAnswers(), QStringList{QStringLiteral("CC015")});
-    EXPECT_EQ(column(*answers, QStringLiteral("locrefnum")), QStringList{L3});
+    EXPECT_EQ(column(*answers, QStringLiteral("LRN")), QStringList{L3});
 
     // No MRN yet: the LRN's answers without an MRN, not the one under another MRN.
     down();
-    EXPECT_EQ(column(*answers, QStringLiteral("locrefnum")), QStringList{L2});
+    EXPECT_EQ(column(*answers, QStringLiteral("LRN")), QStringList{L2});
     EXPECT_EQ(shownAnswers(), QStringList{QStringLiteral("CC015")});
 
     // With an MRN: the LRN's answers without one and every answer of the MRN.
@@ -143,7 +143,7 @@ TEST_P(DeclarationBrowser, ListsTheDeclarationsNewestFirstAndTheAnswersFollowThe
 
     transittest::key(grid, Qt::Key_Up);
     QApplication::processEvents();
-    EXPECT_EQ(column(*answers, QStringLiteral("locrefnum")), QStringList{L2});
+    EXPECT_EQ(column(*answers, QStringLiteral("LRN")), QStringList{L2});
     EXPECT_TRUE(transittest::savePicture(*browser, QStringLiteral("transit-browser-%1.png").arg(QString::fromStdString(GetParam()))));
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
 }
@@ -201,7 +201,7 @@ TEST_P(DeclarationBrowser, DeleteAsksNamingTheMrnAndTakesHeaderItemsAndListsButN
     EXPECT_EQ(count(QStringLiteral("gdhead")), 2);
     EXPECT_EQ(count(QStringLiteral("gditem")), 1);
     EXPECT_EQ(count(QStringLiteral("g2bmsg")), 8);
-    EXPECT_EQ(column(*grid, QStringLiteral("locrefnum")), (QStringList{L3, L2}));
+    EXPECT_EQ(column(*grid, QStringLiteral("LRN")), (QStringList{L3, L2}));
 
     // A declaration without an MRN is asked about without one.
     questions.clear();

@@ -5,6 +5,8 @@
 
 #include "editortestsupport.h"
 
+#include "../component/fieldnamecheck.h"
+
 #include "transit/declbrowser.h"
 
 #include "base/secrets.h"
@@ -12,6 +14,9 @@
 #include "component/xcbostd2.h"
 
 #include <QDate>
+#include <QHeaderView>
+
+#include <set>
 
 using engine::Value;
 using transittest::text;
@@ -310,6 +315,74 @@ TEST_P(DeclarationEditor, TheDepartureIdentityGoesOnToTheBorderCrossing)
     EXPECT_EQ(text(cur(HEAD), "idtrmcrossbrd"), QStringLiteral("ZG123AB"));
 }
 
+TEST_P(DeclarationEditor, EveryListHeadsItsColumnsWithCaptionsThatAreNotCut)
+{
+    openNew();
+    typeItem(QStringLiteral("10"), QStringLiteral("1"));
+    // The stored names of every field the editor's lists show, which no heading may be.
+    std::set<QString> columns;
+    const QList<component::xgrdstd2 *> grids = editor->findChildren<component::xgrdstd2 *>();
+    for (component::xgrdstd2 *g : grids)
+        if (g->configdata())
+            if (const engine::Cursor *c = editor->model()->cursorOf(g->configdata()->RecordSource))
+                for (const engine::FieldDef &f : c->fields()) columns.insert(f.name.trimmed().toLower());
+    ASSERT_TRUE(columns.count(QStringLiteral("itemnum")));
+
+    // The headings of each list the user sees, in their order, on its page in front.
+    auto headings = [&](component::xgrdstd2 *grid) {
+        QStringList heads;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0) continue;
+            const QString heading = grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            heads << heading;
+            EXPECT_FALSE(heading.trimmed().isEmpty()) << "column " << c + 1;
+            EXPECT_EQ(fieldnames::fault(heading, columns), QString()) << heading.toStdString();
+            // The heading fits its column.
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 8)
+                << heading.toStdString();
+        }
+        return heads;
+    };
+    struct List {
+        const char *name;
+        QWidget *page;
+        int itemPage; // -1: a page of the header
+        QWidget *itemEditorPage;
+        component::xgrdstd2 *grid;
+        QStringList heads;
+    } lists[] = {
+        {"items", view->pgitem, 0, nullptr, itemGrid(),
+         {QStringLiteral("32. Br. stavke"), QStringLiteral("33. Šifra robe"), QStringLiteral("31/2. Opis robe"),
+          QStringLiteral("35. Bruto masa"), QStringLiteral("Pošiljatelj"), QStringLiteral("Primatelj")}},
+        {"produced documents", view->pgitem, 1, view->view->editor->Ctlitemproddoccert->parentWidget(),
+         view->view->editor->Ctlitemproddoccert->grddata,
+         {QStringLiteral("Vrsta"), QStringLiteral("Broj isprave/potvrde i odobrenja")}},
+        {"previous documents", view->pgitem, 1, view->view->editor->Ctlitemprevadmref->parentWidget(),
+         view->view->editor->Ctlitemprevadmref->grddata, {QStringLiteral("Vrsta"), QStringLiteral("Broj prethodnog dokumenta")}},
+        {"guarantee rows", view->pgitem, 1, view->view->editor->Ctlitemguaamtcalc->parentWidget(),
+         view->view->editor->Ctlitemguaamtcalc->grddata,
+         {QStringLiteral("Valuta"), QStringLiteral("Vrijednost(val)"), QStringLiteral("Vrijednost(Kn)"), QStringLiteral("Tar. br."),
+          QStringLiteral("Davanja"), QStringLiteral("Davanja (tar.)"), QStringLiteral("Davanja (min)")}},
+        {"itinerary", view->pgostalo, -1, nullptr, view->Ctlitinerary->grddata, {QStringLiteral("Šifra zemlje")}},
+        {"offices of transit", view->pgostalo, -1, nullptr, view->Ctltransitcustoff->grddata,
+         {QStringLiteral("Ispostava"), QStringLiteral("Vrijeme dolaska")}},
+    };
+    int seen = 0;
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.name);
+        view->pgframe1->setCurrentWidget(l.page);
+        if (l.itemPage >= 0) itemFrame()->setCurrentIndex(l.itemPage);
+        if (l.itemEditorPage) view->view->editor->pgframe1->setCurrentWidget(l.itemEditorPage);
+        QApplication::processEvents();
+        EXPECT_TRUE(l.grid->isVisible());
+        EXPECT_FALSE(l.grid->horizontalHeader()->isHidden());
+        EXPECT_EQ(headings(l.grid), l.heads);
+        ++seen;
+    }
+    // No list of the editor is left unread.
+    EXPECT_EQ(seen, int(grids.size()));
+}
+
 TEST_P(DeclarationEditor, PicturesOfThePagesTheItemAreaAndTheItemEditor)
 {
     openNew();
@@ -380,6 +453,14 @@ TEST_P(DeclarationEditor, TheGuaranteeRowsArePricedAndTheItemAndHeaderTotalsFoll
         QMetaObject::invokeMethod(cell, "Valid");
         QApplication::processEvents();
     };
+    auto leaveCell = [&](int column) {
+        ASSERT_TRUE(grid->activateCell(0, column));
+        grid->edit(grid->currentIndex());
+        auto *cell = qobject_cast<component::xtxtstd2 *>(grid->column(column + 1)->control());
+        ASSERT_NE(cell, nullptr);
+        QMetaObject::invokeMethod(cell, "Valid");
+        QApplication::processEvents();
+    };
     typeCell(0, QStringLiteral("978"));
     typeCell(1, QStringLiteral("1000"));
     const engine::Cursor &rows = cur(QStringLiteral("CA__GDITEMGUAAMTCALC"));
@@ -389,6 +470,12 @@ TEST_P(DeclarationEditor, TheGuaranteeRowsArePricedAndTheItemAndHeaderTotalsFoll
         << rows.value(QStringLiteral("fakvrival")).value_or(Value()).toNumber();
     // The item's value follows at once, the active cell unmoved.
     EXPECT_EQ(number(cur(ITEM), "goodsvalue"), 7500);
+    // The bank's rate changes; the currency cell, entered and left again without typing,
+    // prices the row anew (a currency or value cell calculates whenever it is left once changed).
+    run(QStringLiteral("UPDATE tecaji SET stecaj = 8 WHERE uq_id = ?"), {Value::integer(int(*rate))});
+    leaveCell(0);
+    EXPECT_EQ(rows.value(QStringLiteral("fakvrido")).value_or(Value()).toNumber(), 8000);
+    EXPECT_EQ(number(cur(ITEM), "goodsvalue"), 8000);
     // A debt typed over the computed one is what the item takes.
     typeCell(4, QStringLiteral("250"));
     EXPECT_EQ(number(cur(ITEM), "izndav"), 250);
@@ -397,7 +484,7 @@ TEST_P(DeclarationEditor, TheGuaranteeRowsArePricedAndTheItemAndHeaderTotalsFoll
     box("Ctlitemgrossmass")->setFocus(Qt::OtherFocusReason);
     keyAtFocus(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(number(cur(HEAD), "guaamtconc"), 250);
-    EXPECT_EQ(number(cur(HEAD), "totalgoodsvalue"), 7500);
+    EXPECT_EQ(number(cur(HEAD), "totalgoodsvalue"), 8000);
     EXPECT_EQ(shown("Ctlgua1", "fldcurr"), QStringLiteral("HRK"));
 
     // A debt typed into an item without rows survives its save and reaches the header.

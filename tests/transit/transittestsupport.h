@@ -20,8 +20,10 @@
 #include "shell/dialoganswerer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 
+#include <map>
 #include <memory>
 
 namespace transittest {
@@ -49,6 +51,7 @@ protected:
         run(QStringLiteral("INSERT INTO drzave (uq_id, ison3, isoa2, naziv) VALUES (2, '040', 'AT', 'Austrija')"));
         setFirm(QStringLiteral("191"), kOib);
         setUser(QStringLiteral("Zagreb"));
+        insertDemoCaptions();
     }
     void TearDown() override
     {
@@ -62,6 +65,38 @@ protected:
         ComponentDbTest::TearDown();
     }
 
+    /// The column captions of the transit tables' lists, as the demo rows of the installation
+    /// give them to the data dictionary (only the captions: the demo's lookups and declarations
+    /// stay out of the tests' database).
+    void insertDemoCaptions()
+    {
+        QFile file(QStringLiteral(NCTS_DATA_DIR "/demo/transit.rows"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        std::vector<std::map<QString, QString>> sections;
+        for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+            if (line.startsWith(QLatin1Char('['))) {
+                sections.emplace_back();
+                sections.back()[QStringLiteral("[")] = line;
+                continue;
+            }
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && !sections.empty()) sections.back()[line.left(eq).trimmed().toLower()] = line.mid(eq + 1).trimmed();
+        }
+        int key = 900000;
+        int captions = 0;
+        for (auto &s : sections) {
+            if (s[QStringLiteral("[")] != QLatin1String("[datadictionary]") || s[QStringLiteral("attrname")] != QLatin1String("CAPTION"))
+                continue;
+            run(QStringLiteral("INSERT INTO datadictionary (uq_id, objpath, objname, objtype, attrname, attrtxt, attrtype) "
+                               "VALUES (?, ?, ?, 'FIELD', 'CAPTION', ?, 'C')"),
+                {engine::Value::integer(++key), engine::Value::text(s[QStringLiteral("objpath")]),
+                 engine::Value::text(s[QStringLiteral("objname")]), engine::Value::text(s[QStringLiteral("attrtxt")])});
+            ++captions;
+        }
+        ASSERT_GT(captions, 0) << "the demo rows caption the transit lists";
+    }
     /// The firm's row, loaded as at login: its country's numeric code and its tax number.
     void setFirm(const QString &country, const QString &oib)
     {
