@@ -46,9 +46,8 @@ QObject *g2bfactory::create(const QString &componentId)
 
 void registerG2bComponents()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // A factory registered already (a test's stand-in) is kept.
+    if (shell::ClassRegistry::hasObject(kG2bModule, QStringLiteral("factory"))) return;
     shell::ClassRegistry::addObject(kG2bModule, QStringLiteral("factory"), [](QObject *parent) -> QObject * {
         return new g2bfactory(parent);
     });

@@ -44,7 +44,7 @@ public:
 /// `oapp.config.g2b`, the size limit "G2B/maxDocumentSize", and whether it is the run's first.
 G2bPassOptions g2bPassOptions();
 
-/// Registers the factory under "g2bmsg"; runs once.
+/// Registers the factory under "g2bmsg" unless a factory is registered there already.
 void registerG2bComponents();
 
 } // namespace customs

@@ -238,6 +238,7 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
         return false;
     }
 
+    QString refusal; // why the insert of the first attempt was refused
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!conn_.begin()) {
             failed(ctx, conn_.lastError());
@@ -266,11 +267,12 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
                             params)) {
                 // Refused, perhaps by the unique indexes because another workstation stored it
                 // first: the second attempt looks again.
+                refusal = conn_.lastError();
                 conn_.rollback();
                 continue;
             }
         } else {
-            error = QStringLiteral("dokument nije spremljen");
+            error = refusal;
         }
         if (error.isEmpty()
             && !writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId))

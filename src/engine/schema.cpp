@@ -18,8 +18,6 @@
 //   UNIQUE INDEX sifra              a unique index (named apart from a plain one)
 //   UNIQUE INDEX code WHERE NOT BLANK   a unique index over the rows whose (text) fields are
 //                                   all filled: any number of rows may leave them blank
-//   UNIQUE INDEX a, b WHERE FILLED c   an index over the rows whose text field c is filled
-//   UNIQUE INDEX a, b WHERE BLANK c     (or blank); c need not be one of the index's fields
 //   UNIQUE INDEX code WHERE NOT BLANK WHEN CLEAN   (one field, ALTER only) built only when the
 //                                   table holds no code twice and none blank; otherwise left
 //                                   for later in sys_deferred_index, checked at every start
@@ -213,20 +211,11 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
                 rest.truncate(m.capturedStart());
                 ix.nonBlank = true;
             }
-            static const QRegularExpression byField(QStringLiteral("\\s+WHERE\\s+(FILLED|BLANK)\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-            if (const auto m = byField.match(rest); m.hasMatch() && !ix.nonBlank) {
-                ix.conditionField = m.captured(2).toLower();
-                ix.conditionBlank = m.captured(1).toUpper() == QLatin1String("BLANK");
-                rest.truncate(m.capturedStart());
-            }
             for (const QString &f : rest.split(QLatin1Char(','))) {
                 const QString name = f.trimmed().toLower();
                 if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
                 ix.fields << name;
             }
-            if (!ix.conditionField.isEmpty() && ix.whenClean)
-                return lineError(QStringLiteral("WHEN CLEAN takes no field condition"));
             if (ix.whenClean && (!ix.unique || ix.fields.size() != 1 || creating))
                 return lineError(QStringLiteral("WHEN CLEAN belongs to a unique index over one field of an altered table"));
             // A unique index has a name of its own, so that it can stand beside a plain one over the
@@ -375,9 +364,6 @@ QString Schema::indexStatement(const QString &table, const IndexDef &index)
         QStringList filled;
         for (const QString &f : index.fields) filled << f + QStringLiteral(" <> ''");
         sql += QStringLiteral(" WHERE ") + filled.join(QStringLiteral(" AND "));
-    } else if (!index.conditionField.isEmpty()) {
-        sql += QStringLiteral(" WHERE COALESCE(%1, '') %2 ''")
-                   .arg(index.conditionField, index.conditionBlank ? QStringLiteral("=") : QStringLiteral("<>"));
     }
     return sql;
 }

@@ -20,10 +20,6 @@ struct IndexDef {
     /// A unique index over a code that a database may already hold twice or blank: built only
     /// where the table holds neither, else left for later (see Schema::deferredIndexes).
     bool whenClean = false;
-    /// A text field that decides which rows the index covers: those where it is filled
-    /// (`conditionBlank` false) or those where it is blank (true); empty: no such condition.
-    QString conditionField = QString();
-    bool conditionBlank = false;
 };
 
 /// A code that keeps a unique index from being built: a code held by more than one row, or a

@@ -138,7 +138,7 @@ protected:
                                          std::pair{"IE055", "Jamstvo nije valjano"}, std::pair{"IE101", "Prateći dokument"}})
             run(QStringLiteral("INSERT INTO g2bmsgcodes (uq_id, sifra, naziv) VALUES (?, ?, ?)"),
                 {Value::integer(key++), Value::text(QLatin1String(code)), Value::text(QString::fromUtf8(name))});
-        run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, movrefnum, declplace) VALUES ('070000000001', 'G1', ?, '', 'Zagreb')"),
+        run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, movrefnum, declplace) VALUES ('0700000001', 'G1', ?, '', 'Zagreb')"),
             {Value::text(kLrn)});
     }
     void TearDown() override
@@ -192,7 +192,7 @@ protected:
     }
     QString declarationMrn()
     {
-        const auto r = rows(QStringLiteral("SELECT movrefnum FROM gdhead WHERE uq_id = '070000000001'"));
+        const auto r = rows(QStringLiteral("SELECT movrefnum FROM gdhead WHERE uq_id = '0700000001'"));
         return r.empty() ? QStringLiteral("?") : engine::rtrim(r.front().front().toText());
     }
     /// Every file of the folder with the hash of its content.
