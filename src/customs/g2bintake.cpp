@@ -32,6 +32,9 @@ std::function<bool(const QString &)> &fileHook()
 
 bool passRunning = false;
 
+/// Documents written between two commits of a pass.
+constexpr int kBatch = 200;
+
 const QString kStored = QStringLiteral("STORED");
 const QString kDuplicate = QStringLiteral("DUPLICATE");
 const QString kBad = QStringLiteral("BAD");
@@ -50,6 +53,16 @@ QStringList listFiles(const QString &dir, const QString &ext)
         if (fi.isFile() && fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) out << fi.fileName();
     std::sort(out.begin(), out.end());
     return out;
+}
+
+/// Runs one write in a savepoint of its own: a failure rolls back that write alone and leaves the
+/// pass's batch usable (PostgreSQL refuses every statement of a transaction after a failed one).
+bool inSavepoint(engine::Connection &conn, const std::function<bool()> &work)
+{
+    if (!conn.begin()) return false;
+    if (work() && conn.commit()) return true;
+    conn.rollback();
+    return false;
 }
 
 QString modificationTime(const QFileInfo &fi) { return fi.lastModified().toUTC().toString(Qt::ISODateWithMs); }
@@ -75,6 +88,7 @@ struct G2bIntake::Context {
     QSet<QString> mrnsWritten;          ///< LRNs whose MRN this pass has set already
     int toRead = 0;
     int done = 0;
+    int sinceCommit = 0;
     bool stop = false;
 };
 
@@ -136,14 +150,37 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
             if (!ctx.records.contains(folderName(folder) + QLatin1Char('/') + n)) ++ctx.toRead;
     }
 
-    for (const QString &n : sent) {
-        if (ctx.stop) break;
-        takeFile(ctx, G2bFolder::Sent, sentDir, n);
+    // The documents are written in batches: each document in a savepoint of its own (a failure
+    // rolls back that document alone), each batch committed as a whole, so that a pass does not
+    // wait for the disk once per document. A pass cut off loses at most its open batch, whose
+    // rows and file records go together, and the next pass takes that in again.
+    if (!conn_.begin()) {
+        failed(ctx, conn_.lastError());
+        return ctx.counts;
     }
-    for (const QString &n : inbox) {
-        if (ctx.stop) break;
-        takeFile(ctx, G2bFolder::Inbox, inboxDir, n);
+    const auto flush = [&](bool reopen) {
+        if (!conn_.commit()) {
+            failed(ctx, conn_.lastError());
+            return false;
+        }
+        if (reopen && !conn_.begin()) {
+            failed(ctx, conn_.lastError());
+            return false;
+        }
+        return true;
+    };
+    bool open = true;
+    for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
+        for (const QString &n : names) {
+            if (ctx.stop || !open) break;
+            takeFile(ctx, folder, dir, n);
+            if (++ctx.sinceCommit >= kBatch && !ctx.stop) {
+                ctx.sinceCommit = 0;
+                open = flush(true);
+            }
+        }
     }
+    if (open && conn_.transactionDepth() > 0) flush(false);
     if (!ctx.stop) repairMrns(ctx);
     return ctx.counts;
 }
@@ -179,8 +216,14 @@ void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, con
                              : QString();
     if (taken && known->size == bytes.size() && known->hash == hash) {
         // Touched, not changed: only the time is new.
-        if (!conn_.exec(QStringLiteral("UPDATE g2bfiles SET filemtime = ? WHERE uq_id = ?"), {Value::text(mtime), Value::integer(known->id)}))
-            failed(ctx, conn_.lastError());
+        const qint64 id = known->id;
+        QString why;
+        if (!inSavepoint(conn_, [&] {
+                const bool ok = conn_.exec(QStringLiteral("UPDATE g2bfiles SET filemtime = ? WHERE uq_id = ?"), {Value::text(mtime), Value::integer(id)});
+                why = conn_.lastError();
+                return ok;
+            }))
+            failed(ctx, why);
         return;
     }
 
@@ -197,7 +240,15 @@ void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, con
 
     if (doc.isBad()) {
         const bool told = markedBad && known->reason == doc.badReason;
-        if (!writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0)) return;
+        QString why;
+        if (!inSavepoint(conn_, [&] {
+                const bool ok = writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0);
+                why = conn_.lastError();
+                return ok;
+            })) {
+            failed(ctx, why);
+            return;
+        }
         ++ctx.counts.bad;
         if (!told) base::showMessage(QStringLiteral("G2B: %1/%2 nije preuzet: %3").arg(folderName(folder), name, doc.badReason));
         return;
@@ -370,9 +421,14 @@ bool G2bIntake::writeMrn(Context &ctx, const QString &lrn, const QString &mrn)
     // Only the MRN changes, checked against the value read: an editor's save of other fields
     // keeps it, and a save that changed the MRN meanwhile is refused as a conflict.
     int affected = 0;
-    if (!conn_.exec(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = ? AND COALESCE(movrefnum, '') = ?"),
-                    {Value::text(mrn), id, Value::text(old)}, &affected)) {
-        failed(ctx, conn_.lastError());
+    QString why;
+    if (!inSavepoint(conn_, [&] {
+            const bool ok = conn_.exec(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = ? AND COALESCE(movrefnum, '') = ?"),
+                                       {Value::text(mrn), id, Value::text(old)}, &affected);
+            why = conn_.lastError();
+            return ok;
+        })) {
+        failed(ctx, why);
         return false;
     }
     if (affected != 0) ++ctx.counts.mrnWrites;
