@@ -43,15 +43,16 @@ QString folderName(G2bFolder f) { return f == G2bFolder::Sent ? QStringLiteral("
 
 QString trimmed(const Value &v) { return engine::rtrim(v.toText()); }
 
-/// The ordinary files of `dir` whose extension is `ext` in any letter case, in file-name order.
-QStringList listFiles(const QString &dir, const QString &ext)
+/// The ordinary files of `dir` whose extension is `ext` in any letter case, in file-name order,
+/// each with what the listing read of it (size and time are not asked for again).
+QFileInfoList listFiles(const QString &dir, const QString &ext)
 {
-    QStringList out;
+    QFileInfoList out;
     const QDir d(dir);
     if (!d.exists()) return out;
-    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden))
-        if (fi.isFile() && fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) out << fi.fileName();
-    std::sort(out.begin(), out.end());
+    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort))
+        if (fi.isFile() && fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) out << fi;
+    std::sort(out.begin(), out.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
     return out;
 }
 
@@ -65,7 +66,8 @@ bool inSavepoint(engine::Connection &conn, const std::function<bool()> &work)
     return false;
 }
 
-QString modificationTime(const QFileInfo &fi) { return fi.lastModified().toUTC().toString(Qt::ISODateWithMs); }
+/// The file's modification time as milliseconds since 1970 (UTC), as its record keeps it.
+QString modificationTime(const QFileInfo &fi) { return QString::number(fi.lastModified().toMSecsSinceEpoch()); }
 
 } // namespace
 
@@ -110,8 +112,8 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     const QString root = QDir::fromNativeSeparators(options.folder);
     const QString sentDir = QDir(root).filePath(QStringLiteral("sent"));
     const QString inboxDir = QDir(root).filePath(QStringLiteral("inbox"));
-    const QStringList sent = listFiles(sentDir, QStringLiteral("g2b"));
-    const QStringList inbox = listFiles(inboxDir, QStringLiteral("b2g"));
+    const QFileInfoList sent = listFiles(sentDir, QStringLiteral("g2b"));
+    const QFileInfoList inbox = listFiles(inboxDir, QStringLiteral("b2g"));
     ctx.counts.listed = int(sent.size() + inbox.size());
     if (ctx.counts.listed == 0) return ctx.counts;
 
@@ -146,8 +148,8 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     // How many documents are new, for the progress of a long pass.
     for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
         Q_UNUSED(dir);
-        for (const QString &n : names)
-            if (!ctx.records.contains(folderName(folder) + QLatin1Char('/') + n)) ++ctx.toRead;
+        for (const QFileInfo &fi : names)
+            if (!ctx.records.contains(folderName(folder) + QLatin1Char('/') + fi.fileName())) ++ctx.toRead;
     }
 
     // The documents are written in batches: each document in a savepoint of its own (a failure
@@ -171,9 +173,9 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     };
     bool open = true;
     for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
-        for (const QString &n : names) {
+        for (const QFileInfo &fi : names) {
             if (ctx.stop || !open) break;
-            takeFile(ctx, folder, dir, n);
+            takeFile(ctx, folder, dir, fi);
             if (++ctx.sinceCommit >= kBatch && !ctx.stop) {
                 ctx.sinceCommit = 0;
                 open = flush(true);
@@ -185,14 +187,14 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     return ctx.counts;
 }
 
-void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QString &name)
+void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QFileInfo &fi)
 {
+    const QString name = fi.fileName();
     if (fileHook() && !fileHook()(name)) {
         ctx.stop = true;
         return;
     }
     const QString key = folderName(folder) + QLatin1Char('/') + name;
-    const QFileInfo fi(QDir(dir).filePath(name));
     const qint64 size = fi.size();
     const QString mtime = modificationTime(fi);
     const auto known = ctx.records.constFind(key);

@@ -4,6 +4,7 @@
 
 #include "engine/connection.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
 private:
     struct FileRecord;
     struct Context;
-    void takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QString &name);
+    void takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QFileInfo &file);
     bool store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
                const QString &hash, const QString &mtime);
     bool writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
