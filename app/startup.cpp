@@ -6,6 +6,8 @@
 #include "dashboardprogram.h"
 #include "g2bconfig.h"
 #include "g2bintake.h"
+
+#include "customs/g2bfactory.h"
 #include "loginwindow.h"
 #include "mainwindow.h"
 #include "odbcaccessdialog.h"
@@ -161,6 +163,7 @@ int Startup::startUp()
     invoicewindows::registerInvoiceWindows();
     invoicing::registerBookWindows();
     ncts::registerTransitComponents();
+    customs::registerG2bComponents();
     shell::CommandRegistry &commands = shell::CommandRegistry::instance();
     shell::registerLaunchCommands(commands, [] { return shell::oapp().Dashboard.data(); });
     printing::registerPrintingCommands(commands);

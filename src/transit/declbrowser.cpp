@@ -87,6 +87,9 @@ void browsercontroler::taskdispatch(const QString &taskname, component::ParamRef
         return;
     }
     component::browsercontroler::taskdispatch(taskname, taskparams);
+    // A reload reads the answers of the row it lands on anew; the answers grid is built again over
+    // them, as after a move (the intake may have stored answers meanwhile).
+    if (taskname.trimmed().toUpper() == QLatin1String("RELOAD")) movefirst(kHead, true);
 }
 
 bool browsercontroler::KeyPress(QKeyEvent *event)

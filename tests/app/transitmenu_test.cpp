@@ -72,7 +72,8 @@ TEST_F(TransitMenuTest, TheMenuAndTheSideBarOpenTheDeclarationsOverTheDemoRows)
                 QApplication::processEvents();
                 QStringList kinds = column(*viewer->gridg2bmsg(), QStringLiteral("Vrsta"));
                 kinds.sort();
-                EXPECT_EQ(kinds, (QStringList{QStringLiteral("CC015"), QStringLiteral("CC028"), QStringLiteral("DM101")}));
+                // The acknowledgement of the sent declaration has no document type.
+                EXPECT_EQ(kinds, (QStringList{QString(), QStringLiteral("CC015"), QStringLiteral("CC028"), QStringLiteral("DM101")}));
                 EXPECT_TRUE(window.grab().save(QStringLiteral(NCTS_TEST_OUTPUT_DIR "/menu-transit.png")));
             }
             for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())

@@ -10,6 +10,9 @@
 #include "transit/gdcancellreason.h"
 
 #include "customs/draftfile.h"
+#include "customs/g2bfactory.h"
+#include "component/xgrdstd2.h"
+#include "shell/componentlaunch.h"
 #include "engine/connection.h"
 #include "shell/app.h"
 #include "shell/db.h"
@@ -168,6 +171,62 @@ TEST_P(DeclarationSending, SendsTheDeclarationThenItsAmendmentOnceAnMrnIsStoredA
               between(second, QStringLiteral("ct:InterchangeControlReference")).toLongLong() + 1);
     EXPECT_EQ(interchanges(), 3);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(DeclarationSending, TheClientSendsTheDraftAndAnIntakePassBringsTheMrnAndTheAnswers)
+{
+    open();
+    press("cmdexpg2b");
+    const QString name = QStringLiteral("c0015b_") + LRN + QStringLiteral(".g2b");
+    ASSERT_EQ(draftFiles(), QStringList{name});
+    const QString sent = draft(name);
+    const QString traderMsgId = between(sent, QStringLiteral("b2g:TraderMsgId"));
+
+    // The client: the draft moves into sent/, the acknowledgement and the CC028A arrive.
+    const QString root = shell::oapp().config.g2b.datapath;
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("sent")) && QDir(root).mkdir(QStringLiteral("inbox")));
+    ASSERT_TRUE(QFile::rename(QDir(drafts).filePath(name), root + QStringLiteral("sent/") + name));
+    const auto put = [&root](const QString &file, const QString &text) {
+        QFile f(root + QStringLiteral("inbox/") + file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    put(QStringLiteral("ack.b2g"),
+        QStringLiteral("<b2g:B2GDocument xmlns:b2g=\"http://www.carina.hr/b2g/v1.0.0#\"><b2g:RequestHeader><b2g:TraderMsgId>%1</b2g:TraderMsgId>"
+                       "</b2g:RequestHeader><b2g:ResponseHeader><b2g:DocUuid>U-ACK</b2g:DocUuid></b2g:ResponseHeader></b2g:B2GDocument>")
+            .arg(traderMsgId));
+    put(QStringLiteral("cc028a.b2g"),
+        QStringLiteral("<b2g:B2GDocument xmlns:b2g=\"http://www.carina.hr/b2g/v1.0.0#\"><b2g:RequestHeader><b2g:DocUuid>U-028</b2g:DocUuid>"
+                       "</b2g:RequestHeader><b2g:Content><b2g:DocType>CC028A-MSG.NCTS</b2g:DocType><b2g:Data><a:CC028A xmlns:a=\"urn:a\" "
+                       "xmlns:ct=\"urn:ct\"><a:TechnicalHeader><ct:MessageType>CC028A</ct:MessageType></a:TechnicalHeader><a:BusinessHeader>"
+                       "<a:ReferenceNumber>%1</a:ReferenceNumber><a:DocumentReferenceNumber>%2</a:DocumentReferenceNumber></a:BusinessHeader>"
+                       "</a:CC028A></b2g:Data></b2g:Content></b2g:B2GDocument>")
+            .arg(LRN, MRN));
+
+    // A tick: a pass of the intake's data component, as the checker runs it.
+    customs::registerG2bComponents();
+    {
+        std::unique_ptr<QObject> data(shell::doCompFactory(QStringLiteral("data"), QStringLiteral("factory"), QStringLiteral("g2bmsg")));
+        auto *intake = dynamic_cast<shell::DataController *>(data.get());
+        ASSERT_NE(intake, nullptr);
+        EXPECT_TRUE(intake->exectask(QStringLiteral("G2BTODB")));
+    }
+    EXPECT_EQ(engine::rtrim(rows(QStringLiteral("SELECT movrefnum FROM gdhead WHERE uq_id = '0700000001'")).front().front().toText()), MRN);
+
+    press("cmdreload");
+    auto *answers = browser->gridg2bmsg();
+    ASSERT_NE(answers, nullptr);
+    QStringList kinds;
+    for (int r = 0; r < answers->model()->rowCount(); ++r)
+        for (int c = 0; c < answers->model()->columnCount(); ++c)
+            if (!answers->isColumnHidden(c) && QStringList({QStringLiteral("Vrsta"), QStringLiteral("doctype")}).contains(answers->model()->headerData(c, Qt::Horizontal).toString()))
+                kinds << answers->model()->index(r, c).data().toString().trimmed();
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{QString(), QStringLiteral("CC015"), QStringLiteral("CC028")})) << "the acknowledgement has no type";
+
+    press("cmdexpg2b");
+    EXPECT_TRUE(draftFiles().contains(QStringLiteral("c0013b_") + MRN + QStringLiteral(".g2b"))) << draftFiles().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
 }
 

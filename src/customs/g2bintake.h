@@ -1,0 +1,80 @@
+#pragma once
+
+#include "g2bdocument.h"
+
+#include "engine/connection.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <functional>
+
+namespace customs {
+
+/// The size limit of a document by default (setting "G2B/maxDocumentSize"): 32 MB.
+inline constexpr qint64 kDefaultG2bSizeLimit = 32LL * 1024 * 1024;
+
+/// What one intake pass is given.
+struct G2bPassOptions {
+    QString folder;                        ///< the G2B documents folder (sent/ and inbox/ below it)
+    qint64 sizeLimit = kDefaultG2bSizeLimit; ///< larger documents are marked bad, not parsed
+    bool startup = false;                  ///< the start-up pass reads the files marked bad again
+};
+
+/// What a pass did, counted.
+struct G2bPassCounts {
+    int listed = 0;     ///< files of sent/ and inbox/ with their extensions
+    int read = 0;       ///< files whose content was read
+    int parsed = 0;     ///< documents parsed
+    int stored = 0;     ///< rows added to `g2bmsg`
+    int duplicates = 0; ///< documents found stored already
+    int bad = 0;        ///< files marked bad in this pass
+    int failed = 0;     ///< documents whose store failed (taken in by a later pass)
+    int mrnWrites = 0;  ///< declarations that got their MRN
+    bool connectionLost = false;
+    bool skipped = false; ///< another pass was running: this one did nothing
+};
+
+/// The intake of the G2B documents folder into `g2bmsg`. A pass lists sent/*.g2b and then
+/// inbox/*.b2g (any letter case), each in file-name order, and takes in what `g2bfiles` does
+/// not record as taken in with the same name, size and content; each document's row and its
+/// file record commit together, so a pass cut off goes on at the next and nothing is stored
+/// twice. Answers are linked to the LRN and MRN of the document they answer, and a `CC028A`
+/// writes its MRN into the declaration of its LRN. No file is ever moved, renamed or deleted.
+class G2bIntake {
+public:
+    explicit G2bIntake(engine::Connection &conn) : conn_(conn) {}
+
+    /// One pass. A failure of one document is rolled back alone, reported, and left for the
+    /// next pass; a lost connection ends the pass, reported once.
+    G2bPassCounts run(const G2bPassOptions &options);
+
+    /// Whether a pass is running now (a pass that would start then does nothing).
+    static bool running();
+
+private:
+    struct FileRecord;
+    struct Context;
+    void takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QFileInfo &file);
+    bool store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
+               const QString &hash, const QString &mtime);
+    bool writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
+                     const QString &mtime, const QString &outcome, const QString &reason, qint64 rowId);
+    void link(G2bDocument &doc);
+    bool writeMrn(Context &ctx, const QString &lrn, const QString &mrn);
+    void repairMrns(Context &ctx);
+    void failed(Context &ctx, const QString &what);
+
+    engine::Connection &conn_;
+};
+
+/// For tests: runs when a document's row and file record are written and before they commit;
+/// a non-empty answer fails that document's store with that reason. An empty function removes
+/// the hook.
+void setG2bStoreHook(std::function<QString(const QString &fileName)> hook);
+
+/// For tests: runs before each file of a pass is read (with the file name); a false answer ends
+/// the pass there, as a program that stops in the middle of one. An empty function removes it.
+void setG2bFileHook(std::function<bool(const QString &fileName)> hook);
+
+} // namespace customs
