@@ -4,11 +4,14 @@
 #include "jsvojstva.h"
 
 #include "base/fileprocs.h"
+#include "base/notices.h"
+#include "engine/connection.h"
 #include "base/appset.h"
 #include "base/rbinputbox.h"
 #include "engine/cursor.h"
 #include "engine/cursorxmlio.h"
 #include "engine/datasession.h"
+#include "printing/currentprinter.h"
 #include "shell/messagedialog.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -36,7 +40,24 @@ namespace auxui {
 
 // --- the model ------------------------------------------------------------------------------
 
-int JgridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int JgridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : std::min(shown_, int(rows_.size())); }
+
+bool JgridModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !fullyLoaded(); }
+
+void JgridModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || fullyLoaded()) return;
+    loadUpTo(std::min(int(rows_.size()), shown_ + kChunk) - 1);
+}
+
+void JgridModel::loadUpTo(int row)
+{
+    const int last = row < 0 ? int(rows_.size()) - 1 : std::min(row, int(rows_.size()) - 1);
+    if (last < shown_) return;
+    beginInsertRows({}, shown_, last);
+    shown_ = last + 1;
+    endInsertRows();
+}
 
 int JgridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -79,6 +100,7 @@ void JgridModel::reset(std::vector<engine::FieldDef> fields, std::vector<std::ve
     beginResetModel();
     fields_ = std::move(fields);
     rows_ = std::move(rows);
+    shown_ = std::min(int(rows_.size()), kChunk);
     columns_.clear();
     fieldOf_.clear();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -351,12 +373,14 @@ QString jgrid::genjgridcode()
     }
     const QString code = columnString(ordered);
     if (developerSwitch()) {
-        const QString path = base::GetUserAAplicationPath() + QStringLiteral("GSG.TXT");
+        const QString folder = layoutfname.isEmpty() ? base::GetUserAAplicationPath() : QFileInfo(layoutfname).absolutePath();
+        const QString path = QDir(folder).filePath(QStringLiteral("GSG.TXT"));
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(code.toUtf8());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(code.toUtf8()) == code.toUtf8().size() && file.flush()) {
             file.close();
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        } else {
+            shell::dialog(QStringLiteral("Datoteka \"%1\" se ne može zapisati: %2").arg(path, file.errorString()), QStringLiteral("Pazite"));
         }
     }
     return code;
@@ -422,7 +446,7 @@ QList<int> jgrid::printedRows(bool selectedOnly) const
         for (const QModelIndex &i : Gridex->selectionModel()->selectedRows()) rows << i.row();
         std::sort(rows.begin(), rows.end());
     } else {
-        for (int r = 0; r < model_->rowCount(); ++r) rows << r;
+        for (int r = 0; r < model_->heldRowCount(); ++r) rows << r;
     }
     return rows;
 }
@@ -503,6 +527,9 @@ int jgrid::linesPerPage(QPrinter &printer)
 void jgrid::print(bool selectedOnly)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The printer the user chose for the program's output, else the workstation's default.
+    if (const QString chosen = printing::currentPrinter(); !chosen.isEmpty()) printer.setPrinterName(chosen);
+    printer.setDocName(chederstringc.trimmed().isEmpty() ? QStringLiteral("Ispis tabele") : chederstringc.trimmed());
     QPrintPreviewDialog preview(&printer, window());
     preview.setObjectName(QStringLiteral("jpreviewform"));
     preview.setWindowTitle(QStringLiteral("Pregled ispisa"));
@@ -524,7 +551,71 @@ void jgrid::copytoclip()
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
-void jgrid::selectall() { Gridex->selectAll(); }
+void jgrid::selectall()
+{
+    if (!model_->fullyLoaded()) {
+        base::showMessage(QStringLiteral("Učitavam .... "));
+        model_->loadUpTo();
+    }
+    base::showMessage(QStringLiteral("Markiram podatke .... "));
+    Gridex->selectAll();
+    base::clearMessage();
+}
+
+void jgrid::moveTo(int row)
+{
+    if (model_->heldRowCount() == 0) return;
+    row = std::clamp(row, 0, model_->heldRowCount() - 1);
+    model_->loadUpTo(row);
+    const int column = std::max(0, Gridex->currentIndex().column());
+    Gridex->setCurrentIndex(model_->index(row, column));
+    Gridex->scrollTo(model_->index(row, column));
+}
+
+void jgrid::prvi() { moveTo(0); }
+
+void jgrid::zadnji() { moveTo(model_->heldRowCount() - 1); }
+
+void jgrid::sljedeci() { moveTo(Gridex->currentIndex().isValid() ? Gridex->currentIndex().row() + 1 : 0); }
+
+void jgrid::predhodni() { moveTo(Gridex->currentIndex().isValid() ? Gridex->currentIndex().row() - 1 : 0); }
+
+bool jgrid::requery(const std::optional<QString> &database, const std::optional<QString> &source)
+{
+    if (database) dataprovider = *database;
+    if (source) csqlparserstring = *source;
+    const QString text = csqlparserstring.trimmed();
+    QString why;
+    if (text.isEmpty()) {
+        why = QStringLiteral("izvor podataka nije zadan.");
+    } else if (engine::Cursor *cursor = engine::DataSession::current().cursor(text)) {
+        if (cursor->readAll()) {
+            bindRows(cursor->fields(), engine::visibleRowValues(*cursor));
+            return true;
+        }
+        why = QStringLiteral("redovi tabele \"%1\" nisu pročitani.").arg(text);
+    } else if (engine::Connection *conn = base::oappset().connection.get()) {
+        if (auto result = conn->query(text)) {
+            bindRows(std::move(result->fields), std::move(result->rows));
+            return true;
+        }
+        why = conn->lastError();
+    } else {
+        why = QStringLiteral("baza podataka nije spojena.");
+    }
+    model_->reset({}, {});
+    refreshTotals();
+    shell::dialog(QStringLiteral("Podaci se ne mogu prikazati: ") + why, QStringLiteral("Pazite"));
+    return false;
+}
+
+void jgrid::bindRows(std::vector<engine::FieldDef> fields, std::vector<std::vector<engine::Value>> rows)
+{
+    model_->reset(std::move(fields), std::move(rows));
+    applyColumnsToView();
+    Init();
+    Gridex->setFocus();
+}
 
 QString jgrid::selectedkey(const QString &key, const QString &separator) const
 {
@@ -562,8 +653,9 @@ QString jgrid::getkeyorindex(int index) const
 
 bool jgrid::findBeginning(int column, const QString &text)
 {
-    for (int r = 0; r < model_->rowCount(); ++r)
+    for (int r = 0; r < model_->heldRowCount(); ++r)
         if (model_->cellText(r, column).startsWith(text, Qt::CaseInsensitive)) {
+            model_->loadUpTo(r);
             Gridex->setCurrentIndex(model_->index(r, column));
             return true;
         }

@@ -25,12 +25,24 @@ class JgridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    /// The rows the view has been given so far; the rest come in chunks as it scrolls.
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
     void reset(std::vector<engine::FieldDef> fields, std::vector<std::vector<engine::Value>> rows);
+    /// Every row the copy holds, given to the view or not.
+    int heldRowCount() const { return int(rows_.size()); }
+    /// Whether the view has been given every row.
+    bool fullyLoaded() const { return shown_ >= int(rows_.size()); }
+    /// Gives the view the rows up to `row` (every row when negative).
+    void loadUpTo(int row = -1);
+    /// Rows given to the view at a time.
+    static constexpr int kChunk = 500;
     void setColumns(const QList<JgridColumn> &columns);
     const QList<JgridColumn> &columns() const { return columns_; }
     int addColumn(const JgridColumn &column);
@@ -50,6 +62,7 @@ private:
     std::vector<std::vector<engine::Value>> rows_;
     QList<JgridColumn> columns_;
     std::vector<int> fieldOf_;
+    int shown_ = 0;
 };
 
 /// A read-only grid of a cursor's rows with a totals row, column layout kept per user, a
@@ -69,6 +82,11 @@ public:
     QString chederstringl, chederstringc, chederstringr;
     QString cfooterstringl = QStringLiteral("Datum <<DateTime()>>");
     QString cfooterstringc;
+    /// The data source and record source of the grid's own binding (`requery`): the record
+    /// source is an alias of the current data session or a SELECT text run on the run's one
+    /// connection, whatever the data source names.
+    QString dataprovider;
+    QString csqlparserstring;
 
     /// Fills the layout paths when empty and applies the column string to the columns the last
     /// copy made (adding the sort-key column once); false when the string is empty.
@@ -94,7 +112,18 @@ public:
     /// Rows (and the totals line) a printed page holds on that printer.
     static int linesPerPage(QPrinter &printer);
     static QFont printFont();
+    /// Binds the grid again to its own record source: each value given replaces `dataprovider`
+    /// or `csqlparserstring`, the rows are read anew and the column string applied again. A
+    /// source that cannot be read empties the grid, says why and gives false.
+    bool requery(const std::optional<QString> &database = std::nullopt, const std::optional<QString> &source = std::nullopt);
+    /// The first, last, next and previous row become current (an end stays where it is).
+    void prvi();
+    void zadnji();
+    void sljedeci();
+    void predhodni();
     void copytoclip();
+    /// Selects every row: the rows not yet given to the view are loaded first under the wait
+    /// notice "Učitavam .... ", the marking runs under "Markiram podatke .... ", then the notice goes.
     void selectall();
     /// The values of a column in the selected rows: texts quoted, repeats of the row before left
     /// out, joined by the separator.
@@ -130,6 +159,8 @@ private:
     void refreshTotals();
     QList<int> printedRows(bool selectedOnly) const;
     QString objectPath() const;
+    void moveTo(int row);
+    void bindRows(std::vector<engine::FieldDef> fields, std::vector<std::vector<engine::Value>> rows);
 
     QTableView *Gridex = nullptr;
     QTableView *totals_ = nullptr;
