@@ -1,6 +1,9 @@
 #include "jsvojstva.h"
 
 #include "jgrid.h"
+#include "sgrid.h"
+
+#include "engine/cursor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -12,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace auxui {
@@ -24,7 +26,23 @@ const QStringList kOptions = {QStringLiteral("Count"), QStringLiteral("Sum"), QS
 const QStringList kFormats = {QString(), QStringLiteral("Currency"), QStringLiteral("General Number"),
                               QStringLiteral("Standard"), QStringLiteral("Fixed"), QStringLiteral("Yes/No")};
 
+const QString kAlias = QStringLiteral("cgridsett");
+
+// The columns of page "Kolone": visibility, visibility for print, key, caption, aggregate
+// option, format and width.
+const char *const kGridColumns = "cgridsett.lvisible#Vidljivost#21;cgridsett.lpvisible#Vidljivost P.#21;"
+                                 "cgridsett.ckey#Polje#90;cgridsett.ccaption#Naslov polja#158;"
+                                 "cgridsett.ifunkcija#Funkcija#91;cgridsett.cFormat#Format#91;cgridsett.nWidth#Širina#61";
+
+QString trimmedText(const engine::Cursor &c, int recno, const char *field)
+{
+    return engine::rtrim(c.valueAt(recno, c.fieldIndex(QString::fromLatin1(field))).toText());
+}
+
 } // namespace
+
+const char *const jsvojstva::kCursorFields = "itip I, lvisible L, lpvisible L, ckey C(30), ccaption C(50), nWidth N(15,0), "
+                                             "ifunkcija I, cGprefix C(50), cFormat C(30)";
 
 QList<jsvojstva::Row> jsvojstva::rowsOf(const QString &columnString)
 {
@@ -65,25 +83,39 @@ jsvojstva::jsvojstva(jgrid *owner) : QDialog(owner), owner_(owner)
     setObjectName(QStringLiteral("jsvojstva"));
     setWindowTitle(QStringLiteral("Svojstva"));
     setModal(true);
-    rows_ = rowsOf(owner->genjgridcode());
+    engine::DataSession &session = engine::DataSession::current();
+    session_ = &session;
+    const QString before = session.selectedAlias();
+    // The cursor of the columns is made anew from the wrapper's column string.
+    session.close(kAlias);
+    QString error;
+    engine::Cursor *c = session.create(kAlias, QString::fromLatin1(kCursorFields), &error);
+    if (c)
+        for (const Row &r : rowsOf(owner->genjgridcode())) {
+            c->append();
+            c->replace(QStringLiteral("itip"), engine::Value::integer(1));
+            c->replace(QStringLiteral("lvisible"), engine::Value::logical(r.visible));
+            c->replace(QStringLiteral("lpvisible"), engine::Value::logical(r.visible));
+            c->replace(QStringLiteral("ckey"), engine::Value::text(r.key));
+            c->replace(QStringLiteral("ccaption"), engine::Value::text(r.caption));
+            c->replace(QStringLiteral("nWidth"), engine::Value::number(r.width, 0));
+            c->replace(QStringLiteral("ifunkcija"), engine::Value::integer(r.option));
+            c->replace(QStringLiteral("cGprefix"), engine::Value::text(r.prefix));
+            c->replace(QStringLiteral("cFormat"), engine::Value::text(r.format));
+        }
+    if (c) c->goTop();
+
     auto *layout = new QVBoxLayout(this);
     auto *tabs = new QTabWidget(this);
     layout->addWidget(tabs);
 
     auto *columnsPage = new QWidget;
     auto *cl = new QVBoxLayout(columnsPage);
-    table_ = new QTableWidget(columnsPage);
-    table_->setObjectName(QStringLiteral("columns"));
-    table_->setColumnCount(7);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Vidljivost"), QStringLiteral("Vidljivost P."), QStringLiteral("Polje"),
-                                       QStringLiteral("Naslov polja"), QStringLiteral("Funkcija"), QStringLiteral("Format"),
-                                       QStringLiteral("Širina")});
-    const int widths[] = {21, 21, 90, 158, 91, 91, 61};
-    for (int i = 0; i < 7; ++i) table_->setColumnWidth(i, std::max(widths[i], 60));
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cl->addWidget(table_);
-    auto *below = new QGridLayout;
+    grid_ = new sgrid(columnsPage);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    cl->addWidget(grid_, 1);
     auto *group = new QWidget(columnsPage);
+    group->setObjectName(QStringLiteral("Funkcija"));
     auto *gl = new QGridLayout(group);
     options_ = new QButtonGroup(this);
     for (int i = 0; i < kOptions.size(); ++i) {
@@ -91,20 +123,22 @@ jsvojstva::jsvojstva(jgrid *owner) : QDialog(owner), owner_(owner)
         options_->addButton(b, i + 1);
         gl->addWidget(b, i / 4, i % 4);
     }
-    below->addWidget(group, 0, 0, 1, 2);
+    cl->addWidget(group);
     prefix_ = new QLineEdit(columnsPage);
     prefix_->setObjectName(QStringLiteral("totalnaslov"));
+    prefix_->setMaxLength(50);
     caption_ = new QLineEdit(columnsPage);
     caption_->setObjectName(QStringLiteral("naslovkolone"));
+    caption_->setMaxLength(50);
     format_ = new QComboBox(columnsPage);
     format_->setObjectName(QStringLiteral("format"));
+    format_->setEditable(true);
     format_->addItems(kFormats);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Total naslov"), prefix_);
     form->addRow(QStringLiteral("Naslov kolone"), caption_);
     form->addRow(QStringLiteral("Format"), format_);
-    below->addLayout(form, 1, 0, 1, 2);
-    cl->addLayout(below);
+    cl->addLayout(form);
     tabs->addTab(columnsPage, QStringLiteral("Kolone"));
 
     auto *params = new QWidget;
@@ -135,82 +169,86 @@ jsvojstva::jsvojstva(jgrid *owner) : QDialog(owner), owner_(owner)
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    fillTable();
-    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        takeRow(previous);
-        showRow(row);
-    });
-    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (item->row() < 0 || item->row() >= rows_.size()) return;
-        Row &r = rows_[item->row()];
-        if (item->column() == 0) r.visible = item->checkState() == Qt::Checked;
-        if (item->column() == 3) r.caption = item->text();
-        if (item->row() == shown_ && item->column() == 3) caption_->setText(r.caption);
-    });
-    if (!rows_.isEmpty()) table_->setCurrentCell(0, 3);
-    showRow(rows_.isEmpty() ? -1 : 0);
+    grid_->gridini(kAlias, QString::fromUtf8(kGridColumns));
+    // Visibility and key are typed in the grid; the rest through the controls below it.
+    grid_->setColumnEditable(0);
+    grid_->setColumnEditable(2);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
+    if (grid_->model()->rowCount() > 0) grid_->setCurrentIndex(grid_->model()->index(0, 2));
+
+    // The controls are bound only once everything is in place.
+    connect(options_, &QButtonGroup::idClicked, this, [this](int id) { store(QStringLiteral("ifunkcija"), engine::Value::integer(id)); });
+    connect(prefix_, &QLineEdit::textEdited, this, [this](const QString &t) { store(QStringLiteral("cGprefix"), engine::Value::text(t)); });
+    connect(caption_, &QLineEdit::textEdited, this, [this](const QString &t) { store(QStringLiteral("ccaption"), engine::Value::text(t)); });
+    connect(format_, &QComboBox::currentTextChanged, this, [this](const QString &t) { store(QStringLiteral("cFormat"), engine::Value::text(t)); });
+    showCurrent();
+    if (!before.isEmpty()) session.select(before);
     resize(760, 520);
 }
 
-void jsvojstva::fillTable()
+jsvojstva::~jsvojstva()
 {
-    const QSignalBlocker block(table_);
-    table_->setRowCount(int(rows_.size()));
-    for (int i = 0; i < rows_.size(); ++i) {
-        const Row &r = rows_[i];
-        const auto cell = [&](int c, const QString &text, bool editable) {
-            auto *item = new QTableWidgetItem(text);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (editable) flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            table_->setItem(i, c, item);
-            return item;
-        };
-        auto *vis = cell(0, {}, false);
-        vis->setFlags(vis->flags() | Qt::ItemIsUserCheckable);
-        vis->setCheckState(r.visible ? Qt::Checked : Qt::Unchecked);
-        auto *pvis = cell(1, {}, false);
-        pvis->setCheckState(r.visible ? Qt::Checked : Qt::Unchecked);
-        cell(2, r.key, false);
-        cell(3, r.caption, true);
-        cell(4, kOptions.value(r.option - 1), false);
-        cell(5, r.format.trimmed(), false);
-        cell(6, QString::number(r.width), false);
+    if (engine::DataSession *s = session_.get()) s->close(kAlias);
+}
+
+engine::Cursor *jsvojstva::settings() const
+{
+    engine::DataSession *s = session_.get();
+    return s ? s->cursor(kAlias) : nullptr;
+}
+
+void jsvojstva::showCurrent()
+{
+    engine::Cursor *c = settings();
+    if (!c || c->eof() || c->bof()) return;
+    showing_ = true;
+    const int recno = c->recno();
+    if (auto *b = options_->button(int(c->valueAt(recno, c->fieldIndex(QStringLiteral("ifunkcija"))).toInteger()))) b->setChecked(true);
+    prefix_->setText(trimmedText(*c, recno, "cGprefix"));
+    caption_->setText(trimmedText(*c, recno, "ccaption"));
+    format_->setCurrentText(trimmedText(*c, recno, "cFormat"));
+    showing_ = false;
+}
+
+void jsvojstva::store(const QString &field, const engine::Value &value)
+{
+    engine::Cursor *c = settings();
+    if (showing_ || !c || c->eof() || c->bof()) return;
+    c->replace(field, value);
+}
+
+QList<jsvojstva::Row> jsvojstva::rows() const
+{
+    QList<Row> out;
+    engine::Cursor *c = settings();
+    if (!c) return out;
+    for (int recno : c->visibleRows()) {
+        Row r;
+        r.visible = c->valueAt(recno, c->fieldIndex(QStringLiteral("lvisible"))).toBool();
+        r.key = trimmedText(*c, recno, "ckey");
+        r.caption = trimmedText(*c, recno, "ccaption");
+        r.width = int(c->valueAt(recno, c->fieldIndex(QStringLiteral("nWidth"))).toNumber());
+        r.option = int(c->valueAt(recno, c->fieldIndex(QStringLiteral("ifunkcija"))).toInteger());
+        r.prefix = trimmedText(*c, recno, "cGprefix");
+        r.format = trimmedText(*c, recno, "cFormat");
+        out << r;
     }
-}
-
-void jsvojstva::showRow(int row)
-{
-    shown_ = row;
-    if (row < 0 || row >= rows_.size()) return;
-    const Row &r = rows_[row];
-    if (auto *b = options_->button(r.option)) b->setChecked(true);
-    prefix_->setText(r.prefix.trimmed());
-    caption_->setText(r.caption);
-    format_->setCurrentIndex(std::max(0, int(kFormats.indexOf(r.format.trimmed()))));
-}
-
-void jsvojstva::takeRow(int row)
-{
-    if (row < 0 || row >= rows_.size() || row != shown_) return;
-    Row &r = rows_[row];
-    if (options_->checkedId() > 0) r.option = options_->checkedId();
-    r.prefix = prefix_->text();
-    r.caption = caption_->text();
-    r.format = format_->currentText();
-    fillTable();
+    return out;
 }
 
 void jsvojstva::makeinitstring()
 {
-    takeRow(shown_);
+    if (!owner_) return;
+    engine::DataSession *s = session_.get();
+    const QString before = s ? s->selectedAlias() : QString();
     owner_->chederstringl = texts_[0]->text();
     owner_->chederstringc = texts_[1]->text();
     owner_->chederstringr = texts_[2]->text();
     owner_->cfooterstringl = texts_[3]->text();
     owner_->cfooterstringc = texts_[4]->text();
-    owner_->jgridinitstring = initString(rows_);
+    owner_->jgridinitstring = initString(rows());
     owner_->Init();
+    if (s && !before.isEmpty()) s->select(before);
 }
 
 } // namespace auxui

@@ -89,7 +89,32 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (grid_->isColumnEditable(index.column()))
+            f |= grid_->built_[index.column()].control == ColumnControl::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || !grid_->isColumnEditable(index.column())) return false;
+        const SgridColumn &col = grid_->built_[index.column()];
+        engine::Cursor *c = grid_->recordCursor();
+        const int recno = grid_->cursorModel()->recnoAt(index.row());
+        if (!c || recno < 1) return false;
+        const engine::FieldDef &def = c->fields()[std::size_t(col.fieldIndex)];
+        engine::Value v;
+        if (col.control == ColumnControl::CheckBox) {
+            if (role != Qt::CheckStateRole) return false;
+            const bool ticked = value.toInt() == Qt::Checked;
+            v = def.type == engine::Type::Logical ? engine::Value::logical(ticked) : engine::Value::integer(ticked ? 1 : 0);
+        } else {
+            if (role != Qt::EditRole) return false;
+            v = base::CursorModel::valueFromText(def, value.toString());
+        }
+        if (!c->replaceAt(recno, col.fieldIndex, v)) return false;
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        return true;
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -192,6 +217,8 @@ void sgrid::gridini(const std::optional<QString> &recordsource, const std::optio
     setFont(font);
     horizontalHeader()->setFont(font);
     built_.clear();
+    editable_.clear();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (cInitGridString.trimmed().isEmpty()) {
         // Only the content decides the widths; the header row stays closed.
         columns.clear();
@@ -283,8 +310,21 @@ void sgrid::gridini(const std::optional<QString> &recordsource, const std::optio
 
 ingrid *sgrid::searchBox(int column) const
 {
+    if (isColumnEditable(column)) return nullptr;
     return column >= 0 && column < int(built_.size()) ? built_[column].search.get() : nullptr;
 }
+
+void sgrid::setColumnEditable(int column, bool editable)
+{
+    if (column < 0 || column >= int(built_.size()) || built_[column].fieldIndex < 0) return;
+    editable_.removeAll(column);
+    if (editable) editable_ << column;
+    setEditTriggers(editable_.isEmpty() ? QAbstractItemView::NoEditTriggers
+                                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                              | QAbstractItemView::AnyKeyPressed);
+}
+
+bool sgrid::isColumnEditable(int column) const { return editable_.contains(column); }
 
 QString sgrid::headerText(int column) const
 {

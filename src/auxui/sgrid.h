@@ -62,6 +62,11 @@ public:
                  const std::optional<QString> &initstring = std::nullopt);
 
     const QList<SgridColumn> &builtColumns() const { return built_; }
+    /// Lets the user edit a column that shows a field of the record source (a check box is
+    /// ticked, other cells typed into); each edit writes the field of its row. Its type-ahead
+    /// search stands aside. The next gridini makes every column read-only again.
+    void setColumnEditable(int column, bool editable = true);
+    bool isColumnEditable(int column) const;
     /// The search box of a column; null for a column without one.
     ingrid *searchBox(int column) const;
     /// The header text shown for a column (the caption, or the text being searched).
@@ -102,6 +107,7 @@ private:
     void refreshHeader(int column);
 
     QList<SgridColumn> built_;
+    QList<int> editable_;
     SgridModel *view_ = nullptr;
 };
 

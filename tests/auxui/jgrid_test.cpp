@@ -3,6 +3,7 @@
 
 #include "auxui/jgrid.h"
 #include "auxui/jsvojstva.h"
+#include "auxui/sgrid.h"
 #include "base/fileprocs.h"
 #include "base/appset.h"
 #include "shell/dialoganswerer.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,38 +156,85 @@ TEST_F(JgridTest, CopyOfAMissingCursorEmptiesTheGridAndSaysSo)
     EXPECT_TRUE(answers.asked[0].contains(QStringLiteral("\"nema\""))) << answers.asked[0].toStdString();
 }
 
-// The properties dialog by mouse and keys: a caption typed in the grid, Sum chosen with a prefix
-// and a format, a header text; "Spremi" writes the string (prefix at 50, format at 30
-// characters, "Ništa" as 0) and the grid shows it.
+// The properties dialog by mouse and keys, over its cursor of columns: "Ništa" chosen for the
+// first column, a hidden one ticked visible by Space, Sum with a prefix, a format and a caption
+// for a third, a key typed over in the grid (an unknown key then hides its column), a header
+// text; "Spremi" writes the string (prefix at 50, format at 30 characters, "Ništa" as 0) and the
+// grid shows it. A second opening left by "Odustajem" changes nothing. The table selected
+// before stays selected and the dialog's cursor goes with it.
 TEST_F(JgridTest, PropertiesDialogWritesTheColumnStringBack)
 {
-    grid->jgridinitstring = QStringLiteral(".T.#sifra#Šifra#60#3# # ;\r.T.#kol#Kol#90#0# # ;\r");
+    grid->jgridinitstring = QStringLiteral(".T.#sifra#Šifra#60#3# # ;\r.T.#kol#Kol#90#0# # ;\r.T.#opis#Opis#80#0# # ;\r");
     grid->Init();
+    session.select(QStringLiteral("grupa"));
     window.show();
     bool checked = false;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<auxui::jsvojstva *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->show();
-        QTableWidget *t = dialog->columnsTable();
-        ASSERT_EQ(t->rowCount(), art->fieldCount() + 1) << "every column, the sort-key column too";
-        ASSERT_EQ(t->item(0, 2)->text(), QStringLiteral("sifra"));
-        ASSERT_EQ(t->item(2, 2)->text(), QStringLiteral("kol"));
-        EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("Avg"));
-        EXPECT_EQ(t->item(1, 0)->checkState(), Qt::Unchecked);
+        auxui::sgrid *g = dialog->columnsGrid();
+        QAbstractItemModel *m = g->model();
+        ASSERT_EQ(m->rowCount(), art->fieldCount() + 1) << "every column, the sort-key column too";
+        engine::Cursor *rows = session.cursor(QStringLiteral("cgridsett"));
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->visibleCount(), art->fieldCount() + 1);
+        const auto cell = [&](int row, int column) { return m->index(row, column).data().toString(); };
+        ASSERT_EQ(cell(0, 2), QStringLiteral("sifra"));
+        ASSERT_EQ(cell(1, 2), QStringLiteral("naziv"));
+        ASSERT_EQ(cell(2, 2), QStringLiteral("kol"));
+        ASSERT_EQ(cell(8, 2), QStringLiteral("opis"));
+        EXPECT_EQ(cell(0, 4), QStringLiteral("3")) << "Avg";
+        EXPECT_EQ(cell(2, 4), QStringLiteral("8")) << "no aggregate";
+        EXPECT_EQ(m->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_EQ(m->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        const auto clickCell = [&](int row, int column) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(row, column)).center());
+        };
         // First row: "Ništa" instead of Avg.
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, 2)).center());
+        clickCell(0, 3);
+        EXPECT_TRUE(dialog->aggregateGroup()->button(3)->isChecked());
         QTest::mouseClick(dialog->aggregateGroup()->button(8), Qt::LeftButton, {}, QPoint(6, 8));
-        // Third row: Sum, prefix "Ukupno", format "Standard", caption typed into the grid.
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(2, 2)).center());
+        EXPECT_EQ(cell(0, 4), QStringLiteral("8"));
+        // Second row: ticked visible with Space in its visibility cell.
+        clickCell(1, 2);
+        QTest::keyClick(g, Qt::Key_Left);
+        QTest::keyClick(g, Qt::Key_Left);
+        ASSERT_EQ(g->currentIndex().column(), 0);
+        QTest::keyClick(g, Qt::Key_Space);
+        EXPECT_EQ(m->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        // Third row: Sum, prefix "Ukupno", format "Standard", caption typed below the grid.
+        clickCell(2, 3);
+        EXPECT_EQ(dialog->captionEdit()->text(), QStringLiteral("Kol"));
         QTest::mouseClick(dialog->aggregateGroup()->button(2), Qt::LeftButton, {}, QPoint(6, 8));
-        dialog->prefixEdit()->setFocus();
         QTest::keyClicks(dialog->prefixEdit(), QStringLiteral("Ukupno"));
-        dialog->formatBox()->setCurrentText(QStringLiteral("Standard"));
-        dialog->captionEdit()->clear();
+        dialog->formatBox()->setCurrentIndex(dialog->formatBox()->findText(QStringLiteral("Standard")));
+        dialog->captionEdit()->selectAll();
         QTest::keyClicks(dialog->captionEdit(), QStringLiteral("Koli"));
-        dialog->captionEdit()->insert(QStringLiteral("č"));
+        QTest::sendKeyEvent(QTest::KeyAction::Click, dialog->captionEdit(), Qt::Key_unknown, QStringLiteral("č"), Qt::NoModifier);
         QTest::keyClicks(dialog->captionEdit(), QStringLiteral("ina"));
+        EXPECT_EQ(cell(2, 3), QStringLiteral("Količina"));
+        // Moving away and back shows the row as it was left.
+        clickCell(0, 3);
+        EXPECT_EQ(dialog->prefixEdit()->text(), QString());
+        clickCell(2, 3);
+        EXPECT_EQ(dialog->prefixEdit()->text(), QStringLiteral("Ukupno"));
+        EXPECT_EQ(dialog->formatBox()->currentText(), QStringLiteral("Standard"));
+        EXPECT_TRUE(dialog->aggregateGroup()->button(2)->isChecked());
+        // The key of "opis" typed over in the grid.
+        clickCell(8, 2);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        if (!editor) {
+            ADD_FAILURE() << "F2 opened no editor in the key cell";
+            dialog->reject();
+            return;
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("nema"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cell(8, 2), QStringLiteral("nema"));
         dialog->headerEdit(1)->clear();
         QTest::keyClicks(dialog->headerEdit(1), QStringLiteral("Popis artikala"));
         saveScreenshot(*dialog, QStringLiteral("jsvojstva"));
@@ -197,16 +244,39 @@ TEST_F(JgridTest, PropertiesDialogWritesTheColumnStringBack)
     grid->svojstva();
     ASSERT_TRUE(checked);
     const QString expected = QStringLiteral(".T.#sifra#Šifra#60#0#") + QString(50, QLatin1Char(' ')) + QLatin1Char('#')
-        + QString(30, QLatin1Char(' ')) + QStringLiteral(";\r.T.#kol#Količina#90#2#Ukupno") + QString(44, QLatin1Char(' '))
+        + QString(30, QLatin1Char(' ')) + QStringLiteral(";\r.T.#naziv#naziv#");
+    const QString kolEntry = QStringLiteral(".T.#kol#Količina#90#2#Ukupno") + QString(44, QLatin1Char(' '))
         + QStringLiteral("#Standard") + QString(22, QLatin1Char(' ')) + QStringLiteral(";\r");
     const QString written = grid->jgridinitstring;
-    EXPECT_TRUE(written.startsWith(expected.section(QLatin1Char('\r'), 0, 0) + QLatin1Char('\r'))) << written.toStdString();
-    EXPECT_TRUE(written.contains(expected.section(QLatin1Char('\r'), 1, 1) + QLatin1Char('\r'))) << written.toStdString();
+    EXPECT_TRUE(written.startsWith(expected)) << written.toStdString();
+    EXPECT_TRUE(written.contains(kolEntry)) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral(".T.#nema#Opis#80#0#"))) << written.toStdString();
     EXPECT_EQ(grid->chederstringc, QStringLiteral("Popis artikala"));
     EXPECT_TRUE(viewOf(*grid, QStringLiteral("kol")) == (ColumnView{true, QStringLiteral("Količina"), 90, 2, QStringLiteral("Ukupno"), QStringLiteral("Standard")}));
     EXPECT_EQ(viewOf(*grid, QStringLiteral("sifra")).aggregate, 0);
+    EXPECT_TRUE(viewOf(*grid, QStringLiteral("naziv")).visible);
+    EXPECT_FALSE(viewOf(*grid, QStringLiteral("opis")).visible) << "its entry names no column now";
     EXPECT_EQ(grid->totalText(*grid->getkeyorindex(QStringLiteral("kol")) - 1), QStringLiteral("Ukupno 2,55"));
+    EXPECT_EQ(session.selectedAlias().toLower(), QStringLiteral("grupa"));
+    EXPECT_FALSE(session.cursor(QStringLiteral("cgridsett")));
     saveScreenshot(window, QStringLiteral("jgrid"));
+
+    // Opened again, changed and left with "Odustajem": nothing changes.
+    const QString saved = grid->jgridinitstring;
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<auxui::jsvojstva *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        QTest::mouseClick(dialog->aggregateGroup()->button(5), Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::keyClicks(dialog->headerEdit(0), QStringLiteral("Ne"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("odustajem")), Qt::LeftButton);
+        cancelled = true;
+    });
+    grid->svojstva();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(grid->jgridinitstring, saved);
+    EXPECT_TRUE(grid->chederstringl.isEmpty());
+    EXPECT_EQ(viewOf(*grid, QStringLiteral("sifra")).aggregate, 0);
 }
 
 // Totals over a grid of amounts: every aggregate against what the test computes from the
