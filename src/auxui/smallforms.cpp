@@ -10,6 +10,8 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontDialog>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -56,6 +58,34 @@ opcije_con::opcije_con(QWidget *parent) : QWidget(parent)
     Opcije = new opcije(this);
     layout->addWidget(Opcije);
     connect(Opcije, &QPushButton::clicked, this, &opcije_con::showMenu);
+}
+
+QMenu *opcije_con::buildFormMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("formmenu"));
+    menu->addAction(QStringLiteral("&Center"), this, [this] {
+        QWidget *form = window();
+        const QRect area = form->screen() ? form->screen()->availableGeometry() : QRect();
+        if (area.isValid()) form->move(area.center() - QPoint(form->frameGeometry().width() / 2, form->frameGeometry().height() / 2));
+    });
+    menu->addAction(QStringLiteral("&Font..."), this, [this] {
+        QWidget *form = window();
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, form->font(), form);
+        if (ok) form->setFont(font);
+    });
+    menu->addAction(QStringLiteral("&Minimize"), this, [this] { window()->showMinimized(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("E&xit"), this, [this] { window()->close(); });
+    return menu;
+}
+
+void opcije_con::additem()
+{
+    QMenu *menu = buildFormMenu(this);
+    menu->exec(QCursor::pos());
+    delete menu;
 }
 
 QMenu *opcije_con::buildMenu(QWidget *parent)

@@ -61,6 +61,12 @@ public:
     QMenu *buildMenu(QWidget *parent);
     /// The click of the button: the menu at the mouse position.
     void showMenu();
+    /// The fixed menu of the form that holds the container: "&Center" (centres the form on its
+    /// screen), "&Font..." (the font dialog sets the form's font), "&Minimize", a separator and
+    /// "E&xit" (closes the form).
+    QMenu *buildFormMenu(QWidget *parent);
+    /// Shows the fixed menu at the mouse position.
+    void additem();
 
 signals:
     void xmenuChanged(const QString &id);

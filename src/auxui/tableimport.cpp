@@ -1,5 +1,6 @@
 #include "tableimport.h"
 
+#include "base/textnumprocs.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/saveunit.h"
@@ -52,6 +53,7 @@ bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &
     scope.protect(*tgt);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int rec = rows[i];
+        base::UOBRADI(double(i + 1), double(rows.size()));
         const engine::Value key = input.valueAt(rec, inKey);
         const auto rowFailure = [&](const QString &why) {
             scope.rollback();

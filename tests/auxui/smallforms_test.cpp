@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontDialog>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +38,51 @@ public slots:
 };
 
 } // namespace
+
+// The container's fixed menu of its form, each entry chosen by keys: the form centred on its
+// screen, its font set through the font dialog, minimised, closed.
+TEST(OptionsMenu, TheFixedMenuCentresSetsTheFontMinimisesAndCloses)
+{
+    struct Case { const char *name; int downs; std::function<void(QWidget &)> check; };
+    const QList<Case> cases = {
+        {"Center", 1, [](QWidget &form) {
+             const QRect area = form.screen()->availableGeometry();
+             EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
+         }},
+        {"Font...", 2, [](QWidget &form) { EXPECT_EQ(form.font().pointSize(), 17); }},
+        {"Minimize", 3, [](QWidget &form) { EXPECT_TRUE(form.windowState().testFlag(Qt::WindowMinimized)); }},
+        {"Exit", 4, [](QWidget &form) { EXPECT_FALSE(form.isVisible()); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget form;
+        form.setGeometry(10, 10, 300, 200);
+        auto *con = new auxui::opcije_con(&form);
+        form.show();
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction *a : menu->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (k.downs == 2)
+                QTimer::singleShot(0, [] {
+                    auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+                    ASSERT_TRUE(dialog);
+                    QFont font = dialog->currentFont();
+                    font.setPointSize(17);
+                    dialog->setCurrentFont(font);
+                    dialog->accept();
+                });
+            // The first Down reaches the first entry; the separator is passed over.
+            for (int i = 0; i < k.downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        con->additem();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("&Center"), QStringLiteral("&Font..."), QStringLiteral("&Minimize"),
+                                         QStringLiteral("-"), QStringLiteral("E&xit")}));
+        k.check(form);
+    }
+}
 
 // The options menu by mouse and keys: its entries in order, the chosen id in xmenu, and the
 // notices for an item without caption or id.

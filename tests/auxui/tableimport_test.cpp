@@ -3,6 +3,7 @@
 #include "auxui/dataiocontrols.h"
 #include "auxui/tableimport.h"
 #include "base/appset.h"
+#include "base/notices.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "shell/dialoganswerer.h"
@@ -26,6 +27,13 @@ KEY uq_id
 )";
 
 std::string str(const QString &s) { return s.toStdString(); }
+
+struct Notices : base::NoticeSink {
+    QStringList shown;
+    void showMessage(const QString &text, bool) override { shown << text; }
+    void clearMessage() override {}
+    void messageBox(const QString &text) override { shown << text; }
+};
 
 /// A target table with two stored rows opened as a write-back alias, and an import cursor.
 class TableImportTest : public AppSchemaTest {
@@ -101,16 +109,22 @@ protected:
 
 } // namespace
 
-// Both ways of an existing key; the target's keys and rowguid never come from the file.
+// Both ways of an existing key, the progress shown for every row; the target's keys and
+// rowguid never come from the file.
 TEST_P(TableImportTest, ReplaceTypeBothWaysAndKeysNeverCopied)
 {
     addInput("sifra", "A1", "novi", 2.5);
     addInput("sifra", "C3", "treći", 3);
+    Notices notices;
+    base::ScopedNoticeSink sink(&notices);
     for (bool replace : {false, true}) {
         SCOPED_TRACE(replace);
         auxui::ImportCounts counts;
         QString error;
+        notices.shown.clear();
         ASSERT_TRUE(auxui::importRows(conn, *input, QStringLiteral("uvoz_art"), replace, &counts, &error)) << str(error);
+        EXPECT_EQ(notices.shown, (QStringList{QStringLiteral("U obradi 1 od 2 ... "), QStringLiteral("U obradi 2 od 2 ... ")}))
+            << "the progress of every row, kept or written";
         if (!replace) {
             EXPECT_EQ(counts.added, 1);
             EXPECT_EQ(counts.replaced, 0);
