@@ -83,7 +83,8 @@ protected:
 };
 
 // Each column string is applied to the copied rows; the grid's columns are then compared with
-// what the string says, and the string the grid writes back applies to a second grid alike.
+// what the string says, the string the grid writes back applies to a second grid alike, and so
+// does the string the column dialog writes.
 TEST_F(JgridTest, ColumnStringsApplyAndRoundTrip)
 {
     struct Case {
@@ -133,6 +134,16 @@ TEST_F(JgridTest, ColumnStringsApplyAndRoundTrip)
         EXPECT_EQ(second.model()->columnCount(), first.model()->columnCount()) << "one sort-key column";
         for (const JgridColumn &col : first.model()->columns())
             EXPECT_TRUE(viewOf(second, col.key) == viewOf(first, col.key)) << col.key.toStdString();
+
+        // Through the column dialog, saved as it opened: the same columns again.
+        QList<std::pair<QString, ColumnView>> before;
+        for (const JgridColumn &col : second.model()->columns()) before.append({col.key, viewOf(second, col.key)});
+        {
+            auxui::jsvojstva dialog(&second);
+            dialog.makeinitstring();
+        }
+        EXPECT_EQ(second.model()->columnCount(), first.model()->columnCount());
+        for (const auto &[key, view] : before) EXPECT_TRUE(viewOf(second, key) == view) << "dialog: " << key.toStdString();
     }
 }
 
