@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -345,7 +346,7 @@ TEST_F(JgridRowsTest, PreviewsPrintButtonSendsThePagesToThePrinter)
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(grid->chederstringc)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Red 1 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Red 1(?!\\d)")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Str. 1 od "))) << text.toStdString();
 }
 
