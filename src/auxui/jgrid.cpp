@@ -473,7 +473,10 @@ int jgrid::printTo(QPrinter &printer, bool selectedOnly) const
     const int pages = std::max(1, (printedLines + bodyLines - 1) / bodyLines);
     int totalWidth = 0;
     for (int c : columns) totalWidth += std::max(1, Gridex->columnWidth(c));
-    const double scale = totalWidth > 0 ? double(page.width()) / std::max(totalWidth, page.width() / 2) : 1.0;
+    // Screen pixels become printer pixels at the screen's size on paper; a list wider than the
+    // page is narrowed to fit it.
+    const double natural = double(printer.resolution()) / std::max(1, Gridex->logicalDpiX());
+    const double scale = totalWidth > 0 ? std::min(natural, double(page.width()) / totalWidth) : natural;
     const QDateTime now = QDateTime::currentDateTime();
     const auto band = [&](int y, const QString &left, const QString &centre, const QString &right) {
         const QRect r(page.left(), y, page.width(), line);

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -379,7 +380,24 @@ TEST(JgridPrint, SecondOfFivePagesCarriesItsFooters)
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     printer.setOutputFileName(pdf);
     const QDateTime before = QDateTime::currentDateTime();
+    g.jgridinitstring = QStringLiteral(".T.#broj#Broj#60#0# # ;\r.T.#naziv#Naziv#200#0# # ;\r");
+    g.laddblankcol = false;
+    g.Init();
     ASSERT_EQ(g.printTo(printer, false), 5);
+    // The columns keep their screen size on paper: the second begins 60 screen pixels after the first.
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(boxes.waitForFinished(20000));
+    const QString words = QString::fromUtf8(boxes.readAllStandardOutput());
+    const auto xOf = [&](const QString &word) {
+        const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") + word + QStringLiteral("</word>"));
+        const auto m = re.match(words);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    ASSERT_GE(xOf(QStringLiteral("Broj")), 0) << words.toStdString();
+    ASSERT_GE(xOf(QStringLiteral("Naziv")), 0) << words.toStdString();
+    EXPECT_NEAR(xOf(QStringLiteral("Naziv")) - xOf(QStringLiteral("Broj")), 60.0 * 72.0 / g.grid()->logicalDpiX(), 3.0);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
                                           QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -297,7 +297,12 @@ TEST_F(JgridRowsTest, PreviewsPrintButtonSendsThePagesToThePrinter)
         auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(preview);
         maximised = preview->windowState().testFlag(Qt::WindowMaximized);
-        saveScreenshot(*preview, QStringLiteral("jpreviewform"));
+        // Without a window manager a maximised window keeps its size: the picture gets a page's room.
+        if (!qEnvironmentVariable("NCTS_SCREENSHOTS").isEmpty()) {
+            preview->resize(900, 700);
+            QTest::qWait(200);
+            saveScreenshot(*preview, QStringLiteral("jpreviewform"));
+        }
         QAction *print = nullptr;
         for (QAction *a : preview->findChildren<QAction *>())
             if (a->text().remove(QLatin1Char('&')) == QLatin1String("Print")) print = a;
