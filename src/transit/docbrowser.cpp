@@ -13,6 +13,8 @@
 #include "shell/app.h"
 #include "shell/messagebox2.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -201,7 +203,8 @@ void configurelistgrid(component::ctlgrid *block, const QString &alias, std::ini
         cc.Bound = true;
         cc.Sparse = true;
         cc.Visible = true;
-        cc.Width = c.width;
+        // A narrow column is widened to its heading, so that no heading is cut.
+        cc.Width = qMax(c.width, QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromUtf8(c.caption)) + 18);
         cc.ReadOnly = false;
         cc.Currentcontrol = QStringLiteral("ctrl");
         cc.ctrl.name = QStringLiteral("ctrl");

@@ -180,6 +180,9 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
         EXPECT_TRUE(view->pginctrsh->findChild<QWidget *>(QString::fromLatin1(block))) << block;
     EXPECT_EQ(view->Ctlarrere->grddata->model()->rowCount(), 11);
     EXPECT_TRUE(transittest::savePicture(*editor, QStringLiteral("arrival-editor.png")));
+    view->pgframe1->setCurrentWidget(view->pginctrsh);
+    EXPECT_TRUE(transittest::savePicture(*editor, QStringLiteral("arrival-incidents.png")));
+    view->pgframe1->setCurrentWidget(view->pgosnovno);
 
     engine::Cursor *are = editor->model()->cursorOf(QStringLiteral("CA__GDARRARE"));
     ASSERT_NE(are, nullptr);
