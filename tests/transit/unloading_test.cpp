@@ -31,6 +31,11 @@ protected:
                                "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
                 {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
                  Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
+        // One answer of the MRN, one of another MRN, one without MRN.
+        int key = 0;
+        for (const QString &mrn : {MRN, QStringLiteral("26HR999999999999Z9"), QString()})
+            run(QStringLiteral("INSERT INTO g2bmsg (uq_id, cguid, doctype, movrefnum) VALUES (?, ?, 'CC058', ?)"),
+                {Value::integer(++key), Value::text(QStringLiteral("G%1").arg(key)), Value::text(mrn)});
     }
     ncts::gdunlbrwctrl *browser()
     {
@@ -84,6 +89,14 @@ TEST_P(UnloadingRemarks, TheListsArePaddedAndTheEntryPageFollowsTheItemList)
     ncts::gdunlbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->windowTitle(), QStringLiteral("NCTS - bilješke o istovaru - pregled"));
+    // The answers grid shows every field of the answers but their keys.
+    engine::Cursor &answers = cur(*b, QStringLiteral("CA__G2BMSG"));
+    int keys = 0;
+    for (const char *k : {"uq_id", "cguid", "puq_id", "pcguid"})
+        if (answers.fieldIndex(QString::fromLatin1(k)) >= 0) ++keys;
+    EXPECT_EQ(visibleColumns(*b->gridg2bmsg()), answers.fieldCount() - keys);
+    EXPECT_EQ(b->gridg2bmsg()->model()->rowCount(), 1);
+    EXPECT_EQ(transittest::text(answers, "movrefnum"), MRN);
     ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
     ASSERT_NE(e, nullptr);
     ncts::gdunlheadedtview *v = e->headerview();
