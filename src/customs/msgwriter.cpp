@@ -509,9 +509,14 @@ void resultsOfControl(Builder &b, const Row &r, const ListDef &def)
 bool blankUnloadingItem(const Row &it)
 {
     static const char *fields[] = {"itemnum", "commodcode", "goodsdesc", "grossmass", "nettomass", "packagesmarandnum",
-                                   "packageskind", "packagesnum", "containers", "proddoccert", "resofctl"};
+                                   "packageskind", "packagesnum", "containers"};
     for (const char *f : fields)
         if (!isEmptyValue(it.get(QLatin1String(f)))) return false;
+    // A list saved without rows is kept as its empty XML: it holds nothing.
+    for (const char *f : {"proddoccert", "resofctl"}) {
+        const Value v = it.get(QLatin1String(f));
+        if (!isEmptyValue(v) && v.toText().contains(QLatin1String("<row"))) return false;
+    }
     return true;
 }
 

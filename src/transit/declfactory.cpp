@@ -1,9 +1,11 @@
 #include "declfactory.h"
 
+#include "arrival.h"
 #include "declbrowser.h"
 #include "declcontroller.h"
 #include "decleditor.h"
 #include "declmodel.h"
+#include "unloading.h"
 
 #include "component/appcontrollers.h"
 #include "component/controllerbase.h"
@@ -411,6 +413,8 @@ void registerTransitComponents()
     gd::registerGdClasses();
     printing::registerPrintControler();
     registerEditor();
+    registerArrival();
+    registerUnloading();
     using shell::ClassRegistry;
     ClassRegistry::addObject(kModule, QStringLiteral("factory"), [](QObject *p) { return new factory(p); });
     ClassRegistry::addObject(kModule, QStringLiteral("model"), [](QObject *p) { return new model(p); });

@@ -115,6 +115,35 @@ TEST_P(MessageWriter, TheArrivalWithoutEnRouteEventsHasNoEventGroup)
     }
 }
 
+TEST_P(MessageWriter, AGoodsItemOfUnloadingRemarksCountsByItsFieldsAndTheRowsOfItsLists)
+{
+    // The second item is blank; its lists as the editor saves them decide whether it is sent.
+    struct Case {
+        const char *what;
+        const char *proddoccert;
+        const char *resofctl;
+        int goodsItems;
+    };
+    const Case cases[] = {
+        {"lists never saved", "", "", 1},
+        {"lists saved without rows", "<VFPData></VFPData>", "<VFPData></VFPData>", 1},
+        {"a produced document", "<VFPData><row doctype=\"N380\" docref=\"F1\" complinf=\"\"/></VFPData>", "<VFPData></VFPData>", 2},
+        {"a result of control", "<VFPData></VFPData>", "<VFPData><row desc=\"\" ctlind=\"A1\" ptrtoattr=\"\" corrval=\"\"/></VFPData>", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(unlitems->goTo(2));
+        ASSERT_TRUE(unlitems->replace(QStringLiteral("proddoccert"), engine::Value::memo(QString::fromUtf8(c.proddoccert))));
+        ASSERT_TRUE(unlitems->replace(QStringLiteral("resofctl"), engine::Value::memo(QString::fromUtf8(c.resofctl))));
+        ASSERT_TRUE(unlitems->goTo(1));
+        ntamsggenerator writer(env(), &session);
+        MessageParams para = g2bParams(QStringLiteral("c0044a_x"));
+        QString data;
+        ASSERT_TRUE(writer.geng2bmsg(QStringLiteral("CC044A"), para, data)) << writer.error().toStdString();
+        EXPECT_EQ(data.count(QStringLiteral("<GoodsItem>")), c.goodsItems);
+    }
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(MessageWriter);
 
 } // namespace

@@ -1,0 +1,282 @@
+// The unloading remarks on each engine, through their browse and edit windows: the lists padded
+// with their blank rows, the key map of the item area, item tasks that compute nothing and stay
+// pending until saved, new remarks with their blank item, "-> G2B" and "-> XML", and the delete
+// that asks first.
+
+#include "doctestsupport.h"
+
+#include "component/xgrdstd2.h"
+
+#include "shell/messageboxmodel.h"
+
+#include <QTabWidget>
+
+using engine::Value;
+
+namespace {
+
+const QString MRN = QStringLiteral("26HR010007000001A4");
+
+class UnloadingRemarks : public transittest::DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        if (HasFatalFailure()) return;
+        run(QStringLiteral("INSERT INTO gdunlhead (uq_id, cguid, movrefnum, totalnumitems, totalgrossmass, unlrem, resofctl) VALUES "
+                           "('0700000001', 'U1', ?, 5, 99, 'Sve u redu', ?)"),
+            {Value::text(MRN), Value::memo(QStringLiteral("<VFPData><row desc=\"Plomba\" ctlind=\"A1\" ptrtoattr=\"\" corrval=\"\"/></VFPData>"))});
+        for (const auto &[key, number, desc] : {std::tuple{"0700000011", "1", "Juhe"}, {"0700000012", "2", "Začini"}})
+            run(QStringLiteral("INSERT INTO gdunlitem (uq_id, cguid, puq_id, pcguid, itemnum, goodsdesc, grossmass) "
+                               "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
+                {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
+                 Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
+        // One answer of the MRN, one of another MRN, one without MRN.
+        int key = 0;
+        for (const QString &mrn : {MRN, QStringLiteral("26HR999999999999Z9"), QString()})
+            run(QStringLiteral("INSERT INTO g2bmsg (uq_id, cguid, doctype, movrefnum) VALUES (?, ?, 'CC058', ?)"),
+                {Value::integer(++key), Value::text(QStringLiteral("G%1").arg(key)), Value::text(mrn)});
+    }
+    ncts::gdunlbrwctrl *browser()
+    {
+        auto *b = open<ncts::gdunlbrwctrl>("gdunlfactory", QStringLiteral("viewer"));
+        EXPECT_NE(b, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        return b;
+    }
+    /// The editor the browser's "EDIT" or "NEW" opens.
+    ncts::gdunledtctrl *editorFor(ncts::gdunlbrwctrl &b, const char *task)
+    {
+        b.exectask(QString::fromLatin1(task));
+        QApplication::processEvents();
+        auto *e = openedEditor<ncts::gdunledtctrl>();
+        EXPECT_NE(e, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        return e;
+    }
+    double storedNumber(const QString &sql)
+    {
+        const auto r = rows(sql);
+        return r.empty() ? -1 : r.front().front().toNumber();
+    }
+    static engine::Cursor &cur(component::ControllerBase &c, const QString &alias)
+    {
+        engine::Cursor *found = c.model()->cursorOf(alias);
+        EXPECT_NE(found, nullptr) << alias.toStdString();
+        static engine::Cursor none(QStringLiteral("none"), {});
+        return found ? *found : none;
+    }
+    /// The goods descriptions of the items not deleted, in cursor order.
+    static QStringList items(component::ControllerBase &c)
+    {
+        QStringList out;
+        engine::Cursor &i = cur(c, QStringLiteral("CA__GDUNLITEM"));
+        for (int recno = 1; recno <= i.heldCount(); ++recno)
+            if (!i.isDeleted(recno)) out << engine::rtrim(i.valueAt(recno, i.fieldIndex(QStringLiteral("goodsdesc"))).toText()).trimmed();
+        return out;
+    }
+    /// The item area on its list page with the focus in the item list.
+    static void toItemList(ncts::gdunledtctrl &e)
+    {
+        ncts::gdunlheadedtview *v = e.headerview();
+        v->pgframe1->setCurrentWidget(v->pgitem);
+        v->view->pgframe1->setCurrentIndex(0);
+        v->view->browser->grid1->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(UnloadingRemarks, TheListsArePaddedAndTheEntryPageFollowsTheItemList)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("NCTS - bilješke o istovaru - pregled"));
+    // The answers grid shows every field of the answers but their keys.
+    engine::Cursor &answers = cur(*b, QStringLiteral("CA__G2BMSG"));
+    int keys = 0;
+    for (const char *k : {"uq_id", "cguid", "puq_id", "pcguid"})
+        if (answers.fieldIndex(QString::fromLatin1(k)) >= 0) ++keys;
+    EXPECT_EQ(visibleColumns(*b->gridg2bmsg()), answers.fieldCount() - keys);
+    EXPECT_EQ(b->gridg2bmsg()->model()->rowCount(), 1);
+    EXPECT_EQ(transittest::text(answers, "movrefnum"), MRN);
+    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ASSERT_NE(e, nullptr);
+    ncts::gdunlheadedtview *v = e->headerview();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->pgframe1->currentWidget(), v->pghead);
+    EXPECT_EQ(v->view->pgframe1->currentIndex(), 0);
+    EXPECT_EQ(v->view->pgframe1->tabText(0), QStringLiteral("Pregled"));
+    EXPECT_EQ(v->view->pgframe1->tabText(1), QStringLiteral("Unos/Ispravak"));
+    EXPECT_EQ(boxIn(e, "Ctlunlmovrefnum1")->text().trimmed(), MRN);
+    // The lists of nine, nine and ten blank rows, with the one row the framework adds to each.
+    EXPECT_EQ(v->Ctlunlresofctl1->grddata->model()->rowCount(), 10);
+    EXPECT_EQ(v->view->editor->Ctlunlitemresofctl1->grddata->model()->rowCount(), 10);
+    EXPECT_EQ(v->view->editor->Ctlunlitemproddoccert1->grddata->model()->rowCount(), 11);
+    EXPECT_EQ(v->view->browser->grid1->model()->rowCount(), 2);
+    EXPECT_TRUE(transittest::savePicture(*e, QStringLiteral("unloading-header.png")));
+
+    // A row change in the list shows that item on the entry page.
+    toItemList(*e);
+    keyAtFocus(e, Qt::Key_Down);
+    v->view->pgframe1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(boxIn(e, "Ctlunlitemgoodsdesc1")->text().trimmed(), QStringLiteral("Začini"));
+    v->pgframe1->setCurrentWidget(v->pgitem);
+    EXPECT_TRUE(transittest::savePicture(*e, QStringLiteral("unloading-item.png")));
+}
+
+TEST_P(UnloadingRemarks, TheKeysOfTheItemAreaActByTheFocusedCursor)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ASSERT_NE(e, nullptr);
+    ncts::gdunlheadedtview *v = e->headerview();
+    struct Case {
+        const char *where;
+        int key;
+        int items;    ///< items afterwards
+        int docrows;  ///< produced-documents rows afterwards
+        bool changed; ///< the window marked changed
+    };
+    for (const Case &c : {Case{"item list", Qt::Key_B, 2, 11, false}, Case{"header", Qt::Key_N, 2, 11, false},
+                          Case{"documents", Qt::Key_N, 2, 12, false}, Case{"documents", Qt::Key_S, 2, 12, false}}) {
+        SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.key));
+        const QString where = QString::fromLatin1(c.where);
+        if (where == QLatin1String("item list")) toItemList(*e);
+        else if (where == QLatin1String("header")) {
+            v->pgframe1->setCurrentWidget(v->pghead);
+            boxIn(e, "Ctlunlmovrefnum1")->setFocus(Qt::OtherFocusReason);
+        } else {
+            v->pgframe1->setCurrentWidget(v->pgitem);
+            v->view->pgframe1->setCurrentIndex(1);
+            v->view->editor->Ctlunlitemproddoccert1->grddata->setFocus(Qt::OtherFocusReason);
+        }
+        QApplication::processEvents();
+        keyAtFocus(e, c.key, Qt::ControlModifier);
+        EXPECT_EQ(items(*e).size(), c.items);
+        EXPECT_EQ(cur(*e, QStringLiteral("CA__GDUNLITEMPRODDOCCERT")).visibleCount(), c.docrows);
+        EXPECT_EQ(e->lupdated(), c.changed);
+        EXPECT_TRUE(e->isVisible());
+    }
+    EXPECT_EQ(count(QStringLiteral("gdunlitem")), 2);
+}
+
+TEST_P(UnloadingRemarks, AnItemSaveChangesNoHeaderFieldAndARevertUndoesDeleteAndAdd)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ASSERT_NE(e, nullptr);
+    ncts::gdunlheadedtview *v = e->headerview();
+
+    // Ctrl+I opens the current item; its save writes the item and computes no total or number.
+    toItemList(*e);
+    keyAtFocus(e, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(v->view->pgframe1->currentIndex(), 1);
+    EXPECT_FALSE(v->view->pgframe1->isTabEnabled(0));
+    transittest::typeInto(boxIn(e, "Ctlunlitemgrossmass1"), QStringLiteral("250"), false);
+    keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(v->view->pgframe1->isTabEnabled(0)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT grossmass FROM gdunlitem WHERE uq_id = '0700000011'")), 250);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumitems FROM gdunlhead")), 5);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalgrossmass FROM gdunlhead")), 99);
+    EXPECT_EQ(boxIn(e, "Ctlunltotalgrossmass1")->value().toNumber(), 99);
+    EXPECT_EQ(stored(QStringLiteral("SELECT itemnum FROM gdunlitem WHERE uq_id = '0700000012'")), QStringLiteral("2"));
+
+    // The list page's delete takes the first item at once, an add opens a blank one; the revert
+    // brings the first back and drops the added one.
+    toItemList(*e);
+    press(v->view->pgview, "cmddelete");
+    EXPECT_EQ(items(*e), QStringList{QStringLiteral("Začini")});
+    EXPECT_TRUE(questions.empty());
+    press(v->view->pgview, "cmdnew");
+    EXPECT_EQ(items(*e), (QStringList{QStringLiteral("Začini"), QString()}));
+    EXPECT_EQ(v->view->pgframe1->currentIndex(), 1);
+    EXPECT_FALSE(v->view->pgframe1->isTabEnabled(0));
+    press(v->view->pgedit, "cmdrevert");
+    EXPECT_EQ(items(*e), (QStringList{QStringLiteral("Juhe"), QStringLiteral("Začini")}));
+    EXPECT_TRUE(v->view->pgframe1->isTabEnabled(0));
+    EXPECT_EQ(count(QStringLiteral("gdunlitem")), 2);
+}
+
+TEST_P(UnloadingRemarks, NewRemarksSavedWithTheirBlankItemSendNoGoodsItem)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    ncts::gdunledtctrl *e = editorFor(*b, "NEW");
+    ASSERT_NE(e, nullptr);
+    ncts::gdunlheadedtview *v = e->headerview();
+    // New remarks open on the entry page of their one blank item, the list page closed.
+    EXPECT_EQ(v->pgframe1->currentWidget(), v->pgitem);
+    EXPECT_EQ(v->view->pgframe1->currentIndex(), 1);
+    EXPECT_FALSE(v->view->pgframe1->isTabEnabled(0));
+    EXPECT_EQ(items(*e), QStringList{QString()});
+    const QString mrn = QStringLiteral("26HR010007000009C7");
+    v->pgframe1->setCurrentWidget(v->pghead);
+    transittest::typeInto(boxIn(e, "Ctlunlmovrefnum1"), mrn);
+    transittest::typeInto(boxIn(e, "Ctlunltotalnumitems1"), QStringLiteral("0"));
+    transittest::typeInto(boxIn(e, "Ctlunltotalgrossmass1"), QStringLiteral("0"));
+    e->exectask(QStringLiteral("SAVE"));
+    QApplication::processEvents();
+    ASSERT_EQ(count(QStringLiteral("gdunlhead"), QStringLiteral("movrefnum = ?"), {Value::text(mrn)}), 1)
+        << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("gdunlitem")), 3);
+    e->close();
+    QApplication::processEvents();
+
+    b->exectask(QStringLiteral("RELOAD"));
+    engine::Cursor &heads = cur(*b, QStringLiteral("CA__GDUNLHEAD"));
+    for (int recno : heads.visibleRows())
+        if (engine::rtrim(heads.valueAt(recno, heads.fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == mrn) heads.goTo(recno);
+    press(b, "cmdexpg2b_ie044");
+    const QString name = QStringLiteral("c0044a_") + mrn + QStringLiteral(".g2b");
+    ASSERT_EQ(draftFiles(), QStringList{name}) << messages.join(QLatin1Char('|')).toStdString();
+    const QString sent = draft(name);
+    EXPECT_TRUE(sent.contains(QStringLiteral("<ns4:CC044A ")));
+    EXPECT_EQ(between(sent, QStringLiteral("DocumentReferenceNumber")), mrn);
+    EXPECT_FALSE(sent.contains(QStringLiteral("GoodsItem")));
+
+    // The stored remarks with two items send both.
+    for (int recno : heads.visibleRows())
+        if (engine::rtrim(heads.valueAt(recno, heads.fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == MRN) heads.goTo(recno);
+    press(b, "cmdexpg2b_ie044");
+    const QString full = draft(QStringLiteral("c0044a_") + MRN + QStringLiteral(".g2b"));
+    EXPECT_EQ(full.count(QStringLiteral("<GoodsItem>")), 2) << full.toStdString();
+}
+
+TEST_P(UnloadingRemarks, XmlHoldsTheHeaderWithItsResultsOfControlAndNoItems)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir out;
+    EXPECT_TRUE(exportXml(b, QString()).startsWith(QStringLiteral("C0044A")));
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    const QString path = out.filePath(QStringLiteral("istovar.xml"));
+    exportXml(b, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << messages.join(QLatin1Char('|')).toStdString();
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("schema")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<resofctl>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("Plomba")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("Juhe")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("goodsdesc")));
+}
+
+TEST_P(UnloadingRemarks, DeleteAsksAndTakesHeaderAndItemsOnlyOnYes)
+{
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    for (const auto &[reply, heads, itemrows] : {std::tuple{int(shell::MbNo), 1, 2}, {int(shell::MbYes), 0, 0}}) {
+        SCOPED_TRACE(reply);
+        answer = reply;
+        questions.clear();
+        press(b, "cmddelete");
+        EXPECT_EQ(questions.size(), 1u);
+        EXPECT_EQ(count(QStringLiteral("gdunlhead")), heads);
+        EXPECT_EQ(count(QStringLiteral("gdunlitem")), itemrows);
+    }
+}
+
+COMPONENT_TEST_ON_BOTH_ENGINES(UnloadingRemarks);
+
+} // namespace
