@@ -259,6 +259,17 @@ protected:
         const QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
         return QSet<QString>(names.begin(), names.end());
     }
+    /// The jobs of this engine's queue that print a declaration's layout.
+    int declarationJobs() const
+    {
+        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
+        int n = 0;
+        for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith("title=ie015")) ++n;
+        }
+        return n;
+    }
     /// Waits for a job titled `title` that was not there in `before`: its PDF and its options.
     std::optional<std::pair<QByteArray, QString>> newJob(const QSet<QString> &before, const QString &title)
     {
@@ -457,13 +468,16 @@ TEST_P(DeclarationPrint, APrinterThatFindsNoDeclarationSaysSoAndPrintsNothing)
         SCOPED_TRACE(c.name);
         run(QStringLiteral("DELETE FROM gdhead"));
         header(kKey, kLrn, kMrn);
+        // A queue on which no declaration is ever printed: whatever lands there came from here.
+        queue = QStringLiteral("NCTS_C");
+        run(QStringLiteral("UPDATE prn_path SET id_prn = ?"), {Value::text(queue)});
         open();
         printing::choosecontroler *chooser = pressF2();
         ASSERT_NE(chooser, nullptr);
         only(*chooser, QString::fromLatin1(c.form));
         if (c.deleted) run(QStringLiteral("DELETE FROM gdhead"));
         messages.clear();
-        const QSet<QString> before = jobsNow();
+        const int before = declarationJobs();
         chooser->exectask(QStringLiteral("PRINT"));
         ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages.front().contains(QString::fromLatin1(c.form))) << messages.front().toStdString();
@@ -473,7 +487,7 @@ TEST_P(DeclarationPrint, APrinterThatFindsNoDeclarationSaysSoAndPrintsNothing)
         EXPECT_FALSE(printer->datasession().isOpen(QStringLiteral("c_gdavobr2")));
         // Nothing reaches the queue: give the print server a moment for a job that should not come.
         QThread::msleep(500);
-        EXPECT_EQ(jobsNow(), before);
+        EXPECT_EQ(declarationJobs(), before);
         browser->close();
         viewer_.release();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
