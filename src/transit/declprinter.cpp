@@ -88,7 +88,12 @@ bool printcontroler::prepareguarantee(ParamRef job)
         if (memo.trimmed().isEmpty()) continue;
         const int before = rows->recordCount();
         if (!engine::appendAttributeXmlToCursor(*rows, memo, &why)) {
-            printing::tellNotPrinted(printing::notPrintedMessage(reportjob(*job), why));
+            // Half the print data is none: the report does not run over it.
+            session.close(kLines);
+            session.close(kRows);
+            printing::tellNotPrinted(printing::notPrintedMessage(
+                reportjob(*job), QStringLiteral("redovi izračuna mogućeg duga stavke %1 ne mogu se pročitati (%2).")
+                                     .arg(engine::alltrim(fieldtext(*items, QStringLiteral("itemnum"))), why)));
             return false;
         }
         if (rows->recordCount() == before) continue;

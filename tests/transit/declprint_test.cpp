@@ -453,16 +453,18 @@ TEST_P(DeclarationPrint, TheBasicDataPrintShowsTheStoredDeclarationWithItsItemsA
     if (isSqlite()) printtest::compareWithReference(job->first, QStringLiteral("ie015osnpod"), 1);
 }
 
-TEST_P(DeclarationPrint, APrinterThatFindsNoDeclarationSaysSoAndPrintsNothing)
+TEST_P(DeclarationPrint, APrinterThatCannotReadItsDeclarationSaysSoAndPrintsNothing)
 {
-    // A job for a declaration deleted since the list was read, and one that names none.
+    // A declaration deleted since the list was read, and one whose stored rows cannot be read.
     struct Case {
         const char *name;
         const char *form;
         bool deleted;
+        const char *says;
     } cases[] = {
-        {"basic data of a deleted declaration", "IE015OSNPOD", true},
-        {"guarantee of a deleted declaration", "IE015OBRDUG", true},
+        {"basic data of a deleted declaration", "IE015OSNPOD", true, "Dokument za ispis nije pronađen."},
+        {"guarantee of a deleted declaration", "IE015OBRDUG", true, "Dokument za ispis nije pronađen."},
+        {"guarantee rows that cannot be read", "IE015OBRDUG", false, "redovi izračuna mogućeg duga stavke 3 ne mogu se pročitati"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,13 +477,16 @@ TEST_P(DeclarationPrint, APrinterThatFindsNoDeclarationSaysSoAndPrintsNothing)
         printing::choosecontroler *chooser = pressF2();
         ASSERT_NE(chooser, nullptr);
         only(*chooser, QString::fromLatin1(c.form));
-        if (c.deleted) run(QStringLiteral("DELETE FROM gdhead"));
+        if (c.deleted)
+            run(QStringLiteral("DELETE FROM gdhead"));
+        else
+            run(QStringLiteral("UPDATE gditem SET guaamtcalc = '<VFPData><row fakvrido=\"1\"' WHERE uq_id = ?"), {Value::text(kItemKeys[2])});
         messages.clear();
         const int before = declarationJobs();
         chooser->exectask(QStringLiteral("PRINT"));
         ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages.front().contains(QString::fromLatin1(c.form))) << messages.front().toStdString();
-        EXPECT_TRUE(messages.front().contains(QStringLiteral("Dokument za ispis nije pronađen."))) << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().contains(QString::fromUtf8(c.says))) << messages.front().toStdString();
         ncts::printcontroler *printer = printerOf(*chooser);
         ASSERT_NE(printer, nullptr);
         EXPECT_FALSE(printer->datasession().isOpen(QStringLiteral("c_gdavobr2")));
