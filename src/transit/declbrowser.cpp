@@ -1,7 +1,12 @@
 #include "declbrowser.h"
 
+#include "declfactory.h"
 #include "gdcancellreason.h"
 
+#include "printing/printdata.h"
+
+#include "component/controllerbase.h"
+#include "component/model.h"
 #include "component/paramobject.h"
 #include "component/xgrdstd2.h"
 #include "customs/draftfile.h"
@@ -25,6 +30,7 @@ namespace ncts {
 namespace {
 
 const QString kHead = QStringLiteral("CA__GDHEAD");
+const QString kAnswers = QStringLiteral("CA__G2BMSG");
 
 QString fieldtext(const engine::Cursor &c, const char *field)
 {
@@ -72,7 +78,6 @@ QString browsercontroler::notyet(const QString &taskname)
 {
     const QString t = taskname.trimmed().toUpper();
     if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
-    if (t == QLatin1String("PRINT")) return QStringLiteral("Ispis deklaracije još nije dostupan.");
     return QString();
 }
 
@@ -92,20 +97,67 @@ void browsercontroler::taskdispatch(const QString &taskname, component::ParamRef
     if (taskname.trimmed().toUpper() == QLatin1String("RELOAD")) movefirst(kHead, true);
 }
 
-bool browsercontroler::KeyPress(QKeyEvent *event)
+bool browsercontroler::printform(const QString &alias, component::ParamRef taskparams)
 {
-    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P)) {
-        base::showForASecond(notyet(QStringLiteral("PRINT")));
-        return true;
+    QObject *chooser = linkedcomponent(component::externalkey::PRINTMAN);
+    if (!chooser) {
+        // Without the chooser a browser holding unsaved changes prints nothing.
+        if (lupdated()) return true;
+        return component::browsercontroler::printform(alias, taskparams);
     }
-    return component::browsercontroler::KeyPress(event);
+    component::ParamRef printdata = component::ParamObject::create();
+    for (const QString &form : offeredforms()) {
+        if (form == QLatin1String("DM101PPI"))
+            printing::addprintform(*printdata, form, accompanyingdocument(), printing::printerfactoryref(QStringLiteral("g2bmsg")));
+        else
+            printing::addprintform(*printdata, form, currentobjid(kHead), printing::printerfactoryref(kModule));
+    }
+    component::ParamRef request = component::ParamObject::create();
+    request->setObject(QStringLiteral("printdata"), printdata);
+    QPointer<QObject> c = chooser;
+    sendtask(c, QStringLiteral("choose"), request);
+    if (c) showcomponent(c);
+    return true;
 }
 
-bool browsercontroler::printform(const QString &, component::ParamRef)
+int browsercontroler::accompanyingrow() const
 {
-    base::showForASecond(notyet(QStringLiteral("PRINT")));
-    return false;
+    if (!model()) return 0;
+    const engine::Cursor *head = model()->cursorOf(kHead);
+    engine::Cursor *answers = model()->cursorOf(kAnswers);
+    if (!head || head->eof() || head->recordCount() == 0 || !answers) return 0;
+    const QString mrn = fieldtext(*head, "movrefnum");
+    if (mrn.isEmpty()) return 0;
+    const int at = answers->eof() ? 0 : answers->recno();
+    int found = 0;
+    for (bool more = answers->recordCount() > 0 && answers->goTop(); more && !answers->eof(); more = answers->skip()) {
+        if (fieldtext(*answers, "doctype") == QLatin1String("DM101") && fieldtext(*answers, "movrefnum") == mrn) {
+            found = answers->recno();
+            break;
+        }
+    }
+    // The answers grid keeps the row it showed.
+    if (at > 0) answers->goTo(at);
+    return found;
+}
+
+component::ParamRef browsercontroler::accompanyingdocument() const
+{
+    engine::Cursor *answers = model() ? model()->cursorOf(kAnswers) : nullptr;
+    const int row = accompanyingrow();
+    if (!answers || row == 0) return component::ParamObject::create();
+    const int at = answers->eof() ? 0 : answers->recno();
+    answers->goTo(row);
+    component::ParamRef id = currentobjid(kAnswers);
+    if (at > 0) answers->goTo(at);
+    return id;
+}
+
+QStringList browsercontroler::offeredforms() const
+{
+    QStringList forms{QStringLiteral("IE015OSNPOD"), QStringLiteral("IE015OBRDUG")};
+    if (accompanyingrow() > 0) forms << QStringLiteral("DM101PPI");
+    return forms;
 }
 
 bool browsercontroler::confirmdelete()

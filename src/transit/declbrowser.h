@@ -21,8 +21,9 @@ public:
 
 /// The declarations' browse controller: the answers grid follows the selected declaration;
 /// a delete asks first (naming the MRN of a declaration registered at the customs); "-> G2B"
-/// and "X -> G2B" write the declaration's G2B draft, "-> XML" its plain message; the
-/// commands whose windows are not built yet say so.
+/// and "X -> G2B" write the declaration's G2B draft, "-> XML" its plain message; F2 opens the
+/// print chooser with the declaration's print forms; the commands whose windows are not built
+/// yet say so.
 class browsercontroler : public component::browsercontroler {
     Q_OBJECT
 public:
@@ -32,8 +33,6 @@ public:
     /// again and redrawn, so it shows the answers the move read.
     bool movefirst(const QString &alias, bool onlyChildren = false) override;
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
-    /// F2 and Ctrl+P: printing is not available yet.
-    bool KeyPress(QKeyEvent *event) override;
 
     /// "-> G2B" (`CC015B`, or `CC013B` once the declaration read now has its MRN) and, with
     /// the scheme "CC014A" in the task's parameters, "X -> G2B" with the reason asked for:
@@ -59,7 +58,21 @@ private:
     const engine::Cursor *readcurrent(component::ControllerBase *&data, const QString &messageType);
     /// Shows what went wrong with a send or an export.
     void tell(const QString &text, const QString &caption);
+    /// F2, Ctrl+P: the print chooser with the current declaration's forms (`offeredforms`); each
+    /// form's printer reads the stored declaration (or the accompanying document) afresh.
     bool printform(const QString &alias, component::ParamRef taskparams) override;
+
+public:
+    /// The print forms of the current declaration: its basic data and its guarantee calculation,
+    /// and the accompanying document when its answers hold a "DM101" of its stored MRN.
+    QStringList offeredforms() const;
+
+private:
+    /// The row of the answers cursor holding the current declaration's accompanying document;
+    /// 0 when there is none (always for a declaration without an MRN).
+    int accompanyingrow() const;
+    /// The ObjId of that answer; an empty object when there is none.
+    component::ParamRef accompanyingdocument() const;
 };
 
 } // namespace ncts

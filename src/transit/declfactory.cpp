@@ -5,6 +5,7 @@
 #include "declcontroller.h"
 #include "decleditor.h"
 #include "declmodel.h"
+#include "declprinter.h"
 #include "unloading.h"
 
 #include "component/appcontrollers.h"
@@ -110,7 +111,7 @@ void factory::initsect1()
         {"viewer", ref(QStringLiteral("browsercontroler"), kModule), ref(QStringLiteral("gdheadbrwview"), kModule)},
         {"editor", ref(QStringLiteral("editorcontroler"), kModule), ref(QStringLiteral("headereditorview"), kModule)},
         {"data", ref(QStringLiteral("appclass_datacontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
-        {"printer", ref(QStringLiteral("printcontroler"), QString()), ref(QStringLiteral("xcntstd2"), QString())},
+        {"printer", ref(QStringLiteral("printcontroler"), kModule), ref(QStringLiteral("xcntstd2"), QString())},
     };
     for (const Described &d : described) {
         const QString id = QString::fromLatin1(d.id);
@@ -267,6 +268,8 @@ QObject *factory::create(const QString &componentId)
             answers->configure();
         });
         finishstep("first declaration", [&] { controller->movefirst(kHead); });
+        // F2 opens the print chooser with the declaration's print forms.
+        controller->externals().set(component::externalkey::PRINTMAN, component::externaldef(component::printmanfactoryref()));
     }
     finishstep("binding", [&] {
         if (auto *app = qobject_cast<component::appcontrollerwindow *>(built)) app->setbindcontrols(true);
@@ -415,6 +418,7 @@ void registerTransitComponents()
     registerEditor();
     registerArrival();
     registerUnloading();
+    registerPrinter();
     using shell::ClassRegistry;
     ClassRegistry::addObject(kModule, QStringLiteral("factory"), [](QObject *p) { return new factory(p); });
     ClassRegistry::addObject(kModule, QStringLiteral("model"), [](QObject *p) { return new model(p); });

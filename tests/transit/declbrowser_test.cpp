@@ -156,7 +156,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
         const char *says;
     } cases[] = {
         {"G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
-        {"PRINT", "Ispis deklaracije još nije dostupan."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.task);
@@ -166,11 +165,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
         EXPECT_TRUE(notices.log.contains(QStringLiteral("show:") + QString::fromUtf8(c.says))) << notices.log.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(browser->linkedobjects().size(), 0);
     }
-    // The keys of the window say the same.
-    notices.log.clear();
-    grid->setFocus();
-    transittest::key(grid, Qt::Key_F2);
-    EXPECT_TRUE(notices.log.contains(QStringLiteral("show:Ispis deklaracije još nije dostupan.")));
     EXPECT_EQ(count(QStringLiteral("gdhead")), 3);
 }
 

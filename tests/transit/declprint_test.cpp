@@ -1,0 +1,505 @@
+// The declaration's prints on each engine: F2 in the declarations' browser offers the forms of
+// the selected declaration in the print chooser; the chooser's print reaches the private print
+// server through the declaration's printer component, which reads the stored declaration afresh
+// and, for the guarantee print-out, prepares one block of lines per item with guarantee rows.
+// The amounts are checked against integers computed here from the rows' values and rates.
+
+#include "transittestsupport.h"
+
+#include "transit/declbrowser.h"
+#include "transit/declprinter.h"
+
+#include "../printing/referencepictures.h"
+
+#include "component/xgrdstd2.h"
+#include "printing/choosecontroler.h"
+#include "printing/printroads.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPdfDocument>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+using engine::Value;
+
+namespace {
+
+const QString kKey = QStringLiteral("0700000021");
+const QString kLrn = QStringLiteral("6958306241124DS0000021");
+const QString kMrn = QStringLiteral("24HR010007000021A1");
+const QString kAccessCode = QStringLiteral("Q7ZK");
+const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports/");
+
+/// An amount in cents as the prints show it: thousands with ".", decimals with ",".
+QString shown(long long cents)
+{
+    QString whole = QString::number(cents / 100);
+    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
+    return whole + QLatin1Char(',') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+/// A page's text without blanks and line breaks (the PDF's text comes back in pieces).
+QString flat(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+std::vector<QString> pdfTexts(const QByteArray &pdf)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    std::vector<QString> out;
+    for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
+    return out;
+}
+
+/// One guarantee row of the fixture and what the calculator owes on it, in cents, computed here:
+/// duty = value × rate %, levy = base × rate × euro rate, VAT 25 % on value plus duty and levy
+/// rounded to whole kuna.
+struct GuaRow {
+    int item;          ///< 1-based item the row belongs to
+    long long value;   ///< whole kuna
+    int duty;          ///< %
+    bool levy;         ///< base 3, rate 2 per unit, euro rate 7
+    long long dutyCents() const { return value * duty; }
+    long long levyCents() const { return levy ? 3LL * 2 * 7 * 100 : 0; }
+    long long vatBase() const { return (value * 100 + dutyCents() + levyCents() + 50) / 100; }
+    long long vatCents() const { return vatBase() * 25; }
+    long long debtCents() const { return dutyCents() + levyCents() + vatCents(); }
+    QString xml() const
+    {
+        return QStringLiteral("<row tar_br=\"%1\" fakvrival=\"%2\" fakvrido=\"%2\" valuta=\"HRK\" tecaj=\"1\" tecajeur=\"7\" osn=\"%3\" "
+                              "stopa=\"%4\"/>")
+            .arg(tarbr(), QString::number(value), levy ? QStringLiteral("PRL=3:") : QString(),
+                 QStringLiteral("CAR=%1:%2PDV=25:").arg(duty).arg(levy ? QStringLiteral("PRL=2:") : QString()));
+    }
+    QString tarbr() const { return QStringLiteral("22042%1000").arg(duty, 2, 10, QLatin1Char('0')); }
+};
+
+/// The rows: every value against every duty rate, the levy on the middle rate, spread over the
+/// first and third of three items; the second item has none.
+std::vector<GuaRow> guaranteeRows()
+{
+    std::vector<GuaRow> out;
+    int n = 0;
+    for (long long value : {100LL, 2537LL, 987654LL})
+        for (int duty : {0, 8, 17}) out.push_back(GuaRow{n++ % 2 == 0 ? 1 : 3, value, duty, duty == 8});
+    return out;
+}
+
+const QString kCodes[] = {QStringLiteral("2204210000"), QStringLiteral("0901110000"), QStringLiteral("8703231990")};
+const QString kItemKeys[] = {QStringLiteral("0700000031"), QStringLiteral("0700000032"), QStringLiteral("0700000033")};
+
+class DeclarationPrint : public transittest::TransitTest {
+protected:
+    void SetUp() override
+    {
+        TransitTest::SetUp();
+        if (HasFatalFailure()) return;
+        printing::registerPrintRoads();
+        previousUser_ = shell::oapp().ccurrentuserid;
+        shell::oapp().ccurrentuserid = QStringLiteral("ANA");
+        loadPrintForms();
+        // Each engine prints on a queue of its own, so that the two runs never mix their jobs.
+        queue = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
+        int key = 100;
+        for (const char *form : {"IE015OSNPOD", "IE015OBRDUG"})
+            run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) VALUES (?, 'ANA', 'U', ?, 'ETALON1', ?)"),
+                {Value::integer(key++), Value::text(QString::fromLatin1(form)), Value::text(queue)});
+
+        long long total = 0, debt = 0;
+        for (int i = 0; i < 3; ++i) {
+            QString memo;
+            long long value = 0, itemDebt = 0;
+            for (const GuaRow &r : guaranteeRows())
+                if (r.item == i + 1) {
+                    memo += r.xml();
+                    value += r.value * 100;
+                    itemDebt += r.debtCents();
+                }
+            run(QStringLiteral("INSERT INTO gditem (uq_id, cguid, puq_id, pcguid, itemnum, commodcode, goodsdesc, grossmass, packagesnum, "
+                               "goodsvalue, izndav, guaamtcalc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Value::text(kItemKeys[i]), Value::text(QStringLiteral("I") + kItemKeys[i]), Value::text(kKey),
+                 Value::text(QStringLiteral("H") + kKey), Value::text(QString::number(i + 1)), Value::text(kCodes[i]),
+                 Value::text(QStringLiteral("Roba %1 - šećer, čaj, đumbir").arg(i + 1)), Value::number(100.5 * (i + 1), 3),
+                 Value::number(10 * (i + 1), 0), Value::number(double(value) / 100, 2), Value::number(double(itemDebt) / 100, 2),
+                 Value::text(memo.isEmpty() ? QString() : QStringLiteral("<VFPData>") + memo + QStringLiteral("</VFPData>"))});
+            total += value;
+            debt += itemDebt;
+        }
+        totalValue = total;
+        totalDebt = debt;
+        header(kKey, kLrn, kMrn);
+    }
+    void TearDown() override
+    {
+        if (browser) browser->close();
+        viewer_.release(); // the window deletes itself once it has closed
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::oapp().ccurrentuserid = previousUser_;
+        TransitTest::TearDown();
+    }
+
+    void header(const QString &key, const QString &lrn, const QString &mrn)
+    {
+        run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, movrefnum, typeofdecl, decldate, declplace, depcustoffrefnum, "
+                           "destcustoffrefnum, principalname, principalcity, principaltin, consignorname, consigneename, guatype, "
+                           "guarefnum, guaacccode, guaamtconc, totalgoodsvalue, totalnumitems) "
+                           "VALUES (?, ?, ?, ?, 'T1', ?, 'Zagreb', 'HR010007', 'SI001000', 'Čćđšž Špedicija d.o.o.', 'Đakovo', "
+                           "'69583062411', 'Žitar Čakovec d.d.', 'Šećerana Osijek d.o.o.', '1', '09HR00000000000A1', ?, ?, ?, 3)"),
+            {Value::text(key), Value::text(QStringLiteral("H") + key), Value::text(lrn), Value::text(mrn), Value::date(QDate(2024, 3, 7)),
+             Value::text(kAccessCode), Value::number(double(totalDebt) / 100, 2), Value::number(double(totalValue) / 100, 2)});
+    }
+    void answer_(int key, const QString &doctype, const QString &lrn, const QString &mrn)
+    {
+        run(QStringLiteral("INSERT INTO g2bmsg (uq_id, cguid, doctype, msgname, locrefnum, movrefnum) VALUES (?, ?, ?, ?, ?, ?)"),
+            {Value::integer(key), Value::text(QStringLiteral("G%1").arg(key)), Value::text(doctype),
+             Value::text(QStringLiteral("Poruka ") + doctype), Value::text(lrn), Value::text(mrn)});
+    }
+
+    /// The print forms and their layouts as the installation's rows give them.
+    void loadPrintForms()
+    {
+        QFile file(QStringLiteral(NCTS_DATA_DIR "/demo/transit_prints.rows"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QString table;
+        std::vector<std::pair<QString, std::map<QString, QString>>> sections;
+        for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+            if (line.startsWith(QLatin1Char('['))) {
+                sections.emplace_back(line.mid(1, line.size() - 2), std::map<QString, QString>{});
+                continue;
+            }
+            const int eq = line.indexOf(QLatin1Char('='));
+            ASSERT_GT(eq, 0) << line.toStdString();
+            sections.back().second[line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+        }
+        int key = 1;
+        for (const auto &[name, fields] : sections) {
+            QStringList names{QStringLiteral("uq_id")}, marks{QStringLiteral("?")};
+            std::vector<Value> values{Value::integer(key++)};
+            for (const auto &[f, v] : fields) {
+                names << f;
+                marks << QStringLiteral("?");
+                // The layouts are taken from the source tree's reports/, where the rows' stems name them.
+                if (f == QLatin1String("rptfile"))
+                    values.push_back(Value::text(kReports + v));
+                else
+                    values.push_back(f == QLatin1String("br_prim") ? Value::number(v.toInt(), 0) : Value::text(v));
+            }
+            run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
+        }
+        EXPECT_EQ(sections.size(), 4u);
+    }
+
+    void open()
+    {
+        viewer_ = build(QStringLiteral("viewer"));
+        browser = qobject_cast<ncts::browsercontroler *>(viewer_.get());
+        ASSERT_NE(browser, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        browser->show();
+        QApplication::processEvents();
+        grid = browser->grid1();
+        ASSERT_NE(grid, nullptr);
+    }
+    /// F2 on the declarations grid; the chooser it opened.
+    printing::choosecontroler *pressF2()
+    {
+        grid->setFocus();
+        transittest::key(grid, Qt::Key_F2);
+        QApplication::processEvents();
+        const component::LinkEntry *link = browser->linkedobjects().find(component::externalkey::PRINTMAN);
+        return link ? qobject_cast<printing::choosecontroler *>(link->object.data()) : nullptr;
+    }
+    /// The chooser's rows as "form|title|printer|file".
+    static QStringList listed(printing::choosecontroler &c)
+    {
+        QStringList out;
+        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
+        if (!list) return out;
+        for (int r : list->visibleRows()) {
+            QStringList cells;
+            for (const char *f : {"id_obr", "naziv", "id_prn", "rptfile"})
+                cells << engine::rtrim(list->valueAt(r, list->fieldIndex(QLatin1String(f))).toText());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    /// Ticks only `form` in the chooser.
+    static void only(printing::choosecontroler &c, const QString &form)
+    {
+        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
+        for (int r : list->visibleRows())
+            list->replaceAt(r, list->fieldIndex(QStringLiteral("recsel")),
+                            Value::logical(engine::rtrim(list->valueAt(r, list->fieldIndex(QStringLiteral("id_obr"))).toText()) == form));
+    }
+    /// The declaration's printer component the chooser made for its last job.
+    static ncts::printcontroler *printerOf(printing::choosecontroler &c)
+    {
+        for (int i = 0; i < c.linkedobjects().size(); ++i)
+            if (auto *p = qobject_cast<ncts::printcontroler *>(c.linkedobjects().at(i).object.data())) return p;
+        return nullptr;
+    }
+
+    /// The jobs lying in this engine's capture queue now.
+    QSet<QString> jobsNow() const
+    {
+        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
+        const QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
+        return QSet<QString>(names.begin(), names.end());
+    }
+    /// The jobs of this engine's queue that print a declaration's layout.
+    int declarationJobs() const
+    {
+        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
+        int n = 0;
+        for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith("title=ie015")) ++n;
+        }
+        return n;
+    }
+    /// Waits for a job titled `title` that was not there in `before`: its PDF and its options.
+    std::optional<std::pair<QByteArray, QString>> newJob(const QSet<QString> &before, const QString &title)
+    {
+        const QString root = qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE");
+        EXPECT_FALSE(root.isEmpty()) << "no private print server: run the tests through scripts/test";
+        if (root.isEmpty()) return std::nullopt;
+        const QDir dir(root + QLatin1Char('/') + queue);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
+                if (before.contains(name)) continue;
+                QFile f(dir.filePath(name));
+                if (!f.open(QIODevice::ReadOnly)) continue;
+                const QString options = QString::fromUtf8(f.readAll());
+                if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
+                QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
+                if (!doc.open(QIODevice::ReadOnly)) continue;
+                return std::make_pair(doc.readAll(), options);
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+        }
+        return std::nullopt;
+    }
+
+    /// The lines of the guarantee print-out as "item|number|line|code|group|base|rate|amount|debt".
+    static QStringList lines(engine::Cursor &c)
+    {
+        QStringList out;
+        for (bool more = c.recordCount() > 0 && c.goTop(); more && !c.eof(); more = c.skip()) {
+            auto cents = [&](const char *f) { return QString::number(engine::toUnits(c.value(QLatin1String(f)).value_or(Value()).toNumber(), 2)); };
+            out << QStringList{QString::number(int(c.value(QStringLiteral("rbr_im"))->toNumber())), transittest::text(c, "pozicija"),
+                               QString::number(int(c.value(QStringLiteral("rbr_sta"))->toNumber())), transittest::text(c, "sifdav"),
+                               transittest::text(c, "osjtb"), cents("osndav"), cents("stodav"), cents("izndav"), cents("uk_izn_dav")}
+                       .join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QString queue;
+    long long totalValue = 0, totalDebt = 0;
+    std::unique_ptr<QObject> viewer_;
+    ncts::browsercontroler *browser = nullptr;
+    component::xgrdstd2 *grid = nullptr;
+
+private:
+    QString previousUser_;
+};
+
+TEST_P(DeclarationPrint, F2OffersTheDeclarationsFormsAndTheAccompanyingDocumentOnlyForItsStoredMrn)
+{
+    // One declaration per case, each the only one, so the browser stands on it.
+    struct Case {
+        const char *name;
+        const char *mrn;
+        const char *answerType;
+        const char *answerMrn;
+        bool accompanying;
+    } cases[] = {
+        {"no MRN", "", "DM101", "", false},
+        {"MRN, no accompanying document", "24HR010007000021A1", "CC028", "24HR010007000021A1", false},
+        {"accompanying document of another MRN", "24HR010007000021A1", "DM101", "24HR010007000099X9", false},
+        {"accompanying document of its MRN", "24HR010007000021A1", "DM101", "24HR010007000021A1", true},
+    };
+    int answerKey = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM gdhead"));
+        run(QStringLiteral("DELETE FROM g2bmsg"));
+        header(kKey, kLrn, QString::fromLatin1(c.mrn));
+        answer_(answerKey++, QString::fromLatin1(c.answerType), kLrn, QString::fromLatin1(c.answerMrn));
+        open();
+        printing::choosecontroler *chooser = pressF2();
+        ASSERT_NE(chooser, nullptr) << "F2 opened no chooser: " << reported.join(QLatin1Char('\n')).toStdString();
+        QStringList expected{QStringLiteral("IE015OSNPOD|Deklaracija - osnovni podaci|%1|%2ie015osnpod").arg(queue, kReports),
+                             QStringLiteral("IE015OBRDUG|Obračun mogućeg duga|%1|%2ie015obrdug").arg(queue, kReports)};
+        if (c.accompanying) expected << QStringLiteral("DM101PPI||%1|").arg(QPrinterInfo::defaultPrinterName());
+        EXPECT_EQ(listed(*chooser), expected);
+        EXPECT_EQ(browser->offeredforms().size(), c.accompanying ? 3 : 2);
+        if (c.accompanying) {
+            EXPECT_TRUE(transittest::savePicture(*chooser, QStringLiteral("transit-print-chooser-%1.png").arg(QString::fromStdString(GetParam()))));
+        }
+        browser->close();
+        viewer_.release();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        browser = nullptr;
+    }
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(DeclarationPrint, TheGuaranteePrintOutHeadsEachItemByItsNumberWithItsCodeAndTotalsTheDeclaration)
+{
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, ncts::printcontroler::guaranteeForm());
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+
+    // The print lines: the items with rows are the first and the third, numbered so, each line
+    // with its own item's commodity code; the amounts are those computed here.
+    ncts::printcontroler *printer = printerOf(*chooser);
+    ASSERT_NE(printer, nullptr);
+    engine::Cursor *printed = printer->datasession().cursor(QStringLiteral("c_gdavobr2"));
+    ASSERT_NE(printed, nullptr);
+    QStringList expected;
+    int number = 0;
+    std::vector<GuaRow> ordered;
+    for (int item : {1, 3})
+        for (const GuaRow &r : guaranteeRows())
+            if (r.item == item) ordered.push_back(r);
+    for (const GuaRow &r : ordered) {
+        ++number;
+        const QString head = QStringLiteral("%1|%2|%3|").arg(r.item == 1 ? 1 : 2).arg(r.item).arg(number);
+        const QString group = kCodes[r.item - 1];
+        expected << head + QStringLiteral("10|%1|%2|%3|%4|%5").arg(group).arg(r.value * 100).arg(r.duty * 100).arg(r.dutyCents()).arg(r.debtCents());
+        if (r.levy) expected << head + QStringLiteral("16|%1|300|200|%2|0").arg(group).arg(r.levyCents());
+        expected << head + QStringLiteral("36|%1|%2|2500|%3|0").arg(group).arg(r.vatBase() * 100).arg(r.vatCents());
+    }
+    EXPECT_EQ(lines(*printed), expected);
+    EXPECT_NE(printer->datasession().cursor(QStringLiteral("curGuaAmtCalc")), nullptr);
+
+    // The page: the declaration's LRN and MRN, "Stavka 1" and "Stavka 3" with their codes, the
+    // items' and the declaration's totals, which are the stored header's.
+    const auto job = newJob(before, QStringLiteral("ie015obrdug"));
+    ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
+    EXPECT_TRUE(job->second.contains(QStringLiteral("copies=1"))) << job->second.toStdString();
+    const std::vector<QString> pages = pdfTexts(job->first);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = flat(pages[0]);
+    long long value1 = 0, debt1 = 0, value3 = 0, debt3 = 0;
+    for (const GuaRow &r : guaranteeRows()) {
+        (r.item == 1 ? value1 : value3) += r.value * 100;
+        (r.item == 1 ? debt1 : debt3) += r.debtCents();
+    }
+    ASSERT_EQ(value1 + value3, totalValue);
+    for (const QString &want :
+         {QStringLiteral("DemoŠpedicijad.o.o."), QStringLiteral("OIB:") + transittest::kOib, QStringLiteral("Obračunmogućegduga"),
+          QStringLiteral("LRN:") + kLrn, QStringLiteral("MRN:") + kMrn, QStringLiteral("07.03.2024"),
+          QStringLiteral("Stavka1Tar.oznaka:") + kCodes[0], QStringLiteral("Stavka3Tar.oznaka:") + kCodes[2],
+          QStringLiteral("Vrijednostrobestavke(Kn):") + shown(value1) + QStringLiteral("Mogućidugstavke(Kn):") + shown(debt1),
+          QStringLiteral("Vrijednostrobestavke(Kn):") + shown(value3) + QStringLiteral("Mogućidugstavke(Kn):") + shown(debt3),
+          QStringLiteral("Ukupnavrijednostrobedeklaracije(Kn):") + shown(totalValue),
+          QStringLiteral("Ukupnimogućidugdeklaracije(Kn):") + shown(totalDebt), QStringLiteral("Str.1od1")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Stavka2"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(kAccessCode));
+    if (isSqlite()) printtest::compareWithReference(job->first, QStringLiteral("ie015obrdug"), 1);
+}
+
+TEST_P(DeclarationPrint, TheBasicDataPrintShowsTheStoredDeclarationWithItsItemsAndHidesTheAccessCode)
+{
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, QStringLiteral("IE015OSNPOD"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ncts::printcontroler *printer = printerOf(*chooser);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_FALSE(printer->datasession().isOpen(QStringLiteral("c_gdavobr2"))) << "no guarantee print data for the basic data";
+    EXPECT_FALSE(printer->datasession().isOpen(QStringLiteral("curGuaAmtCalc")));
+
+    const auto job = newJob(before, QStringLiteral("ie015osnpod"));
+    ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
+    const std::vector<QString> pages = pdfTexts(job->first);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString text = flat(pages[0]);
+    for (const QString &want :
+         {QStringLiteral("DemoŠpedicijad.o.o."), QStringLiteral("Tranzitnadeklaracija-osnovnipodaci"), QStringLiteral("LRN:") + kLrn,
+          QStringLiteral("MRN:") + kMrn, QStringLiteral("07.03.2024"), QStringLiteral("ČćđšžŠpedicijad.o.o."),
+          QStringLiteral("ŽitarČakovecd.d."), QStringLiteral("ŠećeranaOsijekd.o.o."), QStringLiteral("Pristupnikod:****"),
+          QStringLiteral("Iznosjamstva:") + shown(totalDebt), QStringLiteral("Vrijednostrobe:") + shown(totalValue),
+          QStringLiteral("1") + kCodes[0] + QStringLiteral("Roba1-šećer,čaj,đumbir"), QStringLiteral("2") + kCodes[1],
+          QStringLiteral("3") + kCodes[2], QStringLiteral("Str.1od1")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(kAccessCode)) << "the access code is never printed";
+    if (isSqlite()) printtest::compareWithReference(job->first, QStringLiteral("ie015osnpod"), 1);
+}
+
+TEST_P(DeclarationPrint, APrinterThatCannotReadItsDeclarationSaysSoAndPrintsNothing)
+{
+    // A declaration deleted since the list was read, and one whose stored rows cannot be read.
+    struct Case {
+        const char *name;
+        const char *form;
+        bool deleted;
+        const char *says;
+    } cases[] = {
+        {"basic data of a deleted declaration", "IE015OSNPOD", true, "Dokument za ispis nije pronađen."},
+        {"guarantee of a deleted declaration", "IE015OBRDUG", true, "Dokument za ispis nije pronađen."},
+        {"guarantee rows that cannot be read", "IE015OBRDUG", false, "redovi izračuna mogućeg duga stavke 3 ne mogu se pročitati"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM gdhead"));
+        header(kKey, kLrn, kMrn);
+        // A queue on which no declaration is ever printed: whatever lands there came from here.
+        queue = QStringLiteral("NCTS_C");
+        run(QStringLiteral("UPDATE prn_path SET id_prn = ?"), {Value::text(queue)});
+        open();
+        printing::choosecontroler *chooser = pressF2();
+        ASSERT_NE(chooser, nullptr);
+        only(*chooser, QString::fromLatin1(c.form));
+        if (c.deleted)
+            run(QStringLiteral("DELETE FROM gdhead"));
+        else
+            run(QStringLiteral("UPDATE gditem SET guaamtcalc = '<VFPData><row fakvrido=\"1\"' WHERE uq_id = ?"), {Value::text(kItemKeys[2])});
+        messages.clear();
+        const int before = declarationJobs();
+        chooser->exectask(QStringLiteral("PRINT"));
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages.front().contains(QString::fromLatin1(c.form))) << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().contains(QString::fromUtf8(c.says))) << messages.front().toStdString();
+        ncts::printcontroler *printer = printerOf(*chooser);
+        ASSERT_NE(printer, nullptr);
+        EXPECT_FALSE(printer->datasession().isOpen(QStringLiteral("c_gdavobr2")));
+        // Nothing reaches the queue: give the print server a moment for a job that should not come.
+        QThread::msleep(500);
+        EXPECT_EQ(declarationJobs(), before);
+        browser->close();
+        viewer_.release();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        browser = nullptr;
+    }
+}
+
+} // namespace
+
+COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationPrint);
