@@ -3,6 +3,7 @@
 #include "base/ubxtextbox.h"
 #include "shell/baseform.h"
 
+#include "engine/propertybag.h"
 #include "engine/value.h"
 
 #include <QPointer>
@@ -90,6 +91,18 @@ public:
     /// table changes of `ctable` go to.
     Q_INVOKABLE bool chkpristup();
 
+    /// The archive view: on, it lists the rows of the table's archive "_" + table that meet
+    /// `carhsqlupit` (its `?oreferenca.name` references bound from `params`), read-only; off, the
+    /// adapter's statement, condition and order come back exactly and the row that was current
+    /// is found again. Each call flips it; false when `ctable` has no cursor adapter.
+    bool getarhiva(const QString &carhsqlupit = {}, const engine::PropertyBag &params = {});
+    /// The changed fields of the current archive row.
+    Q_INVOKABLE void arhivauvid();
+    /// The FROM clause with every use of `table` as a table read from its archive instead,
+    /// under the table's own name, so the rest of the statement still names it; other names,
+    /// longer ones included, and quoted literals stay as written.
+    static QString archiveFrom(const QString &from, const QString &table);
+
     virtual void beforeappendblank() {}
     virtual void afterappendblank() {}
 
@@ -112,6 +125,12 @@ protected:
 
 private:
     QPointer<base::ubxtextbox> lookupobj_;
+    struct ArchiveSaves {
+        QString sql, updatetable, keyfield, where, orderby, caption;
+        const engine::PropertyBag *parameters = nullptr;
+        engine::Value key;
+    } saves_;
+    engine::PropertyBag archiveParams_;
     const QEvent *seen_ = nullptr;
     QVBoxLayout *body_ = nullptr;
 };

@@ -44,6 +44,22 @@ korisnik C(40)
 tip_upd C(1)
 datum_upd T
 KEY uq_id
+
+TABLE _mf_art
+uq_id I NOT NULL
+sifra C(6)
+naziv C(20)
+korisnik C(40)
+tip_upd C(1)
+datum_upd T
+fildchange M
+KEY uq_id
+
+TABLE mf_artgrp
+uq_id I NOT NULL
+sifra C(6)
+grupa C(10)
+KEY uq_id
 )";
 
 /// The fixture's entry form: one box for the name of the current row of the selected alias.
@@ -494,6 +510,74 @@ TEST(Stool, FirstMemberInTabOrder)
     page.findChild<QWidget *>(QStringLiteral("cetvrti"))->setProperty("tabindex", 0);
     EXPECT_EQ(auxui::stool::getfrsttabindex(&page, QStringLiteral("x")), QString());
     EXPECT_EQ(auxui::stool::firstTabMember(&page), nullptr);
+}
+
+// The archive's table takes the table's place in the FROM clause only, under the table's name
+// when it has no alias of its own; a longer name and a literal stay as written.
+TEST(MatformArchive, OnlyTheTableOfTheFromClauseIsReadFromItsArchive)
+{
+    struct Case { const char *from; const char *archive; };
+    const Case cases[] = {
+        {"mf_art ", "_mf_art mf_art "},
+        {"MF_ART a ", "_MF_ART a "},
+        {"mf_art left join mf_artgrp g on g.sifra = mf_art.sifra and g.grupa <> 'mf_art' ",
+         "_mf_art mf_art left join mf_artgrp g on g.sifra = mf_art.sifra and g.grupa <> 'mf_art' "},
+        {"mf_artgrp g , mf_art ", "mf_artgrp g , _mf_art mf_art "},
+        {"x join mf_art on x.a = 'a mf_art b' ", "x join _mf_art mf_art on x.a = 'a mf_art b' "},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(auxui::matform::archiveFrom(QString::fromLatin1(k.from), QStringLiteral("mf_art")), QString::fromLatin1(k.archive));
+}
+
+// On, the form lists the archive rows of the condition, with its value bound, read-only under the
+// caption "*ARHIVA*"; the detail names the changed fields. Off, the statement, its condition and
+// order are back exactly, with the caption and the row that was current.
+TEST_P(MatformTest, TheArchiveViewShowsTheArchiveRowsAndGivesTheFormBack)
+{
+    run(QStringLiteral("INSERT INTO mf_artgrp (uq_id, sifra, grupa) VALUES (1, 'A1', 'mf_art'), (2, 'B2', 'roba')"));
+    run(QStringLiteral("INSERT INTO _mf_art (uq_id, sifra, naziv, fildchange) VALUES (11, 'A1', 'prvo ime', 'naziv;'), "
+                       "(12, 'A1', 'drugo ime', 'naziv;sifra;'), (13, 'B2', 'staro', 'naziv;')"));
+    const QString sql = QStringLiteral("select mf_art.*, g.grupa from mf_art left join mf_artgrp g on g.sifra = mf_art.sifra "
+                                       "and g.grupa <> 'mf_art' where mf_art.naziv <> 'x''mf_art' order by mf_art.uq_id");
+    adapter->setCsqlparserstring(sql);
+    ASSERT_TRUE(adapter->requeryca(true));
+    openForm();
+    form->setWindowTitle(QStringLiteral("Artikli"));
+    const QString where = adapter->cwhere();
+    const QString orderby = adapter->corderby();
+    form->sljedeci();
+    ASSERT_EQ(current("sifra"), QStringLiteral("B2"));
+
+    form->arhivauvid();
+    EXPECT_EQ(asked.value(0), QStringLiteral(" Opcija je dostupna samo kroz arhivu ! "));
+    engine::PropertyBag params;
+    params.set(QStringLiteral("sifra"), Value::text(QStringLiteral("A1")));
+    ASSERT_TRUE(form->getarhiva(QStringLiteral("mf_art.sifra = ?oreferenca.sifra"), params));
+    EXPECT_TRUE(form->arhivamod);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("*ARHIVA*"));
+    EXPECT_FALSE(form->datatoolbar->button(QStringLiteral("novi"))->isEnabled());
+    QStringList names;
+    for (int recno : art().visibleRows()) names << engine::rtrim(art().valueAt(recno, art().fieldIndex(QStringLiteral("naziv"))).toText());
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"drugo ime", "prvo ime"}));
+    EXPECT_EQ(form->Grid1->cursorModel()->rowCount(), 2);
+    saveScreenshot(*form, QStringLiteral("matform-archive"));
+    art().goTop();
+    const QString changed = engine::rtrim(art().value(QStringLiteral("fildchange"))->toText());
+    form->arhivauvid();
+    EXPECT_EQ(asked.value(1), QStringLiteral("Promjenjeni podaci su :\n") + changed);
+
+    ASSERT_TRUE(form->getarhiva());
+    EXPECT_FALSE(form->arhivamod);
+    EXPECT_EQ(adapter->csqlparserstring(), sql);
+    EXPECT_EQ(adapter->cwhere(), where);
+    EXPECT_EQ(adapter->corderby(), orderby);
+    EXPECT_EQ(adapter->cupdatetable(), QStringLiteral("mf_art"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Artikli"));
+    EXPECT_TRUE(form->datatoolbar->button(QStringLiteral("novi"))->isEnabled());
+    EXPECT_EQ(art().visibleCount(), 3);
+    EXPECT_EQ(current("sifra"), QStringLiteral("B2"));
+    EXPECT_EQ(current("grupa"), QStringLiteral("roba"));
 }
 
 #include "matform_test.moc"
