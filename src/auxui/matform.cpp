@@ -442,14 +442,21 @@ bool matform::eventFilter(QObject *watched, QEvent *event)
     if (seen_ == event) return false;
     seen_ = event;
     auto *key = static_cast<QKeyEvent *>(event);
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    if (key->key() == Qt::Key_Escape) {
+    const QPointer<QWidget> self(this);
+    const bool closing = key->key() == Qt::Key_Escape;
+    const bool mapped = mapKey(key->key(), key->modifiers());
+    return mapped && closing && (!self || !isVisible());
+}
+
+bool matform::mapKey(int keyCode, Qt::KeyboardModifiers modifiers)
+{
+    if (keyCode == Qt::Key_Escape) {
         sgrid::setLastKey(this, 27);
         izlaz();
         return true;
     }
-    if (!ctrl) return false;
-    switch (key->key()) {
+    if (!(modifiers & Qt::ControlModifier)) return false;
+    switch (keyCode) {
     case Qt::Key_N: novizap(); break;
     case Qt::Key_I: izmjena(); break;
     case Qt::Key_B: brisi(); break;
@@ -458,8 +465,7 @@ bool matform::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_T: trazi(); break;
     default: return false;
     }
-    // The key still reaches the focused control.
-    return false;
+    return true;
 }
 
 void matform::resizeEvent(QResizeEvent *event) { shell::UbxForm::resizeEvent(event); }

@@ -70,7 +70,7 @@ public:
     opcije_con *Opcije_con1 = nullptr;
 
     /// The opening: the data toolbar, a lookup filter on the cursor, the lookup box.
-    void init(base::ubxtextbox *lookupobj = nullptr, const QString &lookuptable = {}, const QString &lookuporder = {},
+    virtual void init(base::ubxtextbox *lookupobj = nullptr, const QString &lookuptable = {}, const QString &lookuporder = {},
               const QString &lookupfilter = {}, const std::optional<engine::Value> &lookuprefparam = std::nullopt);
     base::ubxtextbox *lookupObject() const { return lookupobj_; }
 
@@ -115,6 +115,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+    /// The key map: true when the key was one of the form's keys. Every key still reaches the
+    /// focused control unless the map closed the form.
+    virtual bool mapKey(int key, Qt::KeyboardModifiers modifiers);
 
     engine::Cursor *tableCursor() const;
     /// The grid shows the record pointer of `ctable` again.
