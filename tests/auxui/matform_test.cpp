@@ -24,10 +24,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <ostream>
-
-/// Readable failure output of texts.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
