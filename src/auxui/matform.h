@@ -76,8 +76,8 @@ public:
 
     Q_INVOKABLE int brisi(bool lforceda = false);
     Q_INVOKABLE void izlaz();
-    Q_INVOKABLE int izmjena();
-    Q_INVOKABLE int novizap();
+    Q_INVOKABLE virtual int izmjena();
+    Q_INVOKABLE virtual int novizap();
     Q_INVOKABLE void prvi();
     Q_INVOKABLE void predhodni();
     Q_INVOKABLE void sljedeci();

@@ -2,6 +2,7 @@
 #include "screenshot.h"
 
 #include "auxui/matform.h"
+#include "auxui/matform_v2.h"
 #include "auxui/recordtoolbar.h"
 #include "auxui/sgrid.h"
 #include "base/appset.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -574,6 +576,60 @@ TEST_P(MatformTest, TheArchiveViewShowsTheArchiveRowsAndGivesTheFormBack)
     EXPECT_EQ(art().visibleCount(), 3);
     EXPECT_EQ(current("sifra"), QStringLiteral("B2"));
     EXPECT_EQ(current("grupa"), QStringLiteral("roba"));
+}
+
+// The in-place form: Ctrl+I edits the row on page 2; a save another user's change refuses is said
+// with its reason and the form stays in edit mode with the typing; Esc then cancels. Ctrl+N
+// appends a row that "Snimi" stores stamped.
+TEST_P(MatformTest, TheInPlaceFormStaysInEditModeWhenASaveIsRefused)
+{
+    auxui::matform_v2 v2;
+    v2.ctable = QStringLiteral("art");
+    auto *box = new QLineEdit(v2.pregled);
+    box->setProperty("tabindex", 1);
+    v2.pregled->layout()->addWidget(box);
+    QObject::connect(box, &QLineEdit::textEdited, box, [this](const QString &t) { art().replace(QStringLiteral("naziv"), Value::text(t)); });
+    v2.init();
+    v2.resize(520, 300);
+    v2.show();
+    v2.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v2));
+    v2.Sgrid1->setFocus();
+    EXPECT_TRUE(box->isReadOnly());
+
+    ASSERT_TRUE(db_->open(other)) << str(db_->error());
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE mf_art SET naziv = 'tuđe' WHERE sifra = 'A1'"))) << str(other.lastError());
+    QTest::keyClick(v2.Sgrid1, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(v2.editing());
+    EXPECT_EQ(v2.Pageframe->currentIndex(), 1);
+    EXPECT_TRUE(v2.container->isVisible());
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_FALSE(v2.datatoolbar->button(QStringLiteral("novi"))->isEnabled());
+    QTest::keyClicks(box, QStringLiteral("moje"));
+    saveScreenshot(v2, QStringLiteral("matform-v2-edit"));
+    QTest::mouseClick(v2.snimi, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral(" Podatak postoji promjena nije snimljena ! \n"))) << str(asked[0]);
+    EXPECT_TRUE(v2.editing());
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_EQ(current("naziv"), QStringLiteral("moje"));
+    EXPECT_EQ(stored().value(0), QStringLiteral("A1/tuđe//"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(v2.editing());
+    EXPECT_TRUE(v2.isVisible()) << "Esc cancelled the edit, not the form";
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_FALSE(art().hasPendingChanges());
+    EXPECT_TRUE(v2.datatoolbar->button(QStringLiteral("novi"))->isEnabled());
+
+    v2.Sgrid1->setFocus();
+    QTest::keyClick(v2.Sgrid1, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(v2.editing());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("novi"));
+    QTest::mouseClick(v2.snimi, Qt::LeftButton);
+    EXPECT_FALSE(v2.editing());
+    EXPECT_EQ(stored().value(3), QStringLiteral("/novi/ana/U"));
 }
 
 #include "matform_test.moc"
