@@ -3,6 +3,7 @@
 
 #include "auxui/matform.h"
 #include "auxui/matform_v2.h"
+#include "auxui/matformset.h"
 #include "auxui/recordtoolbar.h"
 #include "auxui/sgrid.h"
 #include "base/appset.h"
@@ -630,6 +631,77 @@ TEST_P(MatformTest, TheInPlaceFormStaysInEditModeWhenASaveIsRefused)
     QTest::mouseClick(v2.snimi, Qt::LeftButton);
     EXPECT_FALSE(v2.editing());
     EXPECT_EQ(stored().value(3), QStringLiteral("/novi/ana/U"));
+}
+
+// The form set: next on the last row and previous on the first keep the row; exchange without
+// its settings is not offered; a save another user's change refuses keeps the entry window open
+// with the typing; a refused delete brings the row back.
+TEST_P(MatformTest, TheFormSetKeepsTheTypingOfARefusedSaveAndTheRowOfARefusedDelete)
+{
+    auxui::matformset set;
+    session.select(QStringLiteral("art"));
+    set.init();
+    set.showSet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(set.MATFORM));
+    for (const char *b : {"naprijed", "naprijed", "naprijed"}) QTest::mouseClick(set.Tbar1->button(QString::fromLatin1(b)), Qt::LeftButton);
+    EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
+    for (const char *b : {"nazad", "nazad", "nazad"}) QTest::mouseClick(set.Tbar1->button(QString::fromLatin1(b)), Qt::LeftButton);
+    EXPECT_EQ(current("sifra"), QStringLiteral("A1"));
+    QTest::keyClick(set.Sgrid1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(set.Sgrid1, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral(" Ova opcija nije dostupna ! "), QStringLiteral(" Ova opcija nije dostupna ! ")}));
+    saveScreenshot(*set.MATFORM, QStringLiteral("matformset"));
+
+    asked.clear();
+    ASSERT_TRUE(db_->open(other)) << str(db_->error());
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE mf_art SET naziv = 'tuđe' WHERE sifra = 'A1'"))) << str(other.lastError());
+    QTest::keyClick(set.Sgrid1, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(set.editing());
+    EXPECT_TRUE(set.ADDEDIT->isVisible());
+    ASSERT_TRUE(art().replace(QStringLiteral("naziv"), Value::text(QStringLiteral("moje"))));
+    QTest::mouseClick(set.snimiButton, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral(" Podatak postoji promjena nije snimljena ! ")});
+    EXPECT_TRUE(set.editing());
+    EXPECT_TRUE(set.ADDEDIT->isVisible());
+    EXPECT_EQ(current("naziv"), QStringLiteral("moje"));
+    EXPECT_EQ(stored().value(0), QStringLiteral("A1/tuđe//"));
+    QTest::keyClick(set.odustajemButton, Qt::Key_Escape);
+    EXPECT_FALSE(set.editing());
+    EXPECT_FALSE(set.ADDEDIT->isVisible());
+    EXPECT_TRUE(set.MATFORM->isVisible());
+    EXPECT_FALSE(art().hasPendingChanges());
+
+    asked.clear();
+    set.naprijed();
+    adapter->setCommitHandler([](base::datacursor &) { return false; });
+    QTest::keyClick(set.Sgrid1, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral(" Sigurni ste da želite obrisati zapis ? "), QStringLiteral(" Brisanje nije uspjelo ! ")}));
+    EXPECT_EQ(current("sifra"), QStringLiteral("B2"));
+    EXPECT_EQ(art().visibleCount(), 3);
+    adapter->setCommitHandler({});
+    QTest::keyClick(set.Sgrid1, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(stored().size(), 2);
+}
+
+// The document set opens: its document window with the header grid, the two record toolbars, the
+// total box and the data toolbar; the keys move through the headers.
+TEST_P(MatformTest, TheDocumentSetOpens)
+{
+    auxui::onetomany_v1 set;
+    session.select(QStringLiteral("art"));
+    set.init();
+    set.showSet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(set.docform));
+    EXPECT_EQ(set.docform->windowTitle(), QStringLiteral("Dokument"));
+    ASSERT_NE(set.Tbar1, nullptr);
+    EXPECT_TRUE(set.Tbar1->isVisible());
+    EXPECT_FALSE(set.tool_zag->button(QStringLiteral("delete"))->isVisible());
+    EXPECT_EQ(set.zaglavlj->cursorModel()->rowCount(), 3);
+    saveScreenshot(*set.docform, QStringLiteral("onetomany-v1"));
+    QTest::keyClick(set.zaglavlj, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
+    QTest::keyClick(set.zaglavlj, Qt::Key_Escape);
+    EXPECT_FALSE(set.docform->isVisible());
 }
 
 #include "matform_test.moc"
