@@ -3,6 +3,7 @@
 
 #include "auxui/gridfooter.h"
 #include "auxui/onetomany.h"
+#include "auxui/onetomany_v2.h"
 #include "auxui/recordtoolbar.h"
 #include "auxui/sgrid.h"
 #include "base/appset.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +48,7 @@ uq_id I NOT NULL
 id_zag I
 naziv C(20)
 iznos N(12,2)
+rbr I
 KEY uq_id
 )";
 
@@ -319,6 +323,90 @@ TEST_P(OneToManyTest, WithoutTotalsNoFooterAndARefusedItemDeleteBringsTheItemBac
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(storedItems(headers[0]), 1);
     EXPECT_EQ(itemNames(), QStringList{QStringLiteral("a")});
+}
+
+// The aggregate clause over the items: sums and averages of amounts in whole cents against
+// integers, counts, the smallest and largest; the items keep their row. An empty clause changes
+// nothing; one with an item that cannot be read is refused, named, and nothing changes.
+TEST_P(OneToManyTest, TheAggregateClauseTotalsTheItemsInWholeCents)
+{
+    const int grid[] = {1, 5, 10, 33, 99, 105, 1999, 123456, 7};
+    qint64 sum = 150 + 225;
+    int count = 2;
+    for (int cents : grid) {
+        const qint64 key = conn.nextKey(QStringLiteral("mf_stav"), QStringLiteral("uq_id")).value_or(0);
+        run(QStringLiteral("INSERT INTO mf_stav (uq_id, id_zag, naziv, iznos) VALUES (?, ?, 'x', ?)"),
+            {Value::integer(key), Value::integer(headers[0]), Value::number(cents / 100.0, 2)});
+        sum += cents;
+        ++count;
+    }
+    auxui::onetomany_v2 v2;
+    v2.tool_zag->ctable = QStringLiteral("zag");
+    v2.tool_stav->ctable = QStringLiteral("stav");
+    session.select(QStringLiteral("zag"));
+    v2.init();
+    ASSERT_EQ(items().visibleCount(), count);
+    EXPECT_EQ(v2.GRIDFOOTER1, nullptr);
+    items().goTop();
+    items().skip(3);
+    const int row = items().recno();
+    session.select(QStringLiteral("zag"));
+
+    EXPECT_TRUE(v2.calculate_all_stav(QString()));
+    EXPECT_TRUE(v2.ukupno->text().isEmpty());
+    EXPECT_TRUE(v2.results.isEmpty());
+
+    const QString clause = QStringLiteral("SUM(iznos) TO thisform.ukupno, count(naziv) TO broj, AVG(iznos * 1) TO prosjek, "
+                                          "MIN(iznos) TO najmanji, MAX(iznos) TO najveci");
+    ASSERT_TRUE(v2.calculate_all_stav(clause));
+    const auto cents = [&](const char *target) { return std::llround(v2.results.value(QString::fromLatin1(target)).toNumber() * 100); };
+    EXPECT_EQ(cents("THISFORM.UKUPNO"), sum);
+    EXPECT_EQ(v2.ukupno->text(), QStringLiteral("%1,%2").arg(sum / 100).arg(sum % 100, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(v2.results.value(QStringLiteral("BROJ")).toInteger(), count);
+    EXPECT_EQ(cents("PROSJEK"), (2 * sum + count) / (2 * count)) << "half a cent away from zero";
+    EXPECT_EQ(cents("NAJMANJI"), 1);
+    EXPECT_EQ(cents("NAJVECI"), 123456);
+    EXPECT_EQ(items().recno(), row);
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("zag"));
+
+    const QString before = v2.ukupno->text();
+    EXPECT_FALSE(v2.calculate_all_stav(QStringLiteral("SUM(iznos) TO ukupno, ZBROJ(iznos) TO x")));
+    EXPECT_FALSE(v2.calculate_all_stav(QStringLiteral("SUM(iznos +) TO ukupno")));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("\"ZBROJ(iznos) TO x\""))) << str(asked[0]);
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("\"SUM(iznos +) TO ukupno\""))) << str(asked[1]);
+    EXPECT_EQ(v2.ukupno->text(), before);
+    EXPECT_FALSE(v2.results.contains(QStringLiteral("X")));
+
+    // Numbering writes 1, 2, 3 ... in the items' order and keeps the row.
+    session.select(QStringLiteral("stav"));
+    ASSERT_TRUE(v2.replace_redbr(QStringLiteral("rbr")));
+    QList<qint64> numbers;
+    for (int r : items().visibleRows()) numbers << items().valueAt(r, items().fieldIndex(QStringLiteral("rbr"))).toInteger();
+    QList<qint64> expected;
+    for (int i = 1; i <= count; ++i) expected << i;
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(items().recno(), row);
+}
+
+// Without items the clause totals nothing and leaves the items cursor at its end.
+TEST_P(OneToManyTest, TheAggregateClauseOverNoItems)
+{
+    form->header.set(QStringLiteral("id_zag"), Value::integer(headers[2]));
+    ASSERT_TRUE(stav->requeryca(true));
+    auxui::onetomany_v2 v2;
+    v2.tool_zag->ctable = QStringLiteral("zag");
+    v2.tool_stav->ctable = QStringLiteral("stav");
+    session.select(QStringLiteral("zag"));
+    v2.init();
+    ASSERT_EQ(items().visibleCount(), 0);
+    ASSERT_TRUE(v2.calculate_all_stav(QStringLiteral("SUM(iznos) TO ukupno, COUNT(naziv) TO broj")));
+    EXPECT_EQ(v2.ukupno->text(), QStringLiteral("0")) << "no amounts, no decimals: as the totals footer shows it";
+    EXPECT_EQ(v2.results.value(QStringLiteral("BROJ")).toInteger(), 0);
+    EXPECT_TRUE(items().eof());
+    session.select(QStringLiteral("stav"));
+    EXPECT_TRUE(v2.replace_redbr(QStringLiteral("rbr")));
+    EXPECT_FALSE(items().hasPendingChanges());
 }
 
 DBTEST_ON_BOTH_ENGINES(OneToManyTest);
