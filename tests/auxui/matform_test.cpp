@@ -1,6 +1,7 @@
 #include "../shell/schematestsupport.h"
 #include "screenshot.h"
 
+#include "auxui/earlieringrid.h"
 #include "auxui/matform.h"
 #include "auxui/matform_v2.h"
 #include "auxui/matformset.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -702,6 +704,63 @@ TEST_P(MatformTest, TheDocumentSetOpens)
     EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
     QTest::keyClick(set.zaglavlj, Qt::Key_Escape);
     EXPECT_FALSE(set.docform->isVisible());
+}
+
+// The earlier column search: in SQL mode every typed character opens the search dialog with the
+// text, and Enter keeps the rows whose column equals the text, bound as a value, so a quote in it
+// is a letter and not SQL; no row asks nothing and the condition stays. In local mode Enter goes
+// to the first row that begins with the text as typed.
+TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
+{
+    run(QStringLiteral("INSERT INTO mf_art (uq_id, sifra, naziv) VALUES (?, 'D4', 'O''Brien d.o.o.')"),
+        {Value::integer(conn.nextKey(QStringLiteral("mf_art"), QStringLiteral("uq_id")).value_or(0))});
+    adapter->setCsqlparserstring(QStringLiteral("select sifra, naziv from mf_art group by sifra, naziv order by sifra"));
+    ASSERT_TRUE(adapter->requeryca(true));
+    auxui::sgrid grid;
+    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
+    grid.resize(300, 200);
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    auxui::earlier::ingrid box(&grid, 1);
+    box.clocateexpression = QStringLiteral("art.naziv");
+    QStringList opened;
+    box.opensearch = [&](const QString &text) { opened << text; };
+    auto shown = [this] {
+        QStringList out;
+        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, 1).toText());
+        return out;
+    };
+    struct Case { QString typed; QStringList rows; };
+    for (const Case &k : {Case{QStringLiteral("artikl B2"), {"artikl B2"}}, Case{QStringLiteral("O'Brien d.o.o."), {"O'Brien d.o.o."}},
+                          Case{QStringLiteral("x' OR naziv LIKE 'a"), {}}}) {
+        SCOPED_TRACE(str(k.typed));
+        opened.clear();
+        QTest::keyClicks(&grid, k.typed);
+        EXPECT_EQ(opened.size(), k.typed.size());
+        EXPECT_EQ(opened.value(opened.size() - 1), k.typed);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        EXPECT_EQ(shown(), k.rows);
+        EXPECT_EQ(adapter->chaving(), QStringLiteral("naziv = ?oreferenca.") + auxui::earlier::ingrid::kValueName);
+        EXPECT_EQ(box.headerColour(), QColor(192, 192, 192));
+    }
+    EXPECT_TRUE(asked.isEmpty()) << "no question without rows";
+
+    adapter->setChaving(QString());
+    ASSERT_TRUE(adapter->requeryca(true));
+    grid.gridini();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(box.headerColour(), QColor(Qt::white));
+    box.lsqlsearch = false;
+    opened.clear();
+    QTest::keyClicks(&grid, QStringLiteral("ARTIKL C"));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(current("sifra"), QStringLiteral("A1")) << "compared as typed, letter case too";
+    QTest::keyClicks(&grid, QStringLiteral("artikl C"));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
 }
 
 #include "matform_test.moc"
