@@ -95,6 +95,8 @@ onetomany::onetomany(QWidget *parent) : matform(parent)
     stavPair = new snimi_odu(unos_stavke);
     unosLayout->addWidget(stavPair);
     unos_stavke->hide();
+    // Room for the totals footer, which stands right under the items grid.
+    stavkeLayout->addSpacing(GRIDFOOTER1->verticalHeader()->defaultSectionSize() + 4);
     stavkeLayout->addWidget(unos_stavke);
     Pageframe_sta->addTab(stavkePage, QStringLiteral("Stavke"));
     Pageframe_sta->addTab(new QWidget, QStringLiteral("Pregled"));
