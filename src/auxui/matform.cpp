@@ -463,6 +463,8 @@ bool matform::mapKey(int keyCode, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Home: prvi(); break;
     case Qt::Key_End: zadnji(); break;
     case Qt::Key_T: trazi(); break;
+    case Qt::Key_Z: exportdata(); break;
+    case Qt::Key_U: inportdata(); break;
     default: return false;
     }
     return true;

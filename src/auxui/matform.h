@@ -87,6 +87,13 @@ public:
     Q_INVOKABLE bool copytoclipboard(const QString &cpalias = {});
     Q_INVOKABLE void filter();
     Q_INVOKABLE void createreport() {}
+    /// Export: every row of the table changes of `ctable` go to, read into the cursor "C" + the
+    /// table's name with the import key's name (`idkey`) and the table's (`idtable`) beside each
+    /// row, offered in the export dialog; 0 without `ctable` or a cursor adapter.
+    Q_INVOKABLE int exportdata();
+    /// Import: the import dialog merges a file into the table; the list is read again afterwards.
+    Q_INVOKABLE int inportdata();
+    QString expinpnewfilds, expfildlist;
     /// The table-rights check: false (and said) when the current user's TABLEPROP names the
     /// table changes of `ctable` go to.
     Q_INVOKABLE bool chkpristup();

@@ -1,6 +1,7 @@
 #include "../shell/schematestsupport.h"
 #include "screenshot.h"
 
+#include "auxui/dataiocontrols.h"
 #include "auxui/earlieringrid.h"
 #include "auxui/matform.h"
 #include "auxui/matform_v2.h"
@@ -24,7 +25,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +48,7 @@ korisnik C(40)
 tip_upd C(1)
 datum_upd T
 KEY uq_id
+UNIQUE INDEX sifra
 
 TABLE _mf_art
 uq_id I NOT NULL
@@ -761,6 +765,66 @@ TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
     QTest::keyClicks(&grid, QStringLiteral("artikl C"));
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
+}
+
+// Ctrl+Z offers every row of the table, whatever the form shows, in the cursor "C" + table with
+// the import key and the table named in each row; the file written imports back through Ctrl+U:
+// a changed row is replaced, a removed one added again.
+TEST_P(MatformTest, TheExportedFileImportsBack)
+{
+    // A server database names the business key of a table by a UNIQUE constraint.
+    if (!isSqlite()) run(QStringLiteral("ALTER TABLE mf_art ADD CONSTRAINT mf_art_sifra_uq UNIQUE (sifra)"));
+    openForm(nullptr, QStringLiteral("sifra = 'A1'"));
+    ASSERT_EQ(art().visibleCount(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mf_art.xml"));
+    auto &saveDialog = auxui::_outputcomand::saveDialog();
+    const auto savedSave = saveDialog;
+    saveDialog = [&](QWidget *, const QString &, const QString &) { return file; };
+    QStringList exported;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<shell::UbxForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        engine::Cursor *c = session.cursor(QStringLiteral("CMF_ART"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(session.selectedAlias().toUpper(), QStringLiteral("CMF_ART"));
+        for (int r : c->visibleRows())
+            exported << engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("sifra"))).toText()) + QLatin1Char('/')
+                            + engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("idkey"))).toText()) + QLatin1Char('/')
+                            + engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("idtable"))).toText());
+        saveScreenshot(*d, QStringLiteral("matform-export"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("izvoz")), Qt::LeftButton);
+        d->findChild<QPushButton *>(QStringLiteral("izlaz"))->click();
+    });
+    press(Qt::Key_Z);
+    saveDialog = savedSave;
+    EXPECT_EQ(exported, (QStringList{"A1/SIFRA/MF_ART", "B2/SIFRA/MF_ART", "C3/SIFRA/MF_ART"}));
+    ASSERT_TRUE(QFile::exists(file)) << str(asked.join('|'));
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("art"));
+
+    run(QStringLiteral("UPDATE mf_art SET naziv = 'promijenjeno' WHERE sifra = 'A1'"));
+    run(QStringLiteral("DELETE FROM mf_art WHERE sifra = 'C3'"));
+    auto &openDialog = auxui::_getinputfile::openDialog();
+    const auto savedOpen = openDialog;
+    openDialog = [&](QWidget *, const QString &) { return file; };
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<shell::UbxForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto *picker = d->findChild<auxui::_getinputfile *>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->choose());
+        auto *importer = d->findChild<auxui::_inputcommand *>();
+        importer->replacetype = true;
+        QTest::mouseClick(importer, Qt::LeftButton);
+        d->findChild<QPushButton *>(QStringLiteral("izlaz"))->click();
+    });
+    press(Qt::Key_U);
+    openDialog = savedOpen;
+    EXPECT_EQ(asked.value(0), QStringLiteral(" Uvoz podataka završen !")) << str(asked.join('|'));
+    const QStringList after = stored();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_TRUE(after.contains(QStringLiteral("A1/artikl A1//"))) << str(after.join('|'));
+    EXPECT_TRUE(after.contains(QStringLiteral("C3/artikl C3//"))) << str(after.join('|'));
 }
 
 #include "matform_test.moc"
