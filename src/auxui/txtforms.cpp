@@ -2,6 +2,9 @@
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "forms/parseparam.h"
+#include "printing/reportfolder.h"
+#include "printing/reportformprompt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +97,49 @@ bool txtview::printTo(QPrinter &printer) const
         y += lineHeight;
     }
     return painter.end();
+}
+
+txtaddform::txtaddform(const QString &field, QWidget *parent) : addform(parent), field_(field)
+{
+    TEKST = new QPlainTextEdit(this);
+    TEKST->setObjectName(QStringLiteral("TEKST"));
+    TEKST->setFont(fixedFont(10));
+    body()->addWidget(TEKST, 1);
+    ispis = new QPushButton(QStringLiteral("Ispis"), this);
+    ispis->setObjectName(QStringLiteral("ispis"));
+    ispis->setAutoDefault(false);
+    body()->addWidget(ispis, 0, Qt::AlignLeft);
+    engine::DataSession &session = engine::DataSession::current();
+    if (engine::Cursor *c = session.cursor(session.selectedAlias()); c && !c->eof()) {
+        if (const auto v = c->value(field_)) TEKST->setPlainText(v->toText());
+    }
+    connect(TEKST, &QPlainTextEdit::textChanged, this, [this] {
+        engine::DataSession &s = engine::DataSession::current();
+        if (engine::Cursor *c = s.cursor(s.selectedAlias()); c && !c->eof()) c->replace(field_, engine::Value::memo(TEKST->toPlainText()));
+    });
+    connect(ispis, &QPushButton::clicked, this, [this] { print(); });
+}
+
+void txtaddform::print()
+{
+    engine::DataSession &session = engine::DataSession::current();
+    const QString selected = session.selectedAlias();
+    session.close(QStringLiteral("print_tekst"));
+    engine::Cursor *text = session.create(QStringLiteral("print_tekst"), QStringLiteral("tekst M"));
+    if (!text) return;
+    text->append();
+    text->replace(0, engine::Value::memo(TEKST->toPlainText()));
+    session.select(QStringLiteral("print_tekst"));
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (shown) show();
+    std::vector<forms::ParamRow> rows = forms::controlArray(20);
+    forms::setControlRow(rows, QStringLiteral("cReportName"), engine::Value::text(printing::reportFolder() + QStringLiteral("/tekst.rpt")));
+    printing::openReportFormPrompt(rows);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shown) show();
+    session.close(QStringLiteral("print_tekst"));
+    session.select(selected);
 }
 
 rtfaddform::rtfaddform(const QString &field, QWidget *parent) : addform(parent), field_(field)

@@ -36,6 +36,25 @@ public:
     static std::function<bool(QPrinter &, QWidget *)> &printerDialog();
 };
 
+/// The plain-text entry form: the box `TEKST` over a memo of the selected alias in a fixed-pitch
+/// font; "Ispis" prints the text with the layout "tekst" of the report folder through the
+/// printer-choice dialog.
+class txtaddform : public addform {
+    Q_OBJECT
+public:
+    /// Edits the memo `field` of the current row of the selected alias.
+    explicit txtaddform(const QString &field, QWidget *parent = nullptr);
+
+    QPlainTextEdit *TEKST = nullptr;
+    QPushButton *ispis = nullptr;
+
+    /// "Ispis": the text goes to the report as `print_tekst`; the form is not on top meanwhile.
+    void print();
+
+private:
+    QString field_;
+};
+
 /// The rich-text entry form: an editor `tekst` over a memo of the selected alias with a small
 /// formatting bar (bold, italic, underline and the width of the text); the memo holds the
 /// editor's rich-text HTML, written by "Snimi".

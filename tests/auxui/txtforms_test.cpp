@@ -3,26 +3,32 @@
 #include "screenshot.h"
 
 #include "auxui/txtforms.h"
+#include "printing/reportformprompt.h"
 #include "base/appset.h"
 #include "base/datacursor.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "shell/dialoganswerer.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
 
 using engine::Value;
+
 
 QString letters(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
@@ -190,6 +196,50 @@ TEST_P(RtfaddformTest, BoldSurvivesAReopen)
     EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(10);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+// The plain-text form prints its text with the layout "tekst" through the printer-choice
+// dialog, on the printer chosen there; the text typed is saved in the memo.
+TEST_P(RtfaddformTest, ThePlainTextFormPrintsThroughThePrinterChoice)
+{
+    // The program's layouts, wherever the test runs.
+    QSettings settings;
+    const QVariant folder = settings.value(QStringLiteral("Printing/reportFolder"));
+    settings.setValue(QStringLiteral("Printing/reportFolder"), QStringLiteral(NCTS_SOURCE_DIR "/reports"));
+    const auto restore = qScopeGuard([&] {
+        if (folder.isValid()) QSettings().setValue(QStringLiteral("Printing/reportFolder"), folder);
+        else QSettings().remove(QStringLiteral("Printing/reportFolder"));
+    });
+    auxui::txtaddform form(QStringLiteral("tekst"));
+    form.show();
+    form.TEKST->setFocus();
+    QTest::keyClicks(form.TEKST, QStringLiteral("Prvi red"));
+    QTest::keyClick(form.TEKST, Qt::Key_Return);
+    QTest::keyClicks(form.TEKST, QStringLiteral("  drugi red 12,50"));
+    saveScreenshot(form, QStringLiteral("txtaddform"));
+    QString offered;
+    QTimer::singleShot(100, [&] {
+        auto *d = qobject_cast<printing::ReportFormPrompt *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("NCTS_C")));
+        offered = printers->currentText();
+        d->run();
+    });
+    QTest::mouseClick(form.ispis, Qt::LeftButton);
+    EXPECT_EQ(offered, QStringLiteral("NCTS_C"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint) << "on top again";
+    EXPECT_EQ(session.selectedAlias(), QStringLiteral("bilj"));
+    const auto job = printtest::waitForJob(QStringLiteral("NCTS_C"), QStringLiteral("tekst"));
+    ASSERT_TRUE(job);
+    const std::vector<QString> pages = printtest::pdfPages(job->document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(letters(pages[0]).contains(letters(QStringLiteral("Prvi red")))) << pages[0].toStdString();
+    EXPECT_TRUE(letters(pages[0]).contains(letters(QStringLiteral("drugi red 12,50")))) << pages[0].toStdString();
+    QTest::mouseClick(form.snimi, Qt::LeftButton);
+    const auto rows = conn.query(QStringLiteral("SELECT tekst FROM mf_biljeska"));
+    ASSERT_TRUE(rows && rows->rows.size() == 1);
+    EXPECT_EQ(rows->rows[0][0].toText(), QStringLiteral("Prvi red\n  drugi red 12,50"));
 }
 
 DBTEST_ON_BOTH_ENGINES(RtfaddformTest);
