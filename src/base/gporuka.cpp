@@ -1,5 +1,7 @@
 #include "gporuka.h"
 
+#include "appset.h"
+
 #include "notices.h"
 
 #include "engine/connection.h"
@@ -15,9 +17,6 @@
 
 namespace base {
 
-namespace {
-const QChar kCr(QLatin1Char('\r'));
-
 QString networkName()
 {
     QString user = qEnvironmentVariable("USER");
@@ -25,6 +24,15 @@ QString networkName()
         user = qEnvironmentVariable("LOGNAME");
     return QSysInfo::machineHostName() + QStringLiteral(" # ") + user;
 }
+
+QString auditUser()
+{
+    const QString user = oappset().ckorisnik.trimmed();
+    return user.isEmpty() ? networkName() : user;
+}
+
+namespace {
+const QChar kCr(QLatin1Char('\r'));
 
 void rollbackOneLevel(engine::Connection *connection)
 {

@@ -47,6 +47,12 @@ QString gPorukaReport(int errorNumber, const QString &errorText, const QString &
 /// under the folder.
 QString errorLogFile(const QString &folder, const QString &programName);
 
+/// The workstation's network identity: machine name and login user joined by " # ".
+QString networkName();
+
+/// The user a write is stamped with: `oappset().ckorisnik` when set, else networkName().
+QString auditUser();
+
 /// One record of the error log: "*_*", the network name "workstation # user", the date and
 /// time, a carriage return, the report and a carriage return.
 QString errorLogRecord(const QString &report, const QString &networkName, const QDateTime &when);
