@@ -59,9 +59,16 @@ QFileInfoList listFiles(const QString &dir, const QString &ext)
     QFileInfoList out;
     const QDir d(dir);
     if (!d.exists()) return out;
-    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort))
-        if (fi.isFile() && fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) out << fi;
-    std::sort(out.begin(), out.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    // Each name is taken once: sorting by QFileInfo::fileName would make it anew at every comparison.
+    std::vector<std::pair<QString, QFileInfo>> named;
+    const QString dotted = QLatin1Char('.') + ext;
+    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)) {
+        QString name = fi.fileName();
+        if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile()) named.emplace_back(std::move(name), fi);
+    }
+    std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    out.reserve(qsizetype(named.size()));
+    for (auto &n : named) out << std::move(n.second);
     return out;
 }
 
