@@ -41,8 +41,9 @@ std::function<bool(const QString &)> &fileHook()
 
 bool passRunning = false;
 
-/// Documents written between two commits of a pass.
-constexpr int kBatch = 200;
+/// Documents written between two commits of a pass taken whole (a sliced pass commits each
+/// slice): every commit writes the index pages it touched again, so fewer commits cost less.
+constexpr int kBatch = 1000;
 
 const QString kStored = QStringLiteral("STORED");
 const QString kDuplicate = QStringLiteral("DUPLICATE");
