@@ -13,7 +13,10 @@ namespace customs {
 inline const QString kG2bModule = QStringLiteral("g2bmsg");
 
 /// The data component of `g2bmsg`: task "G2BTODB" runs one intake pass over the G2B documents
-/// folder of the run's settings on the run's connection. It keeps no state of a pass.
+/// folder of the run's settings on the run's connection, in slices between the window's events.
+/// It keeps no state of a pass: the run has one open pass at a time. A task while a pass is
+/// taken in slices (a tick) does nothing; a task after a pass was cut off by the end of the
+/// event loop finishes that pass first and then makes its own.
 class g2bmsg_datacontroler : public QObject, public shell::DataController {
     Q_OBJECT
 public:
@@ -43,6 +46,9 @@ public:
 /// The options of the next pass from the run's settings: the G2B documents folder of
 /// `oapp.config.g2b`, the size limit "G2B/maxDocumentSize", and whether it is the run's first.
 G2bPassOptions g2bPassOptions();
+
+/// For tests: how many documents one slice of a pass takes at most (0: the default).
+void setG2bSliceDocuments(int documents);
 
 /// Registers the factory under "g2bmsg" unless a factory is registered there already.
 void registerG2bComponents();

@@ -10,7 +10,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <QElapsedTimer>
+
+#include <libxml/parser.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace customs {
 
@@ -32,8 +41,9 @@ std::function<bool(const QString &)> &fileHook()
 
 bool passRunning = false;
 
-/// Documents written between two commits of a pass.
-constexpr int kBatch = 200;
+/// Documents written between two commits of a pass taken whole (a sliced pass commits each
+/// slice): every commit writes the index pages it touched again, so fewer commits cost less.
+constexpr int kBatch = 1000;
 
 const QString kStored = QStringLiteral("STORED");
 const QString kDuplicate = QStringLiteral("DUPLICATE");
@@ -50,9 +60,16 @@ QFileInfoList listFiles(const QString &dir, const QString &ext)
     QFileInfoList out;
     const QDir d(dir);
     if (!d.exists()) return out;
-    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort))
-        if (fi.isFile() && fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) out << fi;
-    std::sort(out.begin(), out.end(), [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
+    // Each name is taken once: sorting by QFileInfo::fileName would make it anew at every comparison.
+    std::vector<std::pair<QString, QFileInfo>> named;
+    const QString dotted = QLatin1Char('.') + ext;
+    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)) {
+        QString name = fi.fileName();
+        if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile()) named.emplace_back(std::move(name), fi);
+    }
+    std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    out.reserve(qsizetype(named.size()));
+    for (auto &n : named) out << std::move(n.second);
     return out;
 }
 
@@ -82,32 +99,170 @@ struct G2bIntake::FileRecord {
     qint64 sizeLimit = 0;
 };
 
+/// A file of the pass that has to be looked at (a file whose record says it is taken in
+/// unchanged, or marked bad unchanged, is no job).
+struct G2bIntake::Job {
+    G2bFolder folder = G2bFolder::Sent;
+    QString dir;
+    QString name;
+    QString path;
+    qint64 size = 0;    ///< as the listing saw it
+    QString mtime;
+    bool hasRecord = false;
+    FileRecord known;
+    bool taken = false; ///< the record says stored or duplicate
+};
+
+/// The worker of a pass: reads, hashes and parses the jobs' files in order, a bounded number
+/// ahead of the documents taken in. It touches no connection and no cursor.
+struct G2bIntake::Reader {
+    struct Result {
+        bool opened = false;  ///< the file could be read (or was not to be read: too large)
+        qint64 size = 0;
+        QString hash;
+        bool unchanged = false; ///< taken in before with this content: only its time is new
+        bool parsed = false;
+        G2bDocument doc;
+    };
+
+    Reader(const std::vector<Job> &jobs, qint64 sizeLimit) : jobs_(jobs), sizeLimit_(sizeLimit), results_(jobs.size())
+    {
+        thread_ = std::thread([this] { work(); });
+    }
+    ~Reader()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cancel_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    /// The result of job `i`, waiting for it up to `waitMs` (negative: as long as it takes);
+    /// nothing when it is not ready by then. Each result is taken once, in order.
+    std::optional<Result> take(std::size_t i, int waitMs)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto ready = [&] { return results_[i].has_value(); };
+        if (waitMs < 0) changed_.wait(lock, ready);
+        else if (!changed_.wait_for(lock, std::chrono::milliseconds(waitMs), ready)) return std::nullopt;
+        std::optional<Result> out = std::move(results_[i]);
+        results_[i].reset();
+        taken_ = i + 1;
+        lock.unlock();
+        changed_.notify_all();
+        return out;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 64;
+
+    void work()
+    {
+        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] { return cancel_ || i < taken_ + kAhead; });
+                if (cancel_) return;
+            }
+            Result r = read(jobs_[i]);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                results_[i] = std::move(r);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    Result read(const Job &job) const
+    {
+        Result r;
+        if (job.size > sizeLimit_) {
+            r.opened = true;
+            r.size = job.size;
+            r.doc.badReason = QStringLiteral("veći od %1 bajtova").arg(sizeLimit_);
+            return r;
+        }
+        QFile file(job.path);
+        if (!file.open(QIODevice::ReadOnly)) return r; // it may be being written: the next pass sees it
+        const QByteArray bytes = file.readAll();
+        r.opened = true;
+        r.size = bytes.size();
+        r.hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        if (job.taken && job.known.size == r.size && job.known.hash == r.hash) {
+            r.unchanged = true;
+            return r;
+        }
+        r.doc = readG2bDocument(bytes, job.folder, sizeLimit_);
+        r.parsed = true;
+        return r;
+    }
+
+    const std::vector<Job> &jobs_;
+    const qint64 sizeLimit_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::optional<Result>> results_;
+    std::size_t taken_ = 0;
+    bool cancel_ = false;
+    std::thread thread_;
+};
+
 struct G2bIntake::Context {
     G2bPassOptions options;
     G2bPassCounts counts;
     QHash<QString, FileRecord> records; ///< by folder + "/" + name
     QHash<QString, QString> codeNames;  ///< `naziv` by `sifra`, first row of each code
     QSet<QString> mrnsWritten;          ///< LRNs whose MRN this pass has set already
+    std::vector<Job> jobs;
+    std::size_t next = 0;               ///< the next job to take in
+    std::unique_ptr<Reader> reader;     ///< made after `jobs` is complete; ends before it
     int toRead = 0;
     int done = 0;
-    int sinceCommit = 0;
     bool stop = false;
 };
 
+G2bIntake::G2bIntake(engine::Connection &conn) : conn_(conn) {}
+
+G2bIntake::~G2bIntake()
+{
+    if (ctx_) end();
+}
+
 bool G2bIntake::running() { return passRunning; }
+
+G2bPassCounts G2bIntake::counts() const { return ctx_ ? ctx_->counts : final_; }
+
+void G2bIntake::end()
+{
+    if (!ctx_) return;
+    ctx_->reader.reset();
+    final_ = ctx_->counts;
+    ctx_.reset();
+    passRunning = false;
+}
 
 G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
 {
-    Context ctx;
-    ctx.options = options;
+    if (begin(options))
+        while (slice(-1, kBatch)) {
+        }
+    return counts();
+}
+
+bool G2bIntake::begin(const G2bPassOptions &options)
+{
+    if (ctx_) end();
+    final_ = {};
     if (passRunning) {
-        ctx.counts.skipped = true;
-        return ctx.counts;
+        final_.skipped = true;
+        return false;
     }
     passRunning = true;
-    struct Reset {
-        ~Reset() { passRunning = false; }
-    } reset;
+    ctx_ = std::make_unique<Context>();
+    Context &ctx = *ctx_;
+    ctx.options = options;
 
     const QString root = QDir::fromNativeSeparators(options.folder);
     const QString sentDir = QDir(root).filePath(QStringLiteral("sent"));
@@ -115,13 +270,17 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     const QFileInfoList sent = listFiles(sentDir, QStringLiteral("g2b"));
     const QFileInfoList inbox = listFiles(inboxDir, QStringLiteral("b2g"));
     ctx.counts.listed = int(sent.size() + inbox.size());
-    if (ctx.counts.listed == 0) return ctx.counts;
+    if (ctx.counts.listed == 0) {
+        end();
+        return false;
+    }
 
     const auto files = conn_.query(QStringLiteral("SELECT uq_id, folder, filename, filesize, filehash, filemtime, outcome, reason, "
                                                   "g2bmsg_id, sizelimit FROM g2bfiles"));
     if (!files) {
         failed(ctx, conn_.lastError());
-        return ctx.counts;
+        end();
+        return false;
     }
     for (const auto &r : files->rows) {
         FileRecord f;
@@ -138,85 +297,103 @@ G2bPassCounts G2bIntake::run(const G2bPassOptions &options)
     const auto codes = conn_.query(QStringLiteral("SELECT sifra, naziv FROM g2bmsgcodes ORDER BY uq_id"));
     if (!codes) {
         failed(ctx, conn_.lastError());
-        return ctx.counts;
+        end();
+        return false;
     }
     for (const auto &r : codes->rows) {
         const QString code = trimmed(r[0]);
         if (!ctx.codeNames.contains(code)) ctx.codeNames.insert(code, trimmed(r[1]));
     }
 
-    // How many documents are new, for the progress of a long pass.
-    for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
-        Q_UNUSED(dir);
-        for (const QFileInfo &fi : names)
-            if (!ctx.records.contains(folderName(folder) + QLatin1Char('/') + fi.fileName())) ++ctx.toRead;
-    }
-
-    // The documents are written in batches: each document in a savepoint of its own (a failure
-    // rolls back that document alone), each batch committed as a whole, so that a pass does not
-    // wait for the disk once per document. A pass cut off loses at most its open batch, whose
-    // rows and file records go together, and the next pass takes that in again.
-    if (!conn_.begin()) {
-        failed(ctx, conn_.lastError());
-        return ctx.counts;
-    }
-    const auto flush = [&](bool reopen) {
-        if (!conn_.commit()) {
-            failed(ctx, conn_.lastError());
-            return false;
-        }
-        if (reopen && !conn_.begin()) {
-            failed(ctx, conn_.lastError());
-            return false;
-        }
-        return true;
-    };
-    bool open = true;
+    // The files to look at: new ones, changed ones, and those marked bad under another limit
+    // (or all marked bad, at start-up). How many are new is shown for a long pass.
     for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
         for (const QFileInfo &fi : names) {
-            if (ctx.stop || !open) break;
-            takeFile(ctx, folder, dir, fi);
-            if (++ctx.sinceCommit >= kBatch && !ctx.stop) {
-                ctx.sinceCommit = 0;
-                open = flush(true);
+            Job job;
+            job.folder = folder;
+            job.dir = dir;
+            job.name = fi.fileName();
+            job.path = fi.filePath();
+            job.size = fi.size();
+            job.mtime = modificationTime(fi);
+            const auto known = ctx.records.constFind(folderName(folder) + QLatin1Char('/') + job.name);
+            job.hasRecord = known != ctx.records.constEnd();
+            if (job.hasRecord) {
+                job.known = *known;
+                job.taken = known->outcome == kStored || known->outcome == kDuplicate;
+                const bool same = known->size == job.size && known->mtime == job.mtime;
+                if (job.taken && same) continue;
+                if (known->outcome == kBad && same && known->sizeLimit == options.sizeLimit && !options.startup) continue;
+            } else {
+                ++ctx.toRead;
             }
+            ctx.jobs.push_back(std::move(job));
         }
     }
-    if (open && conn_.transactionDepth() > 0) flush(false);
-    if (!ctx.stop) repairMrns(ctx);
-    return ctx.counts;
+    if (!ctx.jobs.empty()) {
+        xmlInitParser(); // once on this thread before the worker parses
+        ctx.reader = std::make_unique<Reader>(ctx.jobs, options.sizeLimit);
+    }
+    return true;
 }
 
-void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QFileInfo &fi)
+bool G2bIntake::slice(int budgetMs, int maxDocuments)
 {
-    const QString name = fi.fileName();
+    if (!ctx_) return false;
+    Context &ctx = *ctx_;
+    // A transaction of someone else (a save that waits for an answer of its user) is left
+    // alone: the pass would write into it.
+    if (conn_.transactionDepth() > 0) return true;
+    QElapsedTimer clock;
+    clock.start();
+    // The documents of a slice are written together: each in a savepoint of its own (a failure
+    // rolls back that document alone), the slice committed as a whole, so that a pass does not
+    // wait for the disk once per document. A pass cut off loses at most its open slice, whose
+    // rows and file records go together, and the next pass takes that in again.
+    if (ctx.next < ctx.jobs.size() && !ctx.stop) {
+        if (!conn_.begin()) {
+            failed(ctx, conn_.lastError());
+            end();
+            return false;
+        }
+        int taken = 0;
+        while (ctx.next < ctx.jobs.size() && !ctx.stop && taken < maxDocuments) {
+            const qint64 left = budgetMs < 0 ? -1 : budgetMs - clock.elapsed();
+            if (budgetMs >= 0 && left <= 0 && taken > 0) break;
+            if (takeNext(ctx, budgetMs < 0 ? -1 : int(std::max<qint64>(left, 1))) == Step::NotReady) break;
+            ++taken;
+        }
+        if (conn_.transactionDepth() > 0 && !conn_.commit()) {
+            failed(ctx, conn_.lastError());
+            end();
+            return false;
+        }
+        if (ctx.next < ctx.jobs.size() && !ctx.stop) return true;
+    }
+    if (!ctx.stop) repairMrns(ctx);
+    end();
+    return false;
+}
+
+G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
+{
+    const Job &job = ctx.jobs[ctx.next];
+    const QString &name = job.name;
+    const G2bFolder folder = job.folder;
+    auto result = ctx.reader->take(ctx.next, waitMs);
+    if (!result) return Step::NotReady;
+    ++ctx.next;
     if (fileHook() && !fileHook()(name)) {
         ctx.stop = true;
-        return;
+        return Step::Done;
     }
-    const QString key = folderName(folder) + QLatin1Char('/') + name;
-    const qint64 size = fi.size();
-    const QString mtime = modificationTime(fi);
-    const auto known = ctx.records.constFind(key);
-    const bool hasRecord = known != ctx.records.constEnd();
-    const bool taken = hasRecord && (known->outcome == kStored || known->outcome == kDuplicate);
-    if (taken && known->size == size && known->mtime == mtime) return;
-    const bool markedBad = hasRecord && known->outcome == kBad;
-    if (markedBad && known->size == size && known->mtime == mtime && known->sizeLimit == ctx.options.sizeLimit
-        && !ctx.options.startup)
-        return;
-
-    QByteArray bytes;
-    if (size <= ctx.options.sizeLimit) {
-        QFile file(fi.filePath());
-        if (!file.open(QIODevice::ReadOnly)) return; // it may be being written: the next pass sees it
-        bytes = file.readAll();
-        ++ctx.counts.read;
-    }
-    const QString hash = size <= ctx.options.sizeLimit
-                             ? QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
-                             : QString();
-    if (taken && known->size == bytes.size() && known->hash == hash) {
+    if (!result->opened) return Step::Done;
+    if (!result->hash.isEmpty()) ++ctx.counts.read;
+    const qint64 size = result->size;
+    const QString &hash = result->hash;
+    const QString &mtime = job.mtime;
+    const FileRecord *known = job.hasRecord ? &job.known : nullptr;
+    if (result->unchanged) {
         // Touched, not changed: only the time is new.
         const qint64 id = known->id;
         QString why;
@@ -226,22 +403,17 @@ void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, con
                 return ok;
             }))
             failed(ctx, why);
-        return;
+        return Step::Done;
     }
 
-    G2bDocument doc;
-    if (size > ctx.options.sizeLimit) {
-        doc.badReason = QStringLiteral("veći od %1 bajtova").arg(ctx.options.sizeLimit);
-    } else {
-        doc = readG2bDocument(bytes, folder, ctx.options.sizeLimit);
-        ++ctx.counts.parsed;
-    }
+    G2bDocument &doc = result->doc;
+    if (result->parsed) ++ctx.counts.parsed;
     ++ctx.done;
     if (ctx.toRead > 50 && ctx.done % 50 == 0)
         base::showMessage(QStringLiteral("G2B: %1 od %2 dokumenata").arg(ctx.done).arg(ctx.toRead));
 
     if (doc.isBad()) {
-        const bool told = markedBad && known->reason == doc.badReason;
+        const bool told = known && known->outcome == kBad && known->reason == doc.badReason;
         QString why;
         if (!inSavepoint(conn_, [&] {
                 const bool ok = writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0);
@@ -249,14 +421,14 @@ void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, con
                 return ok;
             })) {
             failed(ctx, why);
-            return;
+            return Step::Done;
         }
         ++ctx.counts.bad;
         if (!told) base::showMessage(QStringLiteral("G2B: %1/%2 nije preuzet: %3").arg(folderName(folder), name, doc.badReason));
-        return;
+        return Step::Done;
     }
     if (folder == G2bFolder::Inbox) {
-        doc.values.insert(QStringLiteral("g2bclientpath"), Value::text(QDir(dir).filePath(name)));
+        doc.values.insert(QStringLiteral("g2bclientpath"), Value::text(QDir(job.dir).filePath(name)));
         link(doc);
     }
     if (!doc.docType.isEmpty()) {
@@ -268,12 +440,17 @@ void G2bIntake::takeFile(Context &ctx, G2bFolder folder, const QString &dir, con
         const QString lrn = doc.text(QStringLiteral("locrefnum"));
         const QString mrn = doc.text(QStringLiteral("movrefnum"));
         if (!lrn.isEmpty() && !mrn.isEmpty()) writeMrn(ctx, lrn, mrn);
-        if (ctx.stop) return;
+        if (ctx.stop) return Step::Done;
     }
     // A document without either id is not stored (and so read again at every pass: a CC028A
     // among them keeps its MRN in the declaration).
-    if (doc.text(QStringLiteral("tradermsgid")).isEmpty() && doc.text(QStringLiteral("docuuid")).isEmpty()) return;
+    if (doc.text(QStringLiteral("tradermsgid")).isEmpty() && doc.text(QStringLiteral("docuuid")).isEmpty()) return Step::Done;
+    // The ids and the type that key a row are written as texts, blank ones too, so that the
+    // database's unique indexes see every stored document (a NULL would escape them).
+    for (const char *column : {"tradermsgid", "docuuid", "doctype"})
+        if (!doc.values.contains(QLatin1String(column))) doc.values.insert(QLatin1String(column), Value::text(QStringLiteral("")));
     store(ctx, doc, folder, name, size, hash, mtime);
+    return Step::Done;
 }
 
 bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
@@ -327,9 +504,12 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
         } else {
             error = refusal;
         }
+        bool newRecordRefused = false;
         if (error.isEmpty()
-            && !writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId))
+            && !writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId)) {
             error = conn_.lastError();
+            newRecordRefused = !ctx.records.contains(folderName(folder) + QLatin1Char('/') + name);
+        }
         if (error.isEmpty() && storeHook()) error = storeHook()(name);
         if (error.isEmpty() && conn_.commit()) {
             if (duplicate) ++ctx.counts.duplicates;
@@ -338,6 +518,15 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
         }
         if (error.isEmpty()) error = conn_.lastError();
         if (conn_.transactionDepth() > 0) conn_.rollback();
+        if (newRecordRefused && duplicate) {
+            // Another workstation's pass took this file in first and recorded it: nothing failed.
+            const auto other = conn_.query(QStringLiteral("SELECT uq_id FROM g2bfiles WHERE folder = ? AND filename = ?"),
+                                           {Value::text(folderName(folder)), Value::text(name)});
+            if (other && !other->rows.empty()) {
+                ++ctx.counts.duplicates;
+                return true;
+            }
+        }
         ++ctx.counts.failed;
         failed(ctx, QStringLiteral("%1/%2: %3").arg(folderName(folder), name, error));
         return false;

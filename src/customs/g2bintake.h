@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace customs {
 
@@ -41,21 +42,46 @@ struct G2bPassCounts {
 /// file record commit together, so a pass cut off goes on at the next and nothing is stored
 /// twice. Answers are linked to the LRN and MRN of the document they answer, and a `CC028A`
 /// writes its MRN into the declaration of its LRN. No file is ever moved, renamed or deleted.
+///
+/// A pass is taken whole (`run`) or in slices (`begin`, then `slice` until it answers false):
+/// each slice commits what it wrote before it returns, so the caller may let the window handle
+/// its events between two slices on the same connection. The files are read, hashed and parsed
+/// ahead on a worker thread of the pass, which touches no connection; every database statement
+/// runs on the caller's thread.
 class G2bIntake {
 public:
-    explicit G2bIntake(engine::Connection &conn) : conn_(conn) {}
+    explicit G2bIntake(engine::Connection &conn);
+    /// Ends the pass where it stands (what was committed stays; nothing is written here).
+    ~G2bIntake();
+    G2bIntake(const G2bIntake &) = delete;
+    G2bIntake &operator=(const G2bIntake &) = delete;
 
     /// One pass. A failure of one document is rolled back alone, reported, and left for the
     /// next pass; a lost connection ends the pass, reported once.
     G2bPassCounts run(const G2bPassOptions &options);
+
+    /// Starts a pass to be taken in slices: lists the folder and reads what is known of it.
+    /// False when there is nothing to do (the counts are final then) or another pass is
+    /// running (counted as skipped).
+    bool begin(const G2bPassOptions &options);
+    /// Takes in documents for about `budgetMs` milliseconds (a negative budget: no time limit),
+    /// at most `maxDocuments` of them, and commits them; true while the pass has more to do.
+    /// While a transaction of someone else is open on the connection it writes nothing.
+    bool slice(int budgetMs, int maxDocuments);
+    /// What the pass has done so far (all of it once it has ended).
+    G2bPassCounts counts() const;
 
     /// Whether a pass is running now (a pass that would start then does nothing).
     static bool running();
 
 private:
     struct FileRecord;
+    struct Job;
+    struct Reader;
     struct Context;
-    void takeFile(Context &ctx, G2bFolder folder, const QString &dir, const QFileInfo &file);
+    enum class Step { Done, NotReady };
+    Step takeNext(Context &ctx, int waitMs);
+    void end();
     bool store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
                const QString &hash, const QString &mtime);
     bool writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
@@ -66,6 +92,8 @@ private:
     void failed(Context &ctx, const QString &what);
 
     engine::Connection &conn_;
+    std::unique_ptr<Context> ctx_;
+    G2bPassCounts final_;
 };
 
 /// For tests: runs when a document's row and file record are written and before they commit;

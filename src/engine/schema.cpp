@@ -21,6 +21,11 @@
 //   UNIQUE INDEX code WHERE NOT BLANK WHEN CLEAN   (one field, ALTER only) built only when the
 //                                   table holds no code twice and none blank; otherwise left
 //                                   for later in sys_deferred_index, checked at every start
+//   UNIQUE INDEX a, b WHERE FILLED c    a unique index over the rows whose text field c is
+//   UNIQUE INDEX a, b WHERE BLANK c     filled (or blank); c need not be one of its fields;
+//   ... WHERE FILLED a AND BLANK c      several such conditions all hold
+//   DROP UNIQUE INDEX a, b          (ALTER only) takes away the index an earlier change made
+//                                   over these fields, so that a line after it can make it anew
 //
 //   ALTER valuta                    adds to a table of an earlier change: field lines add
 //   tecaj N(12,6)                   columns (they must allow NULL), INDEX lines add indexes
@@ -29,7 +34,7 @@
 //   CHANGE uq_id K(10)              branch text: the key into a branch key, or (C(n) LINK) a
 //   CHANGE id_zbpos C(10) LINK      field that holds such keys; see schema_change.cpp
 //
-// Fields may not be named TABLE, ALTER, KEY, INDEX, UNIQUE or CHANGE.
+// Fields may not be named TABLE, ALTER, KEY, INDEX, UNIQUE, CHANGE or DROP.
 
 #include "schema.h"
 
@@ -191,6 +196,27 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             current.changed.push_back(c);
             continue;
         }
+        if (word == QLatin1String("DROP")) {
+            if (creating) return lineError(QStringLiteral("DROP belongs to an altered table"));
+            QString rest = line.mid(words.front().size()).trimmed();
+            IndexDef ix;
+            ix.drop = true;
+            static const QRegularExpression dropWords(QStringLiteral("^(UNIQUE\\s+)?INDEX\\s+"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = dropWords.match(rest);
+            if (!m.hasMatch()) return lineError(QStringLiteral("expected DROP [UNIQUE] INDEX <fields>"));
+            ix.unique = m.capturedLength(1) > 0;
+            rest = rest.mid(m.capturedLength());
+            for (const QString &f : rest.split(QLatin1Char(','))) {
+                const QString name = f.trimmed().toLower();
+                if (!isIdentifier(name)) return lineError(QStringLiteral("invalid index field: %1").arg(f.trimmed()));
+                ix.fields << name;
+            }
+            ix.name = QStringLiteral("%1_%2_%3")
+                          .arg(ix.unique ? QStringLiteral("ux") : QStringLiteral("ix"), current.name,
+                               ix.fields.join(QLatin1Char('_')));
+            current.indexes.push_back(ix);
+            continue;
+        }
         if (word == QLatin1String("INDEX") || word == QLatin1String("UNIQUE")) {
             QString rest = line.mid(words.front().size()).trimmed();
             IndexDef ix;
@@ -210,6 +236,18 @@ std::optional<SchemaChange> Schema::parseChange(int version, const QString &text
             if (const auto m = nonBlank.match(rest); m.hasMatch()) {
                 rest.truncate(m.capturedStart());
                 ix.nonBlank = true;
+            }
+            static const QRegularExpression byField(
+                QStringLiteral("\\s+WHERE\\s+((FILLED|BLANK)\\s+[A-Za-z_][A-Za-z0-9_]*(\\s+AND\\s+(FILLED|BLANK)\\s+[A-Za-z_][A-Za-z0-9_]*)*)$"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = byField.match(rest); m.hasMatch() && !ix.nonBlank) {
+                static const QRegularExpression andWord(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
+                for (const QString &condition : m.captured(1).split(andWord)) {
+                    const QStringList parts = condition.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    (parts.front().toUpper() == QLatin1String("BLANK") ? ix.blankFields : ix.filledFields) << parts.back().toLower();
+                }
+                rest.truncate(m.capturedStart());
+                if (ix.whenClean) return lineError(QStringLiteral("WHEN CLEAN takes no field condition"));
             }
             for (const QString &f : rest.split(QLatin1Char(','))) {
                 const QString name = f.trimmed().toLower();
@@ -364,6 +402,11 @@ QString Schema::indexStatement(const QString &table, const IndexDef &index)
         QStringList filled;
         for (const QString &f : index.fields) filled << f + QStringLiteral(" <> ''");
         sql += QStringLiteral(" WHERE ") + filled.join(QStringLiteral(" AND "));
+    } else if (!index.filledFields.isEmpty() || !index.blankFields.isEmpty()) {
+        QStringList conditions;
+        for (const QString &f : index.filledFields) conditions << QStringLiteral("COALESCE(%1, '') <> ''").arg(f);
+        for (const QString &f : index.blankFields) conditions << QStringLiteral("COALESCE(%1, '') = ''").arg(f);
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
     return sql;
 }
@@ -532,6 +575,10 @@ bool Schema::migrate(Connection &conn, QString *error) const
                     return abandon(what);
             }
             for (const IndexDef &ix : t.indexes) {
+                if (ix.drop) {
+                    if (!conn.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name))) return abandon(what);
+                    continue;
+                }
                 if (ix.whenClean) {
                     if (!deferIndex(conn, t.name, keyFieldOf(t.name), ix)) return abandon(what);
                     continue;

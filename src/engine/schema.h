@@ -20,6 +20,12 @@ struct IndexDef {
     /// A unique index over a code that a database may already hold twice or blank: built only
     /// where the table holds neither, else left for later (see Schema::deferredIndexes).
     bool whenClean = false;
+    /// Text fields that decide which rows the index covers: those in which every field of
+    /// `filledFields` is filled and every field of `blankFields` is blank.
+    QStringList filledFields = {};
+    QStringList blankFields = {};
+    /// ALTER only: the line takes away the index of this name (made by an earlier change).
+    bool drop = false;
 };
 
 /// A code that keeps a unique index from being built: a code held by more than one row, or a

@@ -11,10 +11,16 @@
 #include "shell/app.h"
 #include "shell/componentlaunch.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <memory>
 
 using engine::Value;
@@ -145,6 +151,7 @@ protected:
     {
         customs::setG2bStoreHook({});
         customs::setG2bFileHook({});
+        customs::setG2bSliceDocuments(0);
         sink_.reset();
         shell::oapp().config.g2b.datapath = savedPath_;
         ComponentDbTest::TearDown();
@@ -234,6 +241,31 @@ protected:
                              "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><b2g:B2GDocument xmlns:b2g=\"urn:b\"><b2g:RequestHeader>"
                              "<b2g:DocUuid>&c;</b2g:DocUuid></b2g:RequestHeader></b2g:B2GDocument>"));
         write(QStringLiteral("inbox/notes.txt"), ackDoc(QStringLiteral("T-1"), QStringLiteral("U-TXT")));
+    }
+
+    /// `n` sent declarations, each with its acknowledgement and its CC028A: 3 n documents.
+    void manyAnswers(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const QString id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(i, 8, 10, QLatin1Char('0'));
+            const QString lrn = QStringLiteral("6958306241126DS%1").arg(i, 7, 10, QLatin1Char('0'));
+            const QString mrn = QStringLiteral("26HR01000700%1").arg(i, 6, 10, QLatin1Char('0'));
+            const QString n4 = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            write(QStringLiteral("sent/s%1.g2b").arg(n4), sentDoc(id, QStringLiteral("CC015B"), QString::number(i), lrn, QString()));
+            write(QStringLiteral("inbox/a%1.b2g").arg(n4), ackDoc(id, QStringLiteral("UA") + n4));
+            write(QStringLiteral("inbox/m%1.b2g").arg(n4), customsDoc(QStringLiteral("UM") + n4, QStringLiteral("CC028A-MSG.NCTS"), cc028(lrn, mrn)));
+        }
+    }
+    qint64 storedRows() { return rows(QStringLiteral("SELECT COUNT(*) AS n FROM g2bmsg")).front().front().toInteger(); }
+    /// Keys stored more than once: "id|type" of each.
+    QStringList twins()
+    {
+        QStringList out;
+        for (const auto &r : rows(QStringLiteral("SELECT COALESCE(tradermsgid, '') AS t, COALESCE(docuuid, '') AS d, COALESCE(doctype, '') AS y, "
+                                                  "COUNT(*) AS n FROM g2bmsg GROUP BY COALESCE(tradermsgid, ''), COALESCE(docuuid, ''), "
+                                                  "COALESCE(doctype, '') HAVING COUNT(*) > 1")))
+            out << engine::rtrim(r[0].toText()) + QLatin1Char('|') + engine::rtrim(r[1].toText()) + QLatin1Char('|') + engine::rtrim(r[2].toText());
+        return out;
     }
 
     QString root;
@@ -397,16 +429,44 @@ TEST_P(G2bIntakeTest, AnMrnChangedByHandIsSetBackWhileTheAnswerLiesInTheInbox)
 TEST_P(G2bIntakeTest, ADocumentAnotherWorkstationStoredCountsAsStored)
 {
     write(QStringLiteral("sent/c0015b.g2b"), sentDoc(kSentId, QStringLiteral("CC015B"), QStringLiteral("41"), kLrn, QString()));
-    run(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, doctype) VALUES (900, ?, 'CC015')"), {Value::text(kSentId)});
+    run(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, docuuid, doctype) VALUES (900, ?, '', 'CC015')"), {Value::text(kSentId)});
     const auto counts = pass();
     EXPECT_EQ(counts.stored, 0);
     EXPECT_EQ(counts.duplicates, 1);
     EXPECT_EQ(engine::rtrim(rows(QStringLiteral("SELECT outcome FROM g2bfiles")).front().front().toText()), "DUPLICATE");
-    // The database itself refuses a second row of one key and type; blank ids are not keys.
-    EXPECT_FALSE(conn().exec(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, doctype) VALUES (901, ?, 'CC015')"), {Value::text(kSentId)}));
-    EXPECT_TRUE(conn().exec(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, docuuid, doctype) VALUES (902, ?, 'U1', '')"), {Value::text(kSentId)}));
-    EXPECT_TRUE(conn().exec(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, docuuid, doctype) VALUES (903, '', 'U1', 'CC028')")));
-    EXPECT_FALSE(conn().exec(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, docuuid, doctype) VALUES (904, '', 'U1', 'CC028')")));
+}
+
+TEST_P(G2bIntakeTest, TheDatabaseKeepsOneRowPerTraderMessageIdOrElseDocumentIdWithItsType)
+{
+    // Rows inserted in this order, as other workstations' intakes would: whether the database
+    // takes each.
+    struct Case {
+        const char *traderMsgId;
+        const char *docUuid;
+        const char *docType;
+        bool taken;
+        const char *why;
+    };
+    const std::vector<Case> cases{
+        {"T-1", "", "CC015", true, "a sent document"},
+        {"T-1", "", "CC015", false, "the same sent document again"},
+        {"T-1", "U-ACK", "", true, "its acknowledgement: blank type"},
+        {"T-1", "U-ACK-2", "", false, "a second acknowledgement of one message"},
+        {"T-1", "U-917", "CC917", true, "a CC917A of that message"},
+        {"", "U-1", "CC028", true, "a customs document by its id"},
+        {"", "U-1", "CC028", false, "the same customs document again"},
+        {"", "U-1", "CC906", true, "another type under that id"},
+        {"T-2", "U-1", "CC028", true, "keyed by its trader's message id, not the document id"},
+        {"", "", "CC028", true, "no id: no key"},
+        {"", "", "CC028", true, "no id again"},
+    };
+    int key = 1000;
+    for (const Case &c : cases)
+        EXPECT_EQ(conn().exec(QStringLiteral("INSERT INTO g2bmsg (uq_id, tradermsgid, docuuid, doctype) VALUES (?, ?, ?, ?)"),
+                              {Value::integer(++key), Value::text(QLatin1String(c.traderMsgId)), Value::text(QLatin1String(c.docUuid)),
+                               Value::text(QLatin1String(c.docType))}),
+                  c.taken)
+            << c.why;
 }
 
 TEST_P(G2bIntakeTest, ATickDuringAPassStartsNoSecondPass)
@@ -423,7 +483,153 @@ TEST_P(G2bIntakeTest, ATickDuringAPassStartsNoSecondPass)
     EXPECT_EQ(outer.stored, 9);
 }
 
+TEST_P(G2bIntakeTest, TheWindowsEventsRunBetweenSlicesWithNoTransactionOfThePassOpen)
+{
+    clientPlays();
+    customs::setG2bSliceDocuments(2);
+    // A user's event: what it finds of the pass, a save of its own on the run's connection,
+    // and, once, a tick of the checker.
+    struct Seen {
+        qint64 stored;
+        int depth;
+    };
+    std::vector<Seen> seen;
+    customs::G2bPassCounts tick;
+    bool ticked = false;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!customs::G2bIntake::running()) return;
+        seen.push_back({storedRows(), conn().transactionDepth()});
+        run(QStringLiteral("UPDATE gdhead SET declplace = ?"), {Value::text(QStringLiteral("Split %1").arg(seen.size()))});
+        if (!ticked && seen.back().stored > 0) {
+            ticked = true;
+            tick = pass();
+        }
+    });
+    user.start();
+    const auto counts = pass();
+    user.stop();
+
+    EXPECT_EQ(counts.stored, 9);
+    EXPECT_EQ(storedRows(), 9);
+    EXPECT_TRUE(tick.skipped) << "a tick during the pass starts no second pass";
+    QSet<qint64> between;
+    for (const Seen &s : seen) {
+        EXPECT_EQ(s.depth, 0) << "the pass holds no transaction open between its slices";
+        if (s.stored > 0 && s.stored < 9) between << s.stored;
+    }
+    EXPECT_GE(between.size(), 2) << "events ran between several slices, each of which had committed its documents";
+    const QString place = engine::rtrim(rows(QStringLiteral("SELECT declplace FROM gdhead")).front().front().toText());
+    EXPECT_EQ(place, QStringLiteral("Split %1").arg(seen.size())) << "the user's last save stands";
+    EXPECT_EQ(declarationMrn().toStdString(), kMrn.toStdString());
+}
+
+TEST_P(G2bIntakeTest, APassCutOffByTheEndOfTheEventLoopIsFinishedByTheEndPass)
+{
+    manyAnswers(10);
+    customs::setG2bSliceDocuments(3);
+    customs::G2bPassCounts tick;
+    qint64 storedAtTheEnd = -1;
+    // The checker's tick inside the event loop; the user ends the program while it runs.
+    QTimer::singleShot(0, [&] { tick = pass(); });
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (customs::G2bIntake::running() && storedRows() >= 6) {
+            storedAtTheEnd = storedRows();
+            user.stop();
+            QCoreApplication::exit(0);
+        }
+    });
+    user.start();
+    QCoreApplication::exec();
+    ASSERT_GE(storedAtTheEnd, 6);
+    EXPECT_LT(storedRows(), 30) << "the pass was cut off";
+    EXPECT_TRUE(customs::G2bIntake::running()) << "the cut-off pass stays open after its component went";
+    EXPECT_LT(tick.stored, 30);
+
+    // The end pass: what the cut-off pass left, then a pass of its own, which finds nothing new.
+    const auto last = pass();
+    EXPECT_FALSE(customs::G2bIntake::running());
+    EXPECT_EQ(last.stored, 0);
+    EXPECT_EQ(last.read, 0);
+    EXPECT_EQ(storedRows(), 30);
+    EXPECT_TRUE(twins().isEmpty()) << twins().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM g2bfiles WHERE outcome = 'STORED'")).front().front().toInteger(), 30);
+}
+
+TEST_P(G2bIntakeTest, TwoProcessesOverOneFolderStoreEachDocumentOnce)
+{
+    if (isSqlite()) GTEST_SKIP() << "a SQLite database serves one workstation; several share PostgreSQL";
+    manyAnswers(60);
+    const auto schema = rows(QStringLiteral("SELECT current_schema() AS s"));
+    ASSERT_FALSE(schema.empty());
+    const QString source = QString::fromUtf8(qgetenv("NCTS_TEST_ODBC"))
+                           + QStringLiteral("ConnSettings={SET search_path TO %1};").arg(engine::rtrim(schema.front().front().toText()));
+    const QString gate = dir_.filePath(QStringLiteral("go"));
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NCTS_G2B_SOURCE"), source);
+        env.insert(QStringLiteral("NCTS_G2B_FOLDER"), root);
+        env.insert(QStringLiteral("NCTS_G2B_GATE"), gate);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=G2bIntakeProcess.DISABLED_OnePass")});
+        ASSERT_TRUE(p->waitForStarted(30000));
+        processes.push_back(std::move(p));
+    }
+    // Both wait at the gate, so that their passes run at the same time.
+    QThread::msleep(1500);
+    {
+        QFile f(gate);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList outputs;
+    for (auto &p : processes) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        outputs << QString::fromUtf8(p->readAll());
+        EXPECT_EQ(p->exitCode(), 0) << outputs.back().toStdString();
+    }
+    EXPECT_TRUE(twins().isEmpty()) << twins().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(storedRows(), 180) << outputs.join(QLatin1Char('\n')).toStdString();
+    // What one process left to the other (a file record the other wrote first) is settled by the
+    // next pass, which stores nothing more.
+    const auto next = pass();
+    EXPECT_EQ(next.stored, 0);
+    EXPECT_EQ(storedRows(), 180);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM g2bfiles")).front().front().toInteger(), 180);
+    EXPECT_EQ(declarationMrn().toStdString(), "26HR01000700000041") << "the declaration of the 42nd answer got its MRN";
+    for (const QString &o : outputs)
+        for (const QString &line : o.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("stored "))) std::printf("one process: %s\n", qPrintable(line));
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(G2bIntakeTest);
+
+/// One process of the test above: waits at the gate, then makes one pass over the folder on
+/// a connection of its own. It runs only when that test starts it.
+TEST(G2bIntakeProcess, DISABLED_OnePass)
+{
+    const QString source = qEnvironmentVariable("NCTS_G2B_SOURCE");
+    ASSERT_FALSE(source.isEmpty()) << "started by TwoProcessesOverOneFolderStoreEachDocumentOnce";
+    engine::Connection conn;
+    ASSERT_TRUE(conn.openOdbc(source)) << conn.lastError().toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(qEnvironmentVariable("NCTS_G2B_GATE")) && waited.elapsed() < 60000) QThread::msleep(5);
+    customs::G2bPassOptions o;
+    o.folder = qEnvironmentVariable("NCTS_G2B_FOLDER");
+    const auto counts = customs::G2bIntake(conn).run(o);
+    std::printf("stored %d duplicates %d failed %d\n", counts.stored, counts.duplicates, counts.failed);
+    std::fflush(stdout);
+    EXPECT_FALSE(counts.connectionLost);
+    EXPECT_EQ(counts.failed, 0) << "a document the other process took in first is no failure";
+    EXPECT_EQ(counts.stored + counts.duplicates, 180);
+}
 
 /// A CC028A read under other prefixes and other namespaces gives the same values.
 TEST(G2bDocument, ACc028aReadsTheSameUnderOtherPrefixesAndNamespaces)

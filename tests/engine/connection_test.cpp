@@ -693,6 +693,10 @@ TEST(SchemaText, MalformedChangesAreRefusedWithTheirLine)
         {QStringLiteral("TABLE t\na C(3)\nUNIQUE INDEX a WHERE NOT BLANK WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
         {QStringLiteral("ALTER t\nINDEX a WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
         {QStringLiteral("ALTER t\nUNIQUE INDEX a, b WHEN CLEAN"), QStringLiteral("WHEN CLEAN")},
+        {QStringLiteral("ALTER t\nUNIQUE INDEX a WHERE FILLED b WHEN CLEAN"), QStringLiteral("no field condition")},
+        {QStringLiteral("ALTER t\nUNIQUE INDEX a WHERE FILLED b OR BLANK c"), QStringLiteral("invalid index field")},
+        {QStringLiteral("TABLE t\na C(3)\nDROP INDEX a"), QStringLiteral("altered table")},
+        {QStringLiteral("ALTER t\nDROP a"), QStringLiteral("DROP [UNIQUE] INDEX")},
     };
     for (const auto &[text, message] : cases) {
         QString error;
