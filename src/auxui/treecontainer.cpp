@@ -39,6 +39,16 @@ QString nodeFailure(const QString &key, const QString &parent)
 
 } // namespace
 
+QIcon treecontainer::folderIcon() const
+{
+    // A folder, shown open while it is the selected one.
+    QIcon icon;
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    icon.addPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(size), QIcon::Normal);
+    icon.addPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(size), QIcon::Selected);
+    return icon;
+}
+
 treecontainer::treecontainer(const QString &alias, QWidget *parent)
     : QWidget(parent), calias(alias), session_(&engine::DataSession::current())
 {
@@ -115,8 +125,7 @@ void treecontainer::filltree()
     oleTree->clear();
     engine::Cursor *c = cursor();
     if (!c) return;
-    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon folder = folderIcon();
     const QIcon drive = style()->standardIcon(QStyle::SP_DriveHDIcon);
     QHash<QString, QTreeWidgetItem *> shown;
     const int before = c->recno();
@@ -143,7 +152,6 @@ void treecontainer::filltree()
             }
             item = new QTreeWidgetItem(above);
             item->setIcon(0, folder);
-            item->setData(0, Qt::DecorationPropertyRole, openFolder);
         }
         item->setText(0, field(r, treetextfild));
         item->setData(0, kKeyRole, key);
@@ -211,7 +219,7 @@ void treecontainer::newf()
     }
     auto *item = current ? new QTreeWidgetItem(current) : new QTreeWidgetItem(oleTree);
     item->setText(0, name);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setIcon(0, folderIcon());
     item->setData(0, kKeyRole, key);
     item->setData(0, kRecnoRole, c->recno());
     if (current) current->setExpanded(true);

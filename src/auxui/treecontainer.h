@@ -3,6 +3,7 @@
 #include "engine/lifetime.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -75,6 +76,7 @@ signals:
 
 private:
     engine::Cursor *cursor() const;
+    QIcon folderIcon() const;
     QString field(int recno, const QString &name) const;
     int rowOfKey(const QString &key) const;
     void select(QTreeWidgetItem *item);
