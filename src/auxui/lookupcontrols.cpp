@@ -101,6 +101,29 @@ void distributeStoredValues(QObject *from, const QString &storedvalues,
     }
 }
 
+bool runLookupForm(QObject *caller, const QString &className, const QString &table, const QString &order,
+                   const QString &filter)
+{
+    QPointer<QWidget> form = shell::ClassRegistry::createWidget(QStringLiteral("auxui"), className);
+    if (!form) return false;
+    form->setProperty("LOOKUPOBJ", QVariant::fromValue<QObject *>(caller));
+    form->setProperty("clookuptable", table);
+    form->setProperty("clookuporder", order);
+    form->setProperty("clookupfilter", filter);
+    if (auto *dialog = qobject_cast<QDialog *>(form.data())) {
+        dialog->exec();
+    } else {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+        form->show();
+        loop.exec();
+    }
+    delete form.data();
+    return true;
+}
+
 // --- lookup_combo ------------------------------------------------------------------------------
 
 lookup_combo::lookup_combo(QWidget *parent) : QComboBox(parent)
@@ -250,23 +273,7 @@ void lookup_doform::lookup()
     const QString remembered = session.selectedAlias();
     returnarray = engine::Array::twoDim(1, 2);
     returnarray.at(0, 0) = engine::Value::logical(false);
-    QPointer<QWidget> form = shell::ClassRegistry::createWidget(QStringLiteral("auxui"), clookupform);
-    if (!form) return;
-    form->setProperty("LOOKUPOBJ", QVariant::fromValue<QObject *>(this));
-    form->setProperty("clookuptable", clookuptable);
-    form->setProperty("clookuporder", clookuporder);
-    form->setProperty("clookupfilter", clookupfilter);
-    if (auto *dialog = qobject_cast<QDialog *>(form.data())) {
-        dialog->exec();
-    } else {
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        form->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
-        form->show();
-        loop.exec();
-    }
-    delete form.data();
+    runLookupForm(this, clookupform, clookuptable, clookuporder, clookupfilter);
     session.select(remembered);
     const engine::Value &first = returnarray.at(0, 0);
     if (first.isLogical() && !first.toBool()) return;

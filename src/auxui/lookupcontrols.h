@@ -25,6 +25,13 @@ namespace auxui {
 void distributeStoredValues(QObject *from, const QString &storedvalues,
                             const std::function<engine::Value(const QString &field)> &valueOf);
 
+/// Runs the form `className` of the class registry (module "auxui") modally as a lookup form:
+/// the form gets `caller` as its property LOOKUPOBJ and the table, order and filter as the
+/// properties clookuptable, clookuporder and clookupfilter, and hands its record back by filling
+/// the caller's return array. False when no such form is registered.
+bool runLookupForm(QObject *caller, const QString &className, const QString &table, const QString &order,
+                   const QString &filter);
+
 /// A drop-down list filled by a SELECT (`cselect`) into the list cursor `cthisalias`, with extra
 /// entries (`cadditem`, ";"-separated, "*" by default) after the query's rows. Picking an entry
 /// distributes the fields of its row (`storedvalues`) and writes the shown value into the bound

@@ -146,6 +146,12 @@ ed_permissions::ed_permissions(QWidget *parent) : QDialog(parent)
     owner_id->clookupform = QStringLiteral("d_korpreg");
     owner_id->clookuptable = QStringLiteral("wxtuser");
     owner_id->clookupreturnvalue = QStringLiteral("korisnik");
+    // F5 opens the user list form of the class registry over wxtuser.
+    base::ubxtextbox::registerLookupForm(
+        owner_id->clookupform, [](base::ubxtextbox *caller, const QString &table, const QString &order,
+                                  const QString &filter, const std::optional<engine::Value> &) {
+            runLookupForm(caller, QStringLiteral("d_korpreg"), table, order, filter);
+        });
     fields->addRow(QStringLiteral("Šifra vlasnika"), owner_id);
     Lookup_kornivo = new lookup_combo(this);
     Lookup_kornivo->setObjectName(QStringLiteral("Lookup_kornivo"));

@@ -10,11 +10,13 @@
 #include "base/sqltext.h"
 #include "base/ubxtextbox.h"
 #include "engine/cursor.h"
+#include "shell/classregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -32,6 +34,28 @@ QString checked(const auxui::permissions &panel)
     for (const QCheckBox *box : panel.boxes) out += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return out;
 }
+
+/// The user list form the opener registers: Enter hands back BOB's row to the box it serves.
+class UserListForm : public QDialog {
+public:
+    explicit UserListForm(QWidget *parent) : QDialog(parent) {}
+    static inline QString table;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        table = property("clookuptable").toString();
+        auto *box = qobject_cast<base::ubxtextbox *>(property("LOOKUPOBJ").value<QObject *>());
+        if (event->key() == Qt::Key_Return && box) {
+            box->returnarray = engine::Array::twoDim(1, 2);
+            box->returnarray.at(0, 0) = Value::text(QStringLiteral("KORISNIK"));
+            box->returnarray.at(0, 1) = Value::text(QStringLiteral("BOB"));
+            accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
 
 /// One folder row, the users ANA and BOB and the groups of ANA (one of them missing from kornivo).
 class PermissionsTest : public UserTablesTest {
@@ -106,6 +130,8 @@ TEST_P(PermissionsTest, TheUserChangesBoxesGroupAndOwnerOrIsToldTheOwnerIsUnknow
 {
     addFolder(QStringLiteral("111100000000"));
     base::oappset().nadmin = QStringLiteral("1");
+    shell::ClassRegistry::addWidget(QStringLiteral("auxui"), QStringLiteral("d_korpreg"),
+                                    [](QWidget *parent) { return new UserListForm(parent); });
     {
         auxui::ed_permissions form;
         ASSERT_TRUE(form.owner_id->isEnabled());
@@ -114,14 +140,18 @@ TEST_P(PermissionsTest, TheUserChangesBoxesGroupAndOwnerOrIsToldTheOwnerIsUnknow
             QTest::mouseClick(form.Permissions1->boxes.at(9), Qt::LeftButton, {}, QPoint(4, 4)); // others read on
             form.Lookup_kornivo->setFocus();
             QTest::keyClick(form.Lookup_kornivo, Qt::Key_Up); // Uprava
+            // F5 opens the user list; Enter there takes BOB.
+            QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
             form.owner_id->setFocus();
-            form.owner_id->selectAll();
-            QTest::keyClicks(form.owner_id, QStringLiteral("BOB"));
+            QTest::keyClick(form.owner_id, Qt::Key_F5);
             QTest::mouseClick(form.snimi, Qt::LeftButton);
         });
         form.exec();
         EXPECT_EQ(form.sifkornivo->text(), QStringLiteral("G1"));
+        EXPECT_EQ(form.owner_id->text(), QStringLiteral("BOB"));
+        EXPECT_EQ(UserListForm::table, QStringLiteral("wxtuser"));
     }
+    shell::ClassRegistry::remove(QStringLiteral("auxui"), QStringLiteral("d_korpreg"));
     EXPECT_EQ(storedFolder(), QStringLiteral("111000000100|BOB|G1|ANA|I"));
 
     // An owner code no user has: said, nothing written, the form closed.
