@@ -134,7 +134,12 @@ lookup_combo::lookup_combo(QWidget *parent) : QComboBox(parent)
 
 lookup_combo::~lookup_combo()
 {
-    if (!cthisalias.isEmpty()) engine::DataSession::current().close(cthisalias);
+    if (session_ && !cthisalias.isEmpty()) session_->close(cthisalias);
+}
+
+engine::Cursor *lookup_combo::listCursor() const
+{
+    return session_ && !cthisalias.isEmpty() ? session_->cursor(cthisalias) : nullptr;
 }
 
 void lookup_combo::start()
@@ -161,7 +166,7 @@ void lookup_combo::setValue(const QString &text)
 {
     const int i = findText(text.trimmed());
     setCurrentIndex(i);
-    engine::Cursor *list = cthisalias.isEmpty() ? nullptr : engine::DataSession::current().cursor(cthisalias);
+    engine::Cursor *list = listCursor();
     if (list && i >= 0) {
         list->goTop();
         list->skip(i);
@@ -172,6 +177,7 @@ void lookup_combo::Requery()
 {
     if (cselect.isEmpty()) return;
     engine::DataSession &session = engine::DataSession::current();
+    session_ = &session;
     rememberedAlias_ = session.selectedAlias();
     if (cthisalias.isEmpty()) cthisalias = QStringLiteral("lc") + engine::getGUID().left(8);
     session.close(cthisalias);
@@ -204,7 +210,7 @@ void lookup_combo::Requery()
 
 void lookup_combo::insernewitem()
 {
-    engine::Cursor *list = engine::DataSession::current().cursor(cthisalias);
+    engine::Cursor *list = listCursor();
     if (!list || cadditem.isEmpty()) return;
     for (const QString &item : cadditem.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         list->append();
@@ -215,7 +221,7 @@ void lookup_combo::insernewitem()
 void lookup_combo::addstoredvalues()
 {
     if (storedvalues.isEmpty()) return;
-    engine::Cursor *list = engine::DataSession::current().cursor(cthisalias);
+    engine::Cursor *list = listCursor();
     if (!list) return;
     distributeStoredValues(this, storedvalues, [list](const QString &field) {
         const auto v = list->eof() || list->bof() ? std::nullopt : list->value(field);
@@ -225,7 +231,7 @@ void lookup_combo::addstoredvalues()
 
 void lookup_combo::picked(int index)
 {
-    engine::Cursor *list = engine::DataSession::current().cursor(cthisalias);
+    engine::Cursor *list = listCursor();
     if (list && index >= 0) {
         list->goTop();
         list->skip(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/array.h"
+#include "engine/lifetime.h"
 #include "engine/value.h"
 
 #include <QComboBox>
@@ -13,6 +14,8 @@ class QListWidget;
 class QPushButton;
 
 namespace engine {
+class Cursor;
+class DataSession;
 class PropertyBag;
 }
 
@@ -68,8 +71,10 @@ public:
 private:
     void picked(int index);
     void showBound();
+    engine::Cursor *listCursor() const;
 
     QString rememberedAlias_;
+    engine::Watch<engine::DataSession> session_; ///< the session of the list cursor
 };
 
 /// A disabled text box (`ltxt`) with a button (`lookupcommand`, also F5) that opens the lookup

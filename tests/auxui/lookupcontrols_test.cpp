@@ -80,6 +80,11 @@ TEST_P(LookupTest, TheComboListsTheQueryAndItsExtraEntriesAndStartsOnTheRightOne
         EXPECT_EQ(combo->cfrstfild.toLower(), QStringLiteral("naziv"));
         EXPECT_TRUE(combo->cthisalias.startsWith(QStringLiteral("lc")));
     }
+    // The list cursor goes with the combo.
+    const QString alias = combo->cthisalias;
+    ASSERT_NE(session.cursor(alias), nullptr);
+    delete combo;
+    EXPECT_EQ(session.cursor(alias), nullptr);
     EXPECT_EQ(fatalEnds, 0);
 }
 
