@@ -152,8 +152,10 @@ TEST_P(TreeTest, FoldersAreShownAddedAndRenamedThroughTheButtons)
     answerInputBox(QStringLiteral("Arhiva"), &shownDefault);
     QTest::mouseClick(tree.editf, Qt::LeftButton);
     EXPECT_EQ(shownDefault, QStringLiteral("B"));
-    EXPECT_TRUE(itemNamed(*tree.oleTree, QStringLiteral("Arhiva")));
-    EXPECT_FALSE(itemNamed(*tree.oleTree, QStringLiteral("B")));
+    // Rebuilt from the cursor in its order: the flagged A still there (the cursor holds it), the
+    // root in bold.
+    EXPECT_EQ(nodes(*tree.oleTree), (QStringList{"Root (b)", "Root\\A", "Root\\A\\A1", "Root\\A\\A1\\A11",
+                                                 "Root\\A\\A1\\A11\\D", "Root\\Arhiva", "Root\\C"}));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
     saveScreenshot(tree, QStringLiteral("treecontainer"));
     EXPECT_EQ(stored().size(), 5) << "adding and renaming leave the table to the hooks";
