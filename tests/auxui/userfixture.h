@@ -18,9 +18,11 @@
 
 #include <memory>
 
-/// Readable failure output of texts and text lists.
+/// Readable failure output of texts and text lists (unless the printing tests' support gave it).
+#ifndef NCTS_TEST_PRINTTO_GIVEN
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
+#endif
 
 class UserTablesTest : public dbtest::EngineTest {
 protected:
