@@ -210,7 +210,7 @@ trazidialog::trazidialog(const Texts &texts, QWidget *parent) : QDialog(parent),
     fieldList->setSelectionMode(QAbstractItemView::SingleSelection);
     fieldList->verticalHeader()->hide();
     if (engine::Cursor *c = engine::DataSession::current().selected())
-        for (const engine::FieldDef &def : c->fields()) rows_.push_back({def.name, {}, {}, def.type});
+        for (const engine::FieldDef &def : c->fields()) rows_.push_back({def.name, {}, {}, def.type, {}});
     fieldList->setRowCount(int(rows_.size()));
     for (int r = 0; r < int(rows_.size()); ++r) showRow(r);
 
@@ -255,7 +255,7 @@ trazidialog::trazidialog(const Texts &texts, QWidget *parent) : QDialog(parent),
 void trazidialog::showRow(int row)
 {
     const ConditionRow &r = rows_[row];
-    const QString cells[] = {r.name, r.op, r.literal};
+    const QString cells[] = {r.caption.isEmpty() ? r.name : r.caption, r.op, r.literal};
     for (int col = 0; col < 3; ++col) {
         auto *item = fieldList->item(row, col);
         if (!item) fieldList->setItem(row, col, item = new QTableWidgetItem);
@@ -345,10 +345,27 @@ std::optional<engine::Expression> trazidialog::condition(bool &ok)
     int refused = -1;
     auto e = conditionOf(rows_, orOption->isChecked(), caseBox->isChecked(), &refused);
     ok = refused < 0;
-    if (!ok)
-        refuse(QStringLiteral("You might have enter an invalid value or operator for this field, please re-enter"),
-               QStringLiteral("Error"));
+    if (!ok) refuseValue();
     return e;
+}
+
+void trazidialog::refuseValue()
+{
+    refuse(QStringLiteral("You might have enter an invalid value or operator for this field, please re-enter"),
+           QStringLiteral("Error"));
+}
+
+void trazidialog::setRows(const QList<ConditionRow> &rows)
+{
+    rows_ = rows;
+    field_ = -1;
+    fieldList->setRowCount(int(rows_.size()));
+    for (int r = 0; r < int(rows_.size()); ++r) showRow(r);
+}
+
+std::optional<engine::Value> literalValue(engine::Type type, const QString &literal)
+{
+    return valueOf(type, literal, false);
 }
 
 namespace {

@@ -32,6 +32,7 @@ struct ConditionRow {
     QString op;
     QString literal;
     engine::Type type = engine::Type::Character;
+    QString caption; ///< shown in the list in place of the name when not empty
 };
 
 /// The literal form of a typed value for a field of `type`, as the field list shows it: texts
@@ -47,6 +48,10 @@ struct OperatorChoice {
     int chosen = 0;
 };
 std::optional<OperatorChoice> operatorsFor(engine::Type type);
+
+/// The value one literal (one bound of a "Between") stands for in a field of `type`, as a
+/// condition compares it; nullopt when it does not read as one.
+std::optional<engine::Value> literalValue(engine::Type type, const QString &literal);
 
 /// The condition of the rows that hold a value, joined by .AND. (or .OR. when `joinOr`): each a
 /// comparison of its field with the value converted to the field's type and bound as a constant,
@@ -92,6 +97,10 @@ protected:
     /// The condition of the table, or the error box and the focus in the value box when a
     /// value cannot be applied (`ok` false then). Nullopt with `ok` true: no condition.
     std::optional<engine::Expression> condition(bool &ok);
+    /// Replaces the condition table (a dialog over other fields than the selected work area's).
+    void setRows(const QList<ConditionRow> &rows);
+    /// Shows the refusal box of a value that cannot be applied and puts the focus into the value box.
+    void refuseValue();
 
 private:
     void chooseField(int row);
