@@ -1,5 +1,7 @@
 #include "g2bfactory.h"
 
+#include "g2bviewer.h"
+
 #include "shell/app.h"
 #include "shell/classregistry.h"
 #include "shell/db.h"
@@ -48,8 +50,9 @@ void registerG2bComponents()
 {
     // A factory registered already (a test's stand-in) is kept.
     if (shell::ClassRegistry::hasObject(kG2bModule, QStringLiteral("factory"))) return;
+    registerG2bViewerClasses();
     shell::ClassRegistry::addObject(kG2bModule, QStringLiteral("factory"), [](QObject *parent) -> QObject * {
-        return new g2bfactory(parent);
+        return new g2bmsgfactory(parent);
     });
 }
 

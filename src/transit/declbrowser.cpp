@@ -71,7 +71,6 @@ bool browsercontroler::movefirst(const QString &alias, bool onlyChildren)
 QString browsercontroler::notyet(const QString &taskname)
 {
     const QString t = taskname.trimmed().toUpper();
-    if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
     if (t == QLatin1String("PRINT")) return QStringLiteral("Ispis deklaracije još nije dostupan.");
     return QString();
 }
@@ -80,6 +79,10 @@ void browsercontroler::taskdispatch(const QString &taskname, component::ParamRef
 {
     if (taskname.trimmed().toUpper() == QLatin1String("EXPORT_G2B")) {
         export_g2b(kHead, taskparams);
+        return;
+    }
+    if (taskname.trimmed().toUpper() == QLatin1String("G2BMSGSHOW")) {
+        g2bmsgshow(kHead, taskparams);
         return;
     }
     if (const QString text = notyet(taskname); !text.isEmpty()) {
