@@ -48,9 +48,9 @@ QObject *g2bfactory::create(const QString &componentId)
 
 void registerG2bComponents()
 {
+    registerG2bViewerClasses();
     // A factory registered already (a test's stand-in) is kept.
     if (shell::ClassRegistry::hasObject(kG2bModule, QStringLiteral("factory"))) return;
-    registerG2bViewerClasses();
     shell::ClassRegistry::addObject(kG2bModule, QStringLiteral("factory"), [](QObject *parent) -> QObject * {
         return new g2bmsgfactory(parent);
     });

@@ -162,7 +162,6 @@ QObject *g2bmsgfactory::create(const QString &componentId)
     static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), kPrinter, kViewer};
     if (!known.contains(componentId)) return nullptr;
     const bool viewer = componentId == kViewer;
-    if (viewer) lbindcontrols = false;
     QObject *built = component::factory::create(componentId);
     auto *controller = dynamic_cast<component::ControllerBase *>(built);
     if (!controller) return built;

@@ -155,7 +155,6 @@ TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
         const char *task;
         const char *says;
     } cases[] = {
-        {"G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
         {"PRINT", "Ispis deklaracije još nije dostupan."},
     };
     for (const Case &c : cases) {
