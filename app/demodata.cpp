@@ -1,5 +1,7 @@
 #include "demodata.h"
 
+#include "demopdf.h"
+
 #include "base/passwordhash.h"
 #include "base/secrets.h"
 #include "engine/connection.h"
@@ -111,6 +113,16 @@ bool insertRow(engine::Connection &conn, const engine::Schema &schema, const Dem
         const auto sealed = base::sealSecret(values[std::size_t(code)].toText(), &why);
         if (!sealed) return fail(error, where + QStringLiteral(": ") + why);
         values[std::size_t(code)] = Value::text(*sealed);
+    }
+    // The accompanying document of a released declaration is a PDF made here, inside its DM101A.
+    if (row.table.compare(QLatin1String("g2bmsg"), Qt::CaseInsensitive) == 0 && !names.contains(QStringLiteral("g2bdata"))) {
+        const int type = int(names.indexOf(QStringLiteral("doctype")));
+        const int mrn = int(names.indexOf(QStringLiteral("movrefnum")));
+        if (type >= 0 && mrn >= 0 && values[std::size_t(type)].toText().trimmed() == QLatin1String("DM101")) {
+            const QString number = values[std::size_t(mrn)].toText().trimmed();
+            names << QStringLiteral("g2bdata");
+            values.push_back(Value::memo(demoDm101Document(number, demoAccompanyingPdf(number))));
+        }
     }
     if (!table->keyField.isEmpty() && !names.contains(table->keyField)) {
         const auto key = conn.drawKey(table->name, table->keyField);

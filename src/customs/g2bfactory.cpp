@@ -1,5 +1,7 @@
 #include "g2bfactory.h"
 
+#include "g2bviewer.h"
+
 #include "shell/app.h"
 #include "shell/classregistry.h"
 #include "shell/db.h"
@@ -127,10 +129,11 @@ QObject *g2bfactory::create(const QString &componentId)
 
 void registerG2bComponents()
 {
+    registerG2bViewerClasses();
     // A factory registered already (a test's stand-in) is kept.
     if (shell::ClassRegistry::hasObject(kG2bModule, QStringLiteral("factory"))) return;
     shell::ClassRegistry::addObject(kG2bModule, QStringLiteral("factory"), [](QObject *parent) -> QObject * {
-        return new g2bfactory(parent);
+        return new g2bmsgfactory(parent);
     });
 }
 

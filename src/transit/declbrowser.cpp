@@ -74,21 +74,14 @@ bool browsercontroler::movefirst(const QString &alias, bool onlyChildren)
     return ok;
 }
 
-QString browsercontroler::notyet(const QString &taskname)
-{
-    const QString t = taskname.trimmed().toUpper();
-    if (t == QLatin1String("G2BMSGSHOW")) return QStringLiteral("Pregled opisa poruke još nije dostupan.");
-    return QString();
-}
-
 void browsercontroler::taskdispatch(const QString &taskname, component::ParamRef &taskparams)
 {
     if (taskname.trimmed().toUpper() == QLatin1String("EXPORT_G2B")) {
         export_g2b(kHead, taskparams);
         return;
     }
-    if (const QString text = notyet(taskname); !text.isEmpty()) {
-        base::showForASecond(text);
+    if (taskname.trimmed().toUpper() == QLatin1String("G2BMSGSHOW")) {
+        g2bmsgshow(kHead, taskparams);
         return;
     }
     component::browsercontroler::taskdispatch(taskname, taskparams);

@@ -43,11 +43,14 @@ public:
     /// the path the save dialog gives; a cancelled dialog writes nothing.
     bool exportform(const QString &alias, component::ParamRef taskparams) override;
 
+    /// "G2B": the answer viewer (kept under "g2bmsgview" and reused) lists the functional
+    /// errors of the answer selected in the answers grid, and is shown.
+    bool g2bmsgshow(const QString &alias, component::ParamRef taskparams);
+
     /// The answers grid of the view; null when the view has none.
     component::xgrdstd2 *gridg2bmsg() const;
 
     /// The text a command that is not available yet shows; empty for any other task.
-    static QString notyet(const QString &taskname);
 
 protected:
     bool confirmdelete() override;

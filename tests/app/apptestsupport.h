@@ -6,6 +6,7 @@
 #include "demodata.h"
 
 #include "base/notices.h"
+#include "customs/g2bviewer.h"
 #include "shell/classregistry.h"
 #include "shell/componentlaunch.h"
 #include "shell/dialoganswerer.h"
@@ -93,7 +94,11 @@ public:
     QObject *create(const QString &componentId) override
     {
         intakeTrace() << QStringLiteral("create:") + componentId;
-        return componentId == QLatin1String("data") ? new FakeG2bData : nullptr;
+        if (componentId == QLatin1String("data")) return new FakeG2bData;
+        // The windows over the stored documents are the program's own.
+        customs::g2bmsgfactory real;
+        real.setParameters({});
+        return real.create(componentId);
     }
 };
 

@@ -148,26 +148,6 @@ TEST_P(DeclarationBrowser, ListsTheDeclarationsNewestFirstAndTheAnswersFollowThe
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_P(DeclarationBrowser, TheCommandsNotBuiltYetSaySoAndOpenNothing)
-{
-    open();
-    struct Case {
-        const char *task;
-        const char *says;
-    } cases[] = {
-        {"G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.task);
-        notices.log.clear();
-        browser->exectask(QString::fromLatin1(c.task), component::ParamObject::create());
-        QApplication::processEvents();
-        EXPECT_TRUE(notices.log.contains(QStringLiteral("show:") + QString::fromUtf8(c.says))) << notices.log.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(browser->linkedobjects().size(), 0);
-    }
-    EXPECT_EQ(count(QStringLiteral("gdhead")), 3);
-}
-
 TEST_P(DeclarationBrowser, DeleteAsksNamingTheMrnAndTakesHeaderItemsAndListsButNotTheAnswers)
 {
     open();
