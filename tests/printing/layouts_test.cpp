@@ -256,7 +256,9 @@ protected:
         QStringList pictured;
         const QStringList uses = expressions(xml, &pictured);
         static const QRegularExpression quoted(QStringLiteral("'[^']*'|\"[^\"]*\""));
-        static const QRegularExpression qualified(QStringLiteral("\\b([a-z_][a-z0-9_]*)\\.([a-z_][a-z0-9_]*)\\b"));
+        // Aliases stand in either case ("CA__GDHEAD.locrefnum" in the transit layouts).
+        static const QRegularExpression qualified(QStringLiteral("\\b([a-z_][a-z0-9_]*)\\.([a-z_][a-z0-9_]*)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression bareName(QStringLiteral("(?<![\\w.])([A-Za-z_][A-Za-z0-9_]*)\\b(?![\\w.(])"));
         const QStringList documentTables{QStringLiteral("faktura_s"), QStringLiteral("obracun_s"), QStringLiteral("pojpos_z"),
                                          QStringLiteral("zbpos_z"),   QStringLiteral("faktura_z"), QStringLiteral("obracun_z"),
