@@ -282,7 +282,7 @@ Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std
     if (rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
 
     out.result.emplace();
-    reader.finish(out.result->fields, out.result->rows);
+    reader.finish(out.result->fields, out.result->rows, &out.result->fitted);
     return out;
 }
 
