@@ -94,7 +94,14 @@ namespace {
 template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, At at)
 {
     const QChar nul(0);
-    if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+    // A statement run row by row is the same shared text each time: the text last found free
+    // of NUL characters is not searched again while it is shared (its characters cannot change).
+    thread_local QString lastFree;
+    const bool known = sql.constData() == lastFree.constData() && sql.size() == lastFree.size() && !sql.isEmpty();
+    if (!known) {
+        if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+        lastFree = sql;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Value &v = at(i);
         if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.textRef().contains(nul))
