@@ -280,13 +280,13 @@ bool datacursor::run(FillMode mode)
     const int rows = int(result->rows.size());
     if (mode == FillMode::Refresh && held && columnsFit(held->fields(), result->fields)) {
         held->zap();
-        if (!held->loadRows(std::move(result->rows), &lastError_)) return failQuery();
+        if (!held->loadRows(std::move(result->rows), result->fields, result->fitted, &lastError_)) return failQuery();
     } else {
         std::optional<CursorLook> look;
         if (mode == FillMode::Refresh && held) look = CursorLook::of(*held);
         // The adapter owns one cursor: one left under an alias it no longer has goes.
         if (held && cursorAlias_.compare(alias_, Qt::CaseInsensitive) != 0) session_->close(cursorAlias_);
-        Cursor *c = session_->create(alias_, std::move(result->fields));
+        Cursor *c = session_->create(alias_, result->fields);
         if (!c) {
             lastError_ = QStringLiteral("kursor nema aliasa");
             return failQuery();
@@ -294,7 +294,7 @@ bool datacursor::run(FillMode mode)
         cursor_ = c;
         cursorAlias_ = c->alias();
         detached_ = false;
-        if (!c->loadRows(std::move(result->rows), &lastError_)) {
+        if (!c->loadRows(std::move(result->rows), result->fields, result->fitted, &lastError_)) {
             session_->close(cursorAlias_);
             cursor_ = nullptr;
             return failQuery();

@@ -10,7 +10,9 @@ namespace engine {
 
 bool Connection::execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected)
 {
-    sqlite3 *h = sqliteread::nativeHandle(db_);
+    // The kept statements hold the handle they run on until the connection closes (which
+    // drops them); asking Qt's driver for it again costs a variant and a type-name test.
+    sqlite3 *h = nativeStatements_ && nativeStatements_->handle() ? nativeStatements_->handle() : sqliteread::nativeHandle(db_);
     if (!h) return fail(QStringLiteral("the SQLite handle of the connection is not available"));
     QString error, code;
     if (!sqlitewrite::statementsOf(nativeStatements_, h).exec(sql, params, rowsAffected, &error, &code)) return fail(error, code);

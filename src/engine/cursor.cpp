@@ -341,8 +341,19 @@ bool Cursor::append(QString *error)
     return true;
 }
 
-bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error)
+bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error) { return loadRows(std::move(rows), {}, {}, error); }
+
+bool Cursor::loadRows(std::vector<std::vector<Value>> rows, const std::vector<FieldDef> &readAs,
+                      const std::vector<bool> &fitted, QString *error)
 {
+    // The columns whose values need a check: all but those the reader fitted to this cursor's form.
+    std::vector<std::size_t> toCheck;
+    toCheck.reserve(fields_.size());
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        const bool known = f < fitted.size() && f < readAs.size() && fitted[f] && readAs[f].type == fields_[f].type
+                           && readAs[f].width == fields_[f].width;
+        if (!known) toCheck.push_back(f);
+    }
     std::vector<std::shared_ptr<CursorRow>> loaded;
     loaded.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -352,11 +363,11 @@ bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error)
                 *error = QStringLiteral("row %1 has %2 values for %3 fields").arg(i + 1).arg(vals.size()).arg(fields_.size());
             return false;
         }
-        for (std::size_t f = 0; f < vals.size(); ++f) {
+        for (const std::size_t f : toCheck) {
             if (alreadyFitted(fields_[f], vals[f])) continue;
-            auto fitted = fitToField(fields_[f], vals[f], error);
-            if (!fitted) return false;
-            vals[f] = std::move(*fitted);
+            auto made = fitToField(fields_[f], vals[f], error);
+            if (!made) return false;
+            vals[f] = std::move(*made);
         }
         auto row = std::make_shared<CursorRow>();
         row->values = std::move(vals);

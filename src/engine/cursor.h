@@ -193,6 +193,11 @@ public:
     /// goes to the first visible row. Nothing is loaded when any value does not fit. A cursor
     /// over a feed takes them as rows of its table, leaving out those whose key it holds.
     bool loadRows(std::vector<std::vector<Value>> rows, QString *error = nullptr);
+    /// As above, for rows a reader fitted already: a column whose `fitted` entry is set and whose
+    /// field in `readAs` has the type and width of the cursor's field is taken without checking
+    /// each of its values again.
+    bool loadRows(std::vector<std::vector<Value>> rows, const std::vector<FieldDef> &readAs,
+                  const std::vector<bool> &fitted, QString *error = nullptr);
 
     /// Marks the current row (or a record) deleted / not deleted.
     bool deleteRow();

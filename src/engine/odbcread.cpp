@@ -460,7 +460,7 @@ sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, const s
         reader.addConvertedRow(std::move(values), cells);
     }
     out.result.emplace();
-    reader.finish(out.result->fields, out.result->rows);
+    reader.finish(out.result->fields, out.result->rows, &out.result->fitted);
     return out;
 }
 

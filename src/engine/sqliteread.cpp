@@ -75,19 +75,44 @@ QVariant driverValue(sqlite3_stmt *st, int column)
     }
 }
 
-QString textOf(sqlite3_stmt *st, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
-}
-
 /// The last few texts read from a C(n) column. The codes of a column repeat from row to row
 /// (a currency, a scheme, the header of the lines that follow): a text equal to one of these
-/// shares it, and costs no block of its own.
+/// shares it, and costs no block of its own. A column whose texts do not repeat (names, keys)
+/// would pay for the search and the keeping of every text in vain: after a run of texts that
+/// found no equal one, the next ones are neither looked up nor kept, and then it tries again.
 class RecentTexts {
 public:
     /// The kept text equal to `n` ASCII bytes padded with blanks to `size` characters; null when
-    /// none is.
-    const QString *find(const unsigned char *p, int n, qsizetype size) const
+    /// none is (or the column is resting from the search).
+    const QString *find(const unsigned char *p, int n, qsizetype size)
+    {
+        if (resting_ > 0) {
+            --resting_;
+            return nullptr;
+        }
+        const QString *same = search(p, n, size);
+        if (same) {
+            misses_ = 0;
+        } else if (++misses_ == kMissesBeforeRest) {
+            misses_ = 0;
+            resting_ = kRestLength;
+        }
+        return same;
+    }
+    /// Keeps a text made for the column, unless the column is resting.
+    void add(const QString &text)
+    {
+        if (resting_ > 0) return;
+        texts_[next_] = text;
+        next_ = (next_ + 1) % texts_.size();
+    }
+
+private:
+    /// Texts in a row that found no equal one before the search rests, and texts it rests for.
+    static constexpr int kMissesBeforeRest = 32;
+    static constexpr int kRestLength = 480;
+
+    const QString *search(const unsigned char *p, int n, qsizetype size) const
     {
         for (const QString &t : texts_) {
             if (t.size() != size) continue;
@@ -104,15 +129,11 @@ public:
         }
         return nullptr;
     }
-    void add(const QString &text)
-    {
-        texts_[next_] = text;
-        next_ = (next_ + 1) % texts_.size();
-    }
 
-private:
     std::array<QString, 4> texts_;
     std::size_t next_ = 0;
+    int misses_ = 0;
+    int resting_ = 0;
 };
 
 /// A C(width) value from a column's UTF-8 text: padded with blanks to the width (a longer text
@@ -144,19 +165,24 @@ template <class Parse> auto parseIso(const unsigned char *p, int n, Parse parse)
     return parse(QStringView(buffer, n));
 }
 
-/// A cell of a catalogue column, converted as ResultReader converts the driver's value. Text
-/// columns ask SQLite for the text alone (a NULL has none), numbers for the type and the number:
-/// every column call costs a turn of the connection's lock.
+/// A cell of a catalogue column, converted as ResultReader converts the driver's value. The
+/// cell is asked of the statement once (each statement call costs a turn of the connection's
+/// lock and its error bookkeeping); its type, text and number are read from that value. The
+/// value belongs to the row the statement stands on and is read on the connection's thread
+/// before the next step, as the column calls would read it.
 Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value &nullValue, RecentTexts &recent)
 {
+    sqlite3_value *cell = sqlite3_column_value(st, column);
+    const int type = sqlite3_value_type(cell);
+    if (type == SQLITE_NULL) return nullValue;
     switch (def.type) {
     case Type::Character:
     case Type::Memo:
     case Type::Date:
     case Type::DateTime: {
-        const auto *p = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st, column));
+        const auto *p = sqlite3_value_text(cell);
         if (!p) return nullValue;
-        const int n = sqlite3_column_bytes(st, column);
+        const int n = sqlite3_value_bytes(cell);
         switch (def.type) {
         case Type::Character: return paddedText(p, n, def.width, recent);
         case Type::Memo: return Value::memo(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
@@ -164,20 +190,18 @@ Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value 
         default: return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
         }
     }
-    default: break;
-    }
-    const int type = sqlite3_column_type(st, column);
-    if (type == SQLITE_NULL) return nullValue;
-    switch (def.type) {
-    case Type::Numeric: return Value::number(sqlite3_column_double(st, column), def.decimals);
-    case Type::Currency: return Value::currency(sqlite3_column_double(st, column));
+    case Type::Numeric: return Value::number(sqlite3_value_double(cell), def.decimals);
+    case Type::Currency: return Value::currency(sqlite3_value_double(cell));
     case Type::Integer:
-        return Value::integer(type == SQLITE_FLOAT ? std::int64_t(std::llround(sqlite3_column_double(st, column)))
-                                                   : std::int64_t(sqlite3_column_int64(st, column)));
+        return Value::integer(type == SQLITE_FLOAT ? std::int64_t(std::llround(sqlite3_value_double(cell)))
+                                                   : std::int64_t(sqlite3_value_int64(cell)));
     case Type::Logical:
-        if (type == SQLITE_TEXT) return Value::logical(sqlvalues::logicalFromText(textOf(st, column)));
-        if (type == SQLITE_FLOAT) return Value::logical(sqlite3_column_double(st, column) != 0.0);
-        return Value::logical(sqlite3_column_int64(st, column) != 0);
+        if (type == SQLITE_TEXT) {
+            return Value::logical(sqlvalues::logicalFromText(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_value_text(cell)), sqlite3_value_bytes(cell))));
+        }
+        if (type == SQLITE_FLOAT) return Value::logical(sqlite3_value_double(cell) != 0.0);
+        return Value::logical(sqlite3_value_int64(cell) != 0);
     default: break;
     }
     return Value();
@@ -258,7 +282,7 @@ Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std
     if (rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
 
     out.result.emplace();
-    reader.finish(out.result->fields, out.result->rows);
+    reader.finish(out.result->fields, out.result->rows, &out.result->fitted);
     return out;
 }
 

@@ -94,7 +94,14 @@ namespace {
 template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, At at)
 {
     const QChar nul(0);
-    if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+    // A statement run row by row is the same shared text each time: the text last found free
+    // of NUL characters is not searched again while it is shared (its characters cannot change).
+    thread_local QString lastFree;
+    const bool known = sql.constData() == lastFree.constData() && sql.size() == lastFree.size() && !sql.isEmpty();
+    if (!known) {
+        if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+        lastFree = sql;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Value &v = at(i);
         if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.textRef().contains(nul))
@@ -216,6 +223,7 @@ void ResultReader::addRow(const std::vector<QVariant> &cells)
             QString s = v.toString();
             c.longestText = std::max(c.longestText, int(textWidth(s)));
             row[i] = Value::text(padToWidth(s, c.def.width));
+            if (row[i].textRef().size() != c.def.width) c.unfitted = true;
         } else {
             row[i] = convert(v, c.def);
         }
@@ -233,7 +241,10 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
             // Padded to the width, a text is longer than it only when the value itself is; a
             // text of no more code units than the longest so far cannot be longer in characters.
+            // Padded to its width, a text of as many code units as the width holds no pair of
+            // surrogates: it is as wide as the field.
             const QString &text = values[i].textRef();
+            if (text.size() != c.def.width) c.unfitted = true;
             if (text.size() <= c.longestText) continue;
             const qsizetype n = textWidth(text);
             if (n > c.longestText) c.longestText = int(n);
@@ -355,8 +366,9 @@ FieldDef ResultReader::typeComputed(const Column &c) const
     return f;
 }
 
-void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows)
+void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows, std::vector<bool> *fitted)
 {
+    if (fitted) fitted->assign(columns_.size(), false);
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         Column &c = columns_[i];
         if (!c.known) {
@@ -369,6 +381,19 @@ void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector
             c.def.width = c.longestText;
             for (auto &row : rows_)
                 if (!row[i].isNull()) row[i] = Value::text(padToWidth(row[i].toText(), c.def.width));
+            c.unfitted = true;
+        }
+        if (fitted && c.known) {
+            // The reader makes every value of a catalogue column a value of the column's type
+            // (or its null); a text as wide as the field when no text read was wider or narrower.
+            switch (c.def.type) {
+            case Type::Character: (*fitted)[i] = !c.unfitted; break;
+            case Type::Memo:
+            case Type::Date:
+            case Type::DateTime:
+            case Type::Logical: (*fitted)[i] = true; break;
+            default: break; // numbers are checked against their field value by value
+            }
         }
     }
     fields.clear();

@@ -56,8 +56,9 @@ public:
     /// Whether a column (0-based) is one of the catalogue.
     bool isKnown(std::size_t column) const { return columns_[column].known; }
     const FieldDef &column(std::size_t column) const { return columns_[column].def; }
-    /// Types the computed columns and hands out the columns and rows.
-    void finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows);
+    /// Types the computed columns and hands out the columns and rows; `fitted`, when given,
+    /// receives per column whether every value has its field's form already (ResultSet::fitted).
+    void finish(std::vector<FieldDef> &fields, std::vector<std::vector<Value>> &rows, std::vector<bool> *fitted = nullptr);
 
 private:
     struct Column {
@@ -67,6 +68,7 @@ private:
         int length = -1;
         int precision = -1;
         int longestText = 0;          ///< known C(n): the longest value read
+        bool unfitted = false;        ///< known C(n): a text read is not as wide as the field
         std::vector<QVariant> raw;    ///< computed columns: the values until typed
     };
 

@@ -106,7 +106,7 @@ Value Value::date(const QDate &d)
     Value v;
     v.type_ = Type::Date;
     v.null_ = false;
-    v.date_ = d;
+    v.days_ = d.toJulianDay();
     return v;
 }
 
@@ -116,10 +116,15 @@ Value Value::dateTime(const QDateTime &dt)
     v.type_ = Type::DateTime;
     v.null_ = false;
     // A wall-clock date-time (as makeDateTime makes them) is taken as it is.
-    if (!dt.isValid()) v.dateTime_ = QDateTime();
-    else if (dt.timeSpec() == Qt::UTC) v.dateTime_ = dt;
-    else v.dateTime_ = makeDateTime(dt.date(), dt.time());
+    if (!dt.isValid()) v.msecs_ = kNoDateTime;
+    else if (dt.timeSpec() == Qt::UTC) v.msecs_ = dt.toMSecsSinceEpoch();
+    else v.msecs_ = makeDateTime(dt.date(), dt.time()).toMSecsSinceEpoch();
     return v;
+}
+
+QDateTime Value::heldDateTime() const
+{
+    return msecs_ == kNoDateTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(msecs_, Qt::UTC);
 }
 
 Value Value::logical(bool b)
@@ -154,15 +159,15 @@ bool Value::toBool() const { return type_ == Type::Logical && !null_ && bool_; }
 QDate Value::toDate() const
 {
     if (null_) return QDate();
-    if (type_ == Type::Date) return date_;
-    if (type_ == Type::DateTime) return dateTime_.date();
+    if (type_ == Type::Date) return heldDate();
+    if (type_ == Type::DateTime) return heldDateTime().date();
     return QDate();
 }
 QDateTime Value::toDateTime() const
 {
     if (null_) return QDateTime();
-    if (type_ == Type::DateTime) return dateTime_;
-    if (type_ == Type::Date && date_.isValid()) return makeDateTime(date_, QTime(0, 0));
+    if (type_ == Type::DateTime) return heldDateTime();
+    if (type_ == Type::Date && heldDate().isValid()) return makeDateTime(heldDate(), QTime(0, 0));
     return QDateTime();
 }
 
@@ -179,8 +184,8 @@ bool Value::isEmpty() const
     case Type::Numeric:
     case Type::Integer:
     case Type::Currency: return num_ == 0.0;
-    case Type::Date: return !date_.isValid();
-    case Type::DateTime: return !dateTime_.isValid();
+    case Type::Date: return !heldDate().isValid();
+    case Type::DateTime: return msecs_ == kNoDateTime;
     case Type::Logical: return !bool_;
     case Type::Null: return true;
     }
@@ -205,8 +210,8 @@ bool operator==(const Value &a, const Value &b)
     if (a.isText() && b.isText()) return rtrim(a.text_) == rtrim(b.text_);
     if (a.type_ != b.type_) return false;
     switch (a.type_) {
-    case Type::Date: return a.date_ == b.date_;
-    case Type::DateTime: return a.dateTime_ == b.dateTime_;
+    case Type::Date: return a.heldDate() == b.heldDate();
+    case Type::DateTime: return a.msecs_ == b.msecs_;
     case Type::Logical: return a.bool_ == b.bool_;
     default: return true;
     }

@@ -87,14 +87,25 @@ public:
     friend bool operator==(const Value &a, const Value &b);
 
 private:
+    /// The milliseconds of an empty date-time.
+    static constexpr std::int64_t kNoDateTime = INT64_MIN;
+    QDate heldDate() const { return QDate::fromJulianDay(days_); }
+    QDateTime heldDateTime() const;
+
+    // A value holds one payload at a time, so the number, the date (as its Julian day, that of
+    // QDate's empty date when empty) and the date-time (as milliseconds since 1970 of the
+    // wall-clock time, kNoDateTime when empty) share their place: the rows of a large read hold
+    // many values, and a value this small costs less to make, copy and free.
     Type type_ = Type::Null;
     bool null_ = true;
-    int decimals_ = 0;
-    double num_ = 0.0;
     bool bool_ = false;
+    int decimals_ = 0;
+    union {
+        double num_ = 0.0;
+        std::int64_t days_;
+        std::int64_t msecs_;
+    };
     QString text_;
-    QDate date_;
-    QDateTime dateTime_;
 };
 
 /// Removes trailing blanks.

@@ -165,6 +165,37 @@ TEST_P(ConnectionTest, EachTextOfAColumnComesBackPaddedWhateverTheRowsBeforeIt)
         EXPECT_EQ(rs->rows[i][0].toText(), QString::fromUtf8(texts[i]).leftJustified(30)) << "row " << i + 1;
 }
 
+TEST_P(ConnectionTest, TextsComeBackAsStoredThroughLongRunsOfNewTextsBetweenRepeatedOnes)
+{
+    migrateBase();
+    // Runs of texts never read before (names) between runs of a few codes that repeat, each run
+    // longer than the reader's short memory of texts; a repeated code right after new texts too.
+    std::vector<QString> texts;
+    for (int i = 0; i < 1400; ++i) {
+        const int run = i / 100;
+        if (run % 2 == 0) texts.push_back(QStringLiteral("Naziv %1").arg(i));
+        else texts.push_back(QString::fromLatin1(i % 3 == 0 ? "AB" : i % 3 == 1 ? "ABC" : "AB  "));
+    }
+    texts.push_back(QStringLiteral("Naziv 0"));
+    texts.push_back(QStringLiteral("AB"));
+    ASSERT_TRUE(conn.begin());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO drzava (uq_id, naziv) VALUES (?, ?)"),
+                              {Value::integer(qint64(i) + 1), Value::text(texts[i])}))
+            << conn.lastError().toStdString();
+    ASSERT_TRUE(conn.commit());
+    const auto rs = conn.query(QStringLiteral("SELECT naziv FROM drzava ORDER BY uq_id"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), texts.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QString have = rs->rows[i][0].toText();
+        if (have != texts[i].trimmed().leftJustified(30) && ++wrong <= 5)
+            ADD_FAILURE() << "row " << i + 1 << ": '" << have.toStdString() << "'";
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_P(ConnectionTest, EveryKindOfParameterFindsItsRowInAQuery)
 {
     migrateBase();

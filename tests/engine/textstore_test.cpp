@@ -121,6 +121,17 @@ TEST_P(TextStoreTest, ATextWithANulCharacterIsRefusedAlikeOnBothEngines)
     EXPECT_TRUE(conn.lastError().startsWith(QStringLiteral("text value 1 holds a NUL character"))) << conn.lastError().toStdString();
     EXPECT_FALSE(conn.exec(QStringLiteral("UPDATE oznake SET kod = 'a") + QChar(0) + QStringLiteral("' WHERE uq_id = 3")));
     EXPECT_TRUE(conn.lastError().contains(QStringLiteral("NUL character")));
+    // A statement run again, the same text, has each run's values checked; a text refused once
+    // is refused every time it is run.
+    const QString update = QStringLiteral("UPDATE oznake SET opis = ? WHERE uq_id = ?");
+    EXPECT_TRUE(conn.exec(update, {Value::memo(QStringLiteral("y")), Value::integer(3)})) << conn.lastError().toStdString();
+    EXPECT_FALSE(conn.exec(update, {Value::memo(nul), Value::integer(3)}));
+    EXPECT_TRUE(conn.lastError().startsWith(QStringLiteral("text value 1 holds a NUL character"))) << conn.lastError().toStdString();
+    const QString nulText = QStringLiteral("UPDATE oznake SET kod = 'b") + QChar(0) + QStringLiteral("' WHERE uq_id = ?");
+    for (int run = 1; run <= 2; ++run) {
+        EXPECT_FALSE(conn.exec(nulText, {Value::integer(3)})) << "run " << run;
+        EXPECT_TRUE(conn.lastError().contains(QStringLiteral("NUL character"))) << "run " << run;
+    }
 
     const auto rows = conn.query(QStringLiteral("SELECT uq_id, kod FROM oznake"));
     ASSERT_TRUE(rows);

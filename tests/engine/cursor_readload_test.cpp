@@ -1,0 +1,66 @@
+// Rows read from a database go into a cursor in their fields' form: the columns the reader has
+// fitted already are taken as they are only where the cursor's field is the one they were read
+// as; a cursor of other widths fits every value again.
+
+#include "dbtestsupport.h"
+
+#include "engine/cursor.h"
+#include "engine/schema.h"
+
+#include <gtest/gtest.h>
+
+using engine::Type;
+using engine::Value;
+
+namespace {
+
+class CursorReadLoadTest : public dbtest::EngineTest {};
+
+TEST_P(CursorReadLoadTest, ReadRowsTakeTheFormOfTheCursorsFieldsWhateverWidthTheyWereReadAt)
+{
+    engine::Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QStringLiteral("TABLE sif\nuq_id I NOT NULL\nsifra C(4)\ndatum D\naktivan L\nKEY uq_id\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    // Plain letters short and as wide as the column, a character outside the basic plane (two
+    // code units, one character), letters beyond ASCII, and a NULL.
+    const std::optional<QString> stored[] = {QStringLiteral("AB"), QStringLiteral("ABCD"), QString::fromUtf8("\xF0\x9F\x98\x80" "ab"),
+                                             QString::fromUtf8("Čžš"), std::nullopt};
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO sif (uq_id, sifra, datum, aktivan) VALUES (?, ?, ?, ?)"),
+                              {Value::integer(qint64(i) + 1), stored[i] ? Value::text(*stored[i]) : Value::null(Type::Character),
+                               Value::date(QDate(2024, 3, int(i) + 1)), Value::logical(i % 2 == 0)}))
+            << conn.lastError().toStdString();
+
+    const struct {
+        int width;
+        const char *expected[5];
+    } cases[] = {
+        {4, {"AB  ", "ABCD", "\xF0\x9F\x98\x80" "ab ", "Čžš ", "    "}},
+        {2, {"AB", "AB", "\xF0\x9F\x98\x80" "a", "Čž", "  "}},
+        {6, {"AB    ", "ABCD  ", "\xF0\x9F\x98\x80" "ab   ", "Čžš   ", "      "}},
+    };
+    for (const auto &c : cases) {
+        auto rs = conn.query(QStringLiteral("SELECT sifra, datum, aktivan FROM sif ORDER BY uq_id"));
+        ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+        auto fields = rs->fields;
+        ASSERT_EQ(fields.size(), 3u);
+        fields[0].width = c.width;
+        engine::Cursor cursor(QStringLiteral("sif"), fields);
+        ASSERT_TRUE(cursor.loadRows(std::move(rs->rows), rs->fields, rs->fitted, &error)) << c.width << ": " << error.toStdString();
+        ASSERT_EQ(cursor.recordCount(), int(std::size(stored))) << c.width;
+        for (int r = 1; r <= cursor.recordCount(); ++r) {
+            const Value &v = cursor.valueAt(r, 0);
+            EXPECT_EQ(v.type(), Type::Character) << "C(" << c.width << ") row " << r;
+            EXPECT_EQ(v.toText(), QString::fromUtf8(c.expected[r - 1])) << "C(" << c.width << ") row " << r;
+            EXPECT_EQ(cursor.valueAt(r, 1).toDate(), QDate(2024, 3, r)) << "C(" << c.width << ") row " << r;
+            EXPECT_EQ(cursor.valueAt(r, 2).toBool(), r % 2 == 1) << "C(" << c.width << ") row " << r;
+        }
+    }
+}
+
+} // namespace
+
+DBTEST_ON_BOTH_ENGINES(CursorReadLoadTest);
