@@ -268,11 +268,11 @@ bool sqlbilder::eventFilter(QObject *watched, QEvent *event)
     }
     for (QListWidget *list : {orderList, groupList}) {
         if (watched != list->viewport()) continue;
-        const auto *drop = static_cast<QDropEvent *>(event);
-        const bool ours = (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
-                          && drop->mimeData()->hasFormat(QStringLiteral("application/x-ncts-fieldrow"));
-        if (!ours) return false;
+        // Only the drag events are drop events: the type is checked before the event is taken as one.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
         auto *d = static_cast<QDropEvent *>(event);
+        if (!d->mimeData() || !d->mimeData()->hasFormat(QStringLiteral("application/x-ncts-fieldrow"))) return false;
         d->setDropAction(Qt::CopyAction);
         d->accept();
         if (event->type() == QEvent::Drop)

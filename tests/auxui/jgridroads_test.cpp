@@ -8,6 +8,8 @@
 #include "engine/datasession.h"
 #include "shell/dialoganswerer.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -169,21 +171,22 @@ TEST_F(JgridRowsTest, SelectAllLoadsTheRestUnderItsNoticesWhileTotalsAndPrintTak
 // First, last, next and previous: the current row after each step, the ends holding.
 TEST_F(JgridRowsTest, NavigationMovesTheCurrentRowAndStopsAtTheEnds)
 {
-    using Step = void (jgrid::*)();
-    struct Case { const char *name; Step step; int row; };
+    struct Case { const char *name; std::function<void(jgrid &)> step; int row; };
+    const auto sljedeci = [](jgrid &g) { g.sljedeci(); };
+    const auto predhodni = [](jgrid &g) { g.predhodni(); };
     const QList<Case> steps = {
-        {"sljedeci without a current row", &jgrid::sljedeci, 0},
-        {"sljedeci", &jgrid::sljedeci, 1},
-        {"zadnji, beyond the rows given so far", &jgrid::zadnji, kRows - 1},
-        {"sljedeci at the end", &jgrid::sljedeci, kRows - 1},
-        {"predhodni", &jgrid::predhodni, kRows - 2},
-        {"prvi", &jgrid::prvi, 0},
-        {"predhodni at the top", &jgrid::predhodni, 0},
+        {"sljedeci without a current row", sljedeci, 0},
+        {"sljedeci", sljedeci, 1},
+        {"zadnji, beyond the rows given so far", [](jgrid &g) { g.zadnji(); }, kRows - 1},
+        {"sljedeci at the end", sljedeci, kRows - 1},
+        {"predhodni", predhodni, kRows - 2},
+        {"prvi", [](jgrid &g) { g.prvi(); }, 0},
+        {"predhodni at the top", predhodni, 0},
     };
     grid->grid()->setCurrentIndex({});
     for (const Case &k : steps) {
         SCOPED_TRACE(k.name);
-        (grid->*k.step)();
+        k.step(*grid);
         ASSERT_EQ(grid->grid()->currentIndex().row(), k.row);
         EXPECT_EQ(grid->model()->cellText(k.row, 0), QString::number(k.row + 1));
     }
