@@ -41,7 +41,7 @@ ParamRef fieldsof(const QStringList &names)
 
 } // namespace
 
-gdarrfactory::gdarrfactory(QObject *parent) : gd::factory(parent)
+gdarrfactory::gdarrfactory(QObject *parent) : docfactory(parent)
 {
     tablename = QStringLiteral("gdarr");
     modulename = QStringLiteral("ncts");
@@ -162,24 +162,7 @@ QObject *gdarrfactory::create(const QString &componentId)
     if (!controller) return built;
     engine::SessionGuard inSession(controller->datasession());
     if (isViewer(componentId)) {
-        finishstep("externals", [&] {
-            const struct {
-                const QString &key;
-                const char *component;
-            } links[] = {{component::externalkey::EDIT, "editor"}, {component::externalkey::NEW, "editor"},
-                         {component::externalkey::EXPORT, "data"}, {component::externalkey::DELETE_, "data"}};
-            for (const auto &l : links)
-                controller->externals().set(l.key, component::externaldef(component::factoryref(
-                                                       QStringLiteral("gdarrfactory"), modulename, QString::fromLatin1(l.component))));
-        });
-        finishstep("answers grid", [&] {
-            auto *browser = qobject_cast<docbrwctrl *>(built);
-            component::xgrdstd2 *answers = browser ? browser->gridg2bmsg() : nullptr;
-            if (!answers) return;
-            answers->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__g2bmsg"), built));
-            answers->configure();
-        });
-        finishstep("first arrival", [&] { controller->movefirst(kArr); });
+        finishviewer(built, QStringLiteral("gdarrfactory"), kArr);
     } else if (componentId == QLatin1String("editor")) {
         finishstep("en-route grid", [&] {
             auto *view = qobject_cast<gdarredtview *>(controller->view());

@@ -13,7 +13,7 @@ namespace ncts {
 /// The arrival notifications' factory: "viewer" (the notifications with the answers of the
 /// selected one's MRN), "editor" and "data" (reads one for the exports, deletes), over `gdarr`
 /// with its list of en-route events kept in the memo `are`.
-class gdarrfactory : public gd::factory {
+class gdarrfactory : public docfactory {
     Q_OBJECT
 public:
     explicit gdarrfactory(QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "docbrowser.h"
 
+#include "component/controllerbase.h"
 #include "component/paramobject.h"
 #include "component/xgrdstd2.h"
 #include "customs/draftfile.h"
@@ -165,6 +166,30 @@ int docmodel::getdata(const ParamObject &datarequest, ParamObject &result)
     }
     result.set(QStringLiteral("data"), Value::memo(data));
     return 1;
+}
+
+void docfactory::finishviewer(QObject *built, const QString &factoryname, const QString &head)
+{
+    auto *controller = dynamic_cast<component::ControllerBase *>(built);
+    if (!controller) return;
+    finishstep("externals", [&] {
+        const struct {
+            const QString &key;
+            const char *component;
+        } links[] = {{component::externalkey::EDIT, "editor"}, {component::externalkey::NEW, "editor"},
+                     {component::externalkey::EXPORT, "data"}, {component::externalkey::DELETE_, "data"}};
+        for (const auto &l : links)
+            controller->externals().set(
+                l.key, component::externaldef(component::factoryref(factoryname, modulename, QString::fromLatin1(l.component))));
+    });
+    finishstep("answers grid", [&] {
+        auto *browser = qobject_cast<docbrwctrl *>(built);
+        component::xgrdstd2 *answers = browser ? browser->gridg2bmsg() : nullptr;
+        if (!answers) return;
+        answers->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__g2bmsg"), built));
+        answers->configure();
+    });
+    finishstep("first document", [&] { controller->movefirst(head); });
 }
 
 QString answersbymrn(const QString &head)

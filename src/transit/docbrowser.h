@@ -59,6 +59,20 @@ private:
     docsending kind_;
 };
 
+/// The factory both documents share: the viewer's links to its editor and data component, its
+/// answers grid and its first row.
+class docfactory : public gd::factory {
+    Q_OBJECT
+public:
+    explicit docfactory(QObject *parent = nullptr) : gd::factory(parent) {}
+
+protected:
+    /// Finishes a viewer built by this factory (named `factoryname`): Edit and New open its
+    /// "editor", Export and Delete go to its "data", the answers grid is configured and the
+    /// browser stands on the first document of `head`.
+    void finishviewer(QObject *built, const QString &factoryname, const QString &head);
+};
+
 /// The model of the two documents: format "G2B" gives the B2G envelope around the message the
 /// scheme names, built from this component's cursors (`data`, result 1; a refusal puts its
 /// reason into `error`, result 0). Any other request is the template's (for "XML" the default

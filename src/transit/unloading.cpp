@@ -65,7 +65,7 @@ const QStringList &itemlistbuttons()
 
 // --- factory ------------------------------------------------------------------------------------
 
-gdunlfactory::gdunlfactory(QObject *parent) : gd::factory(parent)
+gdunlfactory::gdunlfactory(QObject *parent) : docfactory(parent)
 {
     tablename = QStringLiteral("gdunlhead");
     modulename = QStringLiteral("ncts");
@@ -212,24 +212,7 @@ QObject *gdunlfactory::create(const QString &componentId)
     if (!controller) return built;
     engine::SessionGuard inSession(controller->datasession());
     if (isViewer(componentId)) {
-        finishstep("externals", [&] {
-            const struct {
-                const QString &key;
-                const char *component;
-            } links[] = {{component::externalkey::EDIT, "editor"}, {component::externalkey::NEW, "editor"},
-                         {component::externalkey::EXPORT, "data"}, {component::externalkey::DELETE_, "data"}};
-            for (const auto &l : links)
-                controller->externals().set(l.key, component::externaldef(component::factoryref(
-                                                       QStringLiteral("gdunlfactory"), modulename, QString::fromLatin1(l.component))));
-        });
-        finishstep("answers grid", [&] {
-            auto *browser = qobject_cast<docbrwctrl *>(built);
-            component::xgrdstd2 *answers = browser ? browser->gridg2bmsg() : nullptr;
-            if (!answers) return;
-            answers->setConfigdata(createviewgridconfigurationdata(QStringLiteral("ca__g2bmsg"), built));
-            answers->configure();
-        });
-        finishstep("first remarks", [&] { controller->movefirst(kUnlHead); });
+        finishviewer(built, QStringLiteral("gdunlfactory"), kUnlHead);
     } else if (componentId == QLatin1String("editor")) {
         finishstep("item area", [&] {
             auto *view = qobject_cast<gdunlheadedtview *>(controller->view());

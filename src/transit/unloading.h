@@ -14,7 +14,7 @@ namespace ncts {
 
 /// The unloading remarks' factory: "viewer" (the remarks with the answers of the selected
 /// one's MRN), "editor" and "data" (reads one with its items for the exports, deletes).
-class gdunlfactory : public gd::factory {
+class gdunlfactory : public docfactory {
     Q_OBJECT
 public:
     explicit gdunlfactory(QObject *parent = nullptr);
