@@ -100,30 +100,10 @@ protected:
         QFile f(QDir(drafts).filePath(name));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    static QString between(const QString &text, const QString &tag)
-    {
-        const qsizetype b = text.indexOf(QLatin1Char('<') + tag + QLatin1Char('>'));
-        if (b < 0) return QString();
-        const qsizetype from = b + tag.size() + 2;
-        return text.mid(from, text.indexOf(QStringLiteral("</") + tag, from) - from);
-    }
     qint64 interchanges()
     {
         const auto r = rows(QStringLiteral("SELECT value FROM dbcounters WHERE counterid = 'G2BICR'"));
         return r.empty() ? 0 : qint64(r.front().front().toNumber());
-    }
-    /// Answers the next modal dialog with `work` once it is shown.
-    static void whenModal(std::function<void(QWidget *)> work)
-    {
-        QTimer::singleShot(0, [work] {
-            QWidget *w = QApplication::activeModalWidget();
-            for (int i = 0; !w && i < 50; ++i) {
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-                w = QApplication::activeModalWidget();
-            }
-            ASSERT_NE(w, nullptr);
-            work(w);
-        });
     }
     /// Presses "-> XML" and answers the save dialog with `path` (empty: cancels it); returns the
     /// name the dialog proposed.

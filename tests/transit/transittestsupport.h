@@ -22,7 +22,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -198,4 +200,30 @@ inline bool savePicture(QWidget &w, const QString &name)
     return w.grab().save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
 }
 
+/// The text between `<tag>` and its closing tag in a message, empty without the tag.
+inline QString between(const QString &text, const QString &tag)
+{
+    const qsizetype b = text.indexOf(QLatin1Char('<') + tag + QLatin1Char('>'));
+    if (b < 0) return QString();
+    const qsizetype from = b + tag.size() + 2;
+    return text.mid(from, text.indexOf(QStringLiteral("</") + tag, from) - from);
+}
+
+/// Answers the next modal dialog with `work` once it is shown.
+inline void whenModal(std::function<void(QWidget *)> work)
+{
+    QTimer::singleShot(0, [work] {
+        QWidget *w = QApplication::activeModalWidget();
+        for (int i = 0; !w && i < 50; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            w = QApplication::activeModalWidget();
+        }
+        ASSERT_NE(w, nullptr);
+        work(w);
+    });
+}
+
 } // namespace transittest
+
+using transittest::between;
+using transittest::whenModal;
