@@ -1,6 +1,7 @@
 #include "decleditor.h"
 
 #include "declfactory.h"
+#include "docblocks.h"
 #include "declmodel.h"
 
 #include "component/boundlookup.h"
@@ -120,31 +121,6 @@ component::ctlgrid *listblock(QWidget *parent, const QString &name, const QStrin
     g->grddata->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     g->setMinimumSize(320, 150);
     return g;
-}
-
-/// A page of blocks laid out in a grid of `columns` columns, in member order.
-void layoutpage(QWidget *page, const QList<QWidget *> &blocks, int columns)
-{
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setSpacing(4);
-    int at = 0;
-    for (QWidget *b : blocks) {
-        const int span = b->property("span").toInt() > 0 ? b->property("span").toInt() : 1;
-        if (at % columns + span > columns) at += columns - at % columns;
-        grid->addWidget(b, at / columns, at % columns, 1, span);
-        at += span;
-    }
-    grid->setRowStretch(at / columns + 1, 1);
-}
-
-component::xpagstd2 *addheaderpage(component::xpgfstd2 *frame, const QString &name, const QString &caption)
-{
-    auto *p = new component::xpagstd2(frame);
-    p->setObjectName(name);
-    p->setCaption(caption);
-    frame->addTab(p, caption);
-    return p;
 }
 
 /// A cell of the guarantee rows: leaving it after a change validates it, has the block's
@@ -566,7 +542,7 @@ itemeditorview::itemeditorview(QWidget *parent) : gd::editorview(parent)
     Ctlitemproddoccert->setProperty("span", 2);
     // The item's type of declaration may stay empty: the list ends with a blank entry.
     QWidget *typeofdecl = typeofdeclblock(std, QStringLiteral("Ctlitemtypeofdecl1"), item + QStringLiteral("typeofdecl"), true);
-    layoutpage(std, {new ctlfield(std, QStringLiteral("Ctlitemnum1"), QStringLiteral("32. Br. stavke"), item + QStringLiteral("itemnum")),
+    layoutblocks(std, {new ctlfield(std, QStringLiteral("Ctlitemnum1"), QStringLiteral("32. Br. stavke"), item + QStringLiteral("itemnum")),
                      new ctlfield(std, QStringLiteral("Ctlitemctydestcode"), QStringLiteral("17. Odredišna zemlja"),
                                   item + QStringLiteral("ctydestcode"),
                                   QStringLiteral("Obavezan podatak - zemlja odredišta\nOstaviti prazno ako je popunjeno na zaglavlju")),
@@ -585,11 +561,11 @@ itemeditorview::itemeditorview(QWidget *parent) : gd::editorview(parent)
 
     Ctlitemprevadmref = listblock(sec, QStringLiteral("Ctlitemprevadmref"), QStringLiteral("Skraćena deklaracija/Prethodna isprava"));
     Ctlitemprevadmref->setProperty("span", 2);
-    layoutpage(sec, {new ctltrader(sec, QStringLiteral("Ctlitemconsignee1"), QStringLiteral("8. Primatelj"), kItem, QStringLiteral("consignee"), false),
+    layoutblocks(sec, {new ctltrader(sec, QStringLiteral("Ctlitemconsignee1"), QStringLiteral("8. Primatelj"), kItem, QStringLiteral("consignee"), false),
                      new ctltrader(sec, QStringLiteral("Ctlitemconsignor1"), QStringLiteral("2. Pošiljatelj/Izvoznik"), kItem, QStringLiteral("consignor"), false),
                      Ctlitemprevadmref},
                2);
-    layoutpage(third, {new ctltrader(third, QStringLiteral("Ctlitemconsigneesec1"), QStringLiteral("8. Primatelj"), kItem,
+    layoutblocks(third, {new ctltrader(third, QStringLiteral("Ctlitemconsigneesec1"), QStringLiteral("8. Primatelj"), kItem,
                                      QStringLiteral("consigneesec"), false),
                        new ctltrader(third, QStringLiteral("Ctlitemconsignorsec1"), QStringLiteral("2. Pošiljatelj/Izvoznik"), kItem,
                                      QStringLiteral("consignorsec"), true, QStringLiteral("consignortype"))},
@@ -631,10 +607,10 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     pgframe1 = new component::xpgfstd2(this);
     pgframe1->setObjectName(QStringLiteral("pgframe1"));
     // The tabs read in their tab order: the item area comes last.
-    pghead = addheaderpage(pgframe1, QStringLiteral("pghead"), QStringLiteral("Osnovni podaci"));
-    pgostalo = addheaderpage(pgframe1, QStringLiteral("pgostalo"), QStringLiteral("Ostali podaci"));
-    pgheadsec = addheaderpage(pgframe1, QStringLiteral("pgheadsec"), QStringLiteral("Sigurnosni podaci"));
-    pgitem = addheaderpage(pgframe1, QStringLiteral("pgitem"), QStringLiteral("Imenovanja"));
+    pghead = addpage(pgframe1, QStringLiteral("pghead"), QStringLiteral("Osnovni podaci"));
+    pgostalo = addpage(pgframe1, QStringLiteral("pgostalo"), QStringLiteral("Ostali podaci"));
+    pgheadsec = addpage(pgframe1, QStringLiteral("pgheadsec"), QStringLiteral("Sigurnosni podaci"));
+    pgitem = addpage(pgframe1, QStringLiteral("pgitem"), QStringLiteral("Imenovanja"));
 
     const QString head = kHead + QLatin1Char('.');
     QWidget *p = pghead;
@@ -685,7 +661,7 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
                                     QStringLiteral("consignor"), false);
     auto *consignee = new ctltrader(p, QStringLiteral("Ctlconsignee1"), QStringLiteral("8. Primatelj"), kHead,
                                     QStringLiteral("consignee"), false);
-    layoutpage(pghead,
+    layoutblocks(pghead,
                {consignor, consignee,
                 field("Ctlctydestcode1", "17. Odredišna zemlja", "ctydestcode",
                       QStringLiteral("Obavezan podatak - zemlja odredišta\nOstaviti prazno ako se popunjava na stavkama")),
@@ -709,7 +685,7 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
     p = pgheadsec;
     auto *security = bound<component::xchkstd2>(p, QStringLiteral("Ctlsecurity1"), head + QStringLiteral("security"), 10);
     security->setText(QStringLiteral("Sigurnost"));
-    layoutpage(pgheadsec,
+    layoutblocks(pgheadsec,
                {new ctltrader(p, QStringLiteral("Ctlconsignorsec1"), QStringLiteral("2. Pošiljatelj/Izvoznik"), kHead,
                               QStringLiteral("consignorsec"), false, QStringLiteral("consignortype")),
                 new ctltrader(p, QStringLiteral("Ctlconsigneesec1"), QStringLiteral("8. Primatelj"), kHead, QStringLiteral("consigneesec"), false),
@@ -735,7 +711,7 @@ headereditorview::headereditorview(QWidget *parent) : gd::editorview(parent)
         g->addWidget(bound<component::xtxtstd2>(ctrlres, QStringLiteral("fldcode"), head + QStringLiteral("ctrlrescode"), 2), 0, 0);
         g->addWidget(bound<component::xtxtstd2>(ctrlres, QStringLiteral("flddatelimit"), head + QStringLiteral("ctrlresdatelimit"), 10), 0, 1);
     }
-    layoutpage(pgostalo,
+    layoutblocks(pgostalo,
                {Ctlitinerary,
                 new ctltrader(p, QStringLiteral("Ctlcarrier1"), QStringLiteral("Prijevoznik"), kHead, QStringLiteral("carrier"), true),
                 principal, field("Ctlauthlocgoodscode1", "Šifra odobrenog mjesta robe", "authlocgoodscode"), ctrlres,
