@@ -4,6 +4,7 @@
 #include "recordtoolbar.h"
 #include "sgrid.h"
 
+#include "base/selectlist.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/expression.h"
@@ -30,34 +31,6 @@ struct Aggregate {
     QString text;
 };
 
-// The items of a clause, split at the commas outside parentheses and quotes.
-QStringList clauseItems(const QString &clause)
-{
-    QStringList items;
-    QString item;
-    int depth = 0;
-    QChar quote;
-    for (const QChar ch : clause) {
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            items << item;
-            item.clear();
-            continue;
-        }
-        item += ch;
-    }
-    items << item;
-    return items;
-}
-
-qint64 units(double v, int decimals) { return qint64(std::llround(engine::roundHalfAway(v, decimals) * std::pow(10.0, decimals))); }
 
 } // namespace
 
@@ -84,7 +57,7 @@ bool onetomany_v2::calculate_all_stav(const QString &pcalculateparam)
     static const QRegularExpression itemPattern(QStringLiteral(R"(^\s*(SUM|COUNT|AVG|MIN|MAX)\s*\((.*)\)\s+TO\s+([A-Za-z_][A-Za-z0-9_.]*)\s*$)"),
                                                 QRegularExpression::CaseInsensitiveOption);
     std::vector<Aggregate> aggregates;
-    for (const QString &item : clauseItems(pcalculateparam)) {
+    for (const QString &item : base::topLevelItems(pcalculateparam)) {
         const auto match = itemPattern.match(item);
         QString why;
         std::optional<engine::Expression> expr;
@@ -123,8 +96,8 @@ bool onetomany_v2::calculate_all_stav(const QString &pcalculateparam)
             int decimals = 0;
             for (const engine::Value &v : values) decimals = qMax(decimals, qMax(0, v.decimals()));
             qint64 sum = 0;
-            for (const engine::Value &v : values) sum += units(v.toNumber(), decimals);
-            const double total = double(sum) / std::pow(10.0, decimals);
+            for (const engine::Value &v : values) sum += engine::toUnits(v.toNumber(), decimals);
+            const double total = engine::fromUnits(sum, decimals);
             if (a.function == QLatin1String("SUM")) result = engine::Value::number(total, decimals);
             else result = engine::Value::number(values.empty() ? 0.0 : engine::roundHalfAway(total / double(values.size()), decimals), decimals);
         } else {

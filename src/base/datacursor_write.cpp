@@ -3,6 +3,7 @@
 // the archive rows of changed rows.
 
 #include "datacursor.h"
+#include "selectlist.h"
 
 #include "appset.h"
 #include "caerrormessage.h"
@@ -104,33 +105,6 @@ bool archiveRow(Connection &conn, const Cursor &c, int recno, const std::vector<
         return false;
     }
     return true;
-}
-
-/// Splits "a=1,b='x,y'" at the commas outside quotes and parentheses.
-QStringList topLevelItems(const QString &text)
-{
-    QStringList out;
-    QString item;
-    QChar quote;
-    int depth = 0;
-    for (const QChar ch : text) {
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('(')) {
-            ++depth;
-        } else if (ch == QLatin1Char(')')) {
-            --depth;
-        } else if (ch == QLatin1Char(',') && depth == 0) {
-            out << item;
-            item.clear();
-            continue;
-        }
-        item += ch;
-    }
-    out << item;
-    return out;
 }
 
 } // namespace

@@ -230,4 +230,30 @@ QString selectItemAsName(const QString &item)
     return as < 0 ? QString() : item.mid(as + 4).trimmed();
 }
 
+QStringList topLevelItems(const QString &text)
+{
+    QStringList out;
+    QString item;
+    QChar quote;
+    int depth = 0;
+    for (const QChar ch : text) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('(')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')')) {
+            --depth;
+        } else if (ch == QLatin1Char(',') && depth == 0) {
+            out << item;
+            item.clear();
+            continue;
+        }
+        item += ch;
+    }
+    out << item;
+    return out;
+}
+
 } // namespace base

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace base {
 
@@ -47,5 +48,9 @@ QString listapolja(const QString &alias, const QString &excepted = {});
 /// The AS name of a select-list item: the text after its last " AS " outside parentheses and
 /// quoted literals, trimmed; empty when it has none.
 QString selectItemAsName(const QString &item);
+
+/// The items of a text split at the commas outside parentheses and quoted literals, each as it
+/// stands (not trimmed, empty ones kept): "a=1,b='x,y'" gives "a=1" and "b='x,y'".
+QStringList topLevelItems(const QString &text);
 
 } // namespace base
