@@ -6,6 +6,7 @@
 #include "engine/cursor.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -170,6 +171,10 @@ jsvojstva::jsvojstva(jgrid *owner) : QDialog(owner), owner_(owner)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     grid_->gridini(kAlias, QString::fromUtf8(kGridColumns));
+    // The check-box columns are narrow; each column is at least as wide as its heading, so no
+    // heading is cut.
+    for (int c = 0; c < grid_->horizontalHeader()->count(); ++c)
+        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), grid_->horizontalHeader()->sectionSizeHint(c)));
     // Visibility and key are typed in the grid; the rest through the controls below it.
     grid_->setColumnEditable(0);
     grid_->setColumnEditable(2);

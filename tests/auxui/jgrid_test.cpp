@@ -194,6 +194,10 @@ TEST_F(JgridTest, PropertiesDialogWritesTheColumnStringBack)
         const auto cell = [&](int row, int column) { return m->index(row, column).data().toString(); };
         ASSERT_EQ(cell(0, 2), QStringLiteral("sifra"));
         ASSERT_EQ(cell(1, 2), QStringLiteral("naziv"));
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(heading)) << "heading cut: " << heading.toStdString();
+        }
         ASSERT_EQ(cell(2, 2), QStringLiteral("kol"));
         ASSERT_EQ(cell(8, 2), QStringLiteral("opis"));
         EXPECT_EQ(cell(0, 4), QStringLiteral("3")) << "Avg";
