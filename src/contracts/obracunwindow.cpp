@@ -23,8 +23,6 @@ const QString kHeader = QStringLiteral("obracun_z");
 const QString kLines = QStringLiteral("obracun_s");
 const QString kPrintForm = QStringLiteral("SPEDOBRACUN");
 
-bool is(const QString &alias, const QString &name) { return alias.trimmed().compare(name, Qt::CaseInsensitive) == 0; }
-
 std::optional<Value> column(const engine::Array &result, const char *name)
 {
     return forms::lookupResultValue(result, QString::fromLatin1(name));
@@ -40,80 +38,17 @@ bool found(const engine::Array &result)
 
 } // namespace
 
-ObracunFormset::ObracunFormset(QObject *parent) : xfrmsetdatastd(parent)
+ObracunFormset::ObracunFormset(QObject *parent)
+    : HeaderLinesFormset(kHeader, kLines, QStringLiteral("uq_idobrac"), QStringLiteral("Obračun pozicije"),
+                         QStringLiteral("OBRACUN"), parent)
 {
-    setCdatasource(kHeader);
-    setLmultiform(true);
-    setCaption(QStringLiteral("Obračun pozicije"));
-    properties().setValue(QStringLiteral("citem_id"), Value::text(QStringLiteral("OBRACUN")));
-    properties().setValue(QStringLiteral("coper_id"), Value::text(QStringLiteral("ULAZ")));
-    for (auto [name, role, caption] : {std::tuple{"frmBrowse1", forms::DataFormsetForm::Role::List, "Pregled stavki"},
-                                       std::tuple{"frmdata1", forms::DataFormsetForm::Role::Entry, "Unos / Ispravak  podataka "}}) {
-        forms::DataFormsetForm *form = addMemberForm(QString::fromLatin1(name), role);
-        form->setCdatasource(kLines);
-        form->setCaption(QString::fromUtf8(caption));
-    }
     for (forms::StandardForm *form : members()) form->properties().setValue(QStringLiteral("cobrasci"), Value::text(kPrintForm));
-}
-
-bool ObracunFormset::load()
-{
-    if (!shell::DBOpenAlias(QStringLiteral("data!obracun_s"), kLines)) return false;
-    // The lines shown are those of the current calculation.
-    session().cursor(kLines)->setFilter(QStringLiteral("uq_idobrac = obracun_z.uq_id"));
-    if (shell::DBOpenAlias(QStringLiteral("data!obracun_z"), kHeader)) return true;
-    shell::DBCloseAlias(kLines);
-    return false;
 }
 
 void ObracunFormset::unload()
 {
     closeObracunPrintData(session());
-    shell::DBCloseAlias(kLines);
-    shell::DBCloseAlias(kHeader);
-}
-
-void ObracunFormset::setdatasources()
-{
-    xfrmsetdatastd::setdatasources();
-    adddatasource(QStringLiteral("OBRACUN_S"));
-    setdatasourceprop(QStringLiteral("OBRACUN_S"), QStringLiteral("PARENTALIAS"), Value::text(QStringLiteral("OBRACUN_Z")));
-}
-
-bool ObracunFormset::setrefintrules()
-{
-    aRefIntRules = {{QStringLiteral("OBRACUN_Z"), QStringLiteral("OBRACUN_S"), QStringLiteral("UQ_IDOBRAC=OBRACUN_Z.UQ_ID"),
-                     QStringLiteral("MUDR")}};
-    return true;
-}
-
-void ObracunFormset::adddataprepare(const QString &alias, engine::PropertyBag &record)
-{
-    // A new line points to the current calculation at once, so that the line list, which
-    // shows the calculation's lines, shows it while it is typed.
-    const engine::Cursor *header = session().cursor(kHeader);
-    if (is(alias, kLines) && header && !header->eof()) record.set(QStringLiteral("uq_idobrac"), *header->value(QStringLiteral("uq_id")));
-}
-
-bool ObracunFormset::beforesave(const QString &alias)
-{
-    if (!is(alias, kLines)) return true;
-    const engine::Cursor *header = session().cursor(kHeader);
-    engine::Cursor *lines = session().cursor(kLines);
-    if (!header || !lines || header->eof()) return true;
-    // The header's pending edit (a new calculation included) goes in the line's transaction,
-    // checked like the line: both are stored, or neither.
-    if (!joinSave(kHeader)) return false;
-    return lines->eof() || lines->replace(QStringLiteral("uq_idobrac"), *header->value(QStringLiteral("uq_id")));
-}
-
-bool ObracunFormset::aftersave(const QString &alias)
-{
-    if (!is(alias, kLines)) return true;
-    // The header stored with the line browses and moves again.
-    if (const engine::Cursor *header = session().cursor(kHeader); header && !header->hasPendingChanges()) browseMode(*this, kHeader);
-    if (forms::StandardForm *entry = frmData()) entry->refreshform();
-    return true;
+    HeaderLinesFormset::unload();
 }
 
 bool ObracunFormset::openprintdata(const QString &formId)
@@ -145,7 +80,7 @@ bool ObracunFormset::frmBrowseExectask(forms::StandardForm &form, const Value &t
         }
         if (task != QLatin1String("NEW") && task != QLatin1String("EDIT") && task != QLatin1String("SEARCH")) return true;
     }
-    return xfrmsetdatastd::frmBrowseExectask(form, taskName);
+    return HeaderLinesFormset::frmBrowseExectask(form, taskName);
 }
 
 void ObracunFormset::frmDataExectask(forms::StandardForm &form, const Value &taskName)
@@ -162,7 +97,7 @@ void ObracunFormset::frmDataExectask(forms::StandardForm &form, const Value &tas
         return;
     }
     if (&form == member(QStringLiteral("frmdata1")) && task != QLatin1String("SAVE") && task != QLatin1String("REVERT")) return;
-    xfrmsetdatastd::frmDataExectask(form, taskName);
+    HeaderLinesFormset::frmDataExectask(form, taskName);
 }
 
 // --- field rules --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "forms/dataformset.h"
+#include "headerlinesformset.h"
+
 #include "forms/documenthost.h"
 
 #include "engine/array.h"
@@ -14,18 +15,12 @@ namespace contracts {
 /// currency, rates and NAD texts; its net, rates and tax give tax and total by the line tax rule.
 /// A line is saved together with its header in one transaction. F2 prints "SPEDOBRACUN" from the
 /// stored rows, one block per party.
-class ObracunFormset : public forms::xfrmsetdatastd {
+class ObracunFormset : public HeaderLinesFormset {
     Q_OBJECT
 public:
     explicit ObracunFormset(QObject *parent = nullptr);
 
-    bool load() override;
     void unload() override;
-    void setdatasources() override;
-    bool setrefintrules() override;
-    void adddataprepare(const QString &alias, engine::PropertyBag &record) override;
-    bool beforesave(const QString &alias) override;
-    bool aftersave(const QString &alias) override;
     bool openprintdata(const QString &formId) override;
     bool closeprintdata(const QString &formId) override;
     bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;

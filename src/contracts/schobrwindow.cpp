@@ -6,7 +6,6 @@
 #include "engine/cursor.h"
 #include "forms/boundoptiongroup.h"
 #include "forms/standardformwidget.h"
-#include "shell/tableaccess.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,8 +20,6 @@ namespace {
 const QString kHeader = QStringLiteral("schobr_z");
 const QString kLines = QStringLiteral("schobr_s");
 
-bool is(const QString &alias, const QString &name) { return alias.trimmed().compare(name, Qt::CaseInsensitive) == 0; }
-
 forms::BoundOptionGroup *optionGroup(QWidget *parent, const QString &field, const QString &title, const QStringList &options)
 {
     auto *group = new forms::BoundOptionGroup(parent);
@@ -36,76 +33,10 @@ forms::BoundOptionGroup *optionGroup(QWidget *parent, const QString &field, cons
 
 } // namespace
 
-SchObrFormset::SchObrFormset(QObject *parent) : xfrmsetdatastd(parent)
+SchObrFormset::SchObrFormset(QObject *parent)
+    : HeaderLinesFormset(kHeader, kLines, QStringLiteral("uq_idschobr"), QStringLiteral("Sheme obračuna"),
+                         QStringLiteral("SCHOBR"), parent)
 {
-    setCdatasource(kHeader);
-    setLmultiform(true);
-    setCaption(QStringLiteral("Sheme obračuna"));
-    properties().setValue(QStringLiteral("citem_id"), Value::text(QStringLiteral("SCHOBR")));
-    properties().setValue(QStringLiteral("coper_id"), Value::text(QStringLiteral("ULAZ")));
-    for (auto [name, role, caption] : {std::tuple{"frmBrowse1", forms::DataFormsetForm::Role::List, "Pregled stavki"},
-                                       std::tuple{"frmdata1", forms::DataFormsetForm::Role::Entry, "Unos / Ispravak  podataka "}}) {
-        forms::DataFormsetForm *form = addMemberForm(QString::fromLatin1(name), role);
-        form->setCdatasource(kLines);
-        form->setCaption(QString::fromUtf8(caption));
-    }
-}
-
-bool SchObrFormset::load()
-{
-    if (!shell::DBOpenAlias(QStringLiteral("data!schobr_s"), kLines)) return false;
-    // The lines shown are those of the current scheme.
-    session().cursor(kLines)->setFilter(QStringLiteral("uq_idschobr = schobr_z.uq_id"));
-    if (shell::DBOpenAlias(QStringLiteral("data!schobr_z"), kHeader)) return true;
-    shell::DBCloseAlias(kLines);
-    return false;
-}
-
-void SchObrFormset::unload()
-{
-    shell::DBCloseAlias(kLines);
-    shell::DBCloseAlias(kHeader);
-}
-
-void SchObrFormset::setdatasources()
-{
-    xfrmsetdatastd::setdatasources();
-    adddatasource(QStringLiteral("SCHOBR_S"));
-    setdatasourceprop(QStringLiteral("SCHOBR_S"), QStringLiteral("PARENTALIAS"), Value::text(QStringLiteral("SCHOBR_Z")));
-}
-
-bool SchObrFormset::setrefintrules()
-{
-    aRefIntRules = {{QStringLiteral("SCHOBR_Z"), QStringLiteral("SCHOBR_S"), QStringLiteral("UQ_IDSCHOBR=SCHOBR_Z.UQ_ID"),
-                     QStringLiteral("MUDR")}};
-    return true;
-}
-
-void SchObrFormset::adddataprepare(const QString &alias, engine::PropertyBag &record)
-{
-    const engine::Cursor *header = session().cursor(kHeader);
-    if (is(alias, kLines) && header && !header->eof()) record.set(QStringLiteral("uq_idschobr"), *header->value(QStringLiteral("uq_id")));
-}
-
-bool SchObrFormset::beforesave(const QString &alias)
-{
-    if (!is(alias, kLines)) return true;
-    const engine::Cursor *header = session().cursor(kHeader);
-    engine::Cursor *lines = session().cursor(kLines);
-    if (!header || !lines || header->eof()) return true;
-    // The scheme's pending edit (a new scheme included) is stored in the line's transaction,
-    // checked like the line.
-    if (!joinSave(kHeader)) return false;
-    return lines->eof() || lines->replace(QStringLiteral("uq_idschobr"), *header->value(QStringLiteral("uq_id")));
-}
-
-bool SchObrFormset::aftersave(const QString &alias)
-{
-    if (!is(alias, kLines)) return true;
-    // The header stored with the line browses and moves again.
-    if (const engine::Cursor *header = session().cursor(kHeader); header && !header->hasPendingChanges()) browseMode(*this, kHeader);
-    if (forms::StandardForm *entry = frmData()) entry->refreshform();
-    return true;
 }
 
 bool SchObrFormset::frmBrowseExectask(forms::StandardForm &form, const Value &taskName)
@@ -121,7 +52,7 @@ bool SchObrFormset::frmBrowseExectask(forms::StandardForm &form, const Value &ta
             return true;
         }
     }
-    return xfrmsetdatastd::frmBrowseExectask(form, taskName);
+    return HeaderLinesFormset::frmBrowseExectask(form, taskName);
 }
 
 void SchObrFormset::frmDataExectask(forms::StandardForm &form, const Value &taskName)
@@ -136,7 +67,7 @@ void SchObrFormset::frmDataExectask(forms::StandardForm &form, const Value &task
         return;
     }
     if (&form == member(QStringLiteral("frmdata1")) && task != QLatin1String("SAVE") && task != QLatin1String("REVERT")) return;
-    xfrmsetdatastd::frmDataExectask(form, taskName);
+    HeaderLinesFormset::frmDataExectask(form, taskName);
 }
 
 void buildSchObrWindows(forms::DocumentHost &host)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "forms/dataformset.h"
+#include "headerlinesformset.h"
+
 #include "forms/documenthost.h"
 
 namespace contracts {
@@ -9,18 +10,11 @@ namespace contracts {
 /// of amount and the kept terms), four forms side by side. A line is saved together with its
 /// scheme in one transaction, so a new scheme is stored with its first line; a scheme is deleted
 /// with its lines, a line without a question.
-class SchObrFormset : public forms::xfrmsetdatastd {
+class SchObrFormset : public HeaderLinesFormset {
     Q_OBJECT
 public:
     explicit SchObrFormset(QObject *parent = nullptr);
 
-    bool load() override;
-    void unload() override;
-    void setdatasources() override;
-    bool setrefintrules() override;
-    void adddataprepare(const QString &alias, engine::PropertyBag &record) override;
-    bool beforesave(const QString &alias) override;
-    bool aftersave(const QString &alias) override;
     bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
 };
