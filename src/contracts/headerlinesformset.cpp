@@ -91,4 +91,20 @@ bool HeaderLinesFormset::aftersave(const QString &alias)
     return true;
 }
 
+bool HeaderLinesFormset::frmBrowseExectask(forms::StandardForm &form, const Value &taskName)
+{
+    if (&form == member(QStringLiteral("frmBrowse1")) && taskName.isText()) {
+        const QString task = taskName.toText();
+        if (task == QLatin1String("DELETE")) {
+            form.deleteform(lines_);
+            return true;
+        }
+        if (task == QLatin1String("EXIT")) {
+            swapForms(*this, QStringLiteral("frmData"), QStringLiteral("frmBrowse1"));
+            return true;
+        }
+    }
+    return xfrmsetdatastd::frmBrowseExectask(form, taskName);
+}
+
 } // namespace contracts

@@ -23,6 +23,8 @@ public:
     void adddataprepare(const QString &alias, engine::PropertyBag &record) override;
     bool beforesave(const QString &alias) override;
     bool aftersave(const QString &alias) override;
+    /// The line list: a line goes at once, without a question; "EXIT" hands back to the header.
+    bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
 
 protected:
     bool isLines(const QString &alias) const;

@@ -67,18 +67,12 @@ bool ObracunFormset::closeprintdata(const QString &formId)
 
 bool ObracunFormset::frmBrowseExectask(forms::StandardForm &form, const Value &taskName)
 {
+    // The line list takes only new, edit, search, delete and exit.
     if (&form == member(QStringLiteral("frmBrowse1")) && taskName.isText()) {
         const QString task = taskName.toText();
-        // A line goes at once, without a question; the line list hands back to the header.
-        if (task == QLatin1String("DELETE")) {
-            form.deleteform(kLines);
+        if (task != QLatin1String("NEW") && task != QLatin1String("EDIT") && task != QLatin1String("SEARCH")
+            && task != QLatin1String("DELETE") && task != QLatin1String("EXIT"))
             return true;
-        }
-        if (task == QLatin1String("EXIT")) {
-            swapForms(*this, QStringLiteral("frmData"), QStringLiteral("frmBrowse1"));
-            return true;
-        }
-        if (task != QLatin1String("NEW") && task != QLatin1String("EDIT") && task != QLatin1String("SEARCH")) return true;
     }
     return HeaderLinesFormset::frmBrowseExectask(form, taskName);
 }

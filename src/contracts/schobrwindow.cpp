@@ -39,22 +39,6 @@ SchObrFormset::SchObrFormset(QObject *parent)
 {
 }
 
-bool SchObrFormset::frmBrowseExectask(forms::StandardForm &form, const Value &taskName)
-{
-    if (&form == member(QStringLiteral("frmBrowse1")) && taskName.isText()) {
-        const QString task = taskName.toText();
-        if (task == QLatin1String("DELETE")) {
-            form.deleteform(kLines);
-            return true;
-        }
-        if (task == QLatin1String("EXIT")) {
-            swapForms(*this, QStringLiteral("frmData"), QStringLiteral("frmBrowse1"));
-            return true;
-        }
-    }
-    return HeaderLinesFormset::frmBrowseExectask(form, taskName);
-}
-
 void SchObrFormset::frmDataExectask(forms::StandardForm &form, const Value &taskName)
 {
     const QString task = taskName.isText() ? taskName.toText() : QString();

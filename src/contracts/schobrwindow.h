@@ -15,7 +15,6 @@ class SchObrFormset : public HeaderLinesFormset {
 public:
     explicit SchObrFormset(QObject *parent = nullptr);
 
-    bool frmBrowseExectask(forms::StandardForm &form, const engine::Value &taskName) override;
     void frmDataExectask(forms::StandardForm &form, const engine::Value &taskName) override;
 };
 
