@@ -47,13 +47,6 @@ forms::StdCommandButton *button(const QString &caption, const QString &name, boo
     return b;
 }
 
-forms::StdLabel *label(const QString &caption, QWidget *parent)
-{
-    auto *l = new forms::StdLabel(parent);
-    l->setText(caption);
-    return l;
-}
-
 } // namespace
 
 ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
@@ -79,22 +72,12 @@ ReceiverWindow::ReceiverWindow(QWidget *parent) : StdDataForm(parent)
     i->addStretch();
     pages_->addTab(intake, QStringLiteral("Prijem podataka"));
 
-    auto *choice = new QWidget(pages_);
-    auto *g = new QGridLayout(choice);
-    start_ = new WizardDateBox(QStringLiteral("startdate1"), choice);
-    end_ = new WizardDateBox(QStringLiteral("enddate1"), choice);
-    auto *period = new QHBoxLayout;
-    period->addWidget(label(QStringLiteral("Izdvoji dokumente napravljene u periodu  od"), choice));
-    period->addWidget(start_);
-    period->addWidget(label(QStringLiteral("do"), choice));
-    period->addWidget(end_);
-    period->addStretch();
-    g->addLayout(period, 0, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Obuhvaćene vrste dokumenata"), choice), 1, 0, 1, 2);
-    kinds_ = new KindsGrid({QStringLiteral("Odabir"), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, choice);
-    kinds_->setObjectName(QStringLiteral("grdkinds"));
-    kinds_->setKinds(initialKindTicks());
-    g->addWidget(kinds_, 2, 0, 1, 2);
+    const PeriodKindsPage periodPage = periodKindsPage(pages_);
+    QWidget *choice = periodPage.page;
+    QGridLayout *g = periodPage.grid;
+    start_ = periodPage.start;
+    end_ = periodPage.end;
+    kinds_ = periodPage.kinds;
     g->addWidget(button(QStringLiteral("Izdvoji dokumente"), QStringLiteral("cmdgetdocs"), true, [this] { return listDocuments(); }, choice),
                  3, 1, Qt::AlignRight);
     pages_->addTab(choice, QStringLiteral("Odabir dokumenata"));

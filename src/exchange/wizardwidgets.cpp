@@ -1,6 +1,9 @@
 #include "wizardwidgets.h"
 
+#include "forms/stdcontrols.h"
+
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 
 namespace exchange {
@@ -126,6 +129,33 @@ Progress WizardProgress::progress()
         QApplication::processEvents();
         return !dialog->wasCanceled();
     };
+}
+
+PeriodKindsPage periodKindsPage(QWidget *parent)
+{
+    PeriodKindsPage p;
+    p.page = new QWidget(parent);
+    p.grid = new QGridLayout(p.page);
+    const auto label = [&](const QString &caption) {
+        auto *l = new forms::StdLabel(p.page);
+        l->setText(caption);
+        return l;
+    };
+    p.start = new WizardDateBox(QStringLiteral("startdate1"), p.page);
+    p.end = new WizardDateBox(QStringLiteral("enddate1"), p.page);
+    auto *period = new QHBoxLayout;
+    period->addWidget(label(QStringLiteral("Izdvoji dokumente napravljene u periodu  od")));
+    period->addWidget(p.start);
+    period->addWidget(label(QStringLiteral("do")));
+    period->addWidget(p.end);
+    period->addStretch();
+    p.grid->addLayout(period, 0, 0, 1, 2);
+    p.grid->addWidget(label(QStringLiteral("Obuhvaćene vrste dokumenata")), 1, 0, 1, 2);
+    p.kinds = new KindsGrid({QStringLiteral("Odabir"), QStringLiteral("ID"), QStringLiteral("Vrsta dokumenta")}, p.page);
+    p.kinds->setObjectName(QStringLiteral("grdkinds"));
+    p.kinds->setKinds(initialKindTicks());
+    p.grid->addWidget(p.kinds, 2, 0, 1, 2);
+    return p;
 }
 
 } // namespace exchange

@@ -3,6 +3,7 @@
 #include "exchangekinds.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTableWidget>
@@ -57,5 +58,17 @@ public:
 private:
     QPointer<QProgressDialog> dialog_;
 };
+
+/// The wizards' page of the period and the document kinds: "Izdvoji dokumente napravljene u
+/// periodu od" two dates "do", the kinds grid under its caption with every kind as it starts; the
+/// page's own button goes in row 3 of `grid`.
+struct PeriodKindsPage {
+    QWidget *page = nullptr;
+    QGridLayout *grid = nullptr;
+    WizardDateBox *start = nullptr;
+    WizardDateBox *end = nullptr;
+    KindsGrid *kinds = nullptr;
+};
+PeriodKindsPage periodKindsPage(QWidget *parent);
 
 } // namespace exchange
