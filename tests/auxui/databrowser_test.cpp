@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -356,6 +357,27 @@ TEST_P(DataBrowserTest, TheReportBrowsersQueryRunsTheReportsRoutine)
     EXPECT_EQ(plain.Jgrid1->model()->heldRowCount(), 3);
     QTest::mouseClick(plain.Ubxcommandbutton1, Qt::LeftButton);
     EXPECT_FALSE(plain.isVisible());
+}
+
+// The new-report button shows only while the developer switch names a file that exists.
+TEST_P(DataBrowserTest, TheNewReportButtonShowsOnlyWithTheDeveloperSwitchFile)
+{
+    QFile switchFile(files.filePath(QStringLiteral("razvoj.txt")));
+    ASSERT_TRUE(switchFile.open(QIODevice::WriteOnly));
+    switchFile.close();
+    const struct {
+        QString setting;
+        bool shown;
+    } cases[] = {{switchFile.fileName(), true}, {files.filePath(QStringLiteral("nema.txt")), false}};
+    for (const auto &k : cases) {
+        QSettings().setValue(QStringLiteral("Developer/gridCodeSwitch"), k.setting);
+        openBrowser();
+        EXPECT_EQ(browser->datatoolbar->button(QStringLiteral("newreport"))->isVisible(), k.shown) << str(k.setting);
+        QTest::mouseClick(browser->datatoolbar->button(QStringLiteral("izlaz")), Qt::LeftButton);
+        browser.reset();
+        EXPECT_EQ(session.aliases(), QStringList{QStringLiteral("art")}) << "the copy ended with the browser";
+    }
+    QSettings().remove(QStringLiteral("Developer/gridCodeSwitch"));
 }
 
 DBTEST_ON_BOTH_ENGINES(DataBrowserTest);
