@@ -126,8 +126,17 @@ protected:
         bool answered = false;
         whenModalShown([&](QWidget *modal) {
             auto *d = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(d, nullptr);
+            if (!d) {
+                ADD_FAILURE() << "not the save dialog: " << str(modal->windowTitle());
+                if (auto *other = qobject_cast<QDialog *>(modal)) other->done(QDialog::Rejected);
+                return;
+            }
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Izvoz u :"));
+            // The work folder of the export, made when missing, and the default name.
+            EXPECT_EQ(QDir(d->directory()).absolutePath(), QDir(files.filePath(QStringLiteral("Izvoz_podataka"))).absolutePath());
+            // Checked without ending the answer, so that the dialog is always closed.
+            const auto *nameBox = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            EXPECT_EQ(nameBox ? nameBox->text() : QString(), QStringLiteral("export_podataka"));
             d->selectFile(files.filePath(name));
             QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
             answered = true;
@@ -234,16 +243,30 @@ TEST_P(DataBrowserTest, TheExportWritesTheFilteredRowsInTheTypeTheUpperCaseExten
     openBrowser();
     bool filtered = false;
     whenModalShown([&](QWidget *modal) {
+        // Every failure closes the dialog, so that the test never waits on it.
         auto *dialog = qobject_cast<base::filter *>(modal);
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "not the filter dialog: " << str(modal->windowTitle());
+            if (auto *other = qobject_cast<QDialog *>(modal)) other->done(QDialog::Rejected);
+            return;
+        }
         int row = -1;
         for (int r = 0; r < int(dialog->rows().size()); ++r)
             if (dialog->rows()[r].name.compare(QStringLiteral("kolicina"), Qt::CaseInsensitive) == 0) row = r;
-        ASSERT_GE(row, 0);
+        if (row < 0) {
+            ADD_FAILURE() << "no field kolicina";
+            dialog->reject();
+            return;
+        }
         QTest::mouseClick(dialog->fieldList->viewport(), Qt::LeftButton, {},
                           dialog->fieldList->visualItemRect(dialog->fieldList->item(row, 0)).center());
+        // The operators are those the chosen field's type offers.
         const auto greater = dialog->operatorList->findItems(QStringLiteral(">"), Qt::MatchExactly);
-        ASSERT_EQ(greater.size(), 1);
+        if (greater.size() != 1) {
+            ADD_FAILURE() << "no operator >";
+            dialog->reject();
+            return;
+        }
         QTest::mouseClick(dialog->operatorList->viewport(), Qt::LeftButton, {}, dialog->operatorList->visualItemRect(greater[0]).center());
         QTest::keyClicks(dialog->value, QStringLiteral("8"));
         QTest::mouseClick(dialog->addButton, Qt::LeftButton);

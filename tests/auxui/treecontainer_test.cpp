@@ -309,7 +309,11 @@ TEST_P(TreeTest, TheExportButtonWritesTheSelectedRowsToAFileThatReadsBack)
         bool answered = false;
         whenModalShown([&](QWidget *modal) {
             auto *d = qobject_cast<QFileDialog *>(modal);
-            ASSERT_NE(d, nullptr);
+            if (!d) {
+                ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
+                if (auto *other = qobject_cast<QDialog *>(modal)) other->done(QDialog::Rejected);
+                return;
+            }
             answered = true;
             if (name.isEmpty()) {
                 d->reject();
