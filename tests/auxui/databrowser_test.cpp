@@ -403,4 +403,16 @@ TEST_P(DataBrowserTest, TheNewReportButtonShowsOnlyWithTheDeveloperSwitchFile)
     QSettings().remove(QStringLiteral("Developer/gridCodeSwitch"));
 }
 
+// Without a current cursor the browser says so, opens nothing and makes no copy.
+TEST_P(DataBrowserTest, WithoutACurrentCursorItSaysSoAndOpensNothing)
+{
+    session.select(QString());
+    auxui::databrowser none;
+    none.init();
+    EXPECT_FALSE(none.isVisible());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Nema otvorene tabele za pregled.")});
+    EXPECT_EQ(session.aliases(), QStringList{QStringLiteral("art")});
+    EXPECT_TRUE(none.ctable.isEmpty());
+}
+
 DBTEST_ON_BOTH_ENGINES(DataBrowserTest);
