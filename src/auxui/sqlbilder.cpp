@@ -259,7 +259,7 @@ bool sqlbilder::eventFilter(QObject *watched, QEvent *event)
                     mime->setData(QStringLiteral("application/x-ncts-fieldrow"), QByteArray::number(row));
                     auto *drag = new QDrag(fieldList);
                     drag->setMimeData(mime);
-                    drag->exec(Qt::CopyAction);
+                    dragRunner()(*drag);
                 }
                 return true;
             }
@@ -280,6 +280,12 @@ bool sqlbilder::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return base::trazidialog::eventFilter(watched, event);
+}
+
+std::function<void(QDrag &)> &sqlbilder::dragRunner()
+{
+    static std::function<void(QDrag &)> runner = [](QDrag &drag) { drag.exec(Qt::CopyAction); };
+    return runner;
 }
 
 void sqlbilder::dropField(int row, QListWidget *list)

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
+class QDrag;
 class QListWidget;
 class QPushButton;
 
@@ -56,6 +58,10 @@ public:
     const std::vector<engine::Value> &lastParameters() const { return lastParameters_; }
     /// The rows of the last result as "cell|cell" lines (trimmed cells), read before it closed.
     const QStringList &lastRows() const { return lastRows_; }
+
+    /// Runs the drag a field row starts (the platform's drag and drop by default); tests put
+    /// their own in, which hands the drag's events to the widgets under it.
+    static std::function<void(QDrag &)> &dragRunner();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,8 +4,11 @@
 #include "userfixture.h"
 
 #include "auxui/sqlbilder.h"
+#include "shell/datadictionary.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -311,6 +315,100 @@ TEST_P(SqlbilderTest, MissingSettingsFilesTablesAndBadQueriesAreSaidAndNothingSt
     d.show();
     QTRY_VERIFY(!d.isVisible());
     EXPECT_EQ(notices.log, QStringList{"show:Table doesn't exit"});
+}
+
+// The dictionary's captions head the rows of the fields it names ("alias.caption"); the others
+// show their bare names. A condition on a captioned row binds its field, and fields dragged by
+// the mouse from the field list into the order list order the result.
+TEST_P(SqlbilderTest, DictionaryCaptionsHeadTheFieldsAndDraggedFieldsOrderTheResult)
+{
+    engine::Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(3, QStringLiteral("TABLE datadictionary\nuq_id I NOT NULL\nobjpath C(80)\nobjname C(60)\n"
+                                                       "objtype C(10)\nattrname C(40)\nattrtxt C(254)\nattrtype C(1)\nKEY uq_id\n"),
+                                     &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    conn.reloadCatalogue();
+    const struct {
+        const char *table, *field, *caption;
+    } captions[] = {{"DATA!BKRACUN", "BROJ", "Broj računa"}, {"DATA!BKPARTNER", "NAZIV", "Naziv partnera"}};
+    int key = 1;
+    for (const auto &c : captions)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO datadictionary (uq_id, objpath, objname, objtype, attrname, attrtxt, attrtype) "
+                                             "VALUES (?, ?, ?, 'FIELD', 'CAPTION', ?, 'C')"),
+                              {Value::integer(key++), Value::text(QString::fromLatin1(c.table)), Value::text(QString::fromLatin1(c.field)),
+                               Value::text(QString::fromUtf8(c.caption))}))
+            << conn.lastError().toStdString();
+    shell::DataDictionary dictionary(conn, session);
+    struct Restore {
+        shell::DataDictionary *previous;
+        std::function<void(QDrag &)> runner;
+        ~Restore()
+        {
+            shell::setDataDictionary(previous);
+            auxui::sqlbilder::dragRunner() = runner;
+        }
+    } restore{shell::setDataDictionary(&dictionary), auxui::sqlbilder::dragRunner()};
+
+    auxui::sqlbilder d;
+    setUp(d);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QStringList shown;
+    for (int r = 0; r < d.fieldList->rowCount(); ++r) shown << d.fieldList->item(r, 0)->text();
+    EXPECT_EQ(shown, (QStringList{"bkracun.Broj računa", "bkpartner.Naziv partnera", "iznos", "datum", "placen"}));
+
+    // The drag hands its events to the list the mouse is released over, as the platform's would.
+    QWidget *dropOn = nullptr;
+    int drags = 0;
+    auxui::sqlbilder::dragRunner() = [&](QDrag &drag) {
+        ++drags;
+        ASSERT_NE(dropOn, nullptr);
+        const QPoint at = dropOn->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(dropOn, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(dropOn, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, drag.mimeData(), Qt::LeftButton, {});
+        QApplication::sendEvent(dropOn, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    const auto dragRow = [&](const QString &field, QListWidget *target) {
+        const int row = rowOf(d, field);
+        ASSERT_GE(row, 0) << field.toStdString();
+        QWidget *from = d.fieldList->viewport();
+        const QPoint start = d.fieldList->visualItemRect(d.fieldList->item(row, 0)).center();
+        dropOn = target->viewport();
+        QTest::mousePress(from, Qt::LeftButton, {}, start);
+        QTest::mouseMove(from, start + QPoint(QApplication::startDragDistance() + 4, 2));
+        QTest::mouseRelease(from, Qt::LeftButton, {}, start + QPoint(QApplication::startDragDistance() + 4, 2));
+    };
+    // A click without a move starts no drag.
+    QTest::mouseClick(d.fieldList->viewport(), Qt::LeftButton, {}, d.fieldList->visualItemRect(d.fieldList->item(rowOf(d, "iznos"), 0)).center());
+    EXPECT_EQ(drags, 0);
+    dragRow(QStringLiteral("iznos"), d.orderList);
+    dragRow(QStringLiteral("bkracun.Broj računa"), d.orderList);
+    dragRow(QStringLiteral("bkpartner.Naziv partnera"), d.groupList);
+    EXPECT_EQ(drags, 3);
+    QStringList ordered;
+    for (int i = 0; i < d.orderList->count(); ++i) ordered << d.orderList->item(i)->text();
+    EXPECT_EQ(ordered, (QStringList{"bkracun.iznos", "bkracun.broj"}));
+    ASSERT_EQ(d.groupList->count(), 1);
+    EXPECT_EQ(d.groupList->item(0)->text(), QStringLiteral("bkpartner.naziv"));
+    delete d.groupList->takeItem(0);
+
+    addCondition(d, QStringLiteral("bkpartner.Naziv partnera"), QStringLiteral("="), QStringLiteral("O"));
+    printtest::PreviewCloser closer;
+    ASSERT_TRUE(d.run(true)) << d.lastQuery().toStdString();
+    std::vector<Invoice> want;
+    for (const Invoice &i : kInvoices)
+        if (nazivOf(i.partner).startsWith(QLatin1Char('O'))) want.push_back(i);
+    std::stable_sort(want.begin(), want.end(), [](const Invoice &a, const Invoice &b) { return a.iznos < b.iznos; });
+    QStringList wantNumbers;
+    for (const Invoice &i : want) wantNumbers << QString::fromUtf8(i.broj);
+    EXPECT_EQ(firstCells(d.lastRows()), wantNumbers) << d.lastQuery().toStdString();
 }
 
 DBTEST_ON_BOTH_ENGINES(SqlbilderTest);

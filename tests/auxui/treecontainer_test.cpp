@@ -1,6 +1,8 @@
+#include "../base/modalanswer.h"
 #include "screenshot.h"
 #include "userfixture.h"
 
+#include "auxui/datafile.h"
 #include "auxui/treecontainer.h"
 
 #include "base/datacursor.h"
@@ -8,8 +10,12 @@
 #include "engine/cursor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -283,6 +289,77 @@ TEST_P(TreeTest, ThePickerHandsBackTheChosenKeyOrLeavesIt)
         EXPECT_TRUE(picker.Getwxtfolderc1->putanja->isReadOnly());
         EXPECT_EQ(cwxtdir, k.expected);
     }
+}
+
+// The hidden "Export" button, once an opener shows it, writes the selected cursor's rows through
+// the file writer in the type the extension names; the files read back. A name of another type
+// is said and writes nothing, a cancelled dialog writes nothing.
+TEST_P(TreeTest, TheExportButtonWritesTheSelectedRowsToAFileThatReadsBack)
+{
+    openFolders();
+    session.select(QStringLiteral("cfolder"));
+    auxui::treecontainer tree(QStringLiteral("cfolder"));
+    tree.exportButton->show();
+    tree.show();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names = rows(QStringLiteral("SELECT treetext FROM wxtfolder ORDER BY uq_id"));
+    ASSERT_EQ(names.size(), 5);
+    const auto exportAs = [&](const QString &name) {
+        bool answered = false;
+        whenModalShown([&](QWidget *modal) {
+            auto *d = qobject_cast<QFileDialog *>(modal);
+            if (!d) {
+                ADD_FAILURE() << "not the save dialog: " << modal->windowTitle().toStdString();
+                if (auto *other = qobject_cast<QDialog *>(modal)) other->done(QDialog::Rejected);
+                return;
+            }
+            answered = true;
+            if (name.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(dir.filePath(name));
+            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        });
+        QTest::mouseClick(tree.exportButton, Qt::LeftButton);
+        EXPECT_TRUE(answered) << name.toStdString();
+    };
+    struct Case {
+        const char *chosen;
+        bool readsBack; // through the import reader; otherwise its lines are counted
+    };
+    for (const Case &k : {Case{"mape.XML", true}, Case{"mape.dbf", true}, Case{"mape.txt", false}}) {
+        SCOPED_TRACE(k.chosen);
+        notices.log.clear();
+        exportAs(QString::fromLatin1(k.chosen));
+        EXPECT_TRUE(notices.log.isEmpty()) << notices.log.join(',').toStdString();
+        const QString path = dir.filePath(QString::fromLatin1(k.chosen));
+        ASSERT_TRUE(QFile::exists(path));
+        if (k.readsBack) {
+            QString why;
+            engine::Cursor *c = auxui::openDataFile(session, path, QStringLiteral("PROCITANO"), &why);
+            ASSERT_NE(c, nullptr) << why.toStdString();
+            QStringList read;
+            for (c->goTop(); !c->eof(); c->skip(1)) read << c->value(QStringLiteral("treetext"))->toText().trimmed();
+            EXPECT_EQ(read, names);
+            session.close(QStringLiteral("PROCITANO"));
+            session.select(QStringLiteral("cfolder"));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromLatin1(f.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), names.size());
+            for (int i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].contains(names[i])) << lines[i].toStdString();
+        }
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    notices.log.clear();
+    exportAs(QStringLiteral("mape.doc"));
+    EXPECT_EQ(notices.log.size(), 1);
+    EXPECT_TRUE(notices.log.join(',').contains(QStringLiteral("Pogrešan tip datoteke !"))) << notices.log.join(',').toStdString();
+    exportAs(QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "nothing more is written";
 }
 
 DBTEST_ON_BOTH_ENGINES(TreeTest);
