@@ -1,11 +1,14 @@
 #include "unloading.h"
 
 #include "declcontroller.h"
+#include "unlprinter.h"
 
 #include "component/appcmdbars.h"
+#include "component/appfactory.h"
 #include "component/controllerbase.h"
 #include "component/model.h"
 #include "component/xgrdstd2.h"
+#include "printing/printdata.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -84,6 +88,7 @@ void gdunlfactory::initsect1()
         {"viewer", classof(QStringLiteral("gdunlbrwctrl"), modulename), classof(QStringLiteral("gdunlbrwview"), modulename)},
         {"editor", classof(QStringLiteral("gdunledtctrl"), modulename), classof(QStringLiteral("gdunlheadedtview"), modulename)},
         {"data", classof(QStringLiteral("appclass_datacontroler"), QString()), classof(QStringLiteral("xcntstd2"), QString())},
+        {"printer", classof(QStringLiteral("gdunlprintctrl"), modulename), classof(QStringLiteral("xcntstd2"), QString())},
     };
     for (const Described &d : described) {
         const QString id = QString::fromLatin1(d.id);
@@ -205,7 +210,8 @@ void gdunlfactory::configureeditorgrids(QObject *controller, bool itemgrid)
 
 QObject *gdunlfactory::create(const QString &componentId)
 {
-    static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), QStringLiteral("data")};
+    static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), QStringLiteral("data"),
+                                   QStringLiteral("printer")};
     if (!known.contains(componentId)) return nullptr;
     QObject *built = component::factory::create(componentId);
     auto *controller = dynamic_cast<component::ControllerBase *>(built);
@@ -213,6 +219,12 @@ QObject *gdunlfactory::create(const QString &componentId)
     engine::SessionGuard inSession(controller->datasession());
     if (isViewer(componentId)) {
         finishviewer(built, QStringLiteral("gdunlfactory"), kUnlHead);
+        // F2 opens the print chooser with the remarks' print form.
+        controller->externals().set(component::externalkey::PRINTMAN, component::externaldef(component::printmanfactoryref()));
+    } else if (componentId == QLatin1String("printer")) {
+        finishstep("tables", [&] {
+            if (controller->model()) component::opentablesof(*controller->model());
+        });
     } else if (componentId == QLatin1String("editor")) {
         finishstep("item area", [&] {
             auto *view = qobject_cast<gdunlheadedtview *>(controller->view());
@@ -231,6 +243,36 @@ QObject *gdunlfactory::create(const QString &componentId)
 }
 
 gdunlbrwctrl::gdunlbrwctrl(QWidget *parent) : docbrwctrl(unloadingkind(), parent) {}
+
+bool gdunlbrwctrl::KeyPress(QKeyEvent *event)
+{
+    // F2 and Ctrl+P print, as in every browser of the framework.
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P))
+        return component::browsercontroler::KeyPress(event);
+    return docbrwctrl::KeyPress(event);
+}
+
+bool gdunlbrwctrl::printform(const QString &alias, ParamRef taskparams)
+{
+    QObject *chooser = linkedcomponent(component::externalkey::PRINTMAN);
+    if (!chooser) {
+        // Without the chooser a browser holding unsaved changes prints nothing.
+        if (lupdated()) return true;
+        return component::browsercontroler::printform(alias, taskparams);
+    }
+    // The remarks' own printer reads them by their key in their own table.
+    ParamRef printdata = ParamObject::create();
+    printing::addprintform(*printdata, gdunlprintctrl::form(), currentobjid(kUnlHead),
+                           component::factoryref(QStringLiteral("gdunlfactory"), QStringLiteral("ncts"), QStringLiteral("printer"),
+                                                 ParamObject::create()));
+    ParamRef request = ParamObject::create();
+    request->setObject(QStringLiteral("printdata"), printdata);
+    QPointer<QObject> c = chooser;
+    sendtask(c, QStringLiteral("choose"), request);
+    if (c) showcomponent(c);
+    return true;
+}
 
 // --- views --------------------------------------------------------------------------------------
 
@@ -563,6 +605,7 @@ void registerUnloading()
     ClassRegistry::addWidget(m, QStringLiteral("gdunlbrwview"), [](QWidget *p) { return new docbrwview(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdunledtctrl"), [](QWidget *p) { return new gdunledtctrl(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdunlheadedtview"), [](QWidget *p) { return new gdunlheadedtview(p); });
+    registerUnloadingPrinter();
 }
 
 } // namespace ncts

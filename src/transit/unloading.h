@@ -13,7 +13,8 @@ class QKeyEvent;
 namespace ncts {
 
 /// The unloading remarks' factory: "viewer" (the remarks with the answers of the selected
-/// one's MRN), "editor" and "data" (reads one with its items for the exports, deletes).
+/// one's MRN), "editor", "data" (reads one with its items for the exports, deletes) and
+/// "printer" (reads one with its items and lists for its print).
 class gdunlfactory : public docfactory {
     Q_OBJECT
 public:
@@ -32,6 +33,13 @@ class gdunlbrwctrl : public docbrwctrl {
     Q_OBJECT
 public:
     explicit gdunlbrwctrl(QWidget *parent = nullptr);
+    /// F2 and Ctrl+P: the print chooser with "IE044OSNPOD" of the current remarks.
+    bool KeyPress(QKeyEvent *event) override;
+
+protected:
+    /// Offers "IE044OSNPOD" to the chooser; its printer (the "printer" of this factory) reads the
+    /// stored remarks afresh by their key.
+    bool printform(const QString &alias, component::ParamRef taskparams) override;
 };
 
 /// The item list of the unloading remarks: its bar and grid `grid1`.

@@ -228,9 +228,15 @@ protected:
         for (const QString &e : pictured)
             if (QRegularExpression(QStringLiteral("(^|[^\\w.])%1($|[^\\w.])").arg(QRegularExpression::escape(name))).match(e).hasMatch())
                 numeric = true;
+        // A name that stands alone as the condition of IIF is a logical ("IIF(sealsok, 'Da', 'Ne')").
+        const QRegularExpression asCondition(QStringLiteral("IIF\\(\\s*%1\\s*,").arg(QRegularExpression::escape(name)));
+        const bool logical = std::any_of(uses.begin(), uses.end(), [&](const QString &e) { return asCondition.match(e).hasMatch(); });
         if (dated) {
             f.type = engine::Type::Date;
             f.width = 8;
+        } else if (logical) {
+            f.type = engine::Type::Logical;
+            f.width = 1;
         } else if (numeric) {
             f.type = engine::Type::Numeric;
             f.width = 16;

@@ -200,7 +200,10 @@ protected:
             }
             run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
         }
-        EXPECT_EQ(sections.size(), 4u);
+        // The declaration's two forms, each with its layout row.
+        EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
+                                [](const auto &s) { return s.second.count(QStringLiteral("id_obr")) && s.second.at(QStringLiteral("id_obr")).startsWith(QLatin1String("IE015")); }),
+                  4);
     }
 
     void open()
