@@ -45,18 +45,10 @@ protected:
         EXPECT_NE(b, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
         return b;
     }
-    /// Makes the arrival of `mrn` current, as a click in the list does.
+    /// Moves the list by the arrow keys to the arrival of `mrn`.
     static void select(ncts::gdarrbrwctrl &b, const QString &mrn)
     {
-        engine::Cursor *c = b.model()->cursorOf(QStringLiteral("CA__GDARR"));
-        for (int recno : c->visibleRows())
-            if (engine::rtrim(c->valueAt(recno, c->fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == mrn) {
-                c->goTo(recno);
-                b.grid1()->setCurrentIndex(b.grid1()->model()->index(c->recno() - 1, 0));
-                break;
-            }
-        b.movefirst(QStringLiteral("CA__GDARR"), true);
-        QApplication::processEvents();
+        arrowTo(*b.grid1(), *b.model()->cursorOf(QStringLiteral("CA__GDARR")), "movrefnum", mrn);
     }
 };
 
@@ -93,11 +85,9 @@ TEST_P(ArrivalNotification, SendingWritesTheStoredArrivalAndABlankMrnIsRefused)
     ncts::gdarrbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     select(*b, MRN1);
-    // An editor open on the arrival with a change typed and not saved.
-    b->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    auto *editor = openedEditor<component::editorcontroler>();
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    // An editor open on the arrival (Ctrl+I) with a change typed and not saved.
+    auto *editor = editorByKey<component::editorcontroler>(*b, Qt::Key_I);
+    ASSERT_NE(editor, nullptr);
     transittest::typeInto(boxIn(editor, "Ctlarrarrnotplace1"), QStringLiteral("Linz"));
     EXPECT_TRUE(editor->lupdated());
 
@@ -164,10 +154,8 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
     ncts::gdarrbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     select(*b, MRN2);
-    b->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    auto *editor = openedEditor<component::editorcontroler>();
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    auto *editor = editorByKey<component::editorcontroler>(*b, Qt::Key_I);
+    ASSERT_NE(editor, nullptr);
     auto *view = qobject_cast<ncts::gdarredtview *>(editor->view());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->pgframe1->currentWidget(), view->pgosnovno);

@@ -9,6 +9,7 @@
 #include "transit/arrival.h"
 #include "transit/unloading.h"
 
+#include "component/xgrdstd2.h"
 #include "customs/draftfile.h"
 #include "shell/app.h"
 
@@ -154,6 +155,29 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         key(focus ? focus : window, k, mods);
         QApplication::processEvents();
+    }
+    /// Moves a grid by the arrow keys to the row whose `field` reads `value`, as the user does.
+    static void arrowTo(component::xgrdstd2 &grid, const engine::Cursor &c, const char *field, const QString &value)
+    {
+        grid.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int k : {Qt::Key_Down, Qt::Key_Up})
+            for (int i = 0; i < c.visibleCount() && text(c, field) != value; ++i) {
+                key(&grid, k);
+                QApplication::processEvents();
+            }
+        ASSERT_EQ(text(c, field), value);
+    }
+    /// Ctrl+`k` in a browser's list (Ctrl+I edits the current row, Ctrl+N adds one): the editor
+    /// window it opens, null when none.
+    template <class T>
+    T *editorByKey(component::browsercontroler &b, int k)
+    {
+        b.grid1()->setFocus(Qt::OtherFocusReason);
+        keyAtFocus(&b, k, Qt::ControlModifier);
+        T *e = openedEditor<T>();
+        EXPECT_NE(e, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        return e;
     }
 
     QString drafts;
