@@ -172,28 +172,25 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
     EXPECT_TRUE(transittest::savePicture(*editor, QStringLiteral("arrival-incidents.png")));
     view->pgframe1->setCurrentWidget(view->pgosnovno);
 
-    engine::Cursor *are = editor->model()->cursorOf(QStringLiteral("CA__GDARRARE"));
-    ASSERT_NE(are, nullptr);
-    auto setrow = [&](int recno, const QString &country, const QString &place) {
-        are->goTo(recno);
-        ASSERT_TRUE(are->replace(QStringLiteral("arectycode"), Value::text(country)));
-        ASSERT_TRUE(are->replace(QStringLiteral("areplace"), Value::text(place)));
-    };
-    setrow(1, QStringLiteral("SI"), QString());
-    setrow(3, QString(), QStringLiteral("Rupa"));
-    editor->setLupdated(true);
-    editor->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
+    component::xgrdstd2 &list = *view->Ctlarrere->grddata;
+    // The first row a country without a place, the third a place without a country.
+    typeCell(list, 0, 0, QStringLiteral("SI"));
+    typeCell(list, 2, 1, QStringLiteral("Rupa"));
+    EXPECT_EQ(column(list, QStringLiteral("Država")).mid(0, 3), (QStringList{QStringLiteral("SI"), QString(), QString()}));
+    EXPECT_EQ(column(list, QStringLiteral("Mjesto događaja")).mid(0, 3), (QStringList{QString(), QString(), QStringLiteral("Rupa")}));
+    EXPECT_TRUE(editor->lupdated());
+    keyAtFocus(editor, Qt::Key_S, Qt::ControlModifier);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.back().contains(QStringLiteral("red 3"))) << messages.back().toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'")), QString());
 
-    setrow(3, QString(), QString());
-    editor->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
-    const QString list = stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'"));
-    EXPECT_TRUE(list.contains(QStringLiteral("arectycode=\"SI\""))) << list.toStdString();
-    EXPECT_EQ(list.count(QStringLiteral("<row")), 1) << list.toStdString();
+    // The place typed away, the save keeps the row with its country.
+    typeCell(list, 2, 1, QString());
+    keyAtFocus(editor, Qt::Key_S, Qt::ControlModifier);
+    const QString kept = stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'"));
+    EXPECT_TRUE(kept.contains(QStringLiteral("arectycode=\"SI\""))) << kept.toStdString();
+    EXPECT_EQ(kept.count(QStringLiteral("<row")), 1) << kept.toStdString();
+    EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(ArrivalNotification);

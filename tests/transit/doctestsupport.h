@@ -168,6 +168,25 @@ protected:
             }
         ASSERT_EQ(text(c, field), value);
     }
+    /// Types `text` into the cell (`row`, `column`) of a list grid as the user does: the arrow
+    /// keys take the active cell there from the top left, the cell's box opens on it; what stood
+    /// there is deleted, the text typed key by key into the box, and Tab leaves the cell.
+    static void typeCell(component::xgrdstd2 &grid, int row, int column, const QString &text)
+    {
+        grid.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < grid.model()->rowCount(); ++i) key(&grid, Qt::Key_Up);
+        for (int i = 0; i < grid.model()->columnCount(); ++i) key(&grid, Qt::Key_Left);
+        for (int i = 0; i < row; ++i) key(&grid, Qt::Key_Down);
+        for (int i = 0; i < column; ++i) key(&grid, Qt::Key_Right);
+        QApplication::processEvents();
+        // The cell's box, opened as the first key typed opens it.
+        grid.edit(grid.currentIndex());
+        QWidget *cell = grid.column(column + 1) ? grid.column(column + 1)->control() : nullptr;
+        ASSERT_NE(cell, nullptr);
+        typeInto(cell, text);
+        QApplication::processEvents();
+    }
     /// Ctrl+`k` in a browser's list (Ctrl+I edits the current row, Ctrl+N adds one): the editor
     /// window it opens, null when none.
     template <class T>
