@@ -101,10 +101,14 @@ void xtxtstd2::applyfieldshape(const engine::FieldDef &field)
     }
     if (engine::isNumericType(field.type)) {
         // Digits, a sign, the decimal comma and thousands points: a letter is refused as typed
-        // rather than stored as zero. A mask ("999.999999") allows its places only.
+        // rather than stored as zero. A mask ("999.999999") allows its places only. Without a
+        // mask a field of known shape takes no more decimals than it stores: a further one would
+        // be rounded away unseen, so the box holds it back as typed.
         const auto places = numberMaskPlaces(InputMask);
+        const bool shaped = field.type == engine::Type::Numeric && field.width > 0;
+        const QString decimals = shaped ? QStringLiteral("(,[0-9]{0,%1})?").arg(field.decimals) : QStringLiteral("(,[0-9]*)?");
         const QString pattern = places ? QStringLiteral("[-+]?[0-9]{0,%1}(,[0-9]{0,%2})?").arg(places->first).arg(places->second)
-                                       : QStringLiteral("[-+]?[0-9.]*(,[0-9]*)?");
+                                       : QStringLiteral("[-+]?[0-9.]*") + decimals;
         if (!numberValidator_) numberValidator_ = new QRegularExpressionValidator(this);
         if (numberValidator_->regularExpression().pattern() != pattern)
             numberValidator_->setRegularExpression(QRegularExpression(pattern));

@@ -53,7 +53,7 @@ gdheadbrwview::gdheadbrwview(QWidget *parent) : gd::browserview(parent)
     resize(860, 520);
 }
 
-browsercontroler::browsercontroler(QWidget *parent) : component::browsercontroler(parent) {}
+browsercontroler::browsercontroler(QWidget *parent) : answerbrowser(parent) {}
 
 component::xgrdstd2 *browsercontroler::gridg2bmsg() const
 {

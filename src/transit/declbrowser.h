@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answerbrowser.h"
 #include "gdbase.h"
 
 #include "component/appcontrollers.h"
@@ -24,7 +25,7 @@ public:
 /// and "X -> G2B" write the declaration's G2B draft, "-> XML" its plain message; F2 opens the
 /// print chooser with the declaration's print forms; the commands whose windows are not built
 /// yet say so.
-class browsercontroler : public component::browsercontroler {
+class browsercontroler : public answerbrowser {
     Q_OBJECT
 public:
     explicit browsercontroler(QWidget *parent = nullptr);
@@ -42,10 +43,6 @@ public:
     /// "-> XML": the plain `CC015B` of the declaration read now, without the access code, at
     /// the path the save dialog gives; a cancelled dialog writes nothing.
     bool exportform(const QString &alias, component::ParamRef taskparams) override;
-
-    /// "G2B": the answer viewer (kept under "g2bmsgview" and reused) lists the functional
-    /// errors of the answer selected in the answers grid, and is shown.
-    bool g2bmsgshow(const QString &alias, component::ParamRef taskparams);
 
     /// The answers grid of the view; null when the view has none.
     component::xgrdstd2 *gridg2bmsg() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/appcontrollers.h"
+#include "itemarea.h"
 
 class QKeyEvent;
 
@@ -14,20 +14,14 @@ class itemview;
 /// keys. The header totals and item numbers follow the items: after an item save, after an
 /// item delete, and at a header save that writes an item change; a header save that writes
 /// none keeps the totals the header shows.
-class editorcontroler : public component::editorcontroler {
+class editorcontroler : public itemareacontroler {
     Q_OBJECT
 public:
     explicit editorcontroler(QWidget *parent = nullptr);
 
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
-    /// The item keys by the cursor of the focused control; other keys go to the editor's.
-    bool KeyPress(QKeyEvent *event) override;
     /// A change inside the item area marks the items changed since the totals were computed.
     void setupdatedstatus(bool value, QObject *sender) override;
-
-    /// The cursor of a control: a grid's record source or the cursor part of a bound field,
-    /// upper case; empty when it has none.
-    static QString cursorof(QWidget *control);
 
     /// Sets the header totals from the items not deleted (through the boxes that show them)
     /// and numbers the items "1", "2", … in cursor order; the current item stays current.
@@ -37,18 +31,18 @@ public:
     itemview *items() const;
 
 protected:
-    void afteradd(const QString &alias, bool ok) override;
-    void afteredit(const QString &alias, bool ok) override;
+    component::xpagstd2 *itempage() const override;
+    itempgf *itemframe() const override;
+    void configureitemgrids(bool itemgrid) override;
+    bool islist(const QString &alias) const override;
+    /// The produced documents and the previous documents; the guarantee rows are deleted.
+    bool keepsrows(const QString &alias) const override;
+    void itemadded() override { itemschanged_ = true; }
+    /// The totals and numbers follow an item's save or delete at once.
+    void itemswritten() override { recomputetotals(); }
+    void itemsreset() override { itemschanged_ = false; }
 
 private:
-    bool saveitems();
-    bool revertitems();
-    bool additem(const QString &alias);
-    bool edititem();
-    bool deleteitem(const QString &alias);
-    /// The item area back to unchanged with its browse page enabled; the window keeps its state.
-    void resetitemarea();
-    void configureitemgrids(bool itemgrid);
     /// Sets a header field through the box that shows it, else in the header row.
     void setheader(const QString &field, const engine::Value &value);
 

@@ -39,7 +39,7 @@ docbrwview::docbrwview(QWidget *parent) : gd::browserview(parent)
     resize(860, 520);
 }
 
-docbrwctrl::docbrwctrl(const docsending &kind, QWidget *parent) : component::browsercontroler(parent), kind_(kind) {}
+docbrwctrl::docbrwctrl(const docsending &kind, QWidget *parent) : answerbrowser(parent), kind_(kind) {}
 
 component::xgrdstd2 *docbrwctrl::gridg2bmsg() const
 {
@@ -67,7 +67,7 @@ void docbrwctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
         return;
     }
     if (t == QLatin1String("G2BMSGSHOW")) {
-        base::showForASecond(QStringLiteral("Pregled opisa poruke još nije dostupan."));
+        g2bmsgshow(kind_.head, taskparams);
         return;
     }
     component::browsercontroler::taskdispatch(taskname, taskparams);

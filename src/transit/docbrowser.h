@@ -4,6 +4,7 @@
 // grid with, under it, the answers of the selected document's MRN; "-> G2B" writes the stored
 // document's message as a G2B draft, "-> XML" the stored header row.
 
+#include "answerbrowser.h"
 #include "gdbase.h"
 
 #include "component/appcontrollers.h"
@@ -29,7 +30,7 @@ struct docsending {
 };
 
 /// The browse controller of one kind of document.
-class docbrwctrl : public component::browsercontroler {
+class docbrwctrl : public answerbrowser {
     Q_OBJECT
 public:
     docbrwctrl(const docsending &kind, QWidget *parent);

@@ -51,11 +51,6 @@ const docsending &unloadingkind()
     return kind;
 }
 
-QString aliasof(const ParamRef &params)
-{
-    return params ? params->value(QStringLiteral("Alias")).toText().trimmed().toUpper() : QString();
-}
-
 const QStringList &itemlistbuttons()
 {
     static const QStringList buttons{QStringLiteral("cmdnew"),    QStringLiteral("cmdedit"), QString(),
@@ -388,7 +383,7 @@ gdunlheadedtview::gdunlheadedtview(QWidget *parent) : gd::editorview(parent)
 
 // --- editor controller --------------------------------------------------------------------------
 
-gdunledtctrl::gdunledtctrl(QWidget *parent) : component::editorcontroler(parent) {}
+gdunledtctrl::gdunledtctrl(QWidget *parent) : itemareacontroler(kUnlHead, kUnlItem, parent) {}
 
 gdunlheadedtview *gdunledtctrl::headerview() const { return qobject_cast<gdunlheadedtview *>(view()); }
 
@@ -398,198 +393,27 @@ gdunlitemview *gdunledtctrl::items() const
     return v ? v->view : nullptr;
 }
 
-void gdunledtctrl::resetitemarea()
-{
-    gdunlheadedtview *v = headerview();
-    if (!v) return;
-    v->pgitem->setupdatedstatus(false, this);
-    if (v->view) v->view->pgframe1->setbrowseenabled(true);
-}
+component::xpagstd2 *gdunledtctrl::itempage() const { return headerview() ? headerview()->pgitem : nullptr; }
+itempgf *gdunledtctrl::itemframe() const { return items() ? items()->pgframe1 : nullptr; }
 
-void gdunledtctrl::configuregrids(bool itemgrid)
+bool gdunledtctrl::islist(const QString &alias) const { return listaliases().contains(alias); }
+
+void gdunledtctrl::configureitemgrids(bool itemgrid)
 {
     gdunlfactory f;
     engine::SessionGuard inSession(datasession());
     f.configureeditorgrids(this, itemgrid);
 }
 
-bool gdunledtctrl::additem(const QString &alias)
-{
-    if (alias != kUnlItem) {
-        // A list gets a new row at its end.
-        engine::Cursor *c = model() ? model()->cursorOf(alias) : nullptr;
-        if (!c || !c->append()) return false;
-        if (gdunlheadedtview *v = headerview())
-            for (component::xgrdstd2 *g : v->findChildren<component::xgrdstd2 *>())
-                if (g->recordSource().compare(alias, Qt::CaseInsensitive) == 0) {
-                    g->configure();
-                    g->activateCell(c->recno() - 1, 0);
-                }
-        return true;
-    }
-    if (datamanmode(kUnlItem) != 0) return false;
-    if (!addform(kUnlItem)) return false;
-    if (gdunlitemview *iv = items()) {
-        iv->showeditpage();
-        iv->pgframe1->setbrowseenabled(false);
-    }
-    return true;
-}
-
-bool gdunledtctrl::edititem()
-{
-    gdunlheadedtview *v = headerview();
-    if (v && v->pgitem->lupdated()) return true;
-    if (datamanmode(kUnlItem) != 0) return false;
-    if (!step([&] { return beforeedit(kUnlItem); })) return false;
-    guard([&] { afteredit(kUnlItem, true); });
-    setmodes(kUnlItem, 2, false);
-    if (gdunlitemview *iv = items()) {
-        iv->showeditpage();
-        iv->pgframe1->setbrowseenabled(false);
-    }
-    return true;
-}
-
-bool gdunledtctrl::deleteitem(const QString &alias)
-{
-    if (listaliases().contains(alias)) return true;
-    if (alias != kUnlItem) return deleteform(alias, nullptr);
-    if (datamanmode(kUnlItem) != 0) return false;
-    engine::Cursor *c = model() ? model()->cursorOf(kUnlItem) : nullptr;
-    if (!c || c->eof()) return false;
-    // No question: the deletion waits in the cursor for the next save, and a revert brings it back.
-    bool ok = step([&] { return beforedelete(kUnlItem); });
-    if (ok) ok = c->deleteAt(c->recno());
-    if (ok) {
-        setmodes(kUnlItem, 0, true);
-        if (!moveprev(kUnlItem)) movefirst(kUnlItem);
-        setLupdated(true);
-    }
-    guard([&] { afterdelete(kUnlItem, ok); });
-    if (ok) refreshform();
-    return ok;
-}
-
-bool gdunledtctrl::saveitems()
-{
-    bool ok = step([&] { return beforesave(kUnlItem); });
-    if (ok) ok = step([&] { return validatecontrols(); });
-    if (ok) ok = step([&] { return datasave(kUnlItem); });
-    guard([&] { aftersave(kUnlItem, ok); });
-    if (!ok) return false;
-    setmodes(kUnlItem, 0, true);
-    resetitemarea();
-    setLupdated(true);
-    refreshform();
-    return true;
-}
-
-bool gdunledtctrl::revertitems()
-{
-    bool ok = step([&] { return beforerevert(kUnlItem); });
-    if (ok) ok = step([&] { return datarevert(kUnlItem); });
-    if (ok) ok = step([&] { return afterrevert(kUnlItem); });
-    if (!ok) return false;
-    setmodes(kUnlItem, 0, true);
-    resetitemarea();
-    configuregrids(true);
-    refreshform();
-    return true;
-}
-
 void gdunledtctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
 {
-    const QString alias = aliasof(taskparams);
-    const QString &t = taskname;
-    if (t == QLatin1String("NEW_ITEM")) {
-        additem(alias.isEmpty() ? kUnlItem : alias);
-    } else if (t == QLatin1String("EDIT_ITEM")) {
-        if (alias.isEmpty() || alias == kUnlItem) edititem();
-        else editform(alias, taskparams);
-    } else if (t == QLatin1String("DELETE_ITEM")) {
-        deleteitem(alias.isEmpty() ? kUnlItem : alias);
-    } else if (t == QLatin1String("SAVE_ITEM")) {
-        if (!saveitems()) tellrefusedsave(kUnlItem);
-    } else if (t == QLatin1String("REVERT_ITEM")) {
-        revertitems();
-    } else if (t == QLatin1String("RELOAD_ITEM")) {
-        notifychildren(this, component::notename::RELOAD_START, nullptr);
-        reloadform(kUnlItem);
-        notifychildren(this, component::notename::RELOAD_DONE, nullptr);
-    } else if (alias == kUnlItem && t.startsWith(QLatin1String("MOVE"))) {
-        // The moves of the item bar move the items.
-        if (datamanmode(kUnlItem) != 0) return;
-        if (t == QLatin1String("MOVEFIRST")) movefirst(kUnlItem);
-        else if (t == QLatin1String("MOVEPREV")) moveprev(kUnlItem);
-        else if (t == QLatin1String("MOVENEXT")) movenext(kUnlItem);
-        else if (t == QLatin1String("MOVELAST")) movelast(kUnlItem);
-        refreshform();
-    } else if (t == QLatin1String("NEW")) {
-        component::editorcontroler::taskdispatch(taskname, taskparams);
-        if (datamanmode(kUnlItem) == 2)
-            if (gdunlitemview *iv = items()) iv->pgframe1->setbrowseenabled(false);
-    } else if (t == QLatin1String("REVERT")) {
-        component::editorcontroler::taskdispatch(taskname, taskparams);
-        if (gdunlitemview *iv = items()) iv->pgframe1->setbrowseenabled(datamanmode(kUnlItem) == 0);
-    } else {
-        component::editorcontroler::taskdispatch(taskname, taskparams);
+    if (taskname != QLatin1String("RELOAD_ITEM")) {
+        itemareacontroler::taskdispatch(taskname, taskparams);
+        return;
     }
-}
-
-void gdunledtctrl::afteradd(const QString &alias, bool ok)
-{
-    component::editorcontroler::afteradd(alias, ok);
-    if (!ok) return;
-    const QString a = alias.trimmed().toUpper();
-    if (a != kUnlHead && a != kUnlItem) return;
-    configuregrids(a == kUnlHead);
-    if (a == kUnlHead) {
-        // New remarks start on the item row added with them, on the entry page.
-        setmodes(kUnlItem, 2, false);
-        if (gdunlitemview *iv = items()) {
-            if (gdunlheadedtview *v = headerview()) v->pgframe1->setCurrentWidget(v->pgitem);
-            iv->showeditpage();
-            iv->pgframe1->setbrowseenabled(false);
-        }
-    }
-}
-
-void gdunledtctrl::afteredit(const QString &alias, bool ok)
-{
-    component::editorcontroler::afteredit(alias, ok);
-    if (ok && alias.trimmed().toUpper() == kUnlHead) configuregrids(true);
-}
-
-bool gdunledtctrl::KeyPress(QKeyEvent *event)
-{
-    const QString alias = ncts::editorcontroler::cursorof(QApplication::focusWidget());
-    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const bool ctrl = mods == Qt::ControlModifier;
-    auto run = [&](const char *task) {
-        ParamRef p = ParamObject::create();
-        p->set(QStringLiteral("Alias"), Value::text(alias));
-        exectask(QString::fromLatin1(task), p);
-        return true;
-    };
-    if (listaliases().contains(alias)) {
-        if (ctrl && event->key() == Qt::Key_N) return run("NEW_ITEM");
-        // Inside a list the grid has the keys; no key of the window applies.
-        return false;
-    }
-    if (alias == kUnlItem && ctrl) {
-        switch (event->key()) {
-        case Qt::Key_N: return run("NEW_ITEM");
-        case Qt::Key_I: return run("EDIT_ITEM");
-        case Qt::Key_B: return true;
-        case Qt::Key_S: return run("SAVE_ITEM");
-        case Qt::Key_R: return run("REVERT_ITEM");
-        default: break;
-        }
-    } else if (ctrl && event->key() == Qt::Key_N) {
-        return true;
-    }
-    return component::editorcontroler::KeyPress(event);
+    notifychildren(this, component::notename::RELOAD_START, nullptr);
+    reloadform(kUnlItem);
+    notifychildren(this, component::notename::RELOAD_DONE, nullptr);
 }
 
 void registerUnloading()

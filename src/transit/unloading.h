@@ -5,6 +5,7 @@
 
 #include "docbrowser.h"
 #include "docblocks.h"
+#include "itemarea.h"
 
 #include "component/appcontrollers.h"
 
@@ -87,27 +88,21 @@ public:
 /// The editor of the unloading remarks: the document's tasks and the item tasks ("NEW_ITEM",
 /// "EDIT_ITEM", "DELETE_ITEM", "SAVE_ITEM", "REVERT_ITEM") with their keys. Nothing is
 /// computed: totals and item numbers are typed.
-class gdunledtctrl : public component::editorcontroler {
+class gdunledtctrl : public itemareacontroler {
     Q_OBJECT
 public:
     explicit gdunledtctrl(QWidget *parent = nullptr);
+    /// The item area's tasks and "RELOAD_ITEM", which reads the items anew.
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
-    bool KeyPress(QKeyEvent *event) override;
     gdunlheadedtview *headerview() const;
     gdunlitemview *items() const;
 
 protected:
-    void afteradd(const QString &alias, bool ok) override;
-    void afteredit(const QString &alias, bool ok) override;
-
-private:
-    bool additem(const QString &alias);
-    bool edititem();
-    bool deleteitem(const QString &alias);
-    bool saveitems();
-    bool revertitems();
-    void resetitemarea();
-    void configuregrids(bool itemgrid);
+    component::xpagstd2 *itempage() const override;
+    itempgf *itemframe() const override;
+    void configureitemgrids(bool itemgrid) override;
+    bool islist(const QString &alias) const override;
+    bool keepsrows(const QString &alias) const override { return islist(alias); }
 };
 
 /// Registers the unloading remarks' classes under "ncts".

@@ -45,18 +45,10 @@ protected:
         EXPECT_NE(b, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
         return b;
     }
-    /// Makes the arrival of `mrn` current, as a click in the list does.
+    /// Moves the list by the arrow keys to the arrival of `mrn`.
     static void select(ncts::gdarrbrwctrl &b, const QString &mrn)
     {
-        engine::Cursor *c = b.model()->cursorOf(QStringLiteral("CA__GDARR"));
-        for (int recno : c->visibleRows())
-            if (engine::rtrim(c->valueAt(recno, c->fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == mrn) {
-                c->goTo(recno);
-                b.grid1()->setCurrentIndex(b.grid1()->model()->index(c->recno() - 1, 0));
-                break;
-            }
-        b.movefirst(QStringLiteral("CA__GDARR"), true);
-        QApplication::processEvents();
+        arrowTo(*b.grid1(), *b.model()->cursorOf(QStringLiteral("CA__GDARR")), "movrefnum", mrn);
     }
 };
 
@@ -93,11 +85,9 @@ TEST_P(ArrivalNotification, SendingWritesTheStoredArrivalAndABlankMrnIsRefused)
     ncts::gdarrbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     select(*b, MRN1);
-    // An editor open on the arrival with a change typed and not saved.
-    b->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    auto *editor = openedEditor<component::editorcontroler>();
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    // An editor open on the arrival (Ctrl+I) with a change typed and not saved.
+    auto *editor = editorByKey<component::editorcontroler>(*b, Qt::Key_I);
+    ASSERT_NE(editor, nullptr);
     transittest::typeInto(boxIn(editor, "Ctlarrarrnotplace1"), QStringLiteral("Linz"));
     EXPECT_TRUE(editor->lupdated());
 
@@ -164,10 +154,8 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
     ncts::gdarrbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     select(*b, MRN2);
-    b->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    auto *editor = openedEditor<component::editorcontroler>();
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    auto *editor = editorByKey<component::editorcontroler>(*b, Qt::Key_I);
+    ASSERT_NE(editor, nullptr);
     auto *view = qobject_cast<ncts::gdarredtview *>(editor->view());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->pgframe1->currentWidget(), view->pgosnovno);
@@ -184,28 +172,25 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
     EXPECT_TRUE(transittest::savePicture(*editor, QStringLiteral("arrival-incidents.png")));
     view->pgframe1->setCurrentWidget(view->pgosnovno);
 
-    engine::Cursor *are = editor->model()->cursorOf(QStringLiteral("CA__GDARRARE"));
-    ASSERT_NE(are, nullptr);
-    auto setrow = [&](int recno, const QString &country, const QString &place) {
-        are->goTo(recno);
-        ASSERT_TRUE(are->replace(QStringLiteral("arectycode"), Value::text(country)));
-        ASSERT_TRUE(are->replace(QStringLiteral("areplace"), Value::text(place)));
-    };
-    setrow(1, QStringLiteral("SI"), QString());
-    setrow(3, QString(), QStringLiteral("Rupa"));
-    editor->setLupdated(true);
-    editor->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
+    component::xgrdstd2 &list = *view->Ctlarrere->grddata;
+    // The first row a country without a place, the third a place without a country.
+    typeCell(list, 0, 0, QStringLiteral("SI"));
+    typeCell(list, 2, 1, QStringLiteral("Rupa"));
+    EXPECT_EQ(column(list, QStringLiteral("Država")).mid(0, 3), (QStringList{QStringLiteral("SI"), QString(), QString()}));
+    EXPECT_EQ(column(list, QStringLiteral("Mjesto događaja")).mid(0, 3), (QStringList{QString(), QString(), QStringLiteral("Rupa")}));
+    EXPECT_TRUE(editor->lupdated());
+    keyAtFocus(editor, Qt::Key_S, Qt::ControlModifier);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.back().contains(QStringLiteral("red 3"))) << messages.back().toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'")), QString());
 
-    setrow(3, QString(), QString());
-    editor->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
-    const QString list = stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'"));
-    EXPECT_TRUE(list.contains(QStringLiteral("arectycode=\"SI\""))) << list.toStdString();
-    EXPECT_EQ(list.count(QStringLiteral("<row")), 1) << list.toStdString();
+    // The place typed away, the save keeps the row with its country.
+    typeCell(list, 2, 1, QString());
+    keyAtFocus(editor, Qt::Key_S, Qt::ControlModifier);
+    const QString kept = stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000002'"));
+    EXPECT_TRUE(kept.contains(QStringLiteral("arectycode=\"SI\""))) << kept.toStdString();
+    EXPECT_EQ(kept.count(QStringLiteral("<row")), 1) << kept.toStdString();
+    EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
 COMPONENT_TEST_ON_BOTH_ENGINES(ArrivalNotification);

@@ -27,17 +27,12 @@ protected:
         lookups.reset();
         comptest::lookuprecords().clear();
     }
-    /// The edit window of the stored arrival, opened from its browser.
+    /// The edit window of the stored arrival, opened by Ctrl+I in its browser's list.
     component::editorcontroler *edit()
     {
         auto *b = open<ncts::gdarrbrwctrl>("gdarrfactory", QStringLiteral("viewer"));
         EXPECT_NE(b, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-        if (!b) return nullptr;
-        b->exectask(QStringLiteral("EDIT"));
-        QApplication::processEvents();
-        auto *e = openedEditor<component::editorcontroler>();
-        EXPECT_NE(e, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-        return e;
+        return b ? editorByKey<component::editorcontroler>(*b, Qt::Key_I) : nullptr;
     }
     std::unique_ptr<comptest::LookupSetup> lookups;
 };
@@ -70,8 +65,7 @@ TEST_P(ArrivalInput, AnOfficeTheLookupDoesNotKnowTurnsRedAndRefusesTheSave)
         transittest::typeInto(office, QString::fromLatin1(c.typed));
         EXPECT_EQ(office->valueisvalid, c.valid);
         EXPECT_EQ(office->palette().color(QPalette::Text) == component::statecolour::toColor(component::statecolour::Red), !c.valid);
-        e->exectask(QStringLiteral("SAVE"));
-        QApplication::processEvents();
+        keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(stored(QStringLiteral("SELECT prescustoffrefnum FROM gdarr")), QString::fromLatin1(c.stored));
         EXPECT_EQ(e->lupdated(), !c.valid);
     }
@@ -83,8 +77,7 @@ TEST_P(ArrivalInput, ASaveOverAnotherUsersChangeIsRefusedWithTheTypingKept)
     ASSERT_NE(e, nullptr);
     transittest::typeInto(boxIn(e, "Ctlarrarrnotplace1"), QStringLiteral("Linz"));
     run(QStringLiteral("UPDATE gdarr SET arrnotplace = 'Salzburg' WHERE uq_id = '0700000001'"));
-    e->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
+    keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(messages.isEmpty());
     EXPECT_EQ(stored(QStringLiteral("SELECT arrnotplace FROM gdarr")), QStringLiteral("Salzburg"));
     EXPECT_EQ(boxIn(e, "Ctlarrarrnotplace1")->text().trimmed(), QStringLiteral("Linz"));

@@ -1,9 +1,10 @@
 // "G2B" in the declarations' browse window on each engine: the error viewer "Pogreške na
 // dokumentu" lists the functional errors of the answer selected in the answers grid, with the
 // pointers in words and the reason of the current row below; the viewer is kept and reused for
-// the next answer, Esc closes it, and an answer that is no readable CC906A lists nothing.
+// the next answer, Esc closes it, and an answer that is no readable CC906A lists nothing. The
+// unloading remarks' browser opens the same viewer on the answer selected beside its remarks.
 
-#include "transittestsupport.h"
+#include "doctestsupport.h"
 
 #include "transit/declbrowser.h"
 
@@ -52,11 +53,11 @@ QString cc906(std::initializer_list<Error> errors, const QString &p = QStringLit
 /// A pointer whose words run past the list's 80 characters.
 const QString kLongPointer = QStringLiteral("GDS(7).") + QString(90, QLatin1Char('Z'));
 
-class AnswerViewer : public transittest::TransitTest {
+class AnswerViewer : public transittest::DocTest {
 protected:
     void SetUp() override
     {
-        TransitTest::SetUp();
+        DocTest::SetUp();
         if (HasFatalFailure()) return;
         customs::registerG2bComponents();
         run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, movrefnum, decldate, consignorname) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -83,7 +84,7 @@ protected:
         if (browser) browser->close();
         browserHolder_.release();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TransitTest::TearDown();
+        DocTest::TearDown();
     }
     void answer(int key, const QString &doctype, const QString &g2bdata)
     {
@@ -96,16 +97,17 @@ protected:
         browserHolder_ = build(QStringLiteral("viewer"));
         browser = qobject_cast<ncts::browsercontroler *>(browserHolder_.get());
         ASSERT_NE(browser, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        selecting = browser;
         browser->show();
         QApplication::processEvents();
     }
-    /// Moves the answers grid by keys to the answer `key`.
+    /// Moves the answers grid of the browser in use by keys to the answer `key`.
     void selectAnswer(int key)
     {
-        component::xgrdstd2 *answers = browser->gridg2bmsg();
+        auto *answers = selecting->findChild<component::xgrdstd2 *>(QStringLiteral("gridg2bmsg"));
         ASSERT_NE(answers, nullptr);
         answers->setFocus();
-        const engine::Cursor *c = browser->model()->cursorOf(QStringLiteral("CA__G2BMSG"));
+        const engine::Cursor *c = selecting->model()->cursorOf(QStringLiteral("CA__G2BMSG"));
         ASSERT_NE(c, nullptr);
         for (int i = 0; i < 5; ++i) {
             transittest::key(answers, Qt::Key_Up);
@@ -126,6 +128,11 @@ protected:
         button->setFocus();
         transittest::key(button, Qt::Key_Space);
         QApplication::processEvents();
+        takeViewer();
+    }
+    /// The answer viewer shown.
+    void takeViewer()
+    {
         viewer = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *v = qobject_cast<customs::g2bmsgviewcontroler *>(w); v && v->isVisible()) viewer = v;
@@ -146,6 +153,8 @@ protected:
 
     std::unique_ptr<QObject> browserHolder_;
     ncts::browsercontroler *browser = nullptr;
+    /// The browser whose answers `selectAnswer` moves in.
+    QPointer<ncts::answerbrowser> selecting;
     QPointer<customs::g2bmsgviewcontroler> viewer;
 };
 
@@ -214,6 +223,64 @@ TEST_P(AnswerViewer, AnAnswerThatIsNoReadableRejectionListsNothing)
         EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(reason(), QString());
     }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(AnswerViewer, TheUnloadingRemarksBrowserShowsTheAnswerSelectedBesideTheRemarksAndNoneWithoutMrn)
+{
+    run(QStringLiteral("INSERT INTO gdunlhead (uq_id, cguid, movrefnum, unlrem) VALUES ('0700000001', 'U1', ?, 'Sve u redu')"),
+        {Value::text(kMrn)});
+    run(QStringLiteral("INSERT INTO gdunlhead (uq_id, cguid, movrefnum, unlrem) VALUES ('0700000002', 'U2', '', 'Bez MRN-a')"));
+    auto *unloading = DocTest::open<ncts::gdunlbrwctrl>("gdunlfactory", QStringLiteral("viewer"));
+    ASSERT_NE(unloading, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    selecting = unloading;
+    component::xgrdstd2 *remarks = unloading->grid1();
+    ASSERT_NE(remarks, nullptr);
+    const engine::Cursor *heads = unloading->model()->cursorOf(QStringLiteral("CA__GDUNLHEAD"));
+    ASSERT_NE(heads, nullptr);
+    // Moves the remarks list by keys to the remarks of `mrn`.
+    auto selectRemarks = [&](const QString &mrn) {
+        remarks->setFocus();
+        for (int i = 0; i < 3 && transittest::text(*heads, "movrefnum") != mrn; ++i) {
+            transittest::key(remarks, Qt::Key_Down);
+            QApplication::processEvents();
+        }
+        for (int i = 0; i < 3 && transittest::text(*heads, "movrefnum") != mrn; ++i) {
+            transittest::key(remarks, Qt::Key_Up);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(transittest::text(*heads, "movrefnum"), mrn);
+    };
+    // No control of this browser sends the task: it is reached as the component's task only.
+    auto showAnswer = [&] {
+        unloading->exectask(QStringLiteral("G2BMSGSHOW"));
+        QApplication::processEvents();
+        takeViewer();
+    };
+
+    selectRemarks(kMrn);
+    ASSERT_EQ(unloading->gridg2bmsg()->model()->rowCount(), 5);
+    selectAnswer(1);
+    showAnswer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Pogreške na dokumentu"));
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(shown().value(1), QStringLiteral("15|ZAGLAVLJE => TotNumOfIte"));
+    EXPECT_EQ(reason(), QStringLiteral("Opis robe je obavezan"));
+    QPointer<customs::g2bmsgviewcontroler> first = viewer;
+    selectAnswer(2);
+    showAnswer();
+    EXPECT_EQ(viewer.data(), first.data()) << "the viewer is reused";
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("13|POŠILJATELJ1) => Nam")});
+
+    // Remarks without MRN have no answers: the viewer then lists nothing.
+    selectRemarks(QString());
+    EXPECT_EQ(unloading->gridg2bmsg()->model()->rowCount(), 0);
+    showAnswer();
+    EXPECT_EQ(viewer.data(), first.data());
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(reason(), QString());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,6 @@
 // The commands of the arrival and unloading browsers that are not available yet say so, as the
-// user meets them: F2 and Ctrl+P in the arrivals' browser, and the answer viewer's task.
+// user meets them: F2 and Ctrl+P in the arrivals' browser. The unloading browser's answer viewer
+// task no longer does: it opens the viewer (shown in the answer viewer's tests).
 
 #include "doctestsupport.h"
 
@@ -18,19 +19,19 @@ public:
 
 class DocumentBrowserKeys : public transittest::DocTest {};
 
-TEST_P(DocumentBrowserKeys, PrintingAndTheAnswerViewerSayTheyAreNotAvailableYet)
+TEST_P(DocumentBrowserKeys, PrintingSaysItIsNotAvailableYetAndTheAnswerViewerNoLonger)
 {
     struct Case {
         const char *factory;
         int key;
         Qt::KeyboardModifiers mods;
         const char *task; ///< sent instead of a key when set
-        const char *said;
+        const char *said; ///< null: nothing is said
     };
     const Case cases[] = {
         {"gdarrfactory", Qt::Key_F2, Qt::NoModifier, nullptr, "Ispis obavijesti o dolasku još nije dostupan."},
         {"gdarrfactory", Qt::Key_P, Qt::ControlModifier, nullptr, "Ispis obavijesti o dolasku još nije dostupan."},
-        {"gdunlfactory", 0, Qt::NoModifier, "G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
+        {"gdunlfactory", 0, Qt::NoModifier, "G2BMSGSHOW", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.factory) + " " + (c.task ? c.task : std::to_string(c.key)));
@@ -44,7 +45,7 @@ TEST_P(DocumentBrowserKeys, PrintingAndTheAnswerViewerSayTheyAreNotAvailableYet)
             b->grid1()->setFocus(Qt::OtherFocusReason);
             keyAtFocus(b, c.key, c.mods);
         }
-        EXPECT_EQ(caught.shown, QStringList{QString::fromUtf8(c.said)});
+        EXPECT_EQ(caught.shown, c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
         EXPECT_TRUE(messages.isEmpty());
         b->close();
         QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "transit/arrival.h"
 #include "transit/unloading.h"
 
+#include "component/xgrdstd2.h"
 #include "customs/draftfile.h"
 #include "shell/app.h"
 
@@ -154,6 +155,48 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         key(focus ? focus : window, k, mods);
         QApplication::processEvents();
+    }
+    /// Moves a grid by the arrow keys to the row whose `field` reads `value`, as the user does.
+    static void arrowTo(component::xgrdstd2 &grid, const engine::Cursor &c, const char *field, const QString &value)
+    {
+        grid.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int k : {Qt::Key_Down, Qt::Key_Up})
+            for (int i = 0; i < c.visibleCount() && text(c, field) != value; ++i) {
+                key(&grid, k);
+                QApplication::processEvents();
+            }
+        ASSERT_EQ(text(c, field), value);
+    }
+    /// Types `text` into the cell (`row`, `column`) of a list grid as the user does: the arrow
+    /// keys take the active cell there from the top left, the cell's box opens on it; what stood
+    /// there is deleted, the text typed key by key into the box, and Tab leaves the cell.
+    static void typeCell(component::xgrdstd2 &grid, int row, int column, const QString &text)
+    {
+        grid.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < grid.model()->rowCount(); ++i) key(&grid, Qt::Key_Up);
+        for (int i = 0; i < grid.model()->columnCount(); ++i) key(&grid, Qt::Key_Left);
+        for (int i = 0; i < row; ++i) key(&grid, Qt::Key_Down);
+        for (int i = 0; i < column; ++i) key(&grid, Qt::Key_Right);
+        QApplication::processEvents();
+        // The cell's box, opened as the first key typed opens it.
+        grid.edit(grid.currentIndex());
+        QWidget *cell = grid.column(column + 1) ? grid.column(column + 1)->control() : nullptr;
+        ASSERT_NE(cell, nullptr);
+        typeInto(cell, text);
+        QApplication::processEvents();
+    }
+    /// Ctrl+`k` in a browser's list (Ctrl+I edits the current row, Ctrl+N adds one): the editor
+    /// window it opens, null when none.
+    template <class T>
+    T *editorByKey(component::browsercontroler &b, int k)
+    {
+        b.grid1()->setFocus(Qt::OtherFocusReason);
+        keyAtFocus(&b, k, Qt::ControlModifier);
+        T *e = openedEditor<T>();
+        EXPECT_NE(e, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        return e;
     }
 
     QString drafts;

@@ -43,14 +43,10 @@ protected:
         EXPECT_NE(b, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
         return b;
     }
-    /// The editor the browser's "EDIT" or "NEW" opens.
+    /// The editor the browser's "EDIT" (Ctrl+I) or "NEW" (Ctrl+N) opens, the key pressed in its list.
     ncts::gdunledtctrl *editorFor(ncts::gdunlbrwctrl &b, const char *task)
     {
-        b.exectask(QString::fromLatin1(task));
-        QApplication::processEvents();
-        auto *e = openedEditor<ncts::gdunledtctrl>();
-        EXPECT_NE(e, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-        return e;
+        return editorByKey<ncts::gdunledtctrl>(b, QLatin1String(task) == QLatin1String("NEW") ? Qt::Key_N : Qt::Key_I);
     }
     double storedNumber(const QString &sql)
     {
@@ -215,18 +211,16 @@ TEST_P(UnloadingRemarks, NewRemarksSavedWithTheirBlankItemSendNoGoodsItem)
     transittest::typeInto(boxIn(e, "Ctlunlmovrefnum1"), mrn);
     transittest::typeInto(boxIn(e, "Ctlunltotalnumitems1"), QStringLiteral("0"));
     transittest::typeInto(boxIn(e, "Ctlunltotalgrossmass1"), QStringLiteral("0"));
-    e->exectask(QStringLiteral("SAVE"));
-    QApplication::processEvents();
+    keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(count(QStringLiteral("gdunlhead"), QStringLiteral("movrefnum = ?"), {Value::text(mrn)}), 1)
         << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("gdunlitem")), 3);
     e->close();
     QApplication::processEvents();
 
-    b->exectask(QStringLiteral("RELOAD"));
+    press(b, "cmdreload");
     engine::Cursor &heads = cur(*b, QStringLiteral("CA__GDUNLHEAD"));
-    for (int recno : heads.visibleRows())
-        if (engine::rtrim(heads.valueAt(recno, heads.fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == mrn) heads.goTo(recno);
+    arrowTo(*b->grid1(), heads, "movrefnum", mrn);
     press(b, "cmdexpg2b_ie044");
     const QString name = QStringLiteral("c0044a_") + mrn + QStringLiteral(".g2b");
     ASSERT_EQ(draftFiles(), QStringList{name}) << messages.join(QLatin1Char('|')).toStdString();
@@ -236,8 +230,7 @@ TEST_P(UnloadingRemarks, NewRemarksSavedWithTheirBlankItemSendNoGoodsItem)
     EXPECT_FALSE(sent.contains(QStringLiteral("GoodsItem")));
 
     // The stored remarks with two items send both.
-    for (int recno : heads.visibleRows())
-        if (engine::rtrim(heads.valueAt(recno, heads.fieldIndex(QStringLiteral("movrefnum"))).toText()).trimmed() == MRN) heads.goTo(recno);
+    arrowTo(*b->grid1(), heads, "movrefnum", MRN);
     press(b, "cmdexpg2b_ie044");
     const QString full = draft(QStringLiteral("c0044a_") + MRN + QStringLiteral(".g2b"));
     EXPECT_EQ(full.count(QStringLiteral("<GoodsItem>")), 2) << full.toStdString();

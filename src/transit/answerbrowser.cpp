@@ -1,4 +1,4 @@
-#include "declbrowser.h"
+#include "answerbrowser.h"
 
 #include "component/controllerbase.h"
 #include "customs/g2bfactory.h"
@@ -13,7 +13,7 @@ const QString kViewerKey = QStringLiteral("g2bmsgview");
 
 } // namespace
 
-bool browsercontroler::g2bmsgshow(const QString &, component::ParamRef)
+bool answerbrowser::g2bmsgshow(const QString &, component::ParamRef)
 {
     if (!externals().find(kViewerKey))
         externals().set(kViewerKey, component::externaldef(component::factoryref(QStringLiteral("factory"), customs::kG2bModule,
