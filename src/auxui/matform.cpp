@@ -151,7 +151,6 @@ matform::~matform() { qApp->removeEventFilter(this); }
 void matform::init(base::ubxtextbox *lookupobj, const QString &lookuptable, const QString &lookuporder,
                    const QString &lookupfilter, const std::optional<engine::Value> &refparam)
 {
-    Q_UNUSED(lookuptable);
     Q_UNUSED(lookuporder);
     if (addtoolbar && !datatoolbar) {
         datatoolbar = new tbar(this);
@@ -161,7 +160,15 @@ void matform::init(base::ubxtextbox *lookupobj, const QString &lookuptable, cons
     }
     engine::DataSession &session = engine::DataSession::current();
     if (!ctable.isEmpty()) session.select(ctable);
-    if (!lookupfilter.trimmed().isEmpty()) {
+    if (!lookupfilter.trimmed().isEmpty() && dataenvironmentca) {
+        // The condition goes into the where clause of the lookup table's adapter, read again.
+        const QString name = vratica(lookuptable);
+        if (base::datacursor *a = name.isEmpty() ? nullptr : base::datacursor::owning(session, name)) {
+            a->setCwhere(lookupfilter.trimmed());
+            a->requeryca(true);
+            if (!ctable.isEmpty()) session.select(ctable);
+        }
+    } else if (!lookupfilter.trimmed().isEmpty()) {
         if (engine::Cursor *c = tableCursor()) {
             QString why;
             if (!c->setFilter(lookupfilter, &why)) shell::dialog(why);

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -94,6 +95,24 @@ public:
     /// Import: the import dialog merges a file into the table; the list is read again afterwards.
     Q_INVOKABLE int inportdata();
     QString expinpnewfilds, expfildlist;
+
+    /// True: the form's data come from the cursor adapters of its data environment, so a lookup
+    /// filter becomes the where clause of the adapter of the lookup table, which is read again;
+    /// false: the filter of the cursor.
+    bool dataenvironmentca = false;
+    /// The data environment: the aliases of the cursor adapters the form's data come from; an
+    /// adapter is named by its alias there and found in the current data session at each use,
+    /// so one that has ended is simply not there. Any object can hold one as this property.
+    Q_PROPERTY(QStringList dataenvironment MEMBER dataenvironment)
+    QStringList dataenvironment;
+    /// Runs the requery of the adapter `ccaname` of the form's data environment, or of that of
+    /// the object at the path `cobjname` (from the form, its members' names joined by "."),
+    /// refilled (`lforcerefil`) or refreshed in place; the adapter's result, false without it.
+    Q_INVOKABLE bool requeryca(const QString &ccaname, bool lforcerefil = true, const QString &cobjname = {});
+    /// The adapter of the data environment whose update table is `ctablename` (trimmed, case
+    /// ignored); empty when there is none. An empty name is said (" Mora biti upisan paramatar
+    /// LOOKUPTABLE  ").
+    Q_INVOKABLE QString vratica(const QString &ctablename);
     /// The table-rights check: false (and said) when the current user's TABLEPROP names the
     /// table changes of `ctable` go to.
     Q_INVOKABLE bool chkpristup();

@@ -2,6 +2,7 @@
 
 #include "dataiocontrols.h"
 #include "sgrid.h"
+#include "tableexchange.h"
 
 #include "base/appset.h"
 #include "base/datacursor.h"
@@ -41,15 +42,15 @@ void addExit(shell::UbxForm *d)
 
 } // namespace
 
-int matform::exportdata()
+namespace tableexchange {
+
+void exportTable(QWidget *parent, const QString &tableName, const QString &importKey)
 {
-    if (ctable.isEmpty()) return 0;
     engine::DataSession &session = engine::DataSession::current();
-    base::datacursor *adapter = base::datacursor::owning(session, ctable);
-    if (!adapter || adapter->cupdatetable().isEmpty()) return 0;
-    const QString table = adapter->cupdatetable().trimmed().toUpper();
+    const QString previous = session.selectedAlias();
+    const QString table = tableName.trimmed().toUpper();
     // The import key as the expression of the table's business key; a file names its field.
-    QString key = adapter->getimpkey().trimmed().toUpper();
+    QString key = importKey.trimmed().toUpper();
     static const QRegularExpression asText(QStringLiteral(R"(^TRANSFORM\(\s*([A-Z_][A-Z0-9_]*)\s*\)$)"));
     if (const auto m = asText.match(key); m.hasMatch()) key = m.captured(1);
     // Each row carries the names its import needs: the key field and the table.
@@ -57,7 +58,7 @@ int matform::exportdata()
     const QString alias = QStringLiteral("C") + table;
     base::crecursor(QStringLiteral("SELECT %1.*, %2 AS idkey, %3 AS idtable FROM %1").arg(table, literal(key), literal(table)), alias);
     session.select(alias);
-    shell::UbxForm *dialog = exchangeDialog(this, QStringLiteral("exportdata"), QStringLiteral("Izvoz podataka"));
+    shell::UbxForm *dialog = exchangeDialog(parent, QStringLiteral("exportdata"), QStringLiteral("Izvoz podataka"));
     dialog->layout()->addWidget(new QLabel(QStringLiteral("Tabela: %1   Ključ: %2").arg(table, key), dialog));
     auto *output = new _outputcomand(dialog);
     output->setObjectName(QStringLiteral("izvoz"));
@@ -67,19 +68,16 @@ int matform::exportdata()
     addExit(dialog);
     dialog->exec();
     delete dialog;
-    session.select(ctable);
-    return 1;
+    if (!previous.isEmpty()) session.select(previous);
 }
 
-int matform::inportdata()
+void importTable(QWidget *parent, const QString &tableName)
 {
-    if (!chkpristup()) return 0;
     engine::DataSession &session = engine::DataSession::current();
-    base::datacursor *adapter = base::datacursor::owning(session, ctable);
     engine::Connection *conn = base::oappset().connection.get();
-    if (!adapter || adapter->cupdatetable().isEmpty() || !conn) return 0;
-    const QString table = adapter->cupdatetable().trimmed();
-    shell::UbxForm *dialog = exchangeDialog(this, QStringLiteral("inportdata"), QStringLiteral("Uvoz podataka"));
+    const QString table = tableName.trimmed();
+    if (!conn || table.isEmpty()) return;
+    shell::UbxForm *dialog = exchangeDialog(parent, QStringLiteral("inportdata"), QStringLiteral("Uvoz podataka"));
     auto *file = new _getinputfile(dialog);
     file->setObjectName(QStringLiteral("datoteka"));
     dialog->layout()->addWidget(file);
@@ -97,6 +95,28 @@ int matform::inportdata()
     dialog->exec();
     delete dialog;
     session.close(QStringLiteral("INPUTDATA"));
+}
+
+} // namespace tableexchange
+
+int matform::exportdata()
+{
+    if (ctable.isEmpty()) return 0;
+    engine::DataSession &session = engine::DataSession::current();
+    base::datacursor *adapter = base::datacursor::owning(session, ctable);
+    if (!adapter || adapter->cupdatetable().isEmpty()) return 0;
+    tableexchange::exportTable(this, adapter->cupdatetable(), adapter->getimpkey());
+    session.select(ctable);
+    return 1;
+}
+
+int matform::inportdata()
+{
+    if (!chkpristup()) return 0;
+    engine::DataSession &session = engine::DataSession::current();
+    base::datacursor *adapter = base::datacursor::owning(session, ctable);
+    if (!adapter || adapter->cupdatetable().isEmpty() || !base::oappset().connection.get()) return 0;
+    tableexchange::importTable(this, adapter->cupdatetable());
     adapter->requeryca(true);
     session.select(ctable);
     if (Grid1) Grid1->gridini(ctable);

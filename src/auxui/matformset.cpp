@@ -3,7 +3,9 @@
 #include "matform.h"
 #include "recordtoolbar.h"
 #include "sgrid.h"
+#include "tableexchange.h"
 
+#include "base/datacursor.h"
 #include "base/cursormodel.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -269,21 +271,44 @@ void matformset::trazi()
 
 bool matformset::exportdata()
 {
+    engine::DataSession &session = engine::DataSession::current();
+    const QString alias = session.selectedAlias();
+    engine::Cursor *c = session.cursor(alias);
+    const QString order = c ? c->order() : QString();
+    setToolbarEnabled(false);
     // The exchange of the set's table needs both its alias and its key.
-    if (expinpdata.isEmpty() || expinpkey.isEmpty()) {
-        warn(QStringLiteral(" Ova opcija nije dostupna ! "), QStringLiteral(" Ok  "));
-        return false;
-    }
-    return false;
+    const bool offered = !expinpdata.trimmed().isEmpty() && !expinpkey.trimmed().isEmpty();
+    if (offered) tableexchange::exportTable(MATFORM, masterwrite::updateTable(expinpdata.trimmed()), expinpkey);
+    else warn(QStringLiteral(" Ova opcija nije dostupna ! "), QStringLiteral(" Ok  "));
+    session.select(alias);
+    if (c = session.cursor(alias); c) c->setOrder(order);
+    setToolbarEnabled(true);
+    return offered;
 }
 
 bool matformset::inportdata()
 {
-    if (expinpdata.isEmpty() || expinpkey.isEmpty()) {
+    engine::DataSession &session = engine::DataSession::current();
+    setToolbarEnabled(false);
+    const QString alias = expinpdata.trimmed();
+    const bool offered = !alias.isEmpty() && !expinpkey.trimmed().isEmpty();
+    if (offered) {
+        tableexchange::importTable(MATFORM, masterwrite::updateTable(alias));
+        // The rows imported are read again in place: the cursor's order and filter stay.
+        if (base::datacursor *adapter = base::datacursor::owning(session, alias)) adapter->requeryca(false);
+    } else {
         warn(QStringLiteral(" Ova opcija nije dostupna ! "), QStringLiteral(" Ok  "));
-        return false;
     }
-    return false;
+    if (!alias.isEmpty() && session.cursor(alias)) {
+        session.select(alias);
+        if (offered) {
+            if (engine::Cursor *c = session.cursor(alias); c && c->eof()) c->goTop();
+            Sgrid1->gridini(alias);
+        }
+    }
+    setToolbarEnabled(true);
+    refreshList();
+    return offered;
 }
 
 bool matformset::eventFilter(QObject *watched, QEvent *event)

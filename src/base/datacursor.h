@@ -214,8 +214,9 @@ public:
     /// Writes the defaults of cdefaultvalue into the current row; false for a bad pair.
     bool replacedefaultvalue();
     /// The business key of the update table as an expression text: the columns of its first
-    /// unique index (native) or UNIQUE constraint (ODBC), each as text, joined by "+"; "<NULL>"
-    /// without update table; empty when there is none.
+    /// unique index (native and PostgreSQL, where UNIQUE constraints are unique indexes too;
+    /// not the key field nor "<table>ID") or UNIQUE constraint (other ODBC servers), each as
+    /// text, joined by "+"; "<NULL>" without update table; empty when there is none.
     QString getimpkey();
     /// Archives the current row into `carhdata` (default "_" + update table) when it has changes:
     /// the updatable fields, tip_upd, datum_upd, korisnik and fildchange. False (lastError) when

@@ -382,10 +382,42 @@ QString datacursor::getimpkey()
             columns = names;
             break;
         }
+    } else if (connection_->dialect() == engine::Dialect::PostgreSQL) {
+        // Unique constraints and the schema's unique indexes alike are unique indexes in the
+        // catalogue: the first one made whose columns are plain columns and not the table's key.
+        const auto keys = connection_->query(
+            QStringLiteral("SELECT ic.relname, COALESCE(a.attname, '') FROM pg_index i "
+                           "JOIN pg_class t ON t.oid = i.indrelid "
+                           "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                           "JOIN pg_class ic ON ic.oid = i.indexrelid "
+                           "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                           "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+                           "WHERE i.indisunique AND NOT i.indisprimary AND k.ord <= i.indnkeyatts "
+                           "AND LOWER(t.relname) = LOWER(?) AND n.nspname = current_schema() "
+                           "ORDER BY i.indexrelid, k.ord"),
+            {Value::text(cupdatetable_)});
+        if (!keys) return {};
+        const QString tableId = cupdatetable_.toUpper() + QStringLiteral("ID");
+        auto candidate = [&](const QStringList &names) {
+            if (names.isEmpty() || names.contains(QString())) return false; // an expression column
+            if (names.join(QLatin1Char('+')).toUpper() == tableId) return false;
+            return !(names.size() == 1 && names.front().compare(ckeyfield_, Qt::CaseInsensitive) == 0);
+        };
+        QString index;
+        QStringList names;
+        for (const auto &row : keys->rows) {
+            const QString name = column(row);
+            if (name != index) {
+                if (candidate(names)) break;
+                index = name;
+                names.clear();
+            }
+            names << engine::rtrim(row.at(1).toText());
+        }
+        if (candidate(names)) columns = names;
     } else {
         QString schema;
-        if (connection_->dialect() == engine::Dialect::PostgreSQL) schema = QStringLiteral(" AND table_schema = current_schema()");
-        else if (connection_->dialect() == engine::Dialect::SqlServer) schema = QStringLiteral(" AND table_schema = SCHEMA_NAME()");
+        if (connection_->dialect() == engine::Dialect::SqlServer) schema = QStringLiteral(" AND table_schema = SCHEMA_NAME()");
         const auto constraint = connection_->query(
             QStringLiteral("SELECT constraint_name FROM information_schema.table_constraints WHERE constraint_type = 'UNIQUE' "
                            "AND LOWER(table_name) = LOWER(?)") + schema + QStringLiteral(" ORDER BY constraint_name"),

@@ -1,5 +1,6 @@
 #include "trazi.h"
 
+#include "cursormodel.h"
 #include "datacursor.h"
 #include "ubxgrid.h"
 
@@ -62,8 +63,15 @@ afind::afind(QWidget *parent) : QDialog(parent)
         QWidget *grid = focusobj;
         while (grid && !qobject_cast<ubxgrid *>(grid)) grid = grid->parentWidget();
         if (auto *g = qobject_cast<ubxgrid *>(grid)) {
+            engine::Cursor *c = engine::DataSession::current().selected();
+            const int recno = c && !c->eof() ? c->recno() : -1;
+            const int column = qMax(0, g->currentIndex().column());
             g->setFocus();
             g->rebind();
+            // Binding again resets the grid's rows: the row found is made its current row, or the
+            // grid would fall back to its first row and take the record pointer there.
+            if (const int row = recno >= 0 && g->cursorModel() ? g->cursorModel()->rowOfRecno(recno) : -1; row >= 0)
+                g->setCurrentIndex(g->model()->index(row, qMin(column, g->model()->columnCount() - 1)));
         }
         findvalue->setFocus();
     });

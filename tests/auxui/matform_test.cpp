@@ -12,6 +12,8 @@
 #include "base/cursormodel.h"
 #include "base/datacursor.h"
 #include "base/gporuka.h"
+#include "base/trazi.h"
+#include "base/trazifilter.h"
 #include "base/ubxtextbox.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -21,9 +23,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -386,6 +390,147 @@ TEST_P(MatformTest, NavigationStopsAtTheEndsAndAResizeKeepsTheHeight)
     }
 }
 
+// Ctrl+T opens the find dialog on the field and value of the list grid's current cell, over the
+// form's table whatever alias is selected, and "Traži" moves to the row found. The toolbar's filter
+// button opens the filter dialog over the table, and the list shows only the rows it keeps.
+TEST_P(MatformTest, FindStartsFromTheCurrentCellAndTheFilterNarrowsTheList)
+{
+    openForm();
+    int naziv = -1;
+    for (int col = 0; col < form->Grid1->model()->columnCount(); ++col)
+        if (art().fields()[std::size_t(form->Grid1->cursorModel()->fieldAt(col))].name.compare(QStringLiteral("naziv"), Qt::CaseInsensitive) == 0)
+            naziv = col;
+    ASSERT_GE(naziv, 0);
+    form->sljedeci();
+    form->Grid1->setCurrentIndex(form->Grid1->model()->index(1, naziv));
+    ASSERT_EQ(current("sifra"), QStringLiteral("B2"));
+    ASSERT_NE(session.create(QStringLiteral("drugi"), QStringLiteral("naziv C(20)")), nullptr);
+    session.select(QStringLiteral("drugi"));
+    QString field, value;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<base::afind *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        field = d->findfildname->text();
+        value = d->findvalue->text().trimmed();
+        d->findvalue->clear();
+        QTest::keyClicks(d->findvalue, QStringLiteral("artikl C"));
+        for (auto *b : d->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Traži")) QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(form->Grid1->currentIndex().row(), 2) << "the grid shows the row found";
+        d->reject();
+    });
+    press(Qt::Key_T);
+    EXPECT_EQ(field, QStringLiteral("NAZIV"));
+    EXPECT_EQ(value, QStringLiteral("artikl B2"));
+    EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
+    EXPECT_EQ(form->Grid1->currentIndex().row(), 2);
+    EXPECT_TRUE(art().visibleCount() == 3 && session.cursor(QStringLiteral("drugi"))->visibleCount() == 0);
+
+    session.select(QStringLiteral("drugi"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<base::filter *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle();
+        int row = -1;
+        for (int r = 0; r < int(d->rows().size()); ++r)
+            if (d->rows()[r].name.compare(QStringLiteral("sifra"), Qt::CaseInsensitive) == 0) row = r;
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(d->fieldList->viewport(), Qt::LeftButton, {}, d->fieldList->visualItemRect(d->fieldList->item(row, 0)).center());
+        const auto differs = d->operatorList->findItems(QStringLiteral("<>"), Qt::MatchExactly);
+        ASSERT_EQ(differs.size(), 1);
+        QTest::mouseClick(d->operatorList->viewport(), Qt::LeftButton, {}, d->operatorList->visualItemRect(differs[0]).center());
+        QTest::keyClicks(d->value, QStringLiteral("b2"));
+        QTest::mouseClick(d->addButton, Qt::LeftButton);
+        QTest::mouseClick(d->actionButton, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::mouseClick(form->datatoolbar->button(QStringLiteral("trazi")), Qt::LeftButton);
+    EXPECT_EQ(caption, QStringLiteral("Filter art"));
+    QStringList shown;
+    for (int r = 0; r < form->Grid1->model()->rowCount(); ++r)
+        shown << form->Grid1->model()->index(r, naziv).data().toString().trimmed();
+    EXPECT_EQ(shown, (QStringList{"artikl A1", "artikl C3"}));
+    EXPECT_EQ(art().visibleCount(), 2);
+}
+
+// The data environment: `vratica` names the adapter of a table (trimmed, any case), nothing for
+// another table or a form without one, and says so for an empty name; `requeryca` reads an
+// adapter of the form's data environment, or of a member's at its path, again and only those.
+TEST_P(MatformTest, TheDataEnvironmentNamesItsAdaptersAndReadsThemAgain)
+{
+    struct Name { QString table; QString adapter; };
+    for (const Name &k : {Name{QStringLiteral("mf_art"), QStringLiteral("art")}, Name{QStringLiteral("  MF_Art "), QStringLiteral("art")},
+                          Name{QStringLiteral("mf_ar"), QString()}, Name{QStringLiteral("mf_artgrp"), QString()}}) {
+        SCOPED_TRACE(str(k.table));
+        EXPECT_EQ(form->vratica(k.table), QString()) << "no data environment";
+        form->dataenvironment = QStringList{QStringLiteral("nema"), QStringLiteral(" art")};
+        EXPECT_EQ(form->vratica(k.table), k.adapter);
+        form->dataenvironment.clear();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    form->dataenvironment = QStringList{QStringLiteral("art")};
+    EXPECT_EQ(form->vratica(QStringLiteral(" ")), QString());
+    EXPECT_EQ(asked, QStringList{QStringLiteral(" Mora biti upisan paramatar LOOKUPTABLE  ")});
+
+    // A row another workstation stores appears after the requery; a refresh keeps the filter.
+    const auto visible = [this] {
+        QStringList out;
+        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, art().fieldIndex(QStringLiteral("sifra"))).toText());
+        return out;
+    };
+    ASSERT_TRUE(art().setFilter(QStringLiteral("sifra <> 'A1'")));
+    run(QStringLiteral("INSERT INTO mf_art (uq_id, sifra, naziv) VALUES (?, 'D4', 'novo')"),
+        {Value::integer(conn.nextKey(QStringLiteral("mf_art"), QStringLiteral("uq_id")).value_or(0))});
+    EXPECT_FALSE(form->requeryca(QStringLiteral("mf_art"))) << "a table is no adapter of the data environment";
+    EXPECT_FALSE(form->requeryca(QStringLiteral("art"), false, QStringLiteral("stranica")));
+    EXPECT_EQ(visible(), (QStringList{"B2", "C3"}));
+    EXPECT_TRUE(form->requeryca(QStringLiteral("ART"), false));
+    EXPECT_EQ(visible(), (QStringList{"B2", "C3", "D4"}));
+
+    form->dataenvironment.clear();
+    auto *page = new QWidget(form.get());
+    auto *member = new QWidget(page);
+    member->setObjectName(QStringLiteral("Stranica"));
+    member->setProperty("dataenvironment", QStringList{QStringLiteral("art")});
+    run(QStringLiteral("DELETE FROM mf_art WHERE sifra = 'D4'"));
+    EXPECT_FALSE(form->requeryca(QStringLiteral("art")));
+    EXPECT_FALSE(form->requeryca(QStringLiteral("art"), true, QStringLiteral("thisform.drugi")));
+    EXPECT_TRUE(form->requeryca(QStringLiteral("art"), false, QStringLiteral("thisform.stranica")));
+    EXPECT_EQ(visible(), (QStringList{"B2", "C3"}));
+}
+
+// A lookup over a form whose data come from its data environment: the filter becomes the where
+// clause of the lookup table's adapter, which reads only those rows; a table without an adapter
+// there leaves the rows as they were. Without the data environment the cursor is filtered.
+TEST_P(MatformTest, TheLookupFilterOfADataEnvironmentFormReadsOnlyTheRowsItKeeps)
+{
+    struct Case { bool dataenvironmentca; QString table; QString where; int rows; int shown; };
+    for (const Case &k : {Case{true, QStringLiteral("MF_ART"), QStringLiteral("sifra = 'B2'"), 1, 1},
+                          Case{true, QStringLiteral("mf_artgrp"), QString(), 3, 3},
+                          Case{false, QStringLiteral("MF_ART"), QString(), 3, 1}}) {
+        SCOPED_TRACE(str(k.table) + (k.dataenvironmentca ? " (data environment)" : ""));
+        adapter->setCwhere(QString());
+        ASSERT_TRUE(adapter->requeryca(true));
+        ASSERT_TRUE(art().setFilter(QString()));
+        base::ubxtextbox box;
+        form = std::make_unique<auxui::matform>();
+        form->ctable = QStringLiteral("art");
+        form->dataenvironmentca = k.dataenvironmentca;
+        form->dataenvironment = QStringList{QStringLiteral("art")};
+        form->init(&box, k.table, {}, QStringLiteral("sifra = 'B2'"));
+        form->show();
+        EXPECT_EQ(adapter->cwhere(), k.where);
+        EXPECT_EQ(art().recordCount(), k.rows);
+        EXPECT_EQ(form->Grid1->model()->rowCount(), k.shown);
+        EXPECT_EQ(current("sifra"), k.shown == 1 ? QStringLiteral("B2") : QStringLiteral("A1"));
+        EXPECT_TRUE(asked.isEmpty()) << str(asked.join('|'));
+        form->hide();
+    }
+}
+
 // Copy without an alias: the rows of the selected cursor with a line of field names; an empty
 // cursor or none selected is said and nothing is copied.
 TEST_P(MatformTest, CopyTakesTheSelectedCursorOrSaysWhyNot)
@@ -710,6 +855,100 @@ TEST_P(MatformTest, TheDocumentSetOpens)
     EXPECT_FALSE(set.docform->isVisible());
 }
 
+// Both form sets with their exchange settings: Ctrl+Z offers every row of the table in "C" + table
+// with the key and the table named in each row (the toolbar off meanwhile, the alias and its order
+// given back), and Ctrl+U merges that file back: a changed row is replaced, a removed one added
+// again, and the set's list shows it.
+TEST_P(MatformTest, TheFormSetsExportTheirTableAndImportItBack)
+{
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<auxui::matformset>()> make;
+    };
+    for (const Case &k : {Case{"matformset", [] { return std::make_unique<auxui::matformset>(); }},
+                          Case{"onetomany_v1", [] { return std::make_unique<auxui::onetomany_v1>(); }}}) {
+        SCOPED_TRACE(k.name);
+        asked.clear();
+        std::unique_ptr<auxui::matformset> set = k.make();
+        set->expinpdata = QStringLiteral("art");
+        set->expinpkey = QStringLiteral("sifra");
+        if (!art().hasTag(QStringLiteral("silazno"))) {
+            ASSERT_TRUE(art().addTag(QStringLiteral("silazno"), QStringLiteral("naziv"), true));
+        }
+        session.select(QStringLiteral("art"));
+        set->init(nullptr, QStringLiteral("art"), QStringLiteral("silazno"), QStringLiteral("sifra <> 'B2'"));
+        set->showSet();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(set->MATFORM));
+        ASSERT_EQ(art().visibleCount(), 2);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("mf_art.xml"));
+        auto &saveDialog = auxui::_outputcomand::saveDialog();
+        const auto savedSave = saveDialog;
+        saveDialog = [&](QWidget *, const QString &, const QString &) { return file; };
+        QStringList exported;
+        bool toolbarOff = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<shell::UbxForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->objectName(), QStringLiteral("exportdata"));
+            toolbarOff = !set->Tbar1->button(QStringLiteral("naprijed"))->isEnabled();
+            EXPECT_EQ(session.selectedAlias().toUpper(), QStringLiteral("CMF_ART"));
+            engine::Cursor *c = session.cursor(QStringLiteral("CMF_ART"));
+            ASSERT_NE(c, nullptr);
+            for (int r : c->visibleRows())
+                exported << engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("sifra"))).toText()) + QLatin1Char('/')
+                                + engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("idkey"))).toText()) + QLatin1Char('/')
+                                + engine::rtrim(c->valueAt(r, c->fieldIndex(QStringLiteral("idtable"))).toText());
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("izvoz")), Qt::LeftButton);
+            d->findChild<QPushButton *>(QStringLiteral("izlaz"))->click();
+        });
+        QTest::keyClick(set->Sgrid1, Qt::Key_Z, Qt::ControlModifier);
+        saveDialog = savedSave;
+        EXPECT_TRUE(toolbarOff);
+        EXPECT_TRUE(set->Tbar1->button(QStringLiteral("naprijed"))->isEnabled());
+        exported.sort();
+        EXPECT_EQ(exported, (QStringList{"A1/SIFRA/MF_ART", "B2/SIFRA/MF_ART", "C3/SIFRA/MF_ART"}));
+        ASSERT_TRUE(QFile::exists(file)) << str(asked.join('|'));
+        EXPECT_EQ(session.selectedAlias(), QStringLiteral("art"));
+        EXPECT_EQ(art().order(), QStringLiteral("silazno"));
+
+        run(QStringLiteral("UPDATE mf_art SET naziv = 'promijenjeno' WHERE sifra = 'A1'"));
+        run(QStringLiteral("DELETE FROM mf_art WHERE sifra = 'C3'"));
+        auto &openDialog = auxui::_getinputfile::openDialog();
+        const auto savedOpen = openDialog;
+        openDialog = [&](QWidget *, const QString &) { return file; };
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<shell::UbxForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->objectName(), QStringLiteral("inportdata"));
+            EXPECT_TRUE(d->findChild<auxui::_getinputfile *>()->choose());
+            auto *importer = d->findChild<auxui::_inputcommand *>();
+            importer->replacetype = true;
+            QTest::mouseClick(importer, Qt::LeftButton);
+            d->findChild<QPushButton *>(QStringLiteral("izlaz"))->click();
+        });
+        QTest::keyClick(set->Sgrid1, Qt::Key_U, Qt::ControlModifier);
+        openDialog = savedOpen;
+        EXPECT_EQ(asked, QStringList{QStringLiteral(" Uvoz podataka završen !")});
+        const QStringList after = stored();
+        EXPECT_EQ(after.size(), 3) << str(after.join('|'));
+        EXPECT_TRUE(after.contains(QStringLiteral("A1/artikl A1//"))) << str(after.join('|'));
+        EXPECT_TRUE(after.contains(QStringLiteral("C3/artikl C3//"))) << str(after.join('|'));
+        EXPECT_EQ(session.selectedAlias(), QStringLiteral("art"));
+        // The list reads the table again, under the order and filter the set was opened with.
+        QStringList listed;
+        const QAbstractItemModel *model = set->Sgrid1->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int col = 0; col < model->columnCount(); ++col)
+                if (model->index(r, col).data().toString().trimmed().startsWith(QStringLiteral("artikl")))
+                    listed << model->index(r, col).data().toString().trimmed();
+        EXPECT_EQ(listed, (QStringList{"artikl C3", "artikl A1"}));
+        EXPECT_EQ(art().order(), QStringLiteral("silazno"));
+        set->izlaz();
+        ASSERT_TRUE(art().setFilter(QString()));
+    }
+}
+
 // The earlier column search: in SQL mode every typed character opens the search dialog with the
 // text, and Enter keeps the rows whose column equals the text, bound as a value, so a quote in it
 // is a letter and not SQL; no row asks nothing and the condition stays. In local mode Enter goes
@@ -772,8 +1011,6 @@ TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
 // a changed row is replaced, a removed one added again.
 TEST_P(MatformTest, TheExportedFileImportsBack)
 {
-    // A server database names the business key of a table by a UNIQUE constraint.
-    if (!isSqlite()) run(QStringLiteral("ALTER TABLE mf_art ADD CONSTRAINT mf_art_sifra_uq UNIQUE (sifra)"));
     openForm(nullptr, QStringLiteral("sifra = 'A1'"));
     ASSERT_EQ(art().visibleCount(), 1);
     QTemporaryDir dir;

@@ -350,17 +350,37 @@ TEST_P(DataCursorWriteTest, DefaultValuesAreEvaluatedIntoTheCurrentRow)
     EXPECT_FALSE(a->replacedefaultvalue());
 }
 
+// The import key is the first unique key the table was given, a constraint or one of the unique
+// indexes the schema makes, on either engine; the table's own key and its "<table>ID" are none.
 TEST_P(DataCursorWriteTest, TheBusinessKeyIsTheFirstUniqueKeyOfTheUpdateTable)
 {
     ASSERT_TRUE(conn.exec(QStringLiteral("CREATE TABLE imp (uq_id INTEGER NOT NULL PRIMARY KEY, sifra VARCHAR(3), "
                                          "god INTEGER, naziv VARCHAR(20), CONSTRAINT uq_imp_b UNIQUE (sifra, god))")))
         << str(conn.lastError());
+    engine::Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QStringLiteral("TABLE valuta\nuq_id I NOT NULL\nsifra C(3)\nnaziv C(40)\n"
+                                                       "tecaj N(12,6)\niznos Y\ndatum D\nvrijeme T\naktivan L\n"
+                                                       "napomena M\nKEY uq_id\n"), &error));
+    ASSERT_TRUE(schema.addChangeText(2, QStringLiteral("TABLE imp_par\nuq_id I NOT NULL\nsifra C(3)\ngod I\nnaziv C(20)\n"
+                                                       "KEY uq_id\nINDEX naziv\nUNIQUE INDEX sifra, god\nUNIQUE INDEX naziv\n"
+                                                       "TABLE imp_sif\nuq_id I NOT NULL\nimp_sifid I\nsifra C(6)\nnaziv C(20)\n"
+                                                       "KEY uq_id\nUNIQUE INDEX uq_id\nUNIQUE INDEX imp_sifid\n"
+                                                       "UNIQUE INDEX sifra WHERE NOT BLANK\nUNIQUE INDEX naziv\n"
+                                                       "TABLE imp_bez\nuq_id I NOT NULL\nnaziv C(20)\nKEY uq_id\n"
+                                                       "UNIQUE INDEX uq_id\nINDEX naziv\n"),
+                                     &error))
+        << str(error);
+    ASSERT_TRUE(schema.migrate(conn, &error)) << str(error);
     struct Case {
         QString table;
         QString expected;
     };
     for (const Case &k : {Case{QString(), QStringLiteral("<NULL>")},
                           Case{QStringLiteral("imp"), QStringLiteral("TRANSFORM(sifra)+TRANSFORM(god)")},
+                          Case{QStringLiteral("IMP_PAR"), QStringLiteral("TRANSFORM(sifra)+TRANSFORM(god)")},
+                          Case{QStringLiteral("imp_sif"), QStringLiteral("TRANSFORM(sifra)")},
+                          Case{QStringLiteral("imp_bez"), QString()},
                           Case{QStringLiteral("valuta"), QString()}}) {
         datacursor d(&conn, session);
         d.setCupdatetable(k.table);
