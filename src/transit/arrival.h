@@ -36,11 +36,20 @@ protected:
     bool beforesave(const QString &alias) override;
 };
 
-/// The arrival notifications' browse controller ("-> G2B" sends `CC007A`).
+/// The arrival notifications' browse controller ("-> G2B" sends `CC007A`; F2 and Ctrl+P open the
+/// print chooser with the arrival's print form).
 class gdarrbrwctrl : public docbrwctrl {
     Q_OBJECT
 public:
     explicit gdarrbrwctrl(QWidget *parent = nullptr);
+
+    /// The print-form id of the arrival notification.
+    static const QString &formId();
+
+protected:
+    /// The print chooser with "IE007OSNPOD" for the current arrival, printed by this factory's
+    /// "printer" component from the stored arrival.
+    bool printform(const QString &alias, component::ParamRef taskparams) override;
 };
 
 /// The arrival's edit window: "Osnovni podaci" and "Incidenti i pretovari".

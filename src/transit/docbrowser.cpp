@@ -78,7 +78,9 @@ void docbrwctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
 bool docbrwctrl::KeyPress(QKeyEvent *event)
 {
     const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P)) {
+    // A document that prints takes F2 and Ctrl+P to its print chooser as any browser does.
+    if (!kind_.printnotyet.isEmpty() &&
+        ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P))) {
         base::showForASecond(kind_.printnotyet);
         return true;
     }

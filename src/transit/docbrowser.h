@@ -25,7 +25,7 @@ struct docsending {
     QString messagetype; ///< "CC007A", "CC044A"
     QString xmlname;     ///< the name the XML save dialog proposes
     QString document;    ///< what the user calls one, for messages ("obavijest o dolasku")
-    QString printnotyet; ///< what F2 says until printing is available
+    QString printnotyet; ///< what F2 says until printing is available; empty once the document prints
 };
 
 /// The browse controller of one kind of document.
@@ -38,7 +38,7 @@ public:
     /// redrawn over the answers the move read.
     bool movefirst(const QString &alias, bool onlyChildren = false) override;
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
-    /// F2 and Ctrl+P: printing is not available yet.
+    /// F2 and Ctrl+P: printing is not available yet (where the kind says so).
     bool KeyPress(QKeyEvent *event) override;
 
     /// "-> G2B": the document of the current row, read now from the table by the "export"

@@ -4,6 +4,7 @@
 // and, for the guarantee print-out, prepares one block of lines per item with guarantee rows.
 // The amounts are checked against integers computed here from the rows' values and rates.
 
+#include "printjobsupport.h"
 #include "transittestsupport.h"
 
 #include "transit/declbrowser.h"
@@ -34,7 +35,7 @@ const QString kKey = QStringLiteral("0700000021");
 const QString kLrn = QStringLiteral("6958306241124DS0000021");
 const QString kMrn = QStringLiteral("24HR010007000021A1");
 const QString kAccessCode = QStringLiteral("Q7ZK");
-const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports/");
+const QString &kReports = printjobs::kReports;
 
 /// An amount in cents as the prints show it: thousands with ".", decimals with ",".
 QString shown(long long cents)
@@ -42,25 +43,6 @@ QString shown(long long cents)
     QString whole = QString::number(cents / 100);
     for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
     return whole + QLatin1Char(',') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-/// A page's text without blanks and line breaks (the PDF's text comes back in pieces).
-QString flat(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-std::vector<QString> pdfTexts(const QByteArray &pdf)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    std::vector<QString> out;
-    for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
-    return out;
 }
 
 /// One guarantee row of the fixture and what the calculator owes on it, in cents, computed here:
@@ -170,37 +152,7 @@ protected:
     /// The print forms and their layouts as the installation's rows give them.
     void loadPrintForms()
     {
-        QFile file(QStringLiteral(NCTS_DATA_DIR "/demo/transit_prints.rows"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        QString table;
-        std::vector<std::pair<QString, std::map<QString, QString>>> sections;
-        for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-            if (line.startsWith(QLatin1Char('['))) {
-                sections.emplace_back(line.mid(1, line.size() - 2), std::map<QString, QString>{});
-                continue;
-            }
-            const int eq = line.indexOf(QLatin1Char('='));
-            ASSERT_GT(eq, 0) << line.toStdString();
-            sections.back().second[line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
-        }
-        int key = 1;
-        for (const auto &[name, fields] : sections) {
-            QStringList names{QStringLiteral("uq_id")}, marks{QStringLiteral("?")};
-            std::vector<Value> values{Value::integer(key++)};
-            for (const auto &[f, v] : fields) {
-                names << f;
-                marks << QStringLiteral("?");
-                // The layouts are taken from the source tree's reports/, where the rows' stems name them.
-                if (f == QLatin1String("rptfile"))
-                    values.push_back(Value::text(kReports + v));
-                else
-                    values.push_back(f == QLatin1String("br_prim") ? Value::number(v.toInt(), 0) : Value::text(v));
-            }
-            run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
-        }
-        EXPECT_EQ(sections.size(), 4u);
+        EXPECT_EQ(printjobs::loadPrintForms([this](const QString &sql, const std::vector<Value> &params) { run(sql, params); }), 8);
     }
 
     void open()
@@ -222,78 +174,18 @@ protected:
         const component::LinkEntry *link = browser->linkedobjects().find(component::externalkey::PRINTMAN);
         return link ? qobject_cast<printing::choosecontroler *>(link->object.data()) : nullptr;
     }
-    /// The chooser's rows as "form|title|printer|file".
-    static QStringList listed(printing::choosecontroler &c)
-    {
-        QStringList out;
-        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
-        if (!list) return out;
-        for (int r : list->visibleRows()) {
-            QStringList cells;
-            for (const char *f : {"id_obr", "naziv", "id_prn", "rptfile"})
-                cells << engine::rtrim(list->valueAt(r, list->fieldIndex(QLatin1String(f))).toText());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    /// Ticks only `form` in the chooser.
-    static void only(printing::choosecontroler &c, const QString &form)
-    {
-        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
-        for (int r : list->visibleRows())
-            list->replaceAt(r, list->fieldIndex(QStringLiteral("recsel")),
-                            Value::logical(engine::rtrim(list->valueAt(r, list->fieldIndex(QStringLiteral("id_obr"))).toText()) == form));
-    }
-    /// The declaration's printer component the chooser made for its last job.
-    static ncts::printcontroler *printerOf(printing::choosecontroler &c)
-    {
-        for (int i = 0; i < c.linkedobjects().size(); ++i)
-            if (auto *p = qobject_cast<ncts::printcontroler *>(c.linkedobjects().at(i).object.data())) return p;
-        return nullptr;
-    }
-
-    /// The jobs lying in this engine's capture queue now.
-    QSet<QString> jobsNow() const
-    {
-        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
-        const QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
-        return QSet<QString>(names.begin(), names.end());
-    }
+    static QStringList listed(printing::choosecontroler &c) { return printjobs::listed(c); }
+    static void only(printing::choosecontroler &c, const QString &form) { printjobs::only(c, form); }
+    static ncts::printcontroler *printerOf(printing::choosecontroler &c) { return printjobs::printerOf<ncts::printcontroler>(c); }
+    QSet<QString> jobsNow() const { return printjobs::jobsNow(queue); }
     /// The jobs of this engine's queue that print a declaration's layout.
-    int declarationJobs() const
-    {
-        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
-        int n = 0;
-        for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith("title=ie015")) ++n;
-        }
-        return n;
-    }
+    int declarationJobs() const { return printjobs::jobsTitled(queue, QStringLiteral("ie015")); }
     /// Waits for a job titled `title` that was not there in `before`: its PDF and its options.
     std::optional<std::pair<QByteArray, QString>> newJob(const QSet<QString> &before, const QString &title)
     {
-        const QString root = qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE");
-        EXPECT_FALSE(root.isEmpty()) << "no private print server: run the tests through scripts/test";
-        if (root.isEmpty()) return std::nullopt;
-        const QDir dir(root + QLatin1Char('/') + queue);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
-                if (before.contains(name)) continue;
-                QFile f(dir.filePath(name));
-                if (!f.open(QIODevice::ReadOnly)) continue;
-                const QString options = QString::fromUtf8(f.readAll());
-                if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
-                QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
-                if (!doc.open(QIODevice::ReadOnly)) continue;
-                return std::make_pair(doc.readAll(), options);
-            }
-            QCoreApplication::processEvents();
-            QThread::msleep(50);
-        }
-        return std::nullopt;
+        const auto job = printjobs::newJob(queue, before, title);
+        if (!job) return std::nullopt;
+        return std::make_pair(job->document, job->options);
     }
 
     /// The lines of the guarantee print-out as "item|number|line|code|group|base|rate|amount|debt".
@@ -347,7 +239,7 @@ TEST_P(DeclarationPrint, F2OffersTheDeclarationsFormsAndTheAccompanyingDocumentO
         ASSERT_NE(chooser, nullptr) << "F2 opened no chooser: " << reported.join(QLatin1Char('\n')).toStdString();
         QStringList expected{QStringLiteral("IE015OSNPOD|Deklaracija - osnovni podaci|%1|%2ie015osnpod").arg(queue, kReports),
                              QStringLiteral("IE015OBRDUG|Obračun mogućeg duga|%1|%2ie015obrdug").arg(queue, kReports)};
-        if (c.accompanying) expected << QStringLiteral("DM101PPI||%1|").arg(QPrinterInfo::defaultPrinterName());
+        if (c.accompanying) expected << QStringLiteral("DM101PPI|Tranzitna prateća isprava|%1|").arg(QPrinterInfo::defaultPrinterName());
         EXPECT_EQ(listed(*chooser), expected);
         EXPECT_EQ(browser->offeredforms().size(), c.accompanying ? 3 : 2);
         if (c.accompanying) {
@@ -399,9 +291,9 @@ TEST_P(DeclarationPrint, TheGuaranteePrintOutHeadsEachItemByItsNumberWithItsCode
     const auto job = newJob(before, QStringLiteral("ie015obrdug"));
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
     EXPECT_TRUE(job->second.contains(QStringLiteral("copies=1"))) << job->second.toStdString();
-    const std::vector<QString> pages = pdfTexts(job->first);
+    const std::vector<QString> pages = printjobs::pdfTexts(job->first);
     ASSERT_EQ(pages.size(), 1u);
-    const QString text = flat(pages[0]);
+    const QString text = printjobs::flat(pages[0]);
     long long value1 = 0, debt1 = 0, value3 = 0, debt3 = 0;
     for (const GuaRow &r : guaranteeRows()) {
         (r.item == 1 ? value1 : value3) += r.value * 100;
@@ -438,9 +330,9 @@ TEST_P(DeclarationPrint, TheBasicDataPrintShowsTheStoredDeclarationWithItsItemsA
 
     const auto job = newJob(before, QStringLiteral("ie015osnpod"));
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
-    const std::vector<QString> pages = pdfTexts(job->first);
+    const std::vector<QString> pages = printjobs::pdfTexts(job->first);
     ASSERT_EQ(pages.size(), 1u);
-    const QString text = flat(pages[0]);
+    const QString text = printjobs::flat(pages[0]);
     for (const QString &want :
          {QStringLiteral("DemoŠpedicijad.o.o."), QStringLiteral("Tranzitnadeklaracija-osnovnipodaci"), QStringLiteral("LRN:") + kLrn,
           QStringLiteral("MRN:") + kMrn, QStringLiteral("07.03.2024"), QStringLiteral("ČćđšžŠpedicijad.o.o."),

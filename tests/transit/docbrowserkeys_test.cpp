@@ -1,5 +1,5 @@
-// The commands of the arrival and unloading browsers that are not available yet say so, as the
-// user meets them: F2 and Ctrl+P in either browser, and the answer viewer's task.
+// The commands of the unloading browser that are not available yet say so, as the user meets
+// them: F2 and Ctrl+P, and the answer viewer's task.
 
 #include "doctestsupport.h"
 
@@ -28,8 +28,6 @@ TEST_P(DocumentBrowserKeys, PrintingAndTheAnswerViewerSayTheyAreNotAvailableYet)
         const char *said;
     };
     const Case cases[] = {
-        {"gdarrfactory", Qt::Key_F2, Qt::NoModifier, nullptr, "Ispis obavijesti o dolasku još nije dostupan."},
-        {"gdarrfactory", Qt::Key_P, Qt::ControlModifier, nullptr, "Ispis obavijesti o dolasku još nije dostupan."},
         {"gdunlfactory", Qt::Key_F2, Qt::NoModifier, nullptr, "Ispis bilješki o istovaru još nije dostupan."},
         {"gdunlfactory", Qt::Key_P, Qt::ControlModifier, nullptr, "Ispis bilješki o istovaru još nije dostupan."},
         {"gdunlfactory", 0, Qt::NoModifier, "G2BMSGSHOW", "Pregled opisa poruke još nije dostupan."},
