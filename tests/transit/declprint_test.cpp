@@ -5,6 +5,7 @@
 // The amounts are checked against integers computed here from the rows' values and rates.
 
 #include "printjobsupport.h"
+#include "editortestsupport.h"
 #include "transittestsupport.h"
 
 #include "transit/declbrowser.h"
@@ -12,8 +13,13 @@
 
 #include "../printing/referencepictures.h"
 
+#include "transit/declcontroller.h"
+
 #include "component/xgrdstd2.h"
+#include "component/xtxtstd2.h"
+#include "customs/g2bfactory.h"
 #include "printing/choosecontroler.h"
+#include "printing/pdfviewprint.h"
 #include "printing/printroads.h"
 
 #include <QBuffer>
@@ -21,7 +27,10 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -79,6 +88,36 @@ std::vector<GuaRow> guaranteeRows()
     return out;
 }
 
+/// A PDF of `pages` A5 pages, each saying which it is.
+QByteArray accompanyingPdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(150);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(20);
+    painter.setFont(font);
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1) writer.newPage();
+        painter.drawText(QRectF(50, 50, 700, 200), QStringLiteral("Prateća isprava, stranica %1").arg(p));
+    }
+    painter.end();
+    return bytes;
+}
+
+/// A stored DM101A of `mrn` as the customs send it, carrying `inside` (the PDF's element or nothing).
+QString dm101(const QString &mrn, const QString &inside)
+{
+    return QStringLiteral("<b2g:B2GDocument xmlns:b2g=\"http://www.carina.hr/b2g/v1.0.0#\"><b2g:Content><b2g:DocType>DM101A-MSG.NCTS"
+                          "</b2g:DocType><b2g:Data><d:DM101A xmlns:d=\"http://ncts.carina.hr/DM101A\"><d:DocumentReferenceNumber>%1"
+                          "</d:DocumentReferenceNumber>%2</d:DM101A></b2g:Data></b2g:Content></b2g:B2GDocument>")
+        .arg(mrn, inside);
+}
+
 const QString kCodes[] = {QStringLiteral("2204210000"), QStringLiteral("0901110000"), QStringLiteral("8703231990")};
 const QString kItemKeys[] = {QStringLiteral("0700000031"), QStringLiteral("0700000032"), QStringLiteral("0700000033")};
 
@@ -89,13 +128,14 @@ protected:
         TransitTest::SetUp();
         if (HasFatalFailure()) return;
         printing::registerPrintRoads();
+        customs::registerG2bComponents();
         previousUser_ = shell::oapp().ccurrentuserid;
         shell::oapp().ccurrentuserid = QStringLiteral("ANA");
         loadPrintForms();
         // Each engine prints on a queue of its own, so that the two runs never mix their jobs.
         queue = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
         int key = 100;
-        for (const char *form : {"IE015OSNPOD", "IE015OBRDUG"})
+        for (const char *form : {"IE015OSNPOD", "IE015OBRDUG", "DM101PPI"})
             run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) VALUES (?, 'ANA', 'U', ?, 'ETALON1', ?)"),
                 {Value::integer(key++), Value::text(QString::fromLatin1(form)), Value::text(queue)});
 
@@ -239,7 +279,7 @@ TEST_P(DeclarationPrint, F2OffersTheDeclarationsFormsAndTheAccompanyingDocumentO
         ASSERT_NE(chooser, nullptr) << "F2 opened no chooser: " << reported.join(QLatin1Char('\n')).toStdString();
         QStringList expected{QStringLiteral("IE015OSNPOD|Deklaracija - osnovni podaci|%1|%2ie015osnpod").arg(queue, kReports),
                              QStringLiteral("IE015OBRDUG|Obračun mogućeg duga|%1|%2ie015obrdug").arg(queue, kReports)};
-        if (c.accompanying) expected << QStringLiteral("DM101PPI|Tranzitna prateća isprava|%1|").arg(QPrinterInfo::defaultPrinterName());
+        if (c.accompanying) expected << QStringLiteral("DM101PPI|Tranzitna prateća isprava|%1|").arg(queue);
         EXPECT_EQ(listed(*chooser), expected);
         EXPECT_EQ(browser->offeredforms().size(), c.accompanying ? 3 : 2);
         if (c.accompanying) {
@@ -392,6 +432,151 @@ TEST_P(DeclarationPrint, APrinterThatCannotReadItsDeclarationSaysSoAndPrintsNoth
     }
 }
 
+/// The declaration's print tests with its accompanying document stored among its answers, and
+/// the system's temporary folder one of the test's own, so that the printer's files are seen.
+class AccompanyingDocumentPrint : public DeclarationPrint {
+protected:
+    void SetUp() override
+    {
+        DeclarationPrint::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(temp.isValid());
+        previousTemp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        pdf = accompanyingPdf(2);
+        answer_(1, QStringLiteral("DM101"), QString(), kMrn);
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", previousTemp_);
+        DeclarationPrint::TearDown();
+    }
+    /// The stored DM101A carries `inside`.
+    void carry(const QString &inside)
+    {
+        run(QStringLiteral("UPDATE g2bmsg SET g2bdata = ? WHERE uq_id = 1"), {Value::memo(dm101(kMrn, inside))});
+    }
+    QString base64() const { return QString::fromLatin1(pdf.toBase64()); }
+    QStringList tempFiles() const { return QDir(temp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir temp;
+    QByteArray pdf;
+
+private:
+    QByteArray previousTemp_;
+};
+
+TEST_P(AccompanyingDocumentPrint, ChosenItPrintsTheCarriedPdfWholeAsOneJobAndItsPreviewShowsItsPages)
+{
+    carry(QStringLiteral("<d:AccompanyingDocument>%1</d:AccompanyingDocument>").arg(base64()));
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, QStringLiteral("DM101PPI"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const auto job = newJob(before, QStringLiteral("DM101PPI"));
+    ASSERT_TRUE(job) << "the accompanying document did not reach " << queue.toStdString();
+    EXPECT_TRUE(job->second.contains(QStringLiteral("\ncopies=1\n"))) << job->second.toStdString();
+    // The spooler gets the pages as pictures: each page printed, each its own.
+    const std::vector<QImage> pages = printjobs::pdfPictures(job->first);
+    ASSERT_EQ(pages.size(), 2u) << "every page of the document";
+    for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_GT(printjobs::darkShare(pages[p]), 0.001) << "page " << p + 1 << " is blank";
+    EXPECT_NE(pages[0], pages[1]);
+    // One job, and nothing of the declaration's own forms.
+    QThread::msleep(300);
+    EXPECT_EQ(jobsNow().size(), before.size() + 1);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+
+    // The preview: the viewer shows both pages from a file that is gone once it is closed.
+    int shownPages = 0;
+    QStringList whileShown;
+    QPointer<printing::pdfviewprint> seen;
+    std::function<void()> look = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<printing::pdfviewprint *>(w); v && v->isVisible()) seen = v;
+        if (!seen) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        shownPages = seen->pagecount();
+        whileShown = tempFiles();
+        seen->close();
+    };
+    QTimer::singleShot(0, look);
+    const QSet<QString> beforePreview = jobsNow();
+    chooser->exectask(QStringLiteral("PRINTPREVIEW"));
+    EXPECT_EQ(shownPages, 2);
+    EXPECT_EQ(whileShown.size(), 1);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(jobsNow(), beforePreview) << "a preview prints nothing";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(AccompanyingDocumentPrint, WithoutItsPdfTheFormIsNamedAndTheDeclarationsFormsStillPrint)
+{
+    carry(QString());
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(listed(*chooser).size(), 3);
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Obrazac DM101PPI (oblik ETALON1) nije ispisan: dokument nema PDF sadržaja.")});
+    EXPECT_TRUE(newJob(before, QStringLiteral("ie015osnpod"))) << "the basic data still print";
+    EXPECT_TRUE(newJob(before, QStringLiteral("ie015obrdug"))) << "the guarantee print-out still prints";
+    QThread::msleep(300);
+    EXPECT_EQ(jobsNow().size(), before.size() + 2) << "no job for the accompanying document";
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_P(DeclarationPrint, AnEditorsUnsavedTypingIsNotPrintedThePrintIsOfTheStoredDeclaration)
+{
+    open();
+    // The declaration open in its editor with a place and a consignor typed and not saved.
+    browser->exectask(QStringLiteral("EDIT"));
+    QApplication::processEvents();
+    ncts::editorcontroler *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ncts::editorcontroler *>(w); e && e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    struct Typed {
+        const char *block;
+        const char *member;
+        const char *text;
+    };
+    for (const Typed &t : {Typed{"Ctldeclplace1", "fldvalue", "Vinkovci"}, Typed{"Ctlconsignor1", "fldname", "Tipkani posiljatelj"}}) {
+        const char *block = t.block;
+        QWidget *b = editor->findChild<QWidget *>(QString::fromLatin1(block));
+        ASSERT_NE(b, nullptr) << block;
+        auto *box = b->findChild<component::xtxtstd2 *>(QString::fromLatin1(t.member));
+        ASSERT_NE(box, nullptr) << block;
+        transittest::typeInto(box, QString::fromLatin1(t.text));
+    }
+    EXPECT_TRUE(editor->lupdated());
+
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, QStringLiteral("IE015OSNPOD"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const auto job = newJob(before, QStringLiteral("ie015osnpod"));
+    ASSERT_TRUE(job);
+    const QString text = printjobs::flat(printjobs::pdfTexts(job->first).at(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Mjesto:Zagreb"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ŽitarČakovecd.d."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Vinkovci"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tipkani"))) << text.toStdString();
+    EXPECT_TRUE(editor->lupdated()) << "the typing stays in the editor";
+    editor->setLupdated(false);
+    editor->close();
+}
+
 } // namespace
 
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationPrint);
+COMPONENT_TEST_ON_BOTH_ENGINES(AccompanyingDocumentPrint);

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -122,6 +124,42 @@ inline std::vector<QString> pdfTexts(const QByteArray &pdf)
     std::vector<QString> out;
     for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
     return out;
+}
+
+/// The pages of a PDF as gray pictures `width` pixels wide.
+inline std::vector<QImage> pdfPictures(const QByteArray &pdf, int width = 300)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    std::vector<QImage> out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const QSizeF points = doc.pagePointSize(p);
+        const QSize size(width, int(width * points.height() / std::max(points.width(), 1.0)));
+        QImage page = doc.render(p, size);
+        // Transparent parts are the paper.
+        QImage paper(page.size(), QImage::Format_ARGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.drawImage(0, 0, page);
+        painter.end();
+        out.push_back(paper.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return out;
+}
+
+/// The share of a gray picture's pixels that are dark (ink on the page).
+inline double darkShare(const QImage &gray)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            if (line[x] < 128) ++dark;
+    }
+    return gray.isNull() ? 0.0 : double(dark) / (double(gray.width()) * gray.height());
 }
 
 /// The capture folder of a queue of the private print server.
