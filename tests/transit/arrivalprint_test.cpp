@@ -49,7 +49,7 @@ protected:
         previousUser_ = shell::oapp().ccurrentuserid;
         shell::oapp().ccurrentuserid = QStringLiteral("ANA");
         const auto runner = [this](const QString &sql, const std::vector<Value> &params) { run(sql, params); };
-        EXPECT_EQ(printjobs::loadPrintForms(runner), 8);
+        EXPECT_EQ(printjobs::loadPrintForms(runner), printjobs::kPrintRows);
         // Each engine prints on a queue of its own, so that the two runs never mix their jobs.
         queue = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
         run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) VALUES (100, 'ANA', 'U', ?, 'ETALON1', ?)"),
@@ -75,7 +75,7 @@ protected:
                 "trshendorauth, sealsnum, sealsid, desttradername, desttraderstrandnum, desttraderpostcode, desttradercity, "
                 "desttraderctycode, desttradertin) VALUES ('0700000071', 'A71', ?, 'HR030287', 'Skladište 4', 'Koprivnica', ?, "
                 "'HR-KC-12', 'Terminal Danica', 'HR-KC-0042', ?, ?, ?, ?, 'Kvar hladnjaka, roba pregledana', ?, 'Gola', 'HR', "
-                "'Policija Koprivnica', 'KC 123-AB', 'HR', ?, 'Gola', 'HR', 'Carina Gola', 2, 'HR-CU 771, HR-CU 772', "
+                "'Policija Koprivnica', 'KC 123-AB', 'HR', ?, 'Goričan', 'HR', 'Carina Goričan', 2, 'HR-CU 771, HR-CU 772', "
                 "'Čćđšž Prijevoz d.o.o.', 'Ulica Ivana Meštrovića 5', '48000', 'Koprivnica', 'HR', '12345678903')"),
             {Value::text(kMrn), Value::date(QDate(2026, 3, 9)), Value::logical(true), Value::logical(false),
              Value::memo(QStringLiteral("<VFPData>") + memo + QStringLiteral("</VFPData>")),
@@ -188,7 +188,8 @@ TEST_P(ArrivalPrint, F2OffersTheArrivalNotificationAndItsPrintHoldsTheStoredArri
           QStringLiteral("Brojoznaka:2"), QStringLiteral("HR-CU771,HR-CU772"), QStringLiteral("IncidentDa"),
           QStringLiteral("Kvarhladnjaka,robapregledana"), QStringLiteral("Datum:08.03.2026"), QStringLiteral("Mjesto:Gola(HR)"),
           QStringLiteral("Ovjerio:PolicijaKoprivnica"), QStringLiteral("Novoprijevoznosredstvo:KC123-AB(HR)"),
-          QStringLiteral("Datum:07.03.2026"), QStringLiteral("Ovjerio:CarinaGola"), QStringLiteral("Str.1od2")})
+          QStringLiteral("Datum:07.03.2026"), QStringLiteral("Mjesto:Goričan(HR)"), QStringLiteral("Ovjerio:CarinaGoričan"),
+          QStringLiteral("Str.1od2")})
         EXPECT_TRUE(first.contains(wanted)) << wanted.toStdString() << "\n" << first.toStdString();
     EXPECT_TRUE(printjobs::flat(texts[1]).contains(QStringLiteral("Str.2od2")));
     EXPECT_TRUE(printjobs::flat(texts[1]).contains(QStringLiteral("MRN:") + kMrn)) << "the foot names the arrival on every page";

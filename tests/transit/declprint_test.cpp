@@ -192,7 +192,8 @@ protected:
     /// The print forms and their layouts as the installation's rows give them.
     void loadPrintForms()
     {
-        EXPECT_EQ(printjobs::loadPrintForms([this](const QString &sql, const std::vector<Value> &params) { run(sql, params); }), 8);
+        EXPECT_EQ(printjobs::loadPrintForms([this](const QString &sql, const std::vector<Value> &params) { run(sql, params); }),
+                  printjobs::kPrintRows);
     }
 
     void open()

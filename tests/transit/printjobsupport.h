@@ -34,6 +34,10 @@ namespace printjobs {
 /// The layouts of the source tree, where the print rows' stems name them.
 inline const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports/");
 
+/// The rows of data/demo/transit_prints.rows: a form and its layout for each of the declaration's
+/// two prints, the arrival's and the accompanying document.
+inline constexpr int kPrintRows = 8;
+
 /// Inserts the print forms and layouts of data/demo/transit_prints.rows through `run`, each
 /// layout's file taken from the source tree's reports/; the number of rows inserted.
 inline int loadPrintForms(const std::function<void(const QString &, const std::vector<engine::Value> &)> &run)
