@@ -201,6 +201,34 @@ TEST_P(ArrivalPrint, F2OffersTheArrivalNotificationAndItsPrintHoldsTheStoredArri
     editor->setLupdated(false);
 }
 
+TEST_P(ArrivalPrint, AnArrivalWithoutEnRouteEventsPrintsItsDataOnOnePage)
+{
+    // The report runs over the events: with none it still prints the arrival.
+    run(QStringLiteral("UPDATE gdarr SET are = ''"));
+    ncts::gdarrbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    printing::choosecontroler *chooser = pressF2(*b);
+    ASSERT_NE(chooser, nullptr);
+    printjobs::only(*chooser, kForm);
+    const QSet<QString> before = printjobs::jobsNow(queue);
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    auto *printer = printjobs::printerOf<ncts::gdarrprintcontroler>(*chooser);
+    ASSERT_NE(printer, nullptr);
+    const engine::Cursor *lines = printer->datasession().cursor(ncts::gdarrprintcontroler::eventsAlias());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->recordCount(), 0);
+    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie007osnpod"));
+    ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
+    const std::vector<QString> texts = printjobs::pdfTexts(job->document);
+    ASSERT_EQ(texts.size(), 1u);
+    const QString page = printjobs::flat(texts[0]);
+    for (const QString &wanted : {QStringLiteral("MRN:") + kMrn, QStringLiteral("ČćđšžPrijevozd.o.o."), QStringLiteral("Događajinaputu"),
+                                  QStringLiteral("Str.1od1")})
+        EXPECT_TRUE(page.contains(wanted)) << wanted.toStdString() << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("ČvorĐurđevac"))) << page.toStdString();
+}
+
 TEST_P(ArrivalPrint, APrinterThatCannotReadItsArrivalSaysSoAndPrintsNothing)
 {
     // What happens to the stored arrival between the list's read and the print: each leaves the
