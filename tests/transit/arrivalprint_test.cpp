@@ -133,7 +133,10 @@ TEST_P(ArrivalPrint, F2OffersTheArrivalNotificationAndItsPrintHoldsTheStoredArri
     const QSet<QString> before = printjobs::jobsNow(queue);
     chooser->exectask(QStringLiteral("PRINT"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie007osnpod"));
+    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie007osnpod"), [](const QByteArray &pdf) {
+        const std::vector<QString> pages = printjobs::pdfTexts(pdf);
+        return !pages.empty() && printjobs::flat(pages[0]).contains(kMrn);
+    });
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString() << reported.join(QLatin1Char('\n')).toStdString();
     // The chooser prints one copy of each form.
     EXPECT_TRUE(job->options.contains(QStringLiteral("\ncopies=1\n"))) << job->options.toStdString();
@@ -203,8 +206,10 @@ TEST_P(ArrivalPrint, F2OffersTheArrivalNotificationAndItsPrintHoldsTheStoredArri
 
 TEST_P(ArrivalPrint, AnArrivalWithoutEnRouteEventsPrintsItsDataOnOnePage)
 {
-    // The report runs over the events: with none it still prints the arrival.
-    run(QStringLiteral("UPDATE gdarr SET are = ''"));
+    // The report runs over the events: with none it still prints the arrival. Its own MRN tells
+    // its job from the other tests' on the queue.
+    const QString mrn = QStringLiteral("26HR010007000072D3");
+    run(QStringLiteral("UPDATE gdarr SET are = '', movrefnum = ?"), {Value::text(mrn)});
     ncts::gdarrbrwctrl *b = browser();
     ASSERT_NE(b, nullptr);
     printing::choosecontroler *chooser = pressF2(*b);
@@ -218,12 +223,15 @@ TEST_P(ArrivalPrint, AnArrivalWithoutEnRouteEventsPrintsItsDataOnOnePage)
     const engine::Cursor *lines = printer->datasession().cursor(ncts::gdarrprintcontroler::eventsAlias());
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->recordCount(), 0);
-    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie007osnpod"));
+    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie007osnpod"), [&](const QByteArray &pdf) {
+        const std::vector<QString> pages = printjobs::pdfTexts(pdf);
+        return !pages.empty() && printjobs::flat(pages[0]).contains(mrn);
+    });
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
     const std::vector<QString> texts = printjobs::pdfTexts(job->document);
     ASSERT_EQ(texts.size(), 1u);
     const QString page = printjobs::flat(texts[0]);
-    for (const QString &wanted : {QStringLiteral("MRN:") + kMrn, QStringLiteral("ČćđšžPrijevozd.o.o."), QStringLiteral("Događajinaputu"),
+    for (const QString &wanted : {QStringLiteral("MRN:") + mrn, QStringLiteral("ČćđšžPrijevozd.o.o."), QStringLiteral("Događajinaputu"),
                                   QStringLiteral("Str.1od1")})
         EXPECT_TRUE(page.contains(wanted)) << wanted.toStdString() << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("ČvorĐurđevac"))) << page.toStdString();

@@ -221,10 +221,16 @@ protected:
     QSet<QString> jobsNow() const { return printjobs::jobsNow(queue); }
     /// The jobs of this engine's queue that print a declaration's layout.
     int declarationJobs() const { return printjobs::jobsTitled(queue, QStringLiteral("ie015")); }
-    /// Waits for a job titled `title` that was not there in `before`: its PDF and its options.
+    /// Waits for a job titled `title` that was not there in `before` and prints the declaration of
+    /// `lrn` (tests that run at the same time print on the same queue): its PDF and its options.
     std::optional<std::pair<QByteArray, QString>> newJob(const QSet<QString> &before, const QString &title)
     {
-        const auto job = printjobs::newJob(queue, before, title);
+        const auto job = printjobs::newJob(queue, before, title, [this, &title](const QByteArray &pdf) {
+            // The accompanying document is the customs' own PDF, printed as pictures of its pages.
+            if (title == QLatin1String("DM101PPI")) return true;
+            const std::vector<QString> pages = printjobs::pdfTexts(pdf);
+            return !pages.empty() && printjobs::flat(pages[0]).contains(QStringLiteral("LRN:") + lrn);
+        });
         if (!job) return std::nullopt;
         return std::make_pair(job->document, job->options);
     }
@@ -244,6 +250,7 @@ protected:
     }
 
     QString queue;
+    QString lrn = kLrn; ///< the LRN of the declaration the test prints
     long long totalValue = 0, totalDebt = 0;
     std::unique_ptr<QObject> viewer_;
     ncts::browsercontroler *browser = nullptr;
@@ -474,6 +481,8 @@ TEST_P(AccompanyingDocumentPrint, ChosenItPrintsTheCarriedPdfWholeAsOneJobAndIts
     printing::choosecontroler *chooser = pressF2();
     ASSERT_NE(chooser, nullptr);
     only(*chooser, QStringLiteral("DM101PPI"));
+    // Other tests print on the same queue at the same time: only the accompanying documents count.
+    const int printed = printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n"));
     const QSet<QString> before = jobsNow();
     chooser->exectask(QStringLiteral("PRINT"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
@@ -485,9 +494,9 @@ TEST_P(AccompanyingDocumentPrint, ChosenItPrintsTheCarriedPdfWholeAsOneJobAndIts
     ASSERT_EQ(pages.size(), 2u) << "every page of the document";
     for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_GT(printjobs::darkShare(pages[p]), 0.001) << "page " << p + 1 << " is blank";
     EXPECT_NE(pages[0], pages[1]);
-    // One job, and nothing of the declaration's own forms.
+    // One job of the accompanying document.
     QThread::msleep(300);
-    EXPECT_EQ(jobsNow().size(), before.size() + 1);
+    EXPECT_EQ(printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n")), printed + 1);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
 
     // The preview: the viewer shows both pages from a file that is gone once it is closed.
@@ -506,34 +515,44 @@ TEST_P(AccompanyingDocumentPrint, ChosenItPrintsTheCarriedPdfWholeAsOneJobAndIts
         seen->close();
     };
     QTimer::singleShot(0, look);
-    const QSet<QString> beforePreview = jobsNow();
     chooser->exectask(QStringLiteral("PRINTPREVIEW"));
     EXPECT_EQ(shownPages, 2);
     EXPECT_EQ(whileShown.size(), 1);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(jobsNow(), beforePreview) << "a preview prints nothing";
+    QThread::msleep(300);
+    EXPECT_EQ(printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n")), printed + 1) << "a preview prints nothing";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(AccompanyingDocumentPrint, WithoutItsPdfTheFormIsNamedAndTheDeclarationsFormsStillPrint)
 {
     carry(QString());
+    // The accompanying document would go to a queue where no other test prints one of its name.
+    const QString pdfQueue = QStringLiteral("NCTS_C");
+    run(QStringLiteral("UPDATE prn_path SET id_prn = ? WHERE id_obr = 'DM101PPI'"), {Value::text(pdfQueue)});
+    // Its own LRN tells this declaration's pages from the other tests' on the queue.
+    lrn = QStringLiteral("6958306241124DS0000099");
+    run(QStringLiteral("UPDATE gdhead SET locrefnum = ?"), {Value::text(lrn)});
     open();
     printing::choosecontroler *chooser = pressF2();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(listed(*chooser).size(), 3);
+    const int printed = printjobs::jobsTitled(pdfQueue, QStringLiteral("DM101PPI\n"));
     const QSet<QString> before = jobsNow();
     chooser->exectask(QStringLiteral("PRINT"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Obrazac DM101PPI (oblik ETALON1) nije ispisan: dokument nema PDF sadržaja.")});
     EXPECT_TRUE(newJob(before, QStringLiteral("ie015osnpod"))) << "the basic data still print";
     EXPECT_TRUE(newJob(before, QStringLiteral("ie015obrdug"))) << "the guarantee print-out still prints";
     QThread::msleep(300);
-    EXPECT_EQ(jobsNow().size(), before.size() + 2) << "no job for the accompanying document";
+    EXPECT_EQ(printjobs::jobsTitled(pdfQueue, QStringLiteral("DM101PPI\n")), printed) << "no job for the accompanying document";
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_P(DeclarationPrint, AnEditorsUnsavedTypingIsNotPrintedThePrintIsOfTheStoredDeclaration)
 {
+    // Its own LRN tells this print from the other tests' on the queue.
+    lrn = QStringLiteral("6958306241124DS0000098");
+    run(QStringLiteral("UPDATE gdhead SET locrefnum = ?"), {Value::text(lrn)});
     open();
     // The declaration open in its editor with a place and a consignor typed and not saved.
     browser->exectask(QStringLiteral("EDIT"));
@@ -566,7 +585,7 @@ TEST_P(DeclarationPrint, AnEditorsUnsavedTypingIsNotPrintedThePrintIsOfTheStored
     chooser->exectask(QStringLiteral("PRINT"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     const auto job = newJob(before, QStringLiteral("ie015osnpod"));
-    ASSERT_TRUE(job);
+    ASSERT_TRUE(job) << "the stored declaration was not printed";
     const QString text = printjobs::flat(printjobs::pdfTexts(job->first).at(0));
     EXPECT_TRUE(text.contains(QStringLiteral("Mjesto:Zagreb"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ŽitarČakovecd.d."))) << text.toStdString();

@@ -197,8 +197,11 @@ struct Job {
     QString options;
 };
 
-/// Waits (up to 30 s) for a job on `queue` titled `title` that was not there in `before`.
-inline std::optional<Job> newJob(const QString &queue, const QSet<QString> &before, const QString &title)
+/// Waits (up to 30 s) for a job on `queue` titled `title` that was not there in `before` and,
+/// where `mine` is given, whose document it accepts (tests that run at the same time print the
+/// same layout on the same queue).
+inline std::optional<Job> newJob(const QString &queue, const QSet<QString> &before, const QString &title,
+                                 const std::function<bool(const QByteArray &)> &mine = {})
 {
     EXPECT_FALSE(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE").isEmpty()) << "no private print server: run the tests through scripts/test";
     if (qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE").isEmpty()) return std::nullopt;
@@ -214,7 +217,9 @@ inline std::optional<Job> newJob(const QString &queue, const QSet<QString> &befo
             if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
             QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
             if (!doc.open(QIODevice::ReadOnly)) continue;
-            return Job{doc.readAll(), options};
+            const QByteArray document = doc.readAll();
+            if (mine && !mine(document)) continue;
+            return Job{document, options};
         }
         QCoreApplication::processEvents();
         QThread::msleep(50);
