@@ -1,14 +1,18 @@
 #include "arrival.h"
 
+#include "arrivalprinter.h"
 #include "docblocks.h"
 
 #include "component/controllerbase.h"
+#include "component/model.h"
 #include "component/xgrdstd2.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "printing/printdata.h"
 #include "shell/classregistry.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ncts {
@@ -28,7 +32,7 @@ bool isViewer(const QString &id) { return id == QLatin1String("viewer"); }
 const docsending &arrivalkind()
 {
     static const docsending kind{kArr, QStringLiteral("CC007A"), QStringLiteral("C0007A"), QStringLiteral("obavijest o dolasku"),
-                                 QStringLiteral("Ispis obavijesti o dolasku još nije dostupan.")};
+                                 QStringLiteral("gdarrfactory"), gdarrbrwctrl::formId()};
     return kind;
 }
 
@@ -60,6 +64,7 @@ void gdarrfactory::initsect1()
         {"viewer", classof(QStringLiteral("gdarrbrwctrl"), modulename), classof(QStringLiteral("gdarrbrwview"), modulename)},
         {"editor", classof(QStringLiteral("gdarredtctrl"), modulename), classof(QStringLiteral("gdarredtview"), modulename)},
         {"data", classof(QStringLiteral("appclass_datacontroler"), QString()), classof(QStringLiteral("xcntstd2"), QString())},
+        {"printer", classof(QStringLiteral("gdarrprintcontroler"), modulename), classof(QStringLiteral("xcntstd2"), QString())},
     };
     for (const Described &d : described) {
         const QString id = QString::fromLatin1(d.id);
@@ -155,7 +160,8 @@ component::GridConfigRef gdarrfactory::createviewgridconfigurationdata(const QSt
 
 QObject *gdarrfactory::create(const QString &componentId)
 {
-    static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), QStringLiteral("data")};
+    static const QStringList known{QStringLiteral("viewer"), QStringLiteral("editor"), QStringLiteral("data"),
+                                   QStringLiteral("printer")};
     if (!known.contains(componentId)) return nullptr;
     QObject *built = component::factory::create(componentId);
     auto *controller = dynamic_cast<component::ControllerBase *>(built);
@@ -163,6 +169,12 @@ QObject *gdarrfactory::create(const QString &componentId)
     engine::SessionGuard inSession(controller->datasession());
     if (isViewer(componentId)) {
         finishviewer(built, QStringLiteral("gdarrfactory"), kArr);
+        // F2 opens the print chooser with the arrival's print form.
+        controller->externals().set(component::externalkey::PRINTMAN, component::externaldef(component::printmanfactoryref()));
+    } else if (componentId == QLatin1String("printer")) {
+        finishstep("tables", [&] {
+            if (controller->model()) component::opentablesof(*controller->model());
+        });
     } else if (componentId == QLatin1String("editor")) {
         finishstep("en-route grid", [&] {
             auto *view = qobject_cast<gdarredtview *>(controller->view());
@@ -202,6 +214,12 @@ bool gdarrmodel::beforesave(const QString &alias)
 }
 
 gdarrbrwctrl::gdarrbrwctrl(QWidget *parent) : docbrwctrl(arrivalkind(), parent) {}
+
+const QString &gdarrbrwctrl::formId()
+{
+    static const QString id = QStringLiteral("IE007OSNPOD");
+    return id;
+}
 
 gdarredtview::gdarredtview(QWidget *parent) : gd::editorview(parent)
 {
@@ -257,6 +275,7 @@ void registerArrival()
     ClassRegistry::addWidget(m, QStringLiteral("gdarrbrwview"), [](QWidget *p) { return new docbrwview(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdarredtctrl"), [](QWidget *p) { return new component::editorcontroler(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdarredtview"), [](QWidget *p) { return new gdarredtview(p); });
+    registerArrivalPrinter();
 }
 
 } // namespace ncts

@@ -36,11 +36,15 @@ protected:
     bool beforesave(const QString &alias) override;
 };
 
-/// The arrival notifications' browse controller ("-> G2B" sends `CC007A`).
+/// The arrival notifications' browse controller ("-> G2B" sends `CC007A`; F2 and Ctrl+P open the
+/// print chooser with the arrival's print form).
 class gdarrbrwctrl : public docbrwctrl {
     Q_OBJECT
 public:
     explicit gdarrbrwctrl(QWidget *parent = nullptr);
+
+    /// The print-form id of the arrival notification.
+    static const QString &formId();
 };
 
 /// The arrival's edit window: "Osnovni podaci" and "Incidenti i pretovari".

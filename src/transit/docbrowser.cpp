@@ -5,6 +5,7 @@
 #include "component/xgrdstd2.h"
 #include "customs/draftfile.h"
 #include "customs/msgwriter.h"
+#include "printing/printdata.h"
 
 #include "base/filedialog.h"
 #include "base/notices.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ncts {
@@ -75,20 +77,21 @@ void docbrwctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
     if (t == QLatin1String("RELOAD")) movefirst(kind_.head, true);
 }
 
-bool docbrwctrl::KeyPress(QKeyEvent *event)
-{
-    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P)) {
-        base::showForASecond(kind_.printnotyet);
-        return true;
-    }
-    return component::browsercontroler::KeyPress(event);
-}
-
 bool docbrwctrl::printform(const QString &, ParamRef)
 {
-    base::showForASecond(kind_.printnotyet);
-    return false;
+    QObject *chooser = linkedcomponent(component::externalkey::PRINTMAN);
+    if (!chooser) return true;
+    // The printer component reads the stored document of the current row afresh, by its key in
+    // its own table.
+    ParamRef printdata = ParamObject::create();
+    printing::addprintform(*printdata, kind_.printform, currentobjid(kind_.head),
+                           component::factoryref(kind_.factory, QStringLiteral("ncts"), QStringLiteral("printer"), ParamObject::create()));
+    ParamRef request = ParamObject::create();
+    request->setObject(QStringLiteral("printdata"), printdata);
+    QPointer<QObject> c = chooser;
+    sendtask(c, QStringLiteral("choose"), request);
+    if (c) showcomponent(c);
+    return true;
 }
 
 QString docbrwctrl::savefiledialog()

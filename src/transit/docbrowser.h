@@ -26,7 +26,8 @@ struct docsending {
     QString messagetype; ///< "CC007A", "CC044A"
     QString xmlname;     ///< the name the XML save dialog proposes
     QString document;    ///< what the user calls one, for messages ("obavijest o dolasku")
-    QString printnotyet; ///< what F2 says until printing is available
+    QString factory;     ///< the factory whose "printer" component prints it
+    QString printform;   ///< the print form the chooser offers ("IE007OSNPOD", "IE044OSNPOD")
 };
 
 /// The browse controller of one kind of document.
@@ -39,8 +40,6 @@ public:
     /// redrawn over the answers the move read.
     bool movefirst(const QString &alias, bool onlyChildren = false) override;
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
-    /// F2 and Ctrl+P: printing is not available yet.
-    bool KeyPress(QKeyEvent *event) override;
 
     /// "-> G2B": the document of the current row, read now from the table by the "export"
     /// component, goes as the B2G envelope of its message into the G2B drafts folder, named by
@@ -53,6 +52,8 @@ public:
 
 protected:
     QString savefiledialog() override;
+    /// F2 and Ctrl+P: the print chooser offers the kind's print form for the current document,
+    /// printed by the kind's factory's "printer" component from the stored document.
     bool printform(const QString &alias, component::ParamRef taskparams) override;
 
 private:

@@ -47,7 +47,7 @@ const QStringList &listaliases()
 const docsending &unloadingkind()
 {
     static const docsending kind{kUnlHead, QStringLiteral("CC044A"), QStringLiteral("C0044A"), QStringLiteral("bilješke o istovaru"),
-                                 QStringLiteral("Ispis bilješki o istovaru još nije dostupan.")};
+                                 QStringLiteral("gdunlfactory"), gdunlprintctrl::form()};
     return kind;
 }
 
@@ -238,36 +238,6 @@ QObject *gdunlfactory::create(const QString &componentId)
 }
 
 gdunlbrwctrl::gdunlbrwctrl(QWidget *parent) : docbrwctrl(unloadingkind(), parent) {}
-
-bool gdunlbrwctrl::KeyPress(QKeyEvent *event)
-{
-    // F2 and Ctrl+P print, as in every browser of the framework.
-    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if ((mods == Qt::NoModifier && event->key() == Qt::Key_F2) || (mods == Qt::ControlModifier && event->key() == Qt::Key_P))
-        return component::browsercontroler::KeyPress(event);
-    return docbrwctrl::KeyPress(event);
-}
-
-bool gdunlbrwctrl::printform(const QString &alias, ParamRef taskparams)
-{
-    QObject *chooser = linkedcomponent(component::externalkey::PRINTMAN);
-    if (!chooser) {
-        // Without the chooser a browser holding unsaved changes prints nothing.
-        if (lupdated()) return true;
-        return component::browsercontroler::printform(alias, taskparams);
-    }
-    // The remarks' own printer reads them by their key in their own table.
-    ParamRef printdata = ParamObject::create();
-    printing::addprintform(*printdata, gdunlprintctrl::form(), currentobjid(kUnlHead),
-                           component::factoryref(QStringLiteral("gdunlfactory"), QStringLiteral("ncts"), QStringLiteral("printer"),
-                                                 ParamObject::create()));
-    ParamRef request = ParamObject::create();
-    request->setObject(QStringLiteral("printdata"), printdata);
-    QPointer<QObject> c = chooser;
-    sendtask(c, QStringLiteral("choose"), request);
-    if (c) showcomponent(c);
-    return true;
-}
 
 // --- views --------------------------------------------------------------------------------------
 

@@ -34,13 +34,6 @@ class gdunlbrwctrl : public docbrwctrl {
     Q_OBJECT
 public:
     explicit gdunlbrwctrl(QWidget *parent = nullptr);
-    /// F2 and Ctrl+P: the print chooser with "IE044OSNPOD" of the current remarks.
-    bool KeyPress(QKeyEvent *event) override;
-
-protected:
-    /// Offers "IE044OSNPOD" to the chooser; its printer (the "printer" of this factory) reads the
-    /// stored remarks afresh by their key.
-    bool printform(const QString &alias, component::ParamRef taskparams) override;
 };
 
 /// The item list of the unloading remarks: its bar and grid `grid1`.

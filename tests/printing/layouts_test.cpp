@@ -277,6 +277,8 @@ protected:
             for (const engine::FieldDef &d : it->defs)
                 if (d.name.compare(field, Qt::CaseInsensitive) == 0) return;
             QStringList tables{alias == QLatin1String("zaglavlje") ? QStringLiteral("faktura_z") : alias};
+            // A component's cursor "CA__GDARR" holds the rows of its table `gdarr`.
+            if (alias.startsWith(QLatin1String("ca__"), Qt::CaseInsensitive)) tables << alias.mid(4).toLower();
             tables << documentTables;
             const QString named = alias == driving ? field : alias + QLatin1Char('.') + field;
             std::optional<engine::FieldDef> def = fromSchema(field, tables);

@@ -4,6 +4,8 @@
 // and, for the guarantee print-out, prepares one block of lines per item with guarantee rows.
 // The amounts are checked against integers computed here from the rows' values and rates.
 
+#include "printjobsupport.h"
+#include "editortestsupport.h"
 #include "transittestsupport.h"
 
 #include "transit/declbrowser.h"
@@ -11,8 +13,13 @@
 
 #include "../printing/referencepictures.h"
 
+#include "transit/declcontroller.h"
+
 #include "component/xgrdstd2.h"
+#include "component/xtxtstd2.h"
+#include "customs/g2bfactory.h"
 #include "printing/choosecontroler.h"
+#include "printing/pdfviewprint.h"
 #include "printing/printroads.h"
 
 #include <QBuffer>
@@ -20,7 +27,10 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -34,7 +44,7 @@ const QString kKey = QStringLiteral("0700000021");
 const QString kLrn = QStringLiteral("6958306241124DS0000021");
 const QString kMrn = QStringLiteral("24HR010007000021A1");
 const QString kAccessCode = QStringLiteral("Q7ZK");
-const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports/");
+const QString &kReports = printjobs::kReports;
 
 /// An amount in cents as the prints show it: thousands with ".", decimals with ",".
 QString shown(long long cents)
@@ -42,25 +52,6 @@ QString shown(long long cents)
     QString whole = QString::number(cents / 100);
     for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
     return whole + QLatin1Char(',') + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-/// A page's text without blanks and line breaks (the PDF's text comes back in pieces).
-QString flat(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-std::vector<QString> pdfTexts(const QByteArray &pdf)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    std::vector<QString> out;
-    for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
-    return out;
 }
 
 /// One guarantee row of the fixture and what the calculator owes on it, in cents, computed here:
@@ -97,6 +88,36 @@ std::vector<GuaRow> guaranteeRows()
     return out;
 }
 
+/// A PDF of `pages` A5 pages, each saying which it is.
+QByteArray accompanyingPdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(150);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(20);
+    painter.setFont(font);
+    for (int p = 1; p <= pages; ++p) {
+        if (p > 1) writer.newPage();
+        painter.drawText(QRectF(50, 50, 700, 200), QStringLiteral("Prateća isprava, stranica %1").arg(p));
+    }
+    painter.end();
+    return bytes;
+}
+
+/// A stored DM101A of `mrn` as the customs send it, carrying `inside` (the PDF's element or nothing).
+QString dm101(const QString &mrn, const QString &inside)
+{
+    return QStringLiteral("<b2g:B2GDocument xmlns:b2g=\"http://www.carina.hr/b2g/v1.0.0#\"><b2g:Content><b2g:DocType>DM101A-MSG.NCTS"
+                          "</b2g:DocType><b2g:Data><d:DM101A xmlns:d=\"http://ncts.carina.hr/DM101A\"><d:DocumentReferenceNumber>%1"
+                          "</d:DocumentReferenceNumber>%2</d:DM101A></b2g:Data></b2g:Content></b2g:B2GDocument>")
+        .arg(mrn, inside);
+}
+
 const QString kCodes[] = {QStringLiteral("2204210000"), QStringLiteral("0901110000"), QStringLiteral("8703231990")};
 const QString kItemKeys[] = {QStringLiteral("0700000031"), QStringLiteral("0700000032"), QStringLiteral("0700000033")};
 
@@ -107,13 +128,14 @@ protected:
         TransitTest::SetUp();
         if (HasFatalFailure()) return;
         printing::registerPrintRoads();
+        customs::registerG2bComponents();
         previousUser_ = shell::oapp().ccurrentuserid;
         shell::oapp().ccurrentuserid = QStringLiteral("ANA");
         loadPrintForms();
         // Each engine prints on a queue of its own, so that the two runs never mix their jobs.
         queue = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
         int key = 100;
-        for (const char *form : {"IE015OSNPOD", "IE015OBRDUG"})
+        for (const char *form : {"IE015OSNPOD", "IE015OBRDUG", "DM101PPI"})
             run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) VALUES (?, 'ANA', 'U', ?, 'ETALON1', ?)"),
                 {Value::integer(key++), Value::text(QString::fromLatin1(form)), Value::text(queue)});
 
@@ -170,40 +192,8 @@ protected:
     /// The print forms and their layouts as the installation's rows give them.
     void loadPrintForms()
     {
-        QFile file(QStringLiteral(NCTS_DATA_DIR "/demo/transit_prints.rows"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        QString table;
-        std::vector<std::pair<QString, std::map<QString, QString>>> sections;
-        for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-            if (line.startsWith(QLatin1Char('['))) {
-                sections.emplace_back(line.mid(1, line.size() - 2), std::map<QString, QString>{});
-                continue;
-            }
-            const int eq = line.indexOf(QLatin1Char('='));
-            ASSERT_GT(eq, 0) << line.toStdString();
-            sections.back().second[line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
-        }
-        int key = 1;
-        for (const auto &[name, fields] : sections) {
-            QStringList names{QStringLiteral("uq_id")}, marks{QStringLiteral("?")};
-            std::vector<Value> values{Value::integer(key++)};
-            for (const auto &[f, v] : fields) {
-                names << f;
-                marks << QStringLiteral("?");
-                // The layouts are taken from the source tree's reports/, where the rows' stems name them.
-                if (f == QLatin1String("rptfile"))
-                    values.push_back(Value::text(kReports + v));
-                else
-                    values.push_back(f == QLatin1String("br_prim") ? Value::number(v.toInt(), 0) : Value::text(v));
-            }
-            run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
-        }
-        // The declaration's two forms, each with its layout row.
-        EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
-                                [](const auto &s) { return s.second.count(QStringLiteral("id_obr")) && s.second.at(QStringLiteral("id_obr")).startsWith(QLatin1String("IE015")); }),
-                  4);
+        EXPECT_EQ(printjobs::loadPrintForms([this](const QString &sql, const std::vector<Value> &params) { run(sql, params); }),
+                  printjobs::kPrintRows);
     }
 
     void open()
@@ -225,78 +215,24 @@ protected:
         const component::LinkEntry *link = browser->linkedobjects().find(component::externalkey::PRINTMAN);
         return link ? qobject_cast<printing::choosecontroler *>(link->object.data()) : nullptr;
     }
-    /// The chooser's rows as "form|title|printer|file".
-    static QStringList listed(printing::choosecontroler &c)
-    {
-        QStringList out;
-        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
-        if (!list) return out;
-        for (int r : list->visibleRows()) {
-            QStringList cells;
-            for (const char *f : {"id_obr", "naziv", "id_prn", "rptfile"})
-                cells << engine::rtrim(list->valueAt(r, list->fieldIndex(QLatin1String(f))).toText());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    /// Ticks only `form` in the chooser.
-    static void only(printing::choosecontroler &c, const QString &form)
-    {
-        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
-        for (int r : list->visibleRows())
-            list->replaceAt(r, list->fieldIndex(QStringLiteral("recsel")),
-                            Value::logical(engine::rtrim(list->valueAt(r, list->fieldIndex(QStringLiteral("id_obr"))).toText()) == form));
-    }
-    /// The declaration's printer component the chooser made for its last job.
-    static ncts::printcontroler *printerOf(printing::choosecontroler &c)
-    {
-        for (int i = 0; i < c.linkedobjects().size(); ++i)
-            if (auto *p = qobject_cast<ncts::printcontroler *>(c.linkedobjects().at(i).object.data())) return p;
-        return nullptr;
-    }
-
-    /// The jobs lying in this engine's capture queue now.
-    QSet<QString> jobsNow() const
-    {
-        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
-        const QStringList names = dir.entryList({QStringLiteral("job-*.options")}, QDir::Files);
-        return QSet<QString>(names.begin(), names.end());
-    }
+    static QStringList listed(printing::choosecontroler &c) { return printjobs::listed(c); }
+    static void only(printing::choosecontroler &c, const QString &form) { printjobs::only(c, form); }
+    static ncts::printcontroler *printerOf(printing::choosecontroler &c) { return printjobs::printerOf<ncts::printcontroler>(c); }
+    QSet<QString> jobsNow() const { return printjobs::jobsNow(queue); }
     /// The jobs of this engine's queue that print a declaration's layout.
-    int declarationJobs() const
-    {
-        const QDir dir(qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE") + QLatin1Char('/') + queue);
-        int n = 0;
-        for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith("title=ie015")) ++n;
-        }
-        return n;
-    }
-    /// Waits for a job titled `title` that was not there in `before`: its PDF and its options.
+    int declarationJobs() const { return printjobs::jobsTitled(queue, QStringLiteral("ie015")); }
+    /// Waits for a job titled `title` that was not there in `before` and prints the declaration of
+    /// `lrn` (tests that run at the same time print on the same queue): its PDF and its options.
     std::optional<std::pair<QByteArray, QString>> newJob(const QSet<QString> &before, const QString &title)
     {
-        const QString root = qEnvironmentVariable("NCTS_TEST_PRINT_CAPTURE");
-        EXPECT_FALSE(root.isEmpty()) << "no private print server: run the tests through scripts/test";
-        if (root.isEmpty()) return std::nullopt;
-        const QDir dir(root + QLatin1Char('/') + queue);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            for (const QString &name : dir.entryList({QStringLiteral("job-*.options")}, QDir::Files)) {
-                if (before.contains(name)) continue;
-                QFile f(dir.filePath(name));
-                if (!f.open(QIODevice::ReadOnly)) continue;
-                const QString options = QString::fromUtf8(f.readAll());
-                if (!options.startsWith(QStringLiteral("title=") + title + QLatin1Char('\n'))) continue;
-                QFile doc(dir.filePath(QString(name).replace(QStringLiteral(".options"), QStringLiteral(".pdf"))));
-                if (!doc.open(QIODevice::ReadOnly)) continue;
-                return std::make_pair(doc.readAll(), options);
-            }
-            QCoreApplication::processEvents();
-            QThread::msleep(50);
-        }
-        return std::nullopt;
+        const auto job = printjobs::newJob(queue, before, title, [this, &title](const QByteArray &pdf) {
+            // The accompanying document is the customs' own PDF, printed as pictures of its pages.
+            if (title == QLatin1String("DM101PPI")) return true;
+            const std::vector<QString> pages = printjobs::pdfTexts(pdf);
+            return !pages.empty() && printjobs::flat(pages[0]).contains(QStringLiteral("LRN:") + lrn);
+        });
+        if (!job) return std::nullopt;
+        return std::make_pair(job->document, job->options);
     }
 
     /// The lines of the guarantee print-out as "item|number|line|code|group|base|rate|amount|debt".
@@ -314,6 +250,7 @@ protected:
     }
 
     QString queue;
+    QString lrn = kLrn; ///< the LRN of the declaration the test prints
     long long totalValue = 0, totalDebt = 0;
     std::unique_ptr<QObject> viewer_;
     ncts::browsercontroler *browser = nullptr;
@@ -350,7 +287,7 @@ TEST_P(DeclarationPrint, F2OffersTheDeclarationsFormsAndTheAccompanyingDocumentO
         ASSERT_NE(chooser, nullptr) << "F2 opened no chooser: " << reported.join(QLatin1Char('\n')).toStdString();
         QStringList expected{QStringLiteral("IE015OSNPOD|Deklaracija - osnovni podaci|%1|%2ie015osnpod").arg(queue, kReports),
                              QStringLiteral("IE015OBRDUG|Obračun mogućeg duga|%1|%2ie015obrdug").arg(queue, kReports)};
-        if (c.accompanying) expected << QStringLiteral("DM101PPI||%1|").arg(QPrinterInfo::defaultPrinterName());
+        if (c.accompanying) expected << QStringLiteral("DM101PPI|Tranzitna prateća isprava|%1|").arg(queue);
         EXPECT_EQ(listed(*chooser), expected);
         EXPECT_EQ(browser->offeredforms().size(), c.accompanying ? 3 : 2);
         if (c.accompanying) {
@@ -402,9 +339,9 @@ TEST_P(DeclarationPrint, TheGuaranteePrintOutHeadsEachItemByItsNumberWithItsCode
     const auto job = newJob(before, QStringLiteral("ie015obrdug"));
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
     EXPECT_TRUE(job->second.contains(QStringLiteral("copies=1"))) << job->second.toStdString();
-    const std::vector<QString> pages = pdfTexts(job->first);
+    const std::vector<QString> pages = printjobs::pdfTexts(job->first);
     ASSERT_EQ(pages.size(), 1u);
-    const QString text = flat(pages[0]);
+    const QString text = printjobs::flat(pages[0]);
     long long value1 = 0, debt1 = 0, value3 = 0, debt3 = 0;
     for (const GuaRow &r : guaranteeRows()) {
         (r.item == 1 ? value1 : value3) += r.value * 100;
@@ -441,9 +378,9 @@ TEST_P(DeclarationPrint, TheBasicDataPrintShowsTheStoredDeclarationWithItsItemsA
 
     const auto job = newJob(before, QStringLiteral("ie015osnpod"));
     ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
-    const std::vector<QString> pages = pdfTexts(job->first);
+    const std::vector<QString> pages = printjobs::pdfTexts(job->first);
     ASSERT_EQ(pages.size(), 1u);
-    const QString text = flat(pages[0]);
+    const QString text = printjobs::flat(pages[0]);
     for (const QString &want :
          {QStringLiteral("DemoŠpedicijad.o.o."), QStringLiteral("Tranzitnadeklaracija-osnovnipodaci"), QStringLiteral("LRN:") + kLrn,
           QStringLiteral("MRN:") + kMrn, QStringLiteral("07.03.2024"), QStringLiteral("ČćđšžŠpedicijad.o.o."),
@@ -503,6 +440,163 @@ TEST_P(DeclarationPrint, APrinterThatCannotReadItsDeclarationSaysSoAndPrintsNoth
     }
 }
 
+/// The declaration's print tests with its accompanying document stored among its answers, and
+/// the system's temporary folder one of the test's own, so that the printer's files are seen.
+class AccompanyingDocumentPrint : public DeclarationPrint {
+protected:
+    void SetUp() override
+    {
+        DeclarationPrint::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(temp.isValid());
+        previousTemp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        pdf = accompanyingPdf(2);
+        answer_(1, QStringLiteral("DM101"), QString(), kMrn);
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", previousTemp_);
+        DeclarationPrint::TearDown();
+    }
+    /// The stored DM101A carries `inside`.
+    void carry(const QString &inside)
+    {
+        run(QStringLiteral("UPDATE g2bmsg SET g2bdata = ? WHERE uq_id = 1"), {Value::memo(dm101(kMrn, inside))});
+    }
+    QString base64() const { return QString::fromLatin1(pdf.toBase64()); }
+    QStringList tempFiles() const { return QDir(temp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir temp;
+    QByteArray pdf;
+
+private:
+    QByteArray previousTemp_;
+};
+
+TEST_P(AccompanyingDocumentPrint, ChosenItPrintsTheCarriedPdfWholeAsOneJobAndItsPreviewShowsItsPages)
+{
+    carry(QStringLiteral("<d:AccompanyingDocument>%1</d:AccompanyingDocument>").arg(base64()));
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, QStringLiteral("DM101PPI"));
+    // Other tests print on the same queue at the same time: only the accompanying documents count.
+    const int printed = printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const auto job = newJob(before, QStringLiteral("DM101PPI"));
+    ASSERT_TRUE(job) << "the accompanying document did not reach " << queue.toStdString();
+    EXPECT_TRUE(job->second.contains(QStringLiteral("\ncopies=1\n"))) << job->second.toStdString();
+    // The spooler gets the pages as pictures: each page printed, each its own.
+    const std::vector<QImage> pages = printjobs::pdfPictures(job->first);
+    ASSERT_EQ(pages.size(), 2u) << "every page of the document";
+    for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_GT(printjobs::darkShare(pages[p]), 0.001) << "page " << p + 1 << " is blank";
+    EXPECT_NE(pages[0], pages[1]);
+    // One job of the accompanying document.
+    QThread::msleep(300);
+    EXPECT_EQ(printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n")), printed + 1);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+
+    // The preview: the viewer shows both pages from a file that is gone once it is closed.
+    int shownPages = 0;
+    QStringList whileShown;
+    QPointer<printing::pdfviewprint> seen;
+    std::function<void()> look = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<printing::pdfviewprint *>(w); v && v->isVisible()) seen = v;
+        if (!seen) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        shownPages = seen->pagecount();
+        whileShown = tempFiles();
+        seen->close();
+    };
+    QTimer::singleShot(0, look);
+    chooser->exectask(QStringLiteral("PRINTPREVIEW"));
+    EXPECT_EQ(shownPages, 2);
+    EXPECT_EQ(whileShown.size(), 1);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(printjobs::jobsTitled(queue, QStringLiteral("DM101PPI\n")), printed + 1) << "a preview prints nothing";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(AccompanyingDocumentPrint, WithoutItsPdfTheFormIsNamedAndTheDeclarationsFormsStillPrint)
+{
+    carry(QString());
+    // The accompanying document would go to a queue where no other test prints one of its name.
+    const QString pdfQueue = QStringLiteral("NCTS_C");
+    run(QStringLiteral("UPDATE prn_path SET id_prn = ? WHERE id_obr = 'DM101PPI'"), {Value::text(pdfQueue)});
+    // Its own LRN tells this declaration's pages from the other tests' on the queue.
+    lrn = QStringLiteral("6958306241124DS0000099");
+    run(QStringLiteral("UPDATE gdhead SET locrefnum = ?"), {Value::text(lrn)});
+    open();
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_EQ(listed(*chooser).size(), 3);
+    const int printed = printjobs::jobsTitled(pdfQueue, QStringLiteral("DM101PPI\n"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Obrazac DM101PPI (oblik ETALON1) nije ispisan: dokument nema PDF sadržaja.")});
+    EXPECT_TRUE(newJob(before, QStringLiteral("ie015osnpod"))) << "the basic data still print";
+    EXPECT_TRUE(newJob(before, QStringLiteral("ie015obrdug"))) << "the guarantee print-out still prints";
+    QThread::msleep(300);
+    EXPECT_EQ(printjobs::jobsTitled(pdfQueue, QStringLiteral("DM101PPI\n")), printed) << "no job for the accompanying document";
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_P(DeclarationPrint, AnEditorsUnsavedTypingIsNotPrintedThePrintIsOfTheStoredDeclaration)
+{
+    // Its own LRN tells this print from the other tests' on the queue.
+    lrn = QStringLiteral("6958306241124DS0000098");
+    run(QStringLiteral("UPDATE gdhead SET locrefnum = ?"), {Value::text(lrn)});
+    open();
+    // The declaration open in its editor with a place and a consignor typed and not saved.
+    browser->exectask(QStringLiteral("EDIT"));
+    QApplication::processEvents();
+    ncts::editorcontroler *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ncts::editorcontroler *>(w); e && e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    struct Typed {
+        const char *block;
+        const char *member;
+        const char *text;
+    };
+    for (const Typed &t : {Typed{"Ctldeclplace1", "fldvalue", "Vinkovci"}, Typed{"Ctlconsignor1", "fldname", "Tipkani posiljatelj"}}) {
+        const char *block = t.block;
+        QWidget *b = editor->findChild<QWidget *>(QString::fromLatin1(block));
+        ASSERT_NE(b, nullptr) << block;
+        auto *box = b->findChild<component::xtxtstd2 *>(QString::fromLatin1(t.member));
+        ASSERT_NE(box, nullptr) << block;
+        transittest::typeInto(box, QString::fromLatin1(t.text));
+    }
+    EXPECT_TRUE(editor->lupdated());
+
+    printing::choosecontroler *chooser = pressF2();
+    ASSERT_NE(chooser, nullptr);
+    only(*chooser, QStringLiteral("IE015OSNPOD"));
+    const QSet<QString> before = jobsNow();
+    chooser->exectask(QStringLiteral("PRINT"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const auto job = newJob(before, QStringLiteral("ie015osnpod"));
+    ASSERT_TRUE(job) << "the stored declaration was not printed";
+    const QString text = printjobs::flat(printjobs::pdfTexts(job->first).at(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Mjesto:Zagreb"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ŽitarČakovecd.d."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Vinkovci"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tipkani"))) << text.toStdString();
+    EXPECT_TRUE(editor->lupdated()) << "the typing stays in the editor";
+    editor->setLupdated(false);
+    editor->close();
+}
+
 } // namespace
 
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationPrint);
+COMPONENT_TEST_ON_BOTH_ENGINES(AccompanyingDocumentPrint);

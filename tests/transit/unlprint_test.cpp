@@ -27,7 +27,7 @@ const QString kMrn = QStringLiteral("26HR010007000044A4");
 const QString kDeclLrn = QStringLiteral("6958306241124DS0000044");
 const QString kDeclMrn = QStringLiteral("26HR010007000015X1");
 const QString kDeclPrincipal = QStringLiteral("Deklarant Krivi d.o.o.");
-const QString kReports = QStringLiteral(NCTS_SOURCE_DIR "/reports/");
+using printjobs::kReports;
 constexpr int kItems = 9;
 
 /// What one goods item of the fixture holds; everything it prints is made from its number.
@@ -82,10 +82,10 @@ protected:
         previousUser_ = shell::oapp().ccurrentuserid;
         shell::oapp().ccurrentuserid = QStringLiteral("ANA");
         loadPrintForms();
-        queue.name = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
+        queue = isSqlite() ? QStringLiteral("NCTS_A") : QStringLiteral("NCTS_B");
         run(QStringLiteral("INSERT INTO prn_path (uq_id, owner_id, owner_type, id_obr, id_obl, id_prn) "
                            "VALUES (100, 'ANA', 'U', 'IE044OSNPOD', 'ETALON1', ?)"),
-            {Value::text(queue.name)});
+            {Value::text(queue)});
         remarks();
         run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, movrefnum, principalname, decldate) VALUES (?, ?, ?, ?, ?, ?)"),
             {Value::text(kKey), Value::text(QStringLiteral("D") + kKey), Value::text(kDeclLrn), Value::text(kDeclMrn),
@@ -129,21 +129,8 @@ protected:
     /// The print forms and their layouts as the installation's rows give them.
     void loadPrintForms()
     {
-        int key = 1;
-        for (const auto &[name, fields] : transittest::printTableRows()) {
-            QStringList names{QStringLiteral("uq_id")}, marks{QStringLiteral("?")};
-            std::vector<Value> values{Value::integer(key++)};
-            for (const auto &[f, v] : fields) {
-                names << f;
-                marks << QStringLiteral("?");
-                // The layouts are taken from the source tree's reports/, where the rows' stems name them.
-                if (f == QLatin1String("rptfile"))
-                    values.push_back(Value::text(kReports + v));
-                else
-                    values.push_back(f == QLatin1String("br_prim") ? Value::number(v.toInt(), 0) : Value::text(v));
-            }
-            run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), values);
-        }
+        EXPECT_EQ(printjobs::loadPrintForms([this](const QString &sql, const std::vector<Value> &params) { run(sql, params); }),
+                  printjobs::kPrintRows);
     }
 
     ncts::gdunlbrwctrl *browser()
@@ -160,29 +147,10 @@ protected:
         const component::LinkEntry *link = b.linkedobjects().find(component::externalkey::PRINTMAN);
         return link ? qobject_cast<printing::choosecontroler *>(link->object.data()) : nullptr;
     }
-    /// The chooser's rows as "form|title|printer|file".
-    static QStringList listed(printing::choosecontroler &c)
-    {
-        QStringList out;
-        engine::Cursor *list = c.datasession().cursor(printing::choosecontroler::listAlias());
-        if (!list) return out;
-        for (int r : list->visibleRows()) {
-            QStringList cells;
-            for (const char *f : {"id_obr", "naziv", "id_prn", "rptfile"})
-                cells << engine::rtrim(list->valueAt(r, list->fieldIndex(QLatin1String(f))).toText());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    /// The remarks' printer component the chooser made for its last job.
-    static ncts::gdunlprintctrl *printerOf(printing::choosecontroler &c)
-    {
-        for (int i = 0; i < c.linkedobjects().size(); ++i)
-            if (auto *p = qobject_cast<ncts::gdunlprintctrl *>(c.linkedobjects().at(i).object.data())) return p;
-        return nullptr;
-    }
+    static QStringList listed(printing::choosecontroler &c) { return printjobs::listed(c); }
+    static ncts::gdunlprintctrl *printerOf(printing::choosecontroler &c) { return printjobs::printerOf<ncts::gdunlprintctrl>(c); }
 
-    transittest::CaptureQueue queue;
+    QString queue; ///< the capture queue of the private print server this test prints to
 
 private:
     QString previousUser_;
@@ -200,7 +168,7 @@ TEST_P(UnloadingPrint, F2AndCtrlPInTheBrowserOfferExactlyTheRemarksForm)
         ASSERT_NE(b, nullptr);
         printing::choosecontroler *chooser = press(*b, k.key, k.mods);
         ASSERT_NE(chooser, nullptr) << "no chooser: " << reported.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(listed(*chooser), QStringList{QStringLiteral("IE044OSNPOD|Bilješke o istovaru|%1|%2ie044osnpod").arg(queue.name, kReports)});
+        EXPECT_EQ(listed(*chooser), QStringList{QStringLiteral("IE044OSNPOD|Bilješke o istovaru|%1|%2ie044osnpod").arg(queue, kReports)});
         if (k.key == Qt::Key_F2) {
             EXPECT_TRUE(transittest::savePicture(*chooser, QStringLiteral("unloading-print-chooser-%1.png").arg(QString::fromStdString(GetParam()))));
         }
@@ -219,7 +187,7 @@ TEST_P(UnloadingPrint, ThePrintShowsTheStoredRemarksWithTheirItemsAndListsNotThe
     ASSERT_NE(chooser, nullptr);
     // The list's row changed after the browser read it: the print takes the stored remarks.
     run(QStringLiteral("UPDATE gdunlhead SET unlrem = 'Čćđšž: dva paketa oštećena' WHERE uq_id = ?"), {Value::text(kKey)});
-    const QSet<QString> before = queue.jobsNow();
+    const QSet<QString> before = printjobs::jobsNow(queue);
     chooser->exectask(QStringLiteral("PRINT"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
     ncts::gdunlprintctrl *printer = printerOf(*chooser);
@@ -228,13 +196,13 @@ TEST_P(UnloadingPrint, ThePrintShowsTheStoredRemarksWithTheirItemsAndListsNotThe
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->recordCount(), kItems);
 
-    const auto job = queue.newJob(before, QStringLiteral("ie044osnpod"));
-    ASSERT_TRUE(job) << "the print did not reach " << queue.name.toStdString();
-    EXPECT_TRUE(job->second.contains(QStringLiteral("\ncopies=1\n"))) << job->second.toStdString();
-    const std::vector<QString> pages = transittest::pdfTexts(job->first);
+    const auto job = printjobs::newJob(queue, before, QStringLiteral("ie044osnpod"));
+    ASSERT_TRUE(job) << "the print did not reach " << queue.toStdString();
+    EXPECT_TRUE(job->options.contains(QStringLiteral("\ncopies=1\n"))) << job->options.toStdString();
+    const std::vector<QString> pages = printjobs::pdfTexts(job->document);
     ASSERT_EQ(pages.size(), 2u) << "nine items go on to a second page";
     QString text;
-    for (const QString &p : pages) text += transittest::flat(p);
+    for (const QString &p : pages) text += printjobs::flat(p);
     QStringList wanted{QStringLiteral("DemoŠpedicijad.o.o."),
                        QStringLiteral("OIB:") + transittest::kOib,
                        QStringLiteral("Bilješkeoistovaru"),
@@ -256,19 +224,19 @@ TEST_P(UnloadingPrint, ThePrintShowsTheStoredRemarksWithTheirItemsAndListsNotThe
                        QStringLiteral("Str.2od2")};
     for (int n = 1; n <= kItems; ++n) {
         const Item it{n};
-        wanted << QString::number(n) + it.code() + transittest::flat(it.desc()) +
+        wanted << QString::number(n) + it.code() + printjobs::flat(it.desc()) +
                       QStringLiteral("%1PXZNAK%2-%3").arg(n + 10).arg(n).arg(n + 10) + kilograms(it.grossGrams()) +
                       kilograms(it.nettoGrams())
-               << QStringLiteral("Kontejneri:") + transittest::flat(it.containersShown())
-               << QStringLiteral("Predočeneisprave:") + transittest::flat(it.docsShown())
-               << QStringLiteral("Rezultatikontrole:") + transittest::flat(it.resultsShown());
+               << QStringLiteral("Kontejneri:") + printjobs::flat(it.containersShown())
+               << QStringLiteral("Predočeneisprave:") + printjobs::flat(it.docsShown())
+               << QStringLiteral("Rezultatikontrole:") + printjobs::flat(it.resultsShown());
     }
     for (const QString &want : wanted) EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     // Nothing of the declaration that shares the remarks' key.
-    for (const QString &foreign : {kDeclLrn, kDeclMrn, transittest::flat(kDeclPrincipal), QStringLiteral("Deklariranaroba"),
+    for (const QString &foreign : {kDeclLrn, kDeclMrn, printjobs::flat(kDeclPrincipal), QStringLiteral("Deklariranaroba"),
                                    QStringLiteral("02.01.2025"), QStringLiteral("jedanpaketoštećen")})
         EXPECT_FALSE(text.contains(foreign)) << foreign.toStdString() << "\n" << text.toStdString();
-    if (isSqlite()) printtest::compareWithReference(job->first, QStringLiteral("ie044osnpod"), 2);
+    if (isSqlite()) printtest::compareWithReference(job->document, QStringLiteral("ie044osnpod"), 2);
     b->close();
 }
 
@@ -288,8 +256,8 @@ TEST_P(UnloadingPrint, APrinterThatCannotReadItsRemarksSaysSoAndPrintsNothing)
          "Dokument za ispis nije pronađen. Rezultati kontrole stavke 9 ne mogu se pročitati"},
     };
     // A queue on which no remarks are printed otherwise: whatever lands there came from here.
-    queue.name = QStringLiteral("NCTS_C");
-    run(QStringLiteral("UPDATE prn_path SET id_prn = ?"), {Value::text(queue.name)});
+    queue = QStringLiteral("NCTS_C");
+    run(QStringLiteral("UPDATE prn_path SET id_prn = ?"), {Value::text(queue)});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         run(QStringLiteral("DELETE FROM gdunlitem"));
@@ -301,7 +269,7 @@ TEST_P(UnloadingPrint, APrinterThatCannotReadItsRemarksSaysSoAndPrintsNothing)
         ASSERT_NE(chooser, nullptr);
         run(QString::fromUtf8(c.change));
         messages.clear();
-        const int before = queue.jobsTitled(QStringLiteral("ie044osnpod"));
+        const int before = printjobs::jobsTitled(queue, QStringLiteral("ie044osnpod"));
         chooser->exectask(QStringLiteral("PRINT"));
         ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(messages.front().contains(QStringLiteral("IE044OSNPOD"))) << messages.front().toStdString();
@@ -312,7 +280,7 @@ TEST_P(UnloadingPrint, APrinterThatCannotReadItsRemarksSaysSoAndPrintsNothing)
         EXPECT_FALSE(printer->datasession().isOpen(ncts::gdunlprintctrl::controlsAlias()));
         // Give the print server a moment for a job that should not come.
         QThread::msleep(500);
-        EXPECT_EQ(queue.jobsTitled(QStringLiteral("ie044osnpod")), before);
+        EXPECT_EQ(printjobs::jobsTitled(queue, QStringLiteral("ie044osnpod")), before);
         chooser->close();
         b->close();
         QApplication::processEvents();
