@@ -1,6 +1,7 @@
 // The G2B intake over a documents folder of 10,000 documents (sent declarations, their
 // acknowledgements, CC028A and CC906A answers) on SQLite: the first pass, which parses and stores
-// every document, beside `xmllint --noout` over the same files (goal <= 3); and a pass over the
+// every document, beside `xmllint --noout` over the same files (goal <= 3), taken whole and as
+// the window takes it, in slices between its events (committed one by one); and a pass over the
 // folder once known, which reads no file, beside the first pass (goal <= 0.05). The ratios are
 // printed at the end.
 
@@ -109,9 +110,20 @@ struct Bench {
         o.folder = folder.path();
         return customs::G2bIntake(conn).run(o);
     }
-    void firstPass()
+    /// A pass as the window takes it: in slices, each committed before the window's next events.
+    customs::G2bPassCounts slicedPass()
     {
-        const auto c = pass();
+        customs::G2bPassOptions o;
+        o.folder = folder.path();
+        customs::G2bIntake intake(conn);
+        if (intake.begin(o))
+            while (intake.slice(customs::kG2bSliceMs, customs::kG2bSliceDocuments)) {
+            }
+        return intake.counts();
+    }
+    void firstPass(bool sliced = false)
+    {
+        const auto c = sliced ? slicedPass() : pass();
         if (c.stored != kDocuments) {
             std::fprintf(stderr, "bench: the first pass stored %d of %d\n", c.stored, kDocuments);
             std::abort();
@@ -145,6 +157,9 @@ int main(int argc, char **argv)
     benchpairs::registerPair(
         "G2bIntake/first_pass_vs_xmllint", "first pass / xmllint --noout (10,000 documents)", 3.0, [&] { bench.xmllint(); },
         [&] { bench.firstPass(); }, {}, [&] { bench.forget(); });
+    benchpairs::registerPair(
+        "G2bIntake/sliced_first_pass_vs_xmllint", "first pass in the window's slices / xmllint --noout (10,000 documents)", 3.0,
+        [&] { bench.xmllint(); }, [&] { bench.firstPass(true); }, {}, [&] { bench.forget(); });
     benchpairs::registerPair(
         "G2bIntake/known_pass_vs_first_pass", "known pass / first pass (10,000 documents)", 0.05, [&] { bench.firstPass(); },
         [&] { bench.knownPass(); }, [&] { bench.forget(); },

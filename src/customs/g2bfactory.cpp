@@ -18,9 +18,8 @@ namespace {
 /// Whether this run has made its first pass: the start-up pass reads the files marked bad again.
 bool firstPassDone = false;
 
-/// How long one slice of a pass holds the window, and how many documents it takes at most.
-constexpr int kSliceMs = 25;
-int sliceDocuments = 50;
+/// How many documents one slice of a pass takes at most (tests take fewer).
+int sliceDocuments = kG2bSliceDocuments;
 
 /// The run's open pass. It lives outside every component, so that a component let go while its
 /// pass was cut off (the event loop told to end) leaves the pass for the next task to finish.
@@ -51,7 +50,7 @@ bool passUsable(engine::Connection &conn)
 
 } // namespace
 
-void setG2bSliceDocuments(int documents) { sliceDocuments = documents > 0 ? documents : 50; }
+void setG2bSliceDocuments(int documents) { sliceDocuments = documents > 0 ? documents : kG2bSliceDocuments; }
 
 G2bPassOptions g2bPassOptions()
 {
@@ -97,7 +96,7 @@ bool g2bmsg_datacontroler::exectask(const QString &task)
             slices.setInterval(0);
             bool ended = false;
             QObject::connect(&slices, &QTimer::timeout, &loop, [&] {
-                if (!passUsable(conn) || !open.intake->slice(kSliceMs, sliceDocuments)) {
+                if (!passUsable(conn) || !open.intake->slice(kG2bSliceMs, sliceDocuments)) {
                     ended = true;
                     slices.stop();
                     loop.quit();

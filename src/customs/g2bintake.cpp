@@ -14,6 +14,12 @@
 
 #include <libxml/parser.h>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -45,6 +51,9 @@ bool passRunning = false;
 /// slice): every commit writes the index pages it touched again, so fewer commits cost less.
 constexpr int kBatch = 1000;
 
+/// A slice ends once the documents it holds for taking it again reach this size.
+constexpr qint64 kHeldBytes = 64LL * 1024 * 1024;
+
 const QString kStored = QStringLiteral("STORED");
 const QString kDuplicate = QStringLiteral("DUPLICATE");
 const QString kBad = QStringLiteral("BAD");
@@ -53,23 +62,45 @@ QString folderName(G2bFolder f) { return f == G2bFolder::Sent ? QStringLiteral("
 
 QString trimmed(const Value &v) { return engine::rtrim(v.toText()); }
 
+/// A file of a listing: its name, size and modification time (milliseconds since 1970, UTC).
+struct Listed {
+    QString name;
+    qint64 size = 0;
+    qint64 mtime = 0;
+};
+
 /// The ordinary files of `dir` whose extension is `ext` in any letter case, in file-name order,
-/// each with what the listing read of it (size and time are not asked for again).
-QFileInfoList listFiles(const QString &dir, const QString &ext)
+/// each with its size and time as the listing read them (they are not asked for again). A
+/// known pass does little more than this, so on POSIX systems the directory is read and each
+/// file asked about once directly, without the file-information objects of a QDir listing.
+std::vector<Listed> listFiles(const QString &dir, const QString &ext)
 {
-    QFileInfoList out;
+    std::vector<Listed> out;
+    const QString dotted = QLatin1Char('.') + ext;
+#ifdef Q_OS_UNIX
+    DIR *d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return out;
+    const int fd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        const char *raw = e->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+        QString name = QFile::decodeName(raw);
+        if (!name.endsWith(dotted, Qt::CaseInsensitive)) continue;
+        struct stat st {};
+        if (::fstatat(fd, raw, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue; // a link counts as what it points at
+        out.push_back({std::move(name), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
+    }
+    ::closedir(d);
+#else
     const QDir d(dir);
     if (!d.exists()) return out;
-    // Each name is taken once: sorting by QFileInfo::fileName would make it anew at every comparison.
-    std::vector<std::pair<QString, QFileInfo>> named;
-    const QString dotted = QLatin1Char('.') + ext;
     for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)) {
         QString name = fi.fileName();
-        if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile()) named.emplace_back(std::move(name), fi);
+        if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile())
+            out.push_back({std::move(name), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
     }
-    std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    out.reserve(qsizetype(named.size()));
-    for (auto &n : named) out << std::move(n.second);
+#endif
+    std::sort(out.begin(), out.end(), [](const Listed &a, const Listed &b) { return a.name < b.name; });
     return out;
 }
 
@@ -83,8 +114,6 @@ bool inSavepoint(engine::Connection &conn, const std::function<bool()> &work)
     return false;
 }
 
-/// The file's modification time as milliseconds since 1970 (UTC), as its record keeps it.
-QString modificationTime(const QFileInfo &fi) { return QString::number(fi.lastModified().toMSecsSinceEpoch()); }
 
 } // namespace
 
@@ -113,8 +142,9 @@ struct G2bIntake::Job {
     bool taken = false; ///< the record says stored or duplicate
 };
 
-/// The worker of a pass: reads, hashes and parses the jobs' files in order, a bounded number
-/// ahead of the documents taken in. It touches no connection and no cursor.
+/// The workers of a pass: read, hash and parse the jobs' files, each taking the next one not
+/// yet taken, a bounded number ahead of the documents taken in (which are taken in order).
+/// They touch no connection and no cursor.
 struct G2bIntake::Reader {
     struct Result {
         bool opened = false;  ///< the file could be read (or was not to be read: too large)
@@ -127,7 +157,11 @@ struct G2bIntake::Reader {
 
     Reader(const std::vector<Job> &jobs, qint64 sizeLimit) : jobs_(jobs), sizeLimit_(sizeLimit), results_(jobs.size())
     {
-        thread_ = std::thread([this] { work(); });
+        // Parsing a document takes about as long as storing it: more than one worker keeps the
+        // writes on the caller's thread from waiting for them.
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t count = std::clamp<std::size_t>(jobs.size() / 16, 1, std::clamp<std::size_t>(cores - 1, 1, kWorkers));
+        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
     }
     ~Reader()
     {
@@ -136,7 +170,7 @@ struct G2bIntake::Reader {
             cancel_ = true;
         }
         changed_.notify_all();
-        thread_.join();
+        for (std::thread &t : threads_) t.join();
     }
 
     /// The result of job `i`, waiting for it up to `waitMs` (negative: as long as it takes);
@@ -157,14 +191,17 @@ struct G2bIntake::Reader {
 
 private:
     static constexpr std::size_t kAhead = 64;
+    static constexpr std::size_t kWorkers = 3;
 
     void work()
     {
-        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+        for (;;) {
+            std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return cancel_ || i < taken_ + kAhead; });
-                if (cancel_) return;
+                changed_.wait(lock, [&] { return cancel_ || nextToRead_ >= jobs_.size() || nextToRead_ < taken_ + kAhead; });
+                if (cancel_ || nextToRead_ >= jobs_.size()) return;
+                i = nextToRead_++;
             }
             Result r = read(jobs_[i]);
             {
@@ -205,8 +242,9 @@ private:
     std::condition_variable changed_;
     std::vector<std::optional<Result>> results_;
     std::size_t taken_ = 0;
+    std::size_t nextToRead_ = 0;
     bool cancel_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 struct G2bIntake::Context {
@@ -221,6 +259,15 @@ struct G2bIntake::Context {
     int toRead = 0;
     int done = 0;
     bool stop = false;
+    /// Each document's writes in a savepoint of their own. A slice is first taken without them
+    /// (a savepoint costs a statement each way and, on SQLite, a copy of every page the document
+    /// touches); a write that fails there gives the slice up, and it is taken again this way.
+    bool safe = false;
+    bool sliceFailed = false;       ///< a write of the slice taken without savepoints failed
+    std::vector<Reader::Result> held; ///< the open slice's results as read, for taking it again
+    std::size_t heldFrom = 0;       ///< the job of held.front()
+    qint64 heldBytes = 0;           ///< the size of the files held
+    QStringList notices;            ///< what the open slice reports once it has committed
 };
 
 G2bIntake::G2bIntake(engine::Connection &conn) : conn_(conn) {}
@@ -267,8 +314,8 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     const QString root = QDir::fromNativeSeparators(options.folder);
     const QString sentDir = QDir(root).filePath(QStringLiteral("sent"));
     const QString inboxDir = QDir(root).filePath(QStringLiteral("inbox"));
-    const QFileInfoList sent = listFiles(sentDir, QStringLiteral("g2b"));
-    const QFileInfoList inbox = listFiles(inboxDir, QStringLiteral("b2g"));
+    const std::vector<Listed> sent = listFiles(sentDir, QStringLiteral("g2b"));
+    const std::vector<Listed> inbox = listFiles(inboxDir, QStringLiteral("b2g"));
     ctx.counts.listed = int(sent.size() + inbox.size());
     if (ctx.counts.listed == 0) {
         end();
@@ -307,26 +354,28 @@ bool G2bIntake::begin(const G2bPassOptions &options)
 
     // The files to look at: new ones, changed ones, and those marked bad under another limit
     // (or all marked bad, at start-up). How many are new is shown for a long pass.
-    for (const auto &[folder, dir, names] : {std::tuple{G2bFolder::Sent, sentDir, sent}, std::tuple{G2bFolder::Inbox, inboxDir, inbox}}) {
-        for (const QFileInfo &fi : names) {
+    for (const auto &[folder, dir, names] :
+         {std::tuple{G2bFolder::Sent, &sentDir, &sent}, std::tuple{G2bFolder::Inbox, &inboxDir, &inbox}}) {
+        for (const Listed &listed : *names) {
             Job job;
             job.folder = folder;
-            job.dir = dir;
-            job.name = fi.fileName();
-            job.path = fi.filePath();
-            job.size = fi.size();
-            job.mtime = modificationTime(fi);
+            job.name = listed.name;
+            job.size = listed.size;
+            // The record keeps the time as milliseconds since 1970 (UTC).
+            job.mtime = QString::number(listed.mtime);
             const auto known = ctx.records.constFind(folderName(folder) + QLatin1Char('/') + job.name);
             job.hasRecord = known != ctx.records.constEnd();
             if (job.hasRecord) {
-                job.known = *known;
                 job.taken = known->outcome == kStored || known->outcome == kDuplicate;
                 const bool same = known->size == job.size && known->mtime == job.mtime;
                 if (job.taken && same) continue;
                 if (known->outcome == kBad && same && known->sizeLimit == options.sizeLimit && !options.startup) continue;
+                job.known = *known;
             } else {
                 ++ctx.toRead;
             }
+            job.dir = *dir;
+            job.path = QDir(*dir).filePath(job.name);
             ctx.jobs.push_back(std::move(job));
         }
     }
@@ -346,30 +395,64 @@ bool G2bIntake::slice(int budgetMs, int maxDocuments)
     if (conn_.transactionDepth() > 0) return true;
     QElapsedTimer clock;
     clock.start();
-    // The documents of a slice are written together: each in a savepoint of its own (a failure
-    // rolls back that document alone), the slice committed as a whole, so that a pass does not
-    // wait for the disk once per document. A pass cut off loses at most its open slice, whose
-    // rows and file records go together, and the next pass takes that in again.
+    // The documents of a slice are written together and the slice committed as a whole, so
+    // that a pass does not wait for the disk once per document. A pass cut off loses at most its
+    // open slice, whose rows and file records go together, and the next pass takes that in
+    // again. The slice is written first without a savepoint per document; should a write fail,
+    // the slice is rolled back and taken again from the same results with each document in a
+    // savepoint of its own, so that only the failing one is rolled back and reported.
     if (ctx.next < ctx.jobs.size() && !ctx.stop) {
-        if (!conn_.begin()) {
-            failed(ctx, conn_.lastError());
-            end();
-            return false;
+        const std::size_t first = ctx.next;
+        const G2bPassCounts counts = ctx.counts;
+        const QSet<QString> mrnsWritten = ctx.mrnsWritten;
+        const int done = ctx.done;
+        ctx.held.clear();
+        ctx.heldBytes = 0;
+        ctx.heldFrom = first;
+        ctx.notices.clear();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ctx.safe = attempt == 1;
+            ctx.sliceFailed = false;
+            if (!conn_.begin()) {
+                failed(ctx, conn_.lastError());
+                end();
+                return false;
+            }
+            int taken = 0;
+            const std::size_t replayTo = first + ctx.held.size();
+            while (ctx.next < ctx.jobs.size() && !ctx.stop && !ctx.sliceFailed) {
+                if (ctx.next < replayTo) {
+                    takeNext(ctx, 0);
+                    continue;
+                }
+                if (taken >= maxDocuments || ctx.safe || (taken > 0 && ctx.heldBytes >= kHeldBytes)) break;
+                const qint64 left = budgetMs < 0 ? -1 : budgetMs - clock.elapsed();
+                if (budgetMs >= 0 && left <= 0 && taken > 0) break;
+                if (takeNext(ctx, budgetMs < 0 ? -1 : int(std::max<qint64>(left, 1))) == Step::NotReady) break;
+                ++taken;
+            }
+            if (!ctx.sliceFailed) break;
+            // Given up: what the slice did is undone, and it is taken again document by document.
+            if (conn_.transactionDepth() > 0) conn_.rollback();
+            ctx.counts = counts;
+            ctx.mrnsWritten = mrnsWritten;
+            ctx.done = done;
+            ctx.next = first;
+            ctx.stop = false;
+            ctx.notices.clear();
         }
-        int taken = 0;
-        while (ctx.next < ctx.jobs.size() && !ctx.stop && taken < maxDocuments) {
-            const qint64 left = budgetMs < 0 ? -1 : budgetMs - clock.elapsed();
-            if (budgetMs >= 0 && left <= 0 && taken > 0) break;
-            if (takeNext(ctx, budgetMs < 0 ? -1 : int(std::max<qint64>(left, 1))) == Step::NotReady) break;
-            ++taken;
-        }
+        ctx.safe = false;
+        ctx.held.clear();
         if (conn_.transactionDepth() > 0 && !conn_.commit()) {
+            ctx.notices.clear();
             failed(ctx, conn_.lastError());
             end();
             return false;
         }
+        for (const QString &text : std::exchange(ctx.notices, {})) base::showMessage(text);
         if (ctx.next < ctx.jobs.size() && !ctx.stop) return true;
     }
+    ctx.safe = true; // the repairs after the last slice run outside one, each in its own transaction
     if (!ctx.stop) repairMrns(ctx);
     end();
     return false;
@@ -380,12 +463,20 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
     const Job &job = ctx.jobs[ctx.next];
     const QString &name = job.name;
     const G2bFolder folder = job.folder;
-    auto result = ctx.reader->take(ctx.next, waitMs);
-    if (!result) return Step::NotReady;
-    ++ctx.next;
-    if (fileHook() && !fileHook()(name)) {
-        ctx.stop = true;
-        return Step::Done;
+    std::optional<Reader::Result> result;
+    if (const std::size_t at = ctx.next - ctx.heldFrom; at < ctx.held.size()) {
+        result = ctx.held[at]; // the slice taken again: the file was read and asked about once
+        ++ctx.next;
+    } else {
+        result = ctx.reader->take(ctx.next, waitMs);
+        if (!result) return Step::NotReady;
+        ++ctx.next;
+        if (fileHook() && !fileHook()(name)) {
+            ctx.stop = true;
+            return Step::Done;
+        }
+        ctx.held.push_back(*result);
+        ctx.heldBytes += result->size;
     }
     if (!result->opened) return Step::Done;
     if (!result->hash.isEmpty()) ++ctx.counts.read;
@@ -396,13 +487,9 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
     if (result->unchanged) {
         // Touched, not changed: only the time is new.
         const qint64 id = known->id;
-        QString why;
-        if (!inSavepoint(conn_, [&] {
-                const bool ok = conn_.exec(QStringLiteral("UPDATE g2bfiles SET filemtime = ? WHERE uq_id = ?"), {Value::text(mtime), Value::integer(id)});
-                why = conn_.lastError();
-                return ok;
-            }))
-            failed(ctx, why);
+        write(ctx, [&] {
+            return conn_.exec(QStringLiteral("UPDATE g2bfiles SET filemtime = ? WHERE uq_id = ?"), {Value::text(mtime), Value::integer(id)});
+        });
         return Step::Done;
     }
 
@@ -414,17 +501,9 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
 
     if (doc.isBad()) {
         const bool told = known && known->outcome == kBad && known->reason == doc.badReason;
-        QString why;
-        if (!inSavepoint(conn_, [&] {
-                const bool ok = writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0);
-                why = conn_.lastError();
-                return ok;
-            })) {
-            failed(ctx, why);
-            return Step::Done;
-        }
+        if (!write(ctx, [&] { return writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0); })) return Step::Done;
         ++ctx.counts.bad;
-        if (!told) base::showMessage(QStringLiteral("G2B: %1/%2 nije preuzet: %3").arg(folderName(folder), name, doc.badReason));
+        if (!told) notify(ctx, QStringLiteral("G2B: %1/%2 nije preuzet: %3").arg(folderName(folder), name, doc.badReason));
         return Step::Done;
     }
     if (folder == G2bFolder::Inbox) {
@@ -440,7 +519,7 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
         const QString lrn = doc.text(QStringLiteral("locrefnum"));
         const QString mrn = doc.text(QStringLiteral("movrefnum"));
         if (!lrn.isEmpty() && !mrn.isEmpty()) writeMrn(ctx, lrn, mrn);
-        if (ctx.stop) return Step::Done;
+        if (ctx.stop || ctx.sliceFailed) return Step::Done;
     }
     // A document without either id is not stored (and so read again at every pass: a CC028A
     // among them keeps its MRN in the declaration).
@@ -453,19 +532,78 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
     return Step::Done;
 }
 
+bool G2bIntake::write(Context &ctx, const std::function<bool()> &work)
+{
+    if (!ctx.safe) {
+        if (work()) return true;
+        ctx.sliceFailed = true;
+        return false;
+    }
+    QString why;
+    if (inSavepoint(conn_, [&] {
+            const bool ok = work();
+            if (!ok) why = conn_.lastError();
+            return ok;
+        }))
+        return true;
+    failed(ctx, why.isEmpty() ? conn_.lastError() : why);
+    return false;
+}
+
+void G2bIntake::notify(Context &ctx, const QString &text)
+{
+    if (ctx.safe) base::showMessage(text);
+    else ctx.notices << text;
+}
+
 bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
                       const QString &hash, const QString &mtime)
 {
     const QString traderMsgId = doc.text(QStringLiteral("tradermsgid"));
-    const QString keyColumn = traderMsgId.isEmpty() ? QStringLiteral("docuuid") : QStringLiteral("tradermsgid");
     const Value keyValue = Value::text(traderMsgId.isEmpty() ? doc.text(QStringLiteral("docuuid")) : traderMsgId);
     const Value docType = Value::text(doc.text(QStringLiteral("doctype")));
-    const QString findSql = QStringLiteral("SELECT uq_id FROM g2bmsg WHERE %1 = ? AND COALESCE(doctype, '') = ? ORDER BY uq_id")
-                                .arg(keyColumn);
+    // The look-up asks what the unique index of its key guards, in the index's own terms, so
+    // that the database reads that index.
+    const QString findSql = traderMsgId.isEmpty()
+                                ? QStringLiteral("SELECT uq_id FROM g2bmsg WHERE docuuid = ? AND COALESCE(doctype, '') = ? "
+                                                 "AND COALESCE(docuuid, '') <> '' AND COALESCE(tradermsgid, '') = '' ORDER BY uq_id")
+                                : QStringLiteral("SELECT uq_id FROM g2bmsg WHERE tradermsgid = ? AND COALESCE(doctype, '') = ? "
+                                                 "AND COALESCE(tradermsgid, '') <> '' ORDER BY uq_id");
     const auto newKey = conn_.nextKey(QStringLiteral("g2bmsg"), QStringLiteral("uq_id"));
     if (!newKey) {
-        failed(ctx, conn_.lastError());
+        if (ctx.safe) failed(ctx, conn_.lastError());
+        else ctx.sliceFailed = true;
         return false;
+    }
+    const auto insertRow = [&](qint64 rowId) {
+        QStringList columns{QStringLiteral("uq_id"), QStringLiteral("cguid")};
+        std::vector<Value> params{Value::integer(rowId), Value::text(engine::getGUIDString().mid(1, 36).remove(QLatin1Char('-')))};
+        for (auto it = doc.values.constBegin(); it != doc.values.constEnd(); ++it) {
+            columns << it.key();
+            params.push_back(*it);
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        return conn_.exec(QStringLiteral("INSERT INTO g2bmsg (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          params);
+    };
+
+    if (!ctx.safe) {
+        // Straight into the slice's transaction: any refusal (another workstation's row, the
+        // test's injected failure, a lost connection) gives the slice up to be taken safely.
+        const auto found = conn_.query(findSql, {keyValue, docType});
+        const bool duplicate = found && !found->rows.empty();
+        const qint64 rowId = duplicate ? found->rows.front().front().toInteger() : *newKey;
+        const bool ok = found && (duplicate || insertRow(rowId))
+                        && writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId)
+                        && !(storeHook() && !storeHook()(name).isEmpty());
+        if (!ok) {
+            ctx.sliceFailed = true;
+            return false;
+        }
+        if (duplicate) ++ctx.counts.duplicates;
+        else ++ctx.counts.stored;
+        return true;
     }
 
     QString refusal; // why the insert of the first attempt was refused
@@ -484,17 +622,7 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
             rowId = found->rows.front().front().toInteger();
         } else if (attempt == 0) {
             rowId = *newKey;
-            QStringList columns{QStringLiteral("uq_id"), QStringLiteral("cguid")};
-            std::vector<Value> params{Value::integer(rowId),
-                                      Value::text(engine::getGUIDString().mid(1, 36).remove(QLatin1Char('-')))};
-            for (auto it = doc.values.constBegin(); it != doc.values.constEnd(); ++it) {
-                columns << it.key();
-                params.push_back(*it);
-            }
-            QStringList marks;
-            for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-            if (!conn_.exec(QStringLiteral("INSERT INTO g2bmsg (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            params)) {
+            if (!insertRow(rowId)) {
                 // Refused, perhaps by the unique indexes because another workstation stored it
                 // first: the second attempt looks again.
                 refusal = conn_.lastError();
@@ -575,8 +703,10 @@ void G2bIntake::link(G2bDocument &doc)
     // holds something: a document keeps its own value against a blank one.
     const auto takeFrom = [&](const QString &column, const QString &value, const QStringList &given) {
         if (value.isEmpty()) return;
-        const auto rs = conn_.query(QStringLiteral("SELECT %1 FROM g2bmsg WHERE %2 = ? ORDER BY uq_id DESC")
-                                        .arg(given.join(QLatin1Char(',')), column),
+        // A filled trader's message id is found through the unique index that covers it.
+        const QString filled = column == QLatin1String("tradermsgid") ? QStringLiteral(" AND COALESCE(tradermsgid, '') <> ''") : QString();
+        const auto rs = conn_.query(QStringLiteral("SELECT %1 FROM g2bmsg WHERE %2 = ?%3 ORDER BY uq_id DESC")
+                                        .arg(given.join(QLatin1Char(',')), column, filled),
                                     {Value::text(value)});
         if (!rs || rs->rows.empty()) return;
         for (qsizetype i = 0; i < given.size(); ++i) {
@@ -601,7 +731,8 @@ bool G2bIntake::writeMrn(Context &ctx, const QString &lrn, const QString &mrn)
     if (ctx.mrnsWritten.contains(lrn)) return true;
     const auto rs = conn_.query(QStringLiteral("SELECT uq_id, movrefnum FROM gdhead WHERE locrefnum = ? ORDER BY uq_id"), {Value::text(lrn)});
     if (!rs) {
-        failed(ctx, conn_.lastError());
+        if (ctx.safe) failed(ctx, conn_.lastError());
+        else ctx.sliceFailed = true;
         return false;
     }
     if (rs->rows.empty()) return true;
@@ -612,16 +743,11 @@ bool G2bIntake::writeMrn(Context &ctx, const QString &lrn, const QString &mrn)
     // Only the MRN changes, checked against the value read: an editor's save of other fields
     // keeps it, and a save that changed the MRN meanwhile is refused as a conflict.
     int affected = 0;
-    QString why;
-    if (!inSavepoint(conn_, [&] {
-            const bool ok = conn_.exec(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = ? AND COALESCE(movrefnum, '') = ?"),
-                                       {Value::text(mrn), id, Value::text(old)}, &affected);
-            why = conn_.lastError();
-            return ok;
-        })) {
-        failed(ctx, why);
+    if (!write(ctx, [&] {
+            return conn_.exec(QStringLiteral("UPDATE gdhead SET movrefnum = ? WHERE uq_id = ? AND COALESCE(movrefnum, '') = ?"),
+                              {Value::text(mrn), id, Value::text(old)}, &affected);
+        }))
         return false;
-    }
     if (affected != 0) ++ctx.counts.mrnWrites;
     return true;
 }
@@ -629,22 +755,36 @@ bool G2bIntake::writeMrn(Context &ctx, const QString &lrn, const QString &mrn)
 void G2bIntake::repairMrns(Context &ctx)
 {
     // The CC028A answers taken in earlier whose files still lie in inbox/ and whose declaration
-    // holds another MRN (set by hand, or a write that failed).
-    const auto rs = conn_.query(QStringLiteral("SELECT f.filename, m.locrefnum, m.movrefnum FROM g2bfiles f "
-                                               "JOIN g2bmsg m ON m.uq_id = f.g2bmsg_id "
-                                               "JOIN gdhead g ON g.locrefnum = m.locrefnum "
-                                               "WHERE f.folder = 'inbox' AND f.outcome IN ('STORED', 'DUPLICATE') "
-                                               "AND m.msgtype = 'CC028A' AND COALESCE(m.movrefnum, '') <> '' "
-                                               "AND COALESCE(g.movrefnum, '') <> m.movrefnum ORDER BY f.filename"));
+    // holds another MRN (set by hand, or a write that failed). They are read from the
+    // declarations, each with its answers through the index over the LRN (CROSS JOIN keeps
+    // SQLite to that order: there are fewer declarations than answers and files), and each
+    // answer's file is found among the records the pass holds.
+    const auto rs = conn_.query(QStringLiteral("SELECT m.uq_id, m.locrefnum, m.movrefnum FROM gdhead g CROSS JOIN g2bmsg m "
+                                               "WHERE m.locrefnum = g.locrefnum AND m.msgtype = 'CC028A' "
+                                               "AND COALESCE(m.movrefnum, '') <> '' AND COALESCE(g.movrefnum, '') <> m.movrefnum"));
     if (!rs) {
         failed(ctx, conn_.lastError());
         return;
     }
-    const QString inbox = QDir(QDir::fromNativeSeparators(ctx.options.folder)).filePath(QStringLiteral("inbox"));
-    for (const auto &r : rs->rows) {
+    if (rs->rows.empty()) return;
+    QHash<qint64, std::pair<QString, QString>> answers; // LRN and MRN by row
+    for (const auto &r : rs->rows) answers.insert(r[0].toInteger(), {trimmed(r[1]), trimmed(r[2])});
+    struct Repair {
+        QString file, lrn, mrn;
+    };
+    std::vector<Repair> repairs;
+    const QString inboxKey = QStringLiteral("inbox/");
+    for (auto it = ctx.records.constBegin(); it != ctx.records.constEnd(); ++it) {
+        if (!it.key().startsWith(inboxKey) || (it->outcome != kStored && it->outcome != kDuplicate)) continue;
+        if (const auto a = answers.constFind(it->rowId); a != answers.constEnd())
+            repairs.push_back({it.key().mid(inboxKey.size()), a->first, a->second});
+    }
+    std::sort(repairs.begin(), repairs.end(), [](const Repair &a, const Repair &b) { return a.file < b.file; });
+    const QDir inbox(QDir(QDir::fromNativeSeparators(ctx.options.folder)).filePath(QStringLiteral("inbox")));
+    for (const Repair &r : repairs) {
         if (ctx.stop) return;
-        if (!QFileInfo(QDir(inbox).filePath(trimmed(r[0]))).isFile()) continue;
-        writeMrn(ctx, trimmed(r[1]), trimmed(r[2]));
+        if (!QFileInfo(inbox.filePath(r.file)).isFile()) continue;
+        writeMrn(ctx, r.lrn, r.mrn);
     }
 }
 

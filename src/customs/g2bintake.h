@@ -15,6 +15,11 @@ namespace customs {
 /// The size limit of a document by default (setting "G2B/maxDocumentSize"): 32 MB.
 inline constexpr qint64 kDefaultG2bSizeLimit = 32LL * 1024 * 1024;
 
+/// How the window takes a pass between its events: slices of about this many milliseconds, each
+/// of at most this many documents.
+inline constexpr int kG2bSliceMs = 25;
+inline constexpr int kG2bSliceDocuments = 50;
+
 /// What one intake pass is given.
 struct G2bPassOptions {
     QString folder;                        ///< the G2B documents folder (sent/ and inbox/ below it)
@@ -86,6 +91,8 @@ private:
                const QString &hash, const QString &mtime);
     bool writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
                      const QString &mtime, const QString &outcome, const QString &reason, qint64 rowId);
+    bool write(Context &ctx, const std::function<bool()> &work);
+    void notify(Context &ctx, const QString &text);
     void link(G2bDocument &doc);
     bool writeMrn(Context &ctx, const QString &lrn, const QString &mrn);
     void repairMrns(Context &ctx);

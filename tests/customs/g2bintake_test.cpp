@@ -361,6 +361,33 @@ TEST_P(G2bIntakeTest, AFailedStoreIsRolledBackAloneReportedAndTakenInByTheNextPa
     EXPECT_EQ(rows(QStringLiteral("SELECT locrefnum FROM g2bmsg WHERE doctype = 'CC906'")).size(), 1u);
 }
 
+// A failure after the bad files and the CC028A of the same slice: what went before it is
+// written and reported once, not once for the slice given up and again for the slice taken anew.
+TEST_P(G2bIntakeTest, AStoreFailingLateInAPassLeavesWhatWentBeforeWrittenAndReportedOnce)
+{
+    clientPlays();
+    write(QStringLiteral("inbox/y_late.b2g"), customsDoc(QStringLiteral("U-LATE"), QStringLiteral("CC906A-MSG.NCTS"), cc906(QStringLiteral("41"))));
+    customs::setG2bStoreHook([](const QString &name) { return name == QLatin1String("y_late.b2g") ? QStringLiteral("disk pun") : QString(); });
+    const auto first = pass();
+    EXPECT_EQ(first.failed, 1);
+    EXPECT_EQ(first.stored, 9);
+    EXPECT_EQ(first.bad, 3);
+    EXPECT_EQ(first.mrnWrites, 1);
+    EXPECT_EQ(declarationMrn().toStdString(), kMrn.toStdString());
+    EXPECT_EQ(storedRows(), 9);
+    EXPECT_TRUE(twins().isEmpty()) << twins().join(' ').toStdString();
+    for (const char *file : {"x_bomb.b2g", "x_broken.b2g", "x_root.b2g", "y_late.b2g: disk pun"})
+        EXPECT_EQ(notices.log.filter(QLatin1String(file)).size(), 1) << file << "\n" << notices.log.join('\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT uq_id FROM g2bfiles")).size(), 12u) << "every file but the failed one has its record";
+
+    customs::setG2bStoreHook({});
+    const auto second = pass();
+    EXPECT_EQ(second.parsed, 1) << "only the one that failed";
+    EXPECT_EQ(second.stored, 1);
+    EXPECT_EQ(storedRows(), 10);
+    EXPECT_EQ(notices.log.filter(QStringLiteral("nije preuzet")).size(), 3);
+}
+
 TEST_P(G2bIntakeTest, APassCutOffGoesOnAtTheNextStoringEachDocumentOnce)
 {
     clientPlays();
