@@ -31,7 +31,7 @@ TEST_P(CatalogueRowsTest, CatalogueAnswersEveryTableFromItsStoredRows)
         << error.toStdString();
     ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
     const char *rows[] = {
-        "('Extra ', 'kod  ', ' c', 12, 0, 0, 2)", "('Extra ', 'iznos', 'N', 14, 2, 1, 1)",
+        "('Extra ', 'kod  ', 'c', 12, 0, 0, 2)", "('Extra ', 'iznos', 'N', 14, 2, 1, 1)",
         "('Extra ', 'los', 'Z', 1, 0, 0, 3)",    "('Extra ', 'nista', 'X', 1, 0, 0, 4)",
         "('Extra ', 'prazno', ' ', 1, 0, 0, 5)", "('Extra ', 'dana', 'd', 8, 0, 1, 6)",
         "('aaa', 'a', 'L', 1, 0, 1, 1)",         "('ONLYBAD', 'z', 'Z', 1, 0, 0, 1)",
