@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "base/lazyicon.h"
 #include "shell/componentlaunch.h"
 #include "shell/sidebar.h"
 
@@ -23,8 +24,9 @@ MainWindow::MainWindow(QWidget *parent)
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdi_);
     resize(1024, 700);
-    // The program's own picture, on the main window and on every window it opens.
-    const QIcon icon(QStringLiteral(":/graphics/program.png"));
+    // The program's own picture, on the main window and on every window it opens; the big
+    // picture is decoded only when a platform first shows it (title bars, task bar).
+    const QIcon icon = base::lazyIcon({{QStringLiteral(":/graphics/program.png"), QSize(512, 512)}});
     QApplication::setWindowIcon(icon);
     setWindowIcon(icon);
 }

@@ -1,9 +1,74 @@
 #include "connection.h"
 
+#include "sqliteread.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 namespace engine {
+
+namespace {
+
+const QString kCatalogueQuery =
+    QStringLiteral("SELECT tablename, fieldname, ftype, fwidth, fdec, fnull FROM sys_columns ORDER BY tablename, fpos");
+
+/// A cell as Qt's SQLite driver gives it (whole numbers as qlonglong, others as double, texts
+/// from UTF-8), so that the catalogue reads the same values on either road.
+QVariant driverCell(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+    }
+}
+
+/// The column catalogue read straight from SQLite in one statement, past Qt's value cache and its
+/// conversion of every text to UTF-16 inside SQLite: it is the first read of every start. Answers
+/// the failure, empty when the rows were read.
+QString readNativeCatalogue(sqlite3 *h, std::map<QString, std::vector<FieldDef>> &catalogue)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = kCatalogueQuery.toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        const QString error = QStringLiteral("the query failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_finalize(st);
+        return error;
+    }
+    QVariant lastTable;
+    std::vector<FieldDef> *fields = nullptr;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString letter = driverCell(st, 2).toString().trimmed();
+        const auto type = letter.isEmpty() ? std::nullopt : typeFromLetter(letter.at(0));
+        if (!type || *type == Type::Null) continue;
+        FieldDef f;
+        f.name = driverCell(st, 1).toString().trimmed();
+        f.type = *type;
+        f.width = driverCell(st, 3).toInt();
+        f.decimals = driverCell(st, 4).toInt();
+        f.nullable = driverCell(st, 5).toInt() != 0;
+        // The rows come table by table: the table's entry is looked up once per table.
+        const QVariant table = driverCell(st, 0);
+        if (!fields || table != lastTable) {
+            fields = &catalogue[table.toString().trimmed().toLower()];
+            lastTable = table;
+        }
+        fields->push_back(std::move(f));
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return QStringLiteral("reading the rows failed: %1").arg(error);
+    return {};
+}
+
+} // namespace
 
 std::optional<std::vector<std::vector<QVariant>>> Connection::rawRows(const QString &sql,
                                                                       const std::vector<Value> &params)
@@ -73,9 +138,13 @@ bool Connection::ensureCatalogue()
     }
     const auto exists = tableExists(QStringLiteral("sys_columns"));
     if (!exists) return false;
-    if (*exists) {
-        const auto rows = rawRows(QStringLiteral(
-            "SELECT tablename, fieldname, ftype, fwidth, fdec, fnull FROM sys_columns ORDER BY tablename, fpos"));
+    if (sqlite3 *h = *exists && engine_ == EngineKind::Native ? sqliteread::nativeHandle(db_) : nullptr) {
+        if (const QString error = readNativeCatalogue(h, catalogue_); !error.isEmpty()) {
+            fail(error);
+            return false;
+        }
+    } else if (*exists) {
+        const auto rows = rawRows(kCatalogueQuery);
         if (!rows) return false;
         for (const auto &row : *rows) {
             const QString letter = row[2].toString().trimmed();

@@ -4,6 +4,7 @@
 #include "standardformwidget.h"
 #include "memberops.h"
 
+#include "base/lazyicon.h"
 #include "shell/classregistry.h"
 
 #include <QAction>
@@ -80,8 +81,8 @@ NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
         if (member.task.isEmpty()) continue;
         const QString file = pictures.filePath(member.picture);
         // Without the installation's pictures the buttons take the style's standard icons, so
-        // they never show up blank.
-        action->setIcon(QFileInfo::exists(file) ? QIcon(file) : style()->standardIcon(fallbackIcon(member.task)));
+        // they never show up blank; only the sizes the toolbar shows are decoded.
+        action->setIcon(QFileInfo::exists(file) ? QIcon(file) : base::standardIcon(style(), fallbackIcon(member.task)));
         action->setToolTip(member.tooltip);
         // A toolbar button leaves the focus on the active form's control.
         if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);

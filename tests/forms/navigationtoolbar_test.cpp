@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QDir>
+#include <QHash>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -105,6 +108,34 @@ TEST(NavigationToolbar, MembersAreInToolbarOrder)
         if (QWidget *w = f.toolbar->widgetForAction(a); w && !a->isSeparator()) {
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << a->objectName().toStdString();
         }
+}
+
+// Without the installation's pictures every button shows the style's standard picture of its
+// task, exactly as the style draws it at the toolbar's size, enabled and disabled.
+TEST(NavigationToolbar, ButtonsWithoutInstalledPicturesShowTheStylesStandardIcons)
+{
+    MainFixture f;
+    ASSERT_FALSE(QDir(forms::NavigationToolbar::pictureFolder()).exists());
+    const QHash<QString, QStyle::StandardPixmap> expected{
+        {"cmdNew", QStyle::SP_FileIcon},           {"cmdedit", QStyle::SP_DialogOpenButton},
+        {"cmdSave", QStyle::SP_DialogSaveButton},  {"cmdUndo", QStyle::SP_DialogResetButton},
+        {"cmdDelete", QStyle::SP_TrashIcon},       {"cmdFind", QStyle::SP_FileDialogContentsView},
+        {"cmdfirst", QStyle::SP_MediaSkipBackward}, {"cmdBack", QStyle::SP_ArrowLeft},
+        {"cmdNext", QStyle::SP_ArrowRight},        {"cmdLast", QStyle::SP_MediaSkipForward},
+    };
+    const QSize size = f.toolbar->iconSize();
+    int buttons = 0;
+    for (QAction *a : f.toolbar->actions()) {
+        if (a->isSeparator()) continue;
+        ++buttons;
+        SCOPED_TRACE(a->objectName().toStdString());
+        ASSERT_TRUE(expected.contains(a->objectName()));
+        const QIcon standard = f.toolbar->style()->standardIcon(expected.value(a->objectName()));
+        ASSERT_FALSE(a->icon().isNull());
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+            EXPECT_EQ(a->icon().pixmap(size, 1.0, mode).toImage(), standard.pixmap(size, 1.0, mode).toImage());
+    }
+    EXPECT_EQ(buttons, expected.size());
 }
 
 TEST(NavigationToolbar, EachButtonDrivesOnlyTheActiveFormInItsOrder)
