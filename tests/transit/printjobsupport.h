@@ -4,6 +4,8 @@
 // rows give them, the print chooser's rows and ticks, the jobs of a capture queue of the private
 // print server that scripts/test starts, and a printed PDF's texts read back with Qt PDF.
 
+#include "../printing/printtestsupport.h"
+
 #include "printing/choosecontroler.h"
 
 #include "component/paramobject.h"
@@ -118,53 +120,12 @@ inline QString flat(QString text)
 }
 
 /// The texts of a PDF's pages.
-inline std::vector<QString> pdfTexts(const QByteArray &pdf)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    std::vector<QString> out;
-    for (int p = 0; p < doc.pageCount(); ++p) out.push_back(doc.getAllText(p).text());
-    return out;
-}
+inline std::vector<QString> pdfTexts(const QByteArray &pdf) { return printtest::pdfPages(pdf); }
 
-/// The pages of a PDF as gray pictures `width` pixels wide.
-inline std::vector<QImage> pdfPictures(const QByteArray &pdf, int width = 300)
-{
-    QByteArray bytes = pdf;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    std::vector<QImage> out;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        const QSizeF points = doc.pagePointSize(p);
-        const QSize size(width, int(width * points.height() / std::max(points.width(), 1.0)));
-        QImage page = doc.render(p, size);
-        // Transparent parts are the paper.
-        QImage paper(page.size(), QImage::Format_ARGB32);
-        paper.fill(Qt::white);
-        QPainter painter(&paper);
-        painter.drawImage(0, 0, page);
-        painter.end();
-        out.push_back(paper.convertToFormat(QImage::Format_Grayscale8));
-    }
-    return out;
-}
+/// The pages of a PDF as gray pictures, about 300 pixels wide for an A4 page.
+inline std::vector<QImage> pdfPictures(const QByteArray &pdf) { return printtest::pdfPictures(pdf, 36); }
 
-/// The share of a gray picture's pixels that are dark (ink on the page).
-inline double darkShare(const QImage &gray)
-{
-    qint64 dark = 0;
-    for (int y = 0; y < gray.height(); ++y) {
-        const uchar *line = gray.constScanLine(y);
-        for (int x = 0; x < gray.width(); ++x)
-            if (line[x] < 128) ++dark;
-    }
-    return gray.isNull() ? 0.0 : double(dark) / (double(gray.width()) * gray.height());
-}
+using printtest::darkShare;
 
 /// The capture folder of a queue of the private print server.
 inline QDir queueDir(const QString &queue)
