@@ -56,6 +56,18 @@ QPushButton *commandButton(QWidget *parent, const QString &name, const QString &
     return b;
 }
 
+/// The report browsers' button row: "Upit" and "Izlaz" at the right, made into `upit` and `izlaz`.
+QHBoxLayout *queryButtons(QWidget *parent, QPushButton *&upit, QPushButton *&izlaz)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    upit = commandButton(parent, QStringLiteral("ubxcommand_upit"), QStringLiteral("Upit"));
+    izlaz = commandButton(parent, QStringLiteral("Ubxcommandbutton1"), QStringLiteral("Izlaz"));
+    buttons->addWidget(upit);
+    buttons->addWidget(izlaz);
+    return buttons;
+}
+
 QPointer<reportbrowser> &runningQuery()
 {
     static QPointer<reportbrowser> running;
@@ -230,13 +242,7 @@ reportbrowser::reportbrowser(QWidget *parent) : databrowser(parent)
 {
     setObjectName(QStringLiteral("reportbrowser"));
     addtoolbar = false;
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ubxcommand_upit = commandButton(this, QStringLiteral("ubxcommand_upit"), QStringLiteral("Upit"));
-    Ubxcommandbutton1 = commandButton(this, QStringLiteral("Ubxcommandbutton1"), QStringLiteral("Izlaz"));
-    buttons->addWidget(ubxcommand_upit);
-    buttons->addWidget(Ubxcommandbutton1);
-    body()->addLayout(buttons);
+    body()->addLayout(queryButtons(this, ubxcommand_upit, Ubxcommandbutton1));
     connect(ubxcommand_upit, &QPushButton::clicked, this, &reportbrowser::upit);
     connect(Ubxcommandbutton1, &QPushButton::clicked, this, [this] { izlaz(); });
 }
@@ -273,13 +279,7 @@ reportbrowser1::reportbrowser1(QWidget *parent) : shell::UbxForm(parent)
     Jgrid1 = new jgrid(this);
     Jgrid1->setObjectName(QStringLiteral("Jgrid1"));
     layout->addWidget(Jgrid1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ubxcommand_upit = commandButton(this, QStringLiteral("ubxcommand_upit"), QStringLiteral("Upit"));
-    Ubxcommandbutton1 = commandButton(this, QStringLiteral("Ubxcommandbutton1"), QStringLiteral("Izlaz"));
-    buttons->addWidget(ubxcommand_upit);
-    buttons->addWidget(Ubxcommandbutton1);
-    layout->addLayout(buttons);
+    layout->addLayout(queryButtons(this, ubxcommand_upit, Ubxcommandbutton1));
     connect(ubxcommand_upit, &QPushButton::clicked, this, &reportbrowser1::upit);
     connect(Ubxcommandbutton1, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
