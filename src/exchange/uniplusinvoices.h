@@ -48,6 +48,11 @@ private:
         double iznbp = 0;
         double iznpor = 0;
         double iznos = 0;
+        /// The three amounts in whole cents, as the file writes them in the invoice's own
+        /// currency (at the rate 1 the kuna amount is the same product).
+        std::int64_t netCents = 0;
+        std::int64_t vatCents = 0;
+        std::int64_t totalCents = 0;
     };
     /// A stored header of the chunk: its row of the headers read and its lines.
     struct Header {
@@ -74,6 +79,23 @@ private:
 
     bool loadSchemes(UniplusResult &result);
     bool loadCategories(UniplusResult &result);
+    /// A run of keys, first and last as a table's key order holds them (SQLite), and how many
+    /// of its rows are wanted.
+    struct KeyRun {
+        engine::Value first;
+        engine::Value last;
+        std::int64_t wanted = 0;
+    };
+    /// On SQLite, the run of header keys from the chunk's first to its last (`ids`).
+    std::optional<KeyRun> headerRun(const std::vector<engine::Value> &ids) const;
+    /// The rows of a run of keys in key order (`columns`: "SELECT ... FROM table "); none and
+    /// `tooLong` when it holds many more rows than are wanted.
+    std::optional<engine::ResultSet> selectRun(const QString &columns, const KeyRun &run, bool &tooLong, UniplusResult &result);
+    /// The stored lines of the chunk's headers (`ids`, or the run of header keys read), each
+    /// header's in the order of their keys; the rows may hold lines of other invoices too,
+    /// which the caller leaves out.
+    std::optional<engine::ResultSet> chunkLines(const std::vector<engine::Value> &ids, const std::optional<KeyRun> &headers,
+                                                UniplusResult &result);
     bool loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result);
     void addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result);
     /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.
