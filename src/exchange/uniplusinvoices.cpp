@@ -23,6 +23,8 @@ using engine::Value;
 constexpr std::size_t kChunk = 500;
 
 const QString kHome = QStringLiteral("191");
+const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
+                                            "FROM faktura_s ");
 const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
 
 /// The partner fields read, in this order.
@@ -185,29 +187,36 @@ std::optional<engine::ResultSet> UniplusInvoices::selectRun(const QString &colum
 }
 
 std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<Value> &ids, const std::optional<KeyRun> &headers,
-                                                             UniplusResult &result)
+                                                             std::int64_t &expected, UniplusResult &result)
 {
-    static const QString kColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
-                                                   "FROM faktura_s ");
+    expected = -1;
     if (connection_.engine() == engine::EngineKind::Native) {
-        // The lines of the chunk's headers (read as a run of header keys, or by key) lie in a
-        // run of line keys from the first to the last: read as a run where it is short.
-        const auto span =
-            headers ? select(QStringLiteral("SELECT min(uq_id), max(uq_id), count(*) FROM faktura_s WHERE id_parent BETWEEN ? AND ?"),
-                             {headers->first, headers->last}, result)
-                    : select(QStringLiteral("SELECT min(uq_id), max(uq_id), count(*) FROM faktura_s WHERE id_parent IN (%1)")
-                                 .arg(marks(ids.size())),
-                             ids, result);
+        // The lines of invoices written one after another have keys drawn one after another:
+        // the lines of the chunk's headers (the run of header keys read, or the listed keys)
+        // are read from the first line's key on in one sweep, as many as there are and a few
+        // lines of other invoices between them. The caller counts the lines it found; fewer
+        // (lines of an old invoice added much later) and it reads by header.
+        const auto span = headers ? select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent BETWEEN ? AND ?"),
+                                           {headers->first, headers->last}, result)
+                                  : select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent IN (%1)")
+                                               .arg(marks(ids.size())),
+                                           ids, result);
         if (!span) return std::nullopt;
-        const std::int64_t lines = span->rows.empty() ? 0 : span->rows[0][2].toInteger();
+        const std::int64_t lines = span->rows.empty() ? 0 : span->rows[0][0].toInteger();
         if (lines == 0) return engine::ResultSet{};
-        bool tooLong = false;
-        auto rows = selectRun(kColumns, KeyRun{span->rows[0][0], span->rows[0][1], lines}, tooLong, result);
-        if (!tooLong) return rows;
+        expected = lines;
+        constexpr std::int64_t kOthers = 32; // lines of other invoices the sweep may meet
+        return select(kLineColumns + QStringLiteral("WHERE uq_id >= ? ORDER BY uq_id LIMIT ?"),
+                      {span->rows[0][1], Value::integer(lines + kOthers)}, result);
     }
+    return linesByHeader(ids, result);
+}
+
+std::optional<engine::ResultSet> UniplusInvoices::linesByHeader(const std::vector<Value> &ids, UniplusResult &result)
+{
     // In order of header and key, so that each header's lines come in the order they were
     // stored in.
-    return select(kColumns + QStringLiteral("WHERE id_parent IN (%1) ORDER BY id_parent, uq_id").arg(marks(ids.size())), ids,
+    return select(kLineColumns + QStringLiteral("WHERE id_parent IN (%1) ORDER BY id_parent, uq_id").arg(marks(ids.size())), ids,
                   result);
 }
 
@@ -233,47 +242,69 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     }
     if (!run) headRows_ = select(kHeaders + QStringLiteral("WHERE uq_id IN (%1)").arg(marks(ids.size())), ids, result);
     if (!headRows_) return false;
-    QSet<QString> listed; // of a run: the keys of the chunk
-    if (run) {
-        listed.reserve(qsizetype(ids.size()));
-        for (const Value &id : ids) listed.insert(id.textRef());
-    }
+    QSet<QString> listed; // the keys of the chunk
+    listed.reserve(qsizetype(ids.size()));
+    for (const Value &id : ids) listed.insert(id.textRef());
+    QSet<QString> others; // of a run: the keys of its headers that are not listed
     QSet<QString> customers;
     headers_.reserve(headRows_->rows.size());
     headerAt_.reserve(qsizetype(headRows_->rows.size()));
     for (const auto &row : headRows_->rows) {
-        if (run && !listed.contains(code(row[0]))) continue;
+        if (run && !listed.contains(code(row[0]))) {
+            others.insert(code(row[0]));
+            continue;
+        }
         headers_.push_back({&row, row[2].toDate(), row[3].toDate(), trimmed(row[4]), trimmed(row[5]), 0, 0});
         headerAt_.insert(key(row[0]), headers_.size() - 1);
         const QString &customer = code(row[6]);
         if (!customer.isEmpty() && !partners_.contains(customer) && !noPartner_.contains(customer)) customers.insert(customer);
     }
 
-    lineRows_ = chunkLines(ids, run, result);
+    std::int64_t expected = -1;
+    lineRows_ = chunkLines(ids, run, expected, result);
     if (!lineRows_) return false;
     QSet<QString> services;
     std::vector<std::pair<std::size_t, Line>> owned; // header, line in the order read
-    owned.reserve(lineRows_->rows.size());
-    LastLookup<const std::size_t *> header;
-    LastLookup<int> category;
-    for (const auto &row : lineRows_->rows) {
-        const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
-            const auto found = headerAt_.constFind(code(row[0]));
-            return found != headerAt_.constEnd() ? &*found : nullptr;
-        });
-        if (!at) continue;
-        Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
-               row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
-        l.netCents = uniplusCents(l.iznbp, 1);
-        l.vatCents = uniplusCents(l.iznpor, 1);
-        l.totalCents = uniplusCents(l.iznos, 1);
-        if (l.category < 1 || l.category > 5) l.category = 0;
-        if (servicesSchemes_) {
-            const QString &sifra = code(row[1]);
-            if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
+    // Gives the lines read to their headers; answers how many lines of the chunk's headers
+    // (and of the other headers of its run) it met.
+    const auto take = [&] {
+        services.clear();
+        owned.clear();
+        owned.reserve(lineRows_->rows.size());
+        for (Header &h : headers_) h.lineCount = 0;
+        std::int64_t met = 0;
+        LastLookup<const std::size_t *> header;
+        LastLookup<bool> other;
+        LastLookup<int> category;
+        for (const auto &row : lineRows_->rows) {
+            const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
+                const auto found = headerAt_.constFind(code(row[0]));
+                return found != headerAt_.constEnd() ? &*found : nullptr;
+            });
+            if (!at) {
+                if (other(row[0], [&] { return run ? others.contains(code(row[0])) : listed.contains(code(row[0])); })) ++met;
+                continue;
+            }
+            ++met;
+            Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
+                   row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
+            l.netCents = uniplusCents(l.iznbp, 1);
+            l.vatCents = uniplusCents(l.iznpor, 1);
+            l.totalCents = uniplusCents(l.iznos, 1);
+            if (l.category < 1 || l.category > 5) l.category = 0;
+            if (servicesSchemes_) {
+                const QString &sifra = code(row[1]);
+                if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
+            }
+            ++headers_[*at].lineCount;
+            owned.emplace_back(*at, l);
         }
-        ++headers_[*at].lineCount;
-        owned.emplace_back(*at, l);
+        return met;
+    };
+    if (take() < expected) {
+        lineRows_ = linesByHeader(ids, result);
+        if (!lineRows_) return false;
+        take();
     }
     // Each header's lines side by side, in the order read.
     std::size_t next = 0;

@@ -92,10 +92,13 @@ private:
     /// `tooLong` when it holds many more rows than are wanted.
     std::optional<engine::ResultSet> selectRun(const QString &columns, const KeyRun &run, bool &tooLong, UniplusResult &result);
     /// The stored lines of the chunk's headers (`ids`, or the run of header keys read), each
-    /// header's in the order of their keys; the rows may hold lines of other invoices too,
-    /// which the caller leaves out.
+    /// header's in the order of their keys. On SQLite a sweep of the line keys that may hold
+    /// lines of other invoices too (which the caller leaves out) and may stop short of some of
+    /// the chunk's: `expected` is then how many lines the headers' keys have.
     std::optional<engine::ResultSet> chunkLines(const std::vector<engine::Value> &ids, const std::optional<KeyRun> &headers,
-                                                UniplusResult &result);
+                                                std::int64_t &expected, UniplusResult &result);
+    /// The stored lines of the listed headers, read by their keys.
+    std::optional<engine::ResultSet> linesByHeader(const std::vector<engine::Value> &ids, UniplusResult &result);
     bool loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result);
     void addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result);
     /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.

@@ -299,28 +299,36 @@ TEST_P(UniplusFileTest, AnInvoiceWithoutACurrencyIsInTheHomeCurrency)
 TEST_P(UniplusFileTest, EachListedInvoiceTakesItsOwnLinesWhereverTheirKeysLie)
 {
     // Lines stored one invoice after another and between each other's: A, B and C take turns,
-    // D has none, E's eighty lines come before a line added to A much later. Each case lists
-    // some of them; an invoice left off the list lends none of its lines to those on it.
+    // D has none, E's eighty lines come before a line added to A much later; the header of O,
+    // stored between B and C, is gone while its lines stay; F comes after seventy invoices
+    // without lines. Each case lists some of them; an invoice left off the list lends none of
+    // its lines to those on it.
     const QDate day(2010, 1, 15);
     std::map<QString, QString> keys;
     std::map<QString, std::int64_t> netCents;
-    for (const char *name : {"A", "B", "C", "D", "E"})
-        keys[QString::fromLatin1(name)] = invoice("SPEDFAKT", QString::fromLatin1(name) + QStringLiteral("-1"), day, "191", "HRK",
-                                                  QStringLiteral("KUPAC"));
+    const auto addInvoice = [&](const QString &name) {
+        keys[name] = invoice("SPEDFAKT", name + QStringLiteral("-1"), day, "191", "HRK", QStringLiteral("KUPAC"));
+    };
+    for (const char *name : {"A", "B", "O", "C", "D", "E"}) addInvoice(QString::fromLatin1(name));
+    for (int i = 0; i < 70; ++i) addInvoice(QStringLiteral("N%1").arg(i));
+    addInvoice(QStringLiteral("F"));
     const auto addLine = [&](const char *name, std::int64_t cents) {
         line(keys[QString::fromLatin1(name)], "X", "SK1", "", 25, double(cents) / 100, double(cents) / 400);
         netCents[QString::fromLatin1(name)] += cents;
     };
     for (int turn = 1; turn <= 2; ++turn)
-        for (const char *name : {"A", "B", "C"}) addLine(name, 400 * turn + (name[0] - 'A') * 4000);
+        for (const char *name : {"A", "B", "O", "C", "F"}) addLine(name, 400 * turn + (name[0] - 'A') * 4000);
     for (int i = 0; i < 80; ++i) addLine("E", 4);
     addLine("A", 40000);
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM faktura_z WHERE uq_id = ?"), {txt(keys[QStringLiteral("O")])}))
+        << conn.lastError().toStdString();
 
     const auto amount = [](std::int64_t cents) {
         return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
     };
     const std::vector<std::vector<const char *>> cases{
         {"A"}, {"A", "C"}, {"C", "A"}, {"B", "C"}, {"B"}, {"D"}, {"D", "B"}, {"A", "B", "C", "D", "E"}, {"E", "A"},
+        {"A", "F"}, {"F"}, {"C", "D", "E", "F"},
     };
     exchange::UniplusFile file(conn);
     for (const auto &listed : cases) {
