@@ -19,7 +19,8 @@ namespace exchange {
 /// Produces the lines of the accounting file from the stored invoices: reads the posting rows of
 /// the schemes (`c_sch_knj`) and the exemptions' book categories once, then the headers, lines,
 /// partners and (for the services' schemes) services of each chunk of documents with one query
-/// each, and the rate once per date and currency.
+/// each (on SQLite the headers and lines as runs of their keys, with a count beforehand), and
+/// the rate once per date and currency.
 class UniplusInvoices {
 public:
     UniplusInvoices(engine::Connection &connection, const UniplusSettings &settings, bool servicesSchemes, const QDate &today);
