@@ -23,6 +23,8 @@ using engine::Value;
 constexpr std::size_t kChunk = 500;
 
 const QString kHome = QStringLiteral("191");
+const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
+                                            "FROM faktura_s ");
 const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
 
 /// The partner fields read, in this order.
@@ -152,6 +154,72 @@ bool UniplusInvoices::loadCategories(UniplusResult &result)
     return true;
 }
 
+std::optional<UniplusInvoices::KeyRun> UniplusInvoices::headerRun(const std::vector<Value> &ids) const
+{
+    if (connection_.engine() != engine::EngineKind::Native || ids.empty()) return std::nullopt;
+    // First and last in SQLite's order of texts, the order of their UTF-8 bytes.
+    std::size_t first = 0, last = 0;
+    std::vector<QByteArray> bytes;
+    bytes.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        bytes.push_back(ids[i].textRef().toUtf8());
+        if (bytes[i] < bytes[first]) first = i;
+        if (bytes[last] < bytes[i]) last = i;
+    }
+    return KeyRun{ids[first], ids[last], std::int64_t(ids.size())};
+}
+
+std::optional<engine::ResultSet> UniplusInvoices::selectRun(const QString &columns, const KeyRun &run, bool &tooLong,
+                                                            UniplusResult &result)
+{
+    // SQLite keeps a row inside its table's key order, so a read by a list of keys costs a seek
+    // per key. Rows written one after another have keys drawn one after another: the run of
+    // keys from the first wanted to the last is read in one sweep, and the rows of the run that
+    // are not wanted are left out as they are read. A run of many more rows than are wanted
+    // (a row added to an old invoice much later) is read only as far as twice the rows wanted
+    // and a few; the caller then reads by key.
+    const std::int64_t cap = 2 * run.wanted + 64;
+    auto rows = select(columns + QStringLiteral("WHERE uq_id BETWEEN ? AND ? ORDER BY uq_id LIMIT ?"),
+                       {run.first, run.last, Value::integer(cap)}, result);
+    tooLong = rows && std::int64_t(rows->rows.size()) >= cap;
+    if (tooLong) rows.reset();
+    return rows;
+}
+
+std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<Value> &ids, const std::optional<KeyRun> &headers,
+                                                             std::int64_t &expected, UniplusResult &result)
+{
+    expected = -1;
+    if (connection_.engine() == engine::EngineKind::Native) {
+        // The lines of invoices written one after another have keys drawn one after another:
+        // the lines of the chunk's headers (the run of header keys read, or the listed keys)
+        // are read from the first line's key on in one sweep, as many as there are and a few
+        // lines of other invoices between them. The caller counts the lines it found; fewer
+        // (lines of an old invoice added much later) and it reads by header.
+        const auto span = headers ? select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent BETWEEN ? AND ?"),
+                                           {headers->first, headers->last}, result)
+                                  : select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent IN (%1)")
+                                               .arg(marks(ids.size())),
+                                           ids, result);
+        if (!span) return std::nullopt;
+        const std::int64_t lines = span->rows.empty() ? 0 : span->rows[0][0].toInteger();
+        if (lines == 0) return engine::ResultSet{};
+        expected = lines;
+        constexpr std::int64_t kOthers = 32; // lines of other invoices the sweep may meet
+        return select(kLineColumns + QStringLiteral("WHERE uq_id >= ? ORDER BY uq_id LIMIT ?"),
+                      {span->rows[0][1], Value::integer(lines + kOthers)}, result);
+    }
+    return linesByHeader(ids, result);
+}
+
+std::optional<engine::ResultSet> UniplusInvoices::linesByHeader(const std::vector<Value> &ids, UniplusResult &result)
+{
+    // In order of header and key, so that each header's lines come in the order they were
+    // stored in.
+    return select(kLineColumns + QStringLiteral("WHERE id_parent IN (%1) ORDER BY id_parent, uq_id").arg(marks(ids.size())), ids,
+                  result);
+}
+
 bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result)
 {
     headers_.clear();
@@ -163,48 +231,80 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     ids.reserve(chunk.size());
     for (const UniplusDocument *doc : chunk) ids.push_back(Value::text(engine::rtrim(doc->uqId)));
 
-    headRows_ = select(QStringLiteral("SELECT uq_id, ozn_dok, datum_dok, datum_val, nid_val, cid_val, id_kupca, pozicija "
-                                      "FROM faktura_z WHERE uq_id IN (%1)")
-                           .arg(marks(ids.size())),
-                       ids, result);
+    static const QString kHeaders = QStringLiteral("SELECT uq_id, ozn_dok, datum_dok, datum_val, nid_val, cid_val, id_kupca, pozicija "
+                                                   "FROM faktura_z ");
+    std::optional<KeyRun> run = headerRun(ids);
+    if (run) {
+        bool tooLong = false;
+        headRows_ = selectRun(kHeaders, *run, tooLong, result);
+        if (tooLong) run.reset();
+        else if (!headRows_) return false;
+    }
+    if (!run) headRows_ = select(kHeaders + QStringLiteral("WHERE uq_id IN (%1)").arg(marks(ids.size())), ids, result);
     if (!headRows_) return false;
+    QSet<QString> listed; // the keys of the chunk
+    listed.reserve(qsizetype(ids.size()));
+    for (const Value &id : ids) listed.insert(id.textRef());
+    QSet<QString> others; // of a run: the keys of its headers that are not listed
     QSet<QString> customers;
     headers_.reserve(headRows_->rows.size());
     headerAt_.reserve(qsizetype(headRows_->rows.size()));
     for (const auto &row : headRows_->rows) {
+        if (run && !listed.contains(code(row[0]))) {
+            others.insert(code(row[0]));
+            continue;
+        }
         headers_.push_back({&row, row[2].toDate(), row[3].toDate(), trimmed(row[4]), trimmed(row[5]), 0, 0});
         headerAt_.insert(key(row[0]), headers_.size() - 1);
         const QString &customer = code(row[6]);
         if (!customer.isEmpty() && !partners_.contains(customer) && !noPartner_.contains(customer)) customers.insert(customer);
     }
 
-    // In order of header and key, so that each header's lines come in the order they were
-    // stored in.
-    lineRows_ = select(QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
-                                      "FROM faktura_s WHERE id_parent IN (%1) ORDER BY id_parent, uq_id")
-                           .arg(marks(ids.size())),
-                       ids, result);
+    std::int64_t expected = -1;
+    lineRows_ = chunkLines(ids, run, expected, result);
     if (!lineRows_) return false;
     QSet<QString> services;
     std::vector<std::pair<std::size_t, Line>> owned; // header, line in the order read
-    owned.reserve(lineRows_->rows.size());
-    LastLookup<const std::size_t *> header;
-    LastLookup<int> category;
-    for (const auto &row : lineRows_->rows) {
-        const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
-            const auto found = headerAt_.constFind(code(row[0]));
-            return found != headerAt_.constEnd() ? &*found : nullptr;
-        });
-        if (!at) continue;
-        Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
-               row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
-        if (l.category < 1 || l.category > 5) l.category = 0;
-        if (servicesSchemes_) {
-            const QString &sifra = code(row[1]);
-            if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
+    // Gives the lines read to their headers; answers how many lines of the chunk's headers
+    // (and of the other headers of its run) it met.
+    const auto take = [&] {
+        services.clear();
+        owned.clear();
+        owned.reserve(lineRows_->rows.size());
+        for (Header &h : headers_) h.lineCount = 0;
+        std::int64_t met = 0;
+        LastLookup<const std::size_t *> header;
+        LastLookup<bool> other;
+        LastLookup<int> category;
+        for (const auto &row : lineRows_->rows) {
+            const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
+                const auto found = headerAt_.constFind(code(row[0]));
+                return found != headerAt_.constEnd() ? &*found : nullptr;
+            });
+            if (!at) {
+                if (other(row[0], [&] { return run ? others.contains(code(row[0])) : listed.contains(code(row[0])); })) ++met;
+                continue;
+            }
+            ++met;
+            Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
+                   row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
+            l.netCents = uniplusCents(l.iznbp, 1);
+            l.vatCents = uniplusCents(l.iznpor, 1);
+            l.totalCents = uniplusCents(l.iznos, 1);
+            if (l.category < 1 || l.category > 5) l.category = 0;
+            if (servicesSchemes_) {
+                const QString &sifra = code(row[1]);
+                if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
+            }
+            ++headers_[*at].lineCount;
+            owned.emplace_back(*at, l);
         }
-        ++headers_[*at].lineCount;
-        owned.emplace_back(*at, l);
+        return met;
+    };
+    if (take() < expected) {
+        lineRows_ = linesByHeader(ids, result);
+        if (!lineRows_) return false;
+        take();
     }
     // Each header's lines side by side, in the order read.
     std::size_t next = 0;
@@ -312,8 +412,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     // that its posting lines do not add up to: the invoice is refused, naming the line.
     for (std::size_t i = header.firstLine; i < header.firstLine + header.lineCount; ++i) {
         const Line &l = lines_[i];
-        const std::int64_t net = engine::toUnits(l.iznbp, 2), vat = engine::toUnits(l.iznpor, 2);
-        if (engine::toUnits(l.iznos, 2) == net + vat) continue;
+        if (l.totalCents == l.netCents + l.vatCents) continue;
         const auto text = [](double v) { return engine::numberText(v, 2); };
         result.faults << QStringLiteral("Ukupno stavke nije osnovica + PDV: faktura %1, stavka %2 (%3): %4 + %5, a ukupno %6.")
                              .arg(number.toString())
@@ -340,11 +439,11 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const bool home = *rate == 1.0;
     for (std::size_t i = header.firstLine; i < header.firstLine + header.lineCount; ++i) {
         const Line &l = lines_[i];
-        const std::int64_t netVal = uniplusCents(l.iznbp, 1), vatVal = uniplusCents(l.iznpor, 1);
+        const std::int64_t netVal = l.netCents, vatVal = l.vatCents;
         const std::int64_t net = home ? netVal : uniplusCents(l.iznbp, *rate);
         const std::int64_t vat = home ? vatVal : uniplusCents(l.iznpor, *rate);
         total += net + vat;
-        totalVal += uniplusCents(l.iznos, 1);
+        totalVal += l.totalCents;
         if (l.category > 0) byCategory[l.category] += net;
         else if (l.rate != 0) byCategory[0] += net;
         else zeroRate += net;

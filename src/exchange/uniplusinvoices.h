@@ -19,7 +19,8 @@ namespace exchange {
 /// Produces the lines of the accounting file from the stored invoices: reads the posting rows of
 /// the schemes (`c_sch_knj`) and the exemptions' book categories once, then the headers, lines,
 /// partners and (for the services' schemes) services of each chunk of documents with one query
-/// each, and the rate once per date and currency.
+/// each (on SQLite the headers and lines as runs of their keys, with a count beforehand), and
+/// the rate once per date and currency.
 class UniplusInvoices {
 public:
     UniplusInvoices(engine::Connection &connection, const UniplusSettings &settings, bool servicesSchemes, const QDate &today);
@@ -48,6 +49,11 @@ private:
         double iznbp = 0;
         double iznpor = 0;
         double iznos = 0;
+        /// The three amounts in whole cents, as the file writes them in the invoice's own
+        /// currency (at the rate 1 the kuna amount is the same product).
+        std::int64_t netCents = 0;
+        std::int64_t vatCents = 0;
+        std::int64_t totalCents = 0;
     };
     /// A stored header of the chunk: its row of the headers read and its lines.
     struct Header {
@@ -74,6 +80,26 @@ private:
 
     bool loadSchemes(UniplusResult &result);
     bool loadCategories(UniplusResult &result);
+    /// A run of keys, first and last as a table's key order holds them (SQLite), and how many
+    /// of its rows are wanted.
+    struct KeyRun {
+        engine::Value first;
+        engine::Value last;
+        std::int64_t wanted = 0;
+    };
+    /// On SQLite, the run of header keys from the chunk's first to its last (`ids`).
+    std::optional<KeyRun> headerRun(const std::vector<engine::Value> &ids) const;
+    /// The rows of a run of keys in key order (`columns`: "SELECT ... FROM table "); none and
+    /// `tooLong` when it holds many more rows than are wanted.
+    std::optional<engine::ResultSet> selectRun(const QString &columns, const KeyRun &run, bool &tooLong, UniplusResult &result);
+    /// The stored lines of the chunk's headers (`ids`, or the run of header keys read), each
+    /// header's in the order of their keys. On SQLite a sweep of the line keys that may hold
+    /// lines of other invoices too (which the caller leaves out) and may stop short of some of
+    /// the chunk's: `expected` is then how many lines the headers' keys have.
+    std::optional<engine::ResultSet> chunkLines(const std::vector<engine::Value> &ids, const std::optional<KeyRun> &headers,
+                                                std::int64_t &expected, UniplusResult &result);
+    /// The stored lines of the listed headers, read by their keys.
+    std::optional<engine::ResultSet> linesByHeader(const std::vector<engine::Value> &ids, UniplusResult &result);
     bool loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result);
     void addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result);
     /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,5 +293,68 @@ TEST_P(UniplusFileTest, AnInvoiceWithoutACurrencyIsInTheHomeCurrency)
         EXPECT_EQ(heads[i][5], QString::fromLatin1(expected[i].number));
         EXPECT_EQ(heads[i][14], QString::fromLatin1(expected[i].total)) << expected[i].number;
         EXPECT_EQ(heads[i][16], QString::fromLatin1(expected[i].currency)) << expected[i].number;
+    }
+}
+
+TEST_P(UniplusFileTest, EachListedInvoiceTakesItsOwnLinesWhereverTheirKeysLie)
+{
+    // Lines stored one invoice after another and between each other's: A, B and C take turns,
+    // D has none, E's eighty lines come before a line added to A much later; the header of O,
+    // stored between B and C, is gone while its lines stay; F comes after seventy invoices
+    // without lines. Each case lists some of them; an invoice left off the list lends none of
+    // its lines to those on it.
+    const QDate day(2010, 1, 15);
+    std::map<QString, QString> keys;
+    std::map<QString, std::int64_t> netCents;
+    const auto addInvoice = [&](const QString &name) {
+        keys[name] = invoice("SPEDFAKT", name + QStringLiteral("-1"), day, "191", "HRK", QStringLiteral("KUPAC"));
+    };
+    for (const char *name : {"A", "B", "O", "C", "D", "E"}) addInvoice(QString::fromLatin1(name));
+    for (int i = 0; i < 70; ++i) addInvoice(QStringLiteral("N%1").arg(i));
+    addInvoice(QStringLiteral("F"));
+    const auto addLine = [&](const char *name, std::int64_t cents) {
+        line(keys[QString::fromLatin1(name)], "X", "SK1", "", 25, double(cents) / 100, double(cents) / 400);
+        netCents[QString::fromLatin1(name)] += cents;
+    };
+    for (int turn = 1; turn <= 2; ++turn)
+        for (const char *name : {"A", "B", "O", "C", "F"}) addLine(name, 400 * turn + (name[0] - 'A') * 4000);
+    for (int i = 0; i < 80; ++i) addLine("E", 4);
+    addLine("A", 40000);
+    ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM faktura_z WHERE uq_id = ?"), {txt(keys[QStringLiteral("O")])}))
+        << conn.lastError().toStdString();
+
+    const auto amount = [](std::int64_t cents) {
+        return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+    const std::vector<std::vector<const char *>> cases{
+        {"A"}, {"A", "C"}, {"C", "A"}, {"B", "C"}, {"B"}, {"D"}, {"D", "B"}, {"A", "B", "C", "D", "E"}, {"E", "A"},
+        {"A", "F"}, {"F"}, {"C", "D", "E", "F"},
+    };
+    exchange::UniplusFile file(conn);
+    for (const auto &listed : cases) {
+        std::vector<exchange::UniplusDocument> docs;
+        QString shown;
+        for (const char *name : listed) {
+            docs.push_back(doc("SPEDFAKT", keys[QString::fromLatin1(name)]));
+            shown += QString::fromLatin1(name);
+        }
+        const auto result = file.build(QStringLiteral("UNIPLUS_1_0"), docs, today);
+        ASSERT_TRUE(result.ok()) << result.faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(result.invoices, int(listed.size())) << shown.toStdString();
+        // Per invoice in list order: its header with net + VAT, then its three posting lines
+        // (net 7500, VAT 2400, total 1200), or none without lines.
+        QStringList got, expected;
+        for (const exchange::UniplusRow &row : result.rows) {
+            const QStringList f = row.docdata.split(QLatin1Char('#'));
+            got << (row.lvId == QLatin1String("Z") ? f[5] : f[1]) + QLatin1Char('=') + f[14];
+        }
+        for (const char *name : listed) {
+            const std::int64_t net = netCents[QString::fromLatin1(name)], vat = net / 4;
+            expected << QString::fromLatin1(name) + QStringLiteral("-1=") + amount(net + vat);
+            if (net == 0) continue;
+            expected << QStringLiteral("P7500=") + amount(net) << QStringLiteral("PO-T2300=") + amount(vat)
+                     << QStringLiteral("P1200=") + amount(net + vat);
+        }
+        EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString()) << shown.toStdString();
     }
 }
