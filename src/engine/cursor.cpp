@@ -346,12 +346,14 @@ bool Cursor::loadRows(std::vector<std::vector<Value>> rows, QString *error) { re
 bool Cursor::loadRows(std::vector<std::vector<Value>> rows, const std::vector<FieldDef> &readAs,
                       const std::vector<bool> &fitted, QString *error)
 {
-    // The columns whose values need a check: all but those the reader fitted to this cursor's form.
+    // The columns whose values need a check: all but those the reader fitted to this cursor's form
+    // (the same type and width, and for a number the same decimals).
     std::vector<std::size_t> toCheck;
     toCheck.reserve(fields_.size());
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         const bool known = f < fitted.size() && f < readAs.size() && fitted[f] && readAs[f].type == fields_[f].type
-                           && readAs[f].width == fields_[f].width;
+                           && readAs[f].width == fields_[f].width
+                           && (!isNumericType(fields_[f].type) || readAs[f].decimals == fields_[f].decimals);
         if (!known) toCheck.push_back(f);
     }
     std::vector<std::shared_ptr<CursorRow>> loaded;

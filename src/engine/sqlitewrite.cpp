@@ -30,7 +30,14 @@ qsizetype withoutTrailingBlanks(const QString &text)
 void appendUtf8(std::string &out, const QString &text, qsizetype length)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0; i < length; ++i) {
+    // The ASCII beginning (mostly the whole text) is copied in one run.
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(length));
+    char *ascii = out.data() + start;
+    qsizetype i = 0;
+    for (; i < length && p[i] < 0x80; ++i) ascii[i] = char(p[i]);
+    out.resize(start + std::size_t(i));
+    for (; i < length; ++i) {
         char32_t c = p[i];
         if (c < 0x80) {
             out.push_back(char(c));

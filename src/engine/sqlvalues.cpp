@@ -1,5 +1,6 @@
 #include "sqlvalues.h"
 
+#include "cursor_p.h"
 #include "textwidth.h"
 
 #include <algorithm>
@@ -228,6 +229,7 @@ void ResultReader::addRow(const std::vector<QVariant> &cells)
             row[i] = convert(v, c.def);
         }
     }
+    for (Column &c : columns_) c.numbersFit = false; // checked by whoever takes the rows
     rows_.push_back(std::move(row));
 }
 
@@ -238,6 +240,10 @@ void ResultReader::addConvertedRow(std::vector<Value> &&values, std::vector<QVar
         if (!c.known) {
             c.raw.push_back(std::move(cells[i]));
             cells[i] = QVariant();
+        } else if (isNumericType(c.def.type)) {
+            // Checked here while the value is at hand, so that the cursor taking the rows need
+            // not visit every number again.
+            if (c.numbersFit) c.numbersFit = alreadyFitted(c.def, values[i]);
         } else if (c.def.type == Type::Character && !values[i].isNull()) {
             // Padded to the width, a text is longer than it only when the value itself is; a
             // text of no more code units than the longest so far cannot be longer in characters.
@@ -392,7 +398,10 @@ void ResultReader::finish(std::vector<FieldDef> &fields, std::vector<std::vector
             case Type::Date:
             case Type::DateTime:
             case Type::Logical: (*fitted)[i] = true; break;
-            default: break; // numbers are checked against their field value by value
+            case Type::Numeric:
+            case Type::Integer:
+            case Type::Currency: (*fitted)[i] = c.numbersFit; break;
+            case Type::Null: break;
             }
         }
     }

@@ -69,6 +69,7 @@ private:
         int precision = -1;
         int longestText = 0;          ///< known C(n): the longest value read
         bool unfitted = false;        ///< known C(n): a text read is not as wide as the field
+        bool numbersFit = true;       ///< known numbers: every value read is already in the field's form
         std::vector<QVariant> raw;    ///< computed columns: the values until typed
     };
 

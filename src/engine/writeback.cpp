@@ -36,18 +36,28 @@ QString tolerance(const FieldDef &def)
 }
 
 /// The test that column `c` still holds its old value, blank or not. A blank old value also
-/// matches NULL, which reads as blank.
-QString matchText(const Column &c, bool blank, Dialect dialect)
+/// matches NULL, which reads as blank. `number` is the place of the old value among the
+/// statement's parameters.
+///
+/// On SQLite a text or number test first asks whether the stored value is the old value itself
+/// (`+col` takes no affinity, so the two are equal only as values of one kind, texts byte for
+/// byte) and only when it is not, whether it matches within the rule. The first test implies the
+/// second, so the pair matches the rows the second alone matches, and the usual row (the value
+/// stored as it was read) skips the function calls.
+QString matchText(const Column &c, bool blank, Dialect dialect, int number)
 {
     const QString &n = c.name;
     switch (c.def.type) {
     case Type::Character:
     case Type::Memo:
         if (blank) return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(n);
-        return c.def.type == Type::Character ? QStringLiteral("RTRIM(%1) = ?").arg(n) : QStringLiteral("%1 = ?").arg(n);
+        if (c.def.type == Type::Memo) return QStringLiteral("%1 = ?").arg(n);
+        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = ?%2 COLLATE BINARY OR RTRIM(%1) = ?%2)").arg(n).arg(number);
+        return QStringLiteral("RTRIM(%1) = ?").arg(n);
     case Type::Numeric:
     case Type::Currency:
         if (blank) return QStringLiteral("(%1 IS NULL OR ABS(%1) < %2)").arg(n, tolerance(c.def));
+        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = ?%2 OR ABS(%1 - ?%2) < %3)").arg(n).arg(number).arg(tolerance(c.def));
         return QStringLiteral("ABS(%1 - ?) < %2").arg(n, tolerance(c.def));
     case Type::Integer:
         return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 = ?").arg(n);
@@ -109,11 +119,11 @@ bool run(Connection &conn, const QString &sql, const std::vector<const Value *> 
     return true;
 }
 
-void appendShape(QByteArray &shape, int column, bool blank)
+void appendShape(std::string &shape, int column, bool blank)
 {
-    shape.append(char(column & 0xff));
-    shape.append(char((column >> 8) & 0x7f));
-    shape.append(blank ? 'b' : 'v');
+    shape.push_back(char(column & 0xff));
+    shape.push_back(char((column >> 8) & 0x7f));
+    shape.push_back(blank ? 'b' : 'v');
 }
 
 } // namespace
@@ -228,11 +238,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     // The plan's scratch, emptied for this row: the values bound (pointers into the cursor, the
     // base and the fitted values), the statement's shape and the columns the WHERE tests.
     std::vector<const Value *> &params = plan.params;
-    QByteArray &shape = plan.shape;
+    std::string &shape = plan.shape;
     std::vector<int> &matched = plan.matched;
     params.clear();
     plan.fittedValues.clear();
-    shape.truncate(0);
+    shape.clear();
     matched.clear();
 
     if (!base.exists) {
@@ -247,11 +257,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     const Value &oldKey = old(plan.keyColumn);
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
     if (deleted) {
-        shape.append('D');
+        shape.push_back('D');
         for (int i = 0; i < int(plan.columns.size()); ++i)
             if (i != plan.keyColumn) matched.push_back(i);
     } else {
-        shape.append('U');
+        shape.push_back('U');
         for (int i = 0; i < int(plan.columns.size()); ++i) {
             const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
             if (sameStoredValue(now, old(i))) continue;
@@ -260,14 +270,15 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
             if (i != plan.keyColumn) matched.push_back(i);
         }
         if (params.empty()) return true; // nothing the table holds has changed
-        shape.append('|');
+        shape.push_back('|');
     }
     for (int i : matched) appendShape(shape, i, isBlank(old(i)));
 
-    auto it = plan.statements.find(shape);
+    const bool sameShape = shape == plan.lastShape && !plan.lastSql.isEmpty();
+    auto it = sameShape ? plan.statements.end() : plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
     QString sqlText;
     QString *sql = nullptr;
-    if (it == plan.statements.end()) {
+    if (!sameShape && it == plan.statements.end()) {
         sql = &sqlText;
         if (deleted) {
             sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
@@ -287,13 +298,17 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     params.push_back(&oldKey);
     for (int i : matched) {
         const Column &c = plan.columns[std::size_t(i)];
-        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, isBlank(old(i)), plan.dialect);
+        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, isBlank(old(i)), plan.dialect, int(params.size()) + 1);
         appendMatchValue(params, c, old(i));
     }
-    if (sql) it = plan.statements.insert(shape, sqlText);
+    if (sql) it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), sqlText);
+    if (!sameShape) {
+        plan.lastShape = shape;
+        plan.lastSql = *it;
+    }
 
     int affected = -1;
-    if (!run(conn, *it, params, &affected, error)) return false;
+    if (!run(conn, plan.lastSql, params, &affected, error)) return false;
     if (affected == 1) return true;
     if (affected == 0)
         return fail(error, QStringLiteral("%1 %2 = %3 was changed or deleted by another user since it was read")

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine::wb {
@@ -39,12 +40,16 @@ struct Plan {
     std::vector<int> columnOfField; ///< cursor field → column index, -1 when the field is not written
     QString insertSql;
     QHash<QByteArray, QString> statements; ///< UPDATE and DELETE texts by the shape of their row
+    /// The shape of the row written last and its statement text: rows of a save mostly change
+    /// the same fields, and find their text here without a hash lookup.
+    std::string lastShape;
+    QString lastSql;
 
     // Scratch of writeRow, kept from row to row so that writing a row allocates nothing.
     std::vector<const Value *> params;
     std::vector<Value> fittedValues;
     std::vector<int> matched;
-    QByteArray shape;
+    std::string shape;
 
     int keyField() const { return columns[std::size_t(keyColumn)].field; }
     /// The cursor fields written, in column order.

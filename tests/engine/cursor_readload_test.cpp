@@ -61,6 +61,58 @@ TEST_P(CursorReadLoadTest, ReadRowsTakeTheFormOfTheCursorsFieldsWhateverWidthThe
     }
 }
 
+TEST_P(CursorReadLoadTest, ReadNumbersTakeTheirFieldsDecimalsAndANumberTooWideRefusesTheLoad)
+{
+    engine::Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QStringLiteral("TABLE kol\nuq_id I NOT NULL\niznos N(8,2)\nkomada I\nKEY uq_id\n"), &error))
+        << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    // Written as another program writes them: SQLite keeps the third decimal of 1.005, PostgreSQL
+    // rounds it at the store; both read it as 1,01 in N(8,2), and a field of three decimals shows
+    // what each holds.
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO kol (uq_id, iznos, komada) VALUES (1, 10.5, 3), (2, 1.005, 7), "
+                                         "(3, 12345.67, -2), (4, NULL, NULL)")))
+        << conn.lastError().toStdString();
+
+    const struct {
+        int width, decimals;
+        bool loads;
+        double expected[4];
+    } cases[] = {
+        {8, 2, true, {10.5, 1.01, 12345.67, 0}},
+        {8, 1, true, {10.5, 1.0, 12345.7, 0}},
+        {9, 3, true, {10.5, -1, 12345.67, 0}}, // -1: 1.005 as stored, to three decimals
+        {8, 0, true, {11, 1, 12346, 0}},
+        {6, 2, false, {}},
+    };
+    for (const auto &c : cases) {
+        auto rs = conn.query(QStringLiteral("SELECT iznos, komada FROM kol ORDER BY uq_id"));
+        ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+        auto fields = rs->fields;
+        ASSERT_EQ(fields.size(), 2u);
+        fields[0].width = c.width;
+        fields[0].decimals = c.decimals;
+        engine::Cursor cursor(QStringLiteral("kol"), fields);
+        const std::string name = "N(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ")";
+        ASSERT_EQ(cursor.loadRows(std::move(rs->rows), rs->fields, rs->fitted, &error), c.loads) << name << ": " << error.toStdString();
+        if (!c.loads) {
+            EXPECT_EQ(cursor.recordCount(), 0) << name;
+            continue;
+        }
+        ASSERT_EQ(cursor.recordCount(), 4) << name;
+        const int komada[] = {3, 7, -2, 0};
+        for (int r = 1; r <= 4; ++r) {
+            const Value &v = cursor.valueAt(r, 0);
+            EXPECT_EQ(v.type(), Type::Numeric) << name << " row " << r;
+            EXPECT_EQ(v.decimals(), c.decimals) << name << " row " << r;
+            const double expected = c.expected[r - 1] == -1 ? (isSqlite() ? 1.005 : 1.01) : c.expected[r - 1];
+            EXPECT_DOUBLE_EQ(v.toNumber(), expected) << name << " row " << r;
+            EXPECT_EQ(cursor.valueAt(r, 1).toInteger(), komada[r - 1]) << name << " row " << r;
+        }
+    }
+}
+
 } // namespace
 
 DBTEST_ON_BOTH_ENGINES(CursorReadLoadTest);

@@ -520,6 +520,58 @@ TEST_P(WritebackTest, OldValuesMatchAsTheyReadAndOnlyRealChangesConflict)
     }
 }
 
+TEST_P(WritebackTest, WhatAnotherUserStoredDecidesTheConflictAsTheMatchingRuleSays)
+{
+    // The header's texts compare case-insensitively on SQLite here, as a table another program
+    // made may: the conflict check still tells case apart.
+    if (isSqlite()) {
+        ASSERT_TRUE(conn.exec(QStringLiteral("DROP TABLE zaglavlje")));
+        ASSERT_TRUE(conn.exec(QStringLiteral(
+            "CREATE TABLE zaglavlje (uq_id INTEGER NOT NULL, broj VARCHAR(10), opis VARCHAR(40) COLLATE NOCASE, "
+            "iznos NUMERIC(12,2), komada INTEGER, datum DATE, vrijeme TIMESTAMP, aktivan SMALLINT, napomena TEXT, "
+            "PRIMARY KEY (uq_id)) WITHOUT ROWID")))
+            << str(conn.lastError());
+    }
+    // Read as opis "Opis", iznos 10,50, komada 3; another user then stores these values, and my
+    // save changes all three fields.
+    struct Case {
+        const char *opis, *iznos, *komada;
+        bool conflict;
+    };
+    const Case cases[] = {
+        {"'Opis'", "10.5", "3", false},     {"'Opis    '", "10.5", "3", false}, {"'Opis'", "10.504", "3", false},
+        {"'Opis'", "10.496", "3", false},   {"'Opis'", "'10.50'", "3", false},  {"'Opis'", "10.506", "3", true},
+        {"'Opis'", "10.494", "3", true},    {"'OPIS'", "10.5", "3", true},      {"' Opis'", "10.5", "3", true},
+        {"'Opisa'", "10.5", "3", true},     {"NULL", "10.5", "3", true},        {"'Opis'", "NULL", "3", true},
+        {"'Opis'", "10.5", "4", true},      {"'Opis'", "-10.5", "3", true},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.opis) + " " + c.iznos + " " + c.komada;
+        ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zaglavlje")));
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO zaglavlje (uq_id, broj, opis, iznos, komada) VALUES (1, 'B1', 'Opis', 10.5, 3)")))
+            << str(conn.lastError());
+        Table mine = open(conn, QStringLiteral("zaglavlje"));
+        ASSERT_TRUE(conn.exec(QStringLiteral("UPDATE zaglavlje SET opis = %1, iznos = %2, komada = %3")
+                                  .arg(QLatin1String(c.opis), QLatin1String(c.iznos), QLatin1String(c.komada))))
+            << name << ": " << str(conn.lastError());
+        set(*mine.cursor, "opis", Value::text(QStringLiteral("Novi opis")));
+        set(*mine.cursor, "iznos", Value::number(20));
+        set(*mine.cursor, "komada", Value::integer(4));
+        QString error;
+        EXPECT_EQ(engine::writeCursor(conn, *mine.cursor, mine.target, &error), !c.conflict) << name << ": " << str(error);
+        if (c.conflict) {
+            EXPECT_TRUE(error.contains(QStringLiteral("changed or deleted by another user"))) << name;
+        }
+        const auto row = stored(QStringLiteral("SELECT opis, komada FROM zaglavlje"), NullReading::AsNull);
+        ASSERT_EQ(row.size(), 1u) << name;
+        EXPECT_EQ(row[0][0].isNull() ? QStringLiteral("NULL") : engine::rtrim(row[0][0].toText()),
+                  c.conflict ? engine::rtrim(QString::fromLatin1(c.opis).remove(QLatin1Char('\''))) : QStringLiteral("Novi opis"))
+            << name;
+        EXPECT_EQ(row[0][1].toInteger(), c.conflict ? QString::fromLatin1(c.komada).toInt() : 4) << name;
+        EXPECT_EQ(mine.cursor->pendingRows().size(), c.conflict ? 1u : 0u) << name;
+    }
+}
+
 TEST_P(WritebackTest, ANumberThatDoesNotFitItsColumnFailsTheWholeWrite)
 {
     // The cursor's field is wider than the table's N(12,2).
