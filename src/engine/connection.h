@@ -73,8 +73,9 @@ struct ResultSet {
     std::vector<FieldDef> fields;
     std::vector<std::vector<Value>> rows;
     /// Per column, when the reader knows it: every value of the column already has the form of
-    /// its field (a C(n) text n characters wide, a value of the field's type), so a cursor of
-    /// the same fields takes them without checking each again. Empty or false: not known.
+    /// its field (a C(n) text n characters wide, a number that fits N(w,d), a value of the
+    /// field's type), so a cursor of the same fields (type, width and decimals) takes them
+    /// without checking each again. Empty or false: not known.
     std::vector<bool> fitted;
 };
 

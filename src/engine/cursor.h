@@ -194,8 +194,8 @@ public:
     /// over a feed takes them as rows of its table, leaving out those whose key it holds.
     bool loadRows(std::vector<std::vector<Value>> rows, QString *error = nullptr);
     /// As above, for rows a reader fitted already: a column whose `fitted` entry is set and whose
-    /// field in `readAs` has the type and width of the cursor's field is taken without checking
-    /// each of its values again.
+    /// field in `readAs` has the type, width and decimals of the cursor's field is taken without
+    /// checking each of its values again.
     bool loadRows(std::vector<std::vector<Value>> rows, const std::vector<FieldDef> &readAs,
                   const std::vector<bool> &fitted, QString *error = nullptr);
 
