@@ -1,7 +1,6 @@
 #include "g2bintake.h"
 
 #include "base/notices.h"
-#include "engine/guid.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUuid>
 
 #include <QElapsedTimer>
 
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -104,6 +105,36 @@ std::vector<Listed> listFiles(const QString &dir, const QString &ext)
     return out;
 }
 
+} // namespace
+
+/// The values a pass adds to a document's own before it is stored (its path, its message's
+/// name, what a link found, blank ids): kept beside the document, so that the document read
+/// stays as it was for a slice taken again, and is not copied for them.
+struct G2bIntake::Extras {
+    std::vector<std::pair<QString, Value>> values;
+
+    void set(const QString &column, Value v)
+    {
+        for (auto &[c, value] : values)
+            if (c == column) {
+                value = std::move(v);
+                return;
+            }
+        values.emplace_back(column, std::move(v));
+    }
+    const Value *find(const QString &column) const
+    {
+        for (const auto &[c, value] : values)
+            if (c == column) return &value;
+        return nullptr;
+    }
+};
+
+namespace {
+
+/// Keys to draw at once for a pass with `left` documents still to take in.
+int keysAhead(std::size_t left) { return int(std::clamp<std::size_t>(left, 1, 500)); }
+
 /// Runs one write in a savepoint of its own: a failure rolls back that write alone and leaves the
 /// pass's batch usable (PostgreSQL refuses every statement of a transaction after a failed one).
 bool inSavepoint(engine::Connection &conn, const std::function<bool()> &work)
@@ -117,15 +148,26 @@ bool inSavepoint(engine::Connection &conn, const std::function<bool()> &work)
 
 } // namespace
 
+/// What `g2bfiles` says of a file, as far as a pass compares it with the listing: the record of
+/// every file of the folder is held, so it holds no text but the file's name (its key). The
+/// content hash and the reason of a bad mark are read for the files that are looked at.
 struct G2bIntake::FileRecord {
+    enum class Outcome : unsigned char { Other, Stored, Duplicate, Bad };
     qint64 id = 0;
     qint64 size = -1;
-    QString hash;
-    QString mtime;
-    QString outcome;
-    QString reason;
+    qint64 mtime = std::numeric_limits<qint64>::min(); ///< milliseconds since 1970 (UTC); min: unknown
     qint64 rowId = 0;
     qint64 sizeLimit = 0;
+    Outcome outcome = Outcome::Other;
+
+    static Outcome outcomeOf(QStringView text)
+    {
+        if (text == kStored) return Outcome::Stored;
+        if (text == kDuplicate) return Outcome::Duplicate;
+        if (text == kBad) return Outcome::Bad;
+        return Outcome::Other;
+    }
+    bool taken() const { return outcome == Outcome::Stored || outcome == Outcome::Duplicate; }
 };
 
 /// A file of the pass that has to be looked at (a file whose record says it is taken in
@@ -139,7 +181,9 @@ struct G2bIntake::Job {
     QString mtime;
     bool hasRecord = false;
     FileRecord known;
-    bool taken = false; ///< the record says stored or duplicate
+    QString knownHash;   ///< the record's content hash
+    QString knownReason; ///< the record's reason of a bad mark
+    bool taken = false;  ///< the record says stored or duplicate
 };
 
 /// The workers of a pass: read, hash and parse the jobs' files, each taking the next one not
@@ -169,7 +213,7 @@ struct G2bIntake::Reader {
             const std::lock_guard<std::mutex> lock(mutex_);
             cancel_ = true;
         }
-        changed_.notify_all();
+        room_.notify_all();
         for (std::thread &t : threads_) t.join();
     }
 
@@ -179,13 +223,19 @@ struct G2bIntake::Reader {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         const auto ready = [&] { return results_[i].has_value(); };
-        if (waitMs < 0) changed_.wait(lock, ready);
-        else if (!changed_.wait_for(lock, std::chrono::milliseconds(waitMs), ready)) return std::nullopt;
+        if (!ready()) {
+            wanted_ = i;
+            if (waitMs < 0) ready_.wait(lock, ready);
+            else if (!ready_.wait_for(lock, std::chrono::milliseconds(waitMs), ready)) return std::nullopt;
+        }
         std::optional<Result> out = std::move(results_[i]);
         results_[i].reset();
         taken_ = i + 1;
+        // Workers wait once they are the whole lead ahead; they are woken when half of it has
+        // been taken, together, rather than one wake-up per document.
+        const bool wake = waitingForRoom_ > 0 && nextToRead_ <= taken_ + kAhead / 2;
         lock.unlock();
-        changed_.notify_all();
+        if (wake) room_.notify_all();
         return out;
     }
 
@@ -199,16 +249,24 @@ private:
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return cancel_ || nextToRead_ >= jobs_.size() || nextToRead_ < taken_ + kAhead; });
+                const auto go = [&] { return cancel_ || nextToRead_ >= jobs_.size() || nextToRead_ < taken_ + kAhead; };
+                if (!go()) {
+                    ++waitingForRoom_;
+                    room_.wait(lock, go);
+                    --waitingForRoom_;
+                }
                 if (cancel_ || nextToRead_ >= jobs_.size()) return;
                 i = nextToRead_++;
             }
             Result r = read(jobs_[i]);
+            bool wake = false;
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 results_[i] = std::move(r);
+                // Only the result the taker waits for wakes it; the others it finds ready.
+                wake = wanted_ == i;
             }
-            changed_.notify_all();
+            if (wake) ready_.notify_one();
         }
     }
 
@@ -227,7 +285,7 @@ private:
         r.opened = true;
         r.size = bytes.size();
         r.hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-        if (job.taken && job.known.size == r.size && job.known.hash == r.hash) {
+        if (job.taken && job.known.size == r.size && job.knownHash == r.hash) {
             r.unchanged = true;
             return r;
         }
@@ -239,7 +297,10 @@ private:
     const std::vector<Job> &jobs_;
     const qint64 sizeLimit_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable ready_; ///< the taker waits here for the result it wants
+    std::condition_variable room_;  ///< workers wait here while they are kAhead in front
+    std::size_t wanted_ = std::size_t(-1); ///< the result the taker waits for (or waited for last)
+    int waitingForRoom_ = 0;
     std::vector<std::optional<Result>> results_;
     std::size_t taken_ = 0;
     std::size_t nextToRead_ = 0;
@@ -250,7 +311,7 @@ private:
 struct G2bIntake::Context {
     G2bPassOptions options;
     G2bPassCounts counts;
-    QHash<QString, FileRecord> records; ///< by folder + "/" + name
+    QHash<QString, FileRecord> records[2]; ///< of sent/ and of inbox/, by file name
     QHash<QString, QString> codeNames;  ///< `naziv` by `sifra`, first row of each code
     QSet<QString> mrnsWritten;          ///< LRNs whose MRN this pass has set already
     std::vector<Job> jobs;
@@ -268,6 +329,14 @@ struct G2bIntake::Context {
     std::size_t heldFrom = 0;       ///< the job of held.front()
     qint64 heldBytes = 0;           ///< the size of the files held
     QStringList notices;            ///< what the open slice reports once it has committed
+    /// Keys drawn ahead for the rows and the file records, a block at a time: one reservation
+    /// (on PostgreSQL one statement) serves many documents.
+    struct KeyPool {
+        std::vector<qint64> keys;
+        std::size_t at = 0;
+    };
+    KeyPool rowKeys;
+    KeyPool fileKeys;
 };
 
 G2bIntake::G2bIntake(engine::Connection &conn) : conn_(conn) {}
@@ -314,32 +383,49 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     const QString root = QDir::fromNativeSeparators(options.folder);
     const QString sentDir = QDir(root).filePath(QStringLiteral("sent"));
     const QString inboxDir = QDir(root).filePath(QStringLiteral("inbox"));
-    const std::vector<Listed> sent = listFiles(sentDir, QStringLiteral("g2b"));
-    const std::vector<Listed> inbox = listFiles(inboxDir, QStringLiteral("b2g"));
+    // The folder is listed on a thread of its own while the records are read: the one asks the
+    // file system about every file, the other the database about every record.
+    std::vector<Listed> sent, inbox;
+    std::thread lister([&] {
+        sent = listFiles(sentDir, QStringLiteral("g2b"));
+        inbox = listFiles(inboxDir, QStringLiteral("b2g"));
+    });
+    // Only what is compared, and the names as they are (not padded to the column's width), in
+    // one read of the table.
+    static const QString recordsSql = QStringLiteral("SELECT uq_id, folder, RTRIM(filename) AS fname, filesize, RTRIM(filemtime) AS fmtime, "
+                                                     "outcome, g2bmsg_id, sizelimit FROM g2bfiles");
+    QString error;
+    if (auto files = conn_.query(recordsSql)) {
+        const QString sentName = folderName(G2bFolder::Sent);
+        const QString inboxName = folderName(G2bFolder::Inbox);
+        ctx.records[int(G2bFolder::Inbox)].reserve(qsizetype(files->rows.size()));
+        for (auto &r : files->rows) {
+            FileRecord f;
+            f.id = r[0].toInteger();
+            f.size = r[3].toInteger();
+            bool ok = false;
+            const qint64 mtime = engine::rtrim(r[4].toText()).toLongLong(&ok);
+            if (ok) f.mtime = mtime;
+            f.outcome = FileRecord::outcomeOf(engine::rtrim(r[5].toText()));
+            f.rowId = r[6].toInteger();
+            f.sizeLimit = r[7].toInteger();
+            const QString folder = engine::rtrim(r[1].toText());
+            if (folder == sentName) ctx.records[int(G2bFolder::Sent)].insert(engine::rtrim(r[2].toText()), f);
+            else if (folder == inboxName) ctx.records[int(G2bFolder::Inbox)].insert(engine::rtrim(r[2].toText()), f);
+        }
+    } else {
+        error = conn_.lastError();
+    }
+    lister.join();
     ctx.counts.listed = int(sent.size() + inbox.size());
     if (ctx.counts.listed == 0) {
         end();
         return false;
     }
-
-    const auto files = conn_.query(QStringLiteral("SELECT uq_id, folder, filename, filesize, filehash, filemtime, outcome, reason, "
-                                                  "g2bmsg_id, sizelimit FROM g2bfiles"));
-    if (!files) {
-        failed(ctx, conn_.lastError());
+    if (!error.isEmpty()) {
+        failed(ctx, error);
         end();
         return false;
-    }
-    for (const auto &r : files->rows) {
-        FileRecord f;
-        f.id = r[0].toInteger();
-        f.size = r[3].toInteger();
-        f.hash = trimmed(r[4]);
-        f.mtime = trimmed(r[5]);
-        f.outcome = trimmed(r[6]);
-        f.reason = trimmed(r[7]);
-        f.rowId = r[8].toInteger();
-        f.sizeLimit = r[9].toInteger();
-        ctx.records.insert(trimmed(r[1]) + QLatin1Char('/') + trimmed(r[2]), f);
     }
     const auto codes = conn_.query(QStringLiteral("SELECT sifra, naziv FROM g2bmsgcodes ORDER BY uq_id"));
     if (!codes) {
@@ -356,20 +442,25 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     // (or all marked bad, at start-up). How many are new is shown for a long pass.
     for (const auto &[folder, dir, names] :
          {std::tuple{G2bFolder::Sent, &sentDir, &sent}, std::tuple{G2bFolder::Inbox, &inboxDir, &inbox}}) {
+        const QHash<QString, FileRecord> &records = ctx.records[int(folder)];
         for (const Listed &listed : *names) {
+            const auto known = records.constFind(listed.name);
+            const bool hasRecord = known != records.constEnd();
+            if (hasRecord) {
+                const bool same = known->size == listed.size && known->mtime == listed.mtime;
+                if (known->taken() && same) continue;
+                if (known->outcome == FileRecord::Outcome::Bad && same && known->sizeLimit == options.sizeLimit && !options.startup)
+                    continue;
+            }
             Job job;
             job.folder = folder;
             job.name = listed.name;
             job.size = listed.size;
             // The record keeps the time as milliseconds since 1970 (UTC).
             job.mtime = QString::number(listed.mtime);
-            const auto known = ctx.records.constFind(folderName(folder) + QLatin1Char('/') + job.name);
-            job.hasRecord = known != ctx.records.constEnd();
-            if (job.hasRecord) {
-                job.taken = known->outcome == kStored || known->outcome == kDuplicate;
-                const bool same = known->size == job.size && known->mtime == job.mtime;
-                if (job.taken && same) continue;
-                if (known->outcome == kBad && same && known->sizeLimit == options.sizeLimit && !options.startup) continue;
+            job.hasRecord = hasRecord;
+            if (hasRecord) {
+                job.taken = known->taken();
                 job.known = *known;
             } else {
                 ++ctx.toRead;
@@ -378,6 +469,19 @@ bool G2bIntake::begin(const G2bPassOptions &options)
             job.path = QDir(*dir).filePath(job.name);
             ctx.jobs.push_back(std::move(job));
         }
+    }
+    // The hash and reason of the records of the files looked at again.
+    for (Job &job : ctx.jobs) {
+        if (!job.hasRecord) continue;
+        const auto rs = conn_.query(QStringLiteral("SELECT filehash, reason FROM g2bfiles WHERE uq_id = ?"), {Value::integer(job.known.id)});
+        if (!rs) {
+            failed(ctx, conn_.lastError());
+            end();
+            return false;
+        }
+        if (rs->rows.empty()) continue;
+        job.knownHash = trimmed(rs->rows.front()[0]);
+        job.knownReason = trimmed(rs->rows.front()[1]);
     }
     if (!ctx.jobs.empty()) {
         xmlInitParser(); // once on this thread before the worker parses
@@ -463,20 +567,21 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
     const Job &job = ctx.jobs[ctx.next];
     const QString &name = job.name;
     const G2bFolder folder = job.folder;
-    std::optional<Reader::Result> result;
+    const Reader::Result *result = nullptr;
     if (const std::size_t at = ctx.next - ctx.heldFrom; at < ctx.held.size()) {
-        result = ctx.held[at]; // the slice taken again: the file was read and asked about once
+        result = &ctx.held[at]; // the slice taken again: the file was read and asked about once
         ++ctx.next;
     } else {
-        result = ctx.reader->take(ctx.next, waitMs);
-        if (!result) return Step::NotReady;
+        std::optional<Reader::Result> taken = ctx.reader->take(ctx.next, waitMs);
+        if (!taken) return Step::NotReady;
         ++ctx.next;
         if (fileHook() && !fileHook()(name)) {
             ctx.stop = true;
             return Step::Done;
         }
-        ctx.held.push_back(*result);
-        ctx.heldBytes += result->size;
+        ctx.heldBytes += taken->size;
+        ctx.held.push_back(std::move(*taken));
+        result = &ctx.held.back();
     }
     if (!result->opened) return Step::Done;
     if (!result->hash.isEmpty()) ++ctx.counts.read;
@@ -493,27 +598,28 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
         return Step::Done;
     }
 
-    G2bDocument &doc = result->doc;
+    const G2bDocument &doc = result->doc;
     if (result->parsed) ++ctx.counts.parsed;
     ++ctx.done;
     if (ctx.toRead > 50 && ctx.done % 50 == 0)
         base::showMessage(QStringLiteral("G2B: %1 od %2 dokumenata").arg(ctx.done).arg(ctx.toRead));
 
     if (doc.isBad()) {
-        const bool told = known && known->outcome == kBad && known->reason == doc.badReason;
+        const bool told = known && known->outcome == FileRecord::Outcome::Bad && job.knownReason == doc.badReason;
         if (!write(ctx, [&] { return writeRecord(ctx, folder, name, size, hash, mtime, kBad, doc.badReason, 0); })) return Step::Done;
         ++ctx.counts.bad;
         if (!told) notify(ctx, QStringLiteral("G2B: %1/%2 nije preuzet: %3").arg(folderName(folder), name, doc.badReason));
         return Step::Done;
     }
+    Extras extras;
     if (folder == G2bFolder::Inbox) {
-        doc.values.insert(QStringLiteral("g2bclientpath"), Value::text(QDir(job.dir).filePath(name)));
-        link(doc);
+        extras.set(QStringLiteral("g2bclientpath"), Value::text(job.path));
+        link(doc, extras);
     }
     if (!doc.docType.isEmpty()) {
         const QString code = QStringLiteral("IE") + doc.docType.mid(2, 3);
         if (const auto it = ctx.codeNames.constFind(code); it != ctx.codeNames.constEnd())
-            doc.values.insert(QStringLiteral("msgname"), Value::text(*it));
+            extras.set(QStringLiteral("msgname"), Value::text(*it));
     }
     if (doc.messageType == QLatin1String("CC028A")) {
         const QString lrn = doc.text(QStringLiteral("locrefnum"));
@@ -527,8 +633,8 @@ G2bIntake::Step G2bIntake::takeNext(Context &ctx, int waitMs)
     // The ids and the type that key a row are written as texts, blank ones too, so that the
     // database's unique indexes see every stored document (a NULL would escape them).
     for (const char *column : {"tradermsgid", "docuuid", "doctype"})
-        if (!doc.values.contains(QLatin1String(column))) doc.values.insert(QLatin1String(column), Value::text(QStringLiteral("")));
-    store(ctx, doc, folder, name, size, hash, mtime);
+        if (!doc.values.contains(QLatin1String(column))) extras.set(QLatin1String(column), Value::text(QStringLiteral("")));
+    store(ctx, doc, extras, folder, name, size, hash, mtime);
     return Step::Done;
 }
 
@@ -556,36 +662,61 @@ void G2bIntake::notify(Context &ctx, const QString &text)
     else ctx.notices << text;
 }
 
-bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
-                      const QString &hash, const QString &mtime)
+std::optional<qint64> G2bIntake::drawKey(Context &ctx, bool row)
+{
+    Context::KeyPool &pool = row ? ctx.rowKeys : ctx.fileKeys;
+    if (pool.at >= pool.keys.size()) {
+        auto drawn = conn_.nextKeys(row ? QStringLiteral("g2bmsg") : QStringLiteral("g2bfiles"), QStringLiteral("uq_id"),
+                                    keysAhead(ctx.jobs.size() - ctx.next + 1));
+        if (!drawn) return std::nullopt;
+        pool.keys = std::move(*drawn);
+        pool.at = 0;
+    }
+    return pool.keys[pool.at++];
+}
+
+bool G2bIntake::store(Context &ctx, const G2bDocument &doc, const Extras &extras, G2bFolder folder, const QString &name,
+                      qint64 size, const QString &hash, const QString &mtime)
 {
     const QString traderMsgId = doc.text(QStringLiteral("tradermsgid"));
     const Value keyValue = Value::text(traderMsgId.isEmpty() ? doc.text(QStringLiteral("docuuid")) : traderMsgId);
     const Value docType = Value::text(doc.text(QStringLiteral("doctype")));
     // The look-up asks what the unique index of its key guards, in the index's own terms, so
     // that the database reads that index.
-    const QString findSql = traderMsgId.isEmpty()
-                                ? QStringLiteral("SELECT uq_id FROM g2bmsg WHERE docuuid = ? AND COALESCE(doctype, '') = ? "
-                                                 "AND COALESCE(docuuid, '') <> '' AND COALESCE(tradermsgid, '') = '' ORDER BY uq_id")
-                                : QStringLiteral("SELECT uq_id FROM g2bmsg WHERE tradermsgid = ? AND COALESCE(doctype, '') = ? "
-                                                 "AND COALESCE(tradermsgid, '') <> '' ORDER BY uq_id");
-    const auto newKey = conn_.nextKey(QStringLiteral("g2bmsg"), QStringLiteral("uq_id"));
+    static const QString findByTraderMsgId = QStringLiteral(
+        "SELECT uq_id FROM g2bmsg WHERE tradermsgid = ? AND COALESCE(doctype, '') = ? AND COALESCE(tradermsgid, '') <> '' ORDER BY uq_id");
+    static const QString findByDocUuid = QStringLiteral("SELECT uq_id FROM g2bmsg WHERE docuuid = ? AND COALESCE(doctype, '') = ? "
+                                                        "AND COALESCE(docuuid, '') <> '' AND COALESCE(tradermsgid, '') = '' ORDER BY uq_id");
+    const QString &findSql = traderMsgId.isEmpty() ? findByDocUuid : findByTraderMsgId;
+    const auto newKey = drawKey(ctx, true);
     if (!newKey) {
         if (ctx.safe) failed(ctx, conn_.lastError());
         else ctx.sliceFailed = true;
         return false;
     }
+    // The row: the document's own values, each replaced by the pass's where it has one, then the
+    // pass's others.
     const auto insertRow = [&](qint64 rowId) {
-        QStringList columns{QStringLiteral("uq_id"), QStringLiteral("cguid")};
-        std::vector<Value> params{Value::integer(rowId), Value::text(engine::getGUIDString().mid(1, 36).remove(QLatin1Char('-')))};
+        std::vector<Value> params;
+        params.reserve(std::size_t(doc.values.size()) + extras.values.size() + 2);
+        QString sql;
+        sql.reserve(400);
+        sql += QLatin1String("INSERT INTO g2bmsg (uq_id,cguid");
+        params.push_back(Value::integer(rowId));
+        params.push_back(Value::text(QUuid::createUuid().toString(QUuid::Id128).toUpper()));
         for (auto it = doc.values.constBegin(); it != doc.values.constEnd(); ++it) {
-            columns << it.key();
+            if (extras.find(it.key())) continue;
+            sql += QLatin1Char(',') + it.key();
             params.push_back(*it);
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        return conn_.exec(QStringLiteral("INSERT INTO g2bmsg (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                          params);
+        for (const auto &[column, value] : extras.values) {
+            sql += QLatin1Char(',') + column;
+            params.push_back(value);
+        }
+        sql += QLatin1String(") VALUES (?");
+        for (std::size_t i = 1; i < params.size(); ++i) sql += QLatin1String(",?");
+        sql += QLatin1Char(')');
+        return conn_.exec(sql, params);
     };
 
     if (!ctx.safe) {
@@ -594,9 +725,9 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
         const auto found = conn_.query(findSql, {keyValue, docType});
         const bool duplicate = found && !found->rows.empty();
         const qint64 rowId = duplicate ? found->rows.front().front().toInteger() : *newKey;
-        const bool ok = found && (duplicate || insertRow(rowId))
-                        && writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId)
-                        && !(storeHook() && !storeHook()(name).isEmpty());
+        bool ok = found && (duplicate || insertRow(rowId));
+        ok = ok && writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId)
+             && !(storeHook() && !storeHook()(name).isEmpty());
         if (!ok) {
             ctx.sliceFailed = true;
             return false;
@@ -636,7 +767,7 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
         if (error.isEmpty()
             && !writeRecord(ctx, folder, name, size, hash, mtime, duplicate ? kDuplicate : kStored, QString(), rowId)) {
             error = conn_.lastError();
-            newRecordRefused = !ctx.records.contains(folderName(folder) + QLatin1Char('/') + name);
+            newRecordRefused = !ctx.records[int(folder)].contains(name);
         }
         if (error.isEmpty() && storeHook()) error = storeHook()(name);
         if (error.isEmpty() && conn_.commit()) {
@@ -667,13 +798,13 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, G2bFolder folder, co
 bool G2bIntake::writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
                             const QString &mtime, const QString &outcome, const QString &reason, qint64 rowId)
 {
-    const QString key = folderName(folder) + QLatin1Char('/') + name;
+    QHash<QString, FileRecord> &records = ctx.records[int(folder)];
     const std::vector<Value> values{Value::number(double(size), 0), Value::text(hash), Value::text(mtime), Value::text(outcome),
                                     Value::text(reason), Value::integer(rowId),
                                     Value::number(double(outcome == kBad ? ctx.options.sizeLimit : 0), 0)};
     bool ok = false;
     qint64 id = 0;
-    if (const auto it = ctx.records.constFind(key); it != ctx.records.constEnd()) {
+    if (const auto it = records.constFind(name); it != records.constEnd()) {
         id = it->id;
         std::vector<Value> params = values;
         params.push_back(Value::integer(id));
@@ -681,7 +812,7 @@ bool G2bIntake::writeRecord(Context &ctx, G2bFolder folder, const QString &name,
                                        "g2bmsg_id = ?, sizelimit = ? WHERE uq_id = ?"),
                         params);
     } else {
-        const auto drawn = conn_.nextKey(QStringLiteral("g2bfiles"), QStringLiteral("uq_id"));
+        const auto drawn = drawKey(ctx, false);
         if (!drawn) return false;
         id = *drawn;
         std::vector<Value> params{Value::integer(id), Value::text(folderName(folder)), Value::text(name)};
@@ -691,39 +822,48 @@ bool G2bIntake::writeRecord(Context &ctx, G2bFolder folder, const QString &name,
                         params);
     }
     if (!ok) return false;
-    FileRecord f{id, size, hash, mtime, outcome, reason, rowId, outcome == kBad ? ctx.options.sizeLimit : 0};
+    FileRecord f;
+    f.id = id;
+    f.size = size;
+    bool timed = false;
+    if (const qint64 t = mtime.toLongLong(&timed); timed) f.mtime = t;
+    f.outcome = FileRecord::outcomeOf(outcome);
+    f.rowId = rowId;
+    f.sizeLimit = outcome == kBad ? ctx.options.sizeLimit : 0;
     // The record counts only once its transaction commits; a rollback forgets it again.
-    conn_.afterOutermostCommit([&ctx, key, f] { ctx.records.insert(key, f); });
+    conn_.afterOutermostCommit([&records, name, f] { records.insert(name, f); });
     return true;
 }
 
-void G2bIntake::link(G2bDocument &doc)
+void G2bIntake::link(const G2bDocument &doc, Extras &extras)
 {
-    // The newest row with `column` equal to `value` gives the listed columns, each only where it
-    // holds something: a document keeps its own value against a blank one.
-    const auto takeFrom = [&](const QString &column, const QString &value, const QStringList &given) {
+    // The newest row with a column equal to `value` gives the LRN and MRN (or the LRN alone),
+    // each only where it holds something: a document keeps its own value against a blank one.
+    // A filled trader's message id is found through the unique index that covers it.
+    static const QString byTraderMsgId = QStringLiteral(
+        "SELECT movrefnum, locrefnum FROM g2bmsg WHERE tradermsgid = ? AND COALESCE(tradermsgid, '') <> '' ORDER BY uq_id DESC");
+    static const QString byMsgId = QStringLiteral("SELECT movrefnum, locrefnum FROM g2bmsg WHERE msgid = ? ORDER BY uq_id DESC");
+    static const QString byMrn = QStringLiteral("SELECT locrefnum FROM g2bmsg WHERE movrefnum = ? ORDER BY uq_id DESC");
+    static const QStringList both{QStringLiteral("movrefnum"), QStringLiteral("locrefnum")};
+    static const QStringList lrnOnly{QStringLiteral("locrefnum")};
+    const auto takeFrom = [&](const QString &sql, const QString &value, const QStringList &given) {
         if (value.isEmpty()) return;
-        // A filled trader's message id is found through the unique index that covers it.
-        const QString filled = column == QLatin1String("tradermsgid") ? QStringLiteral(" AND COALESCE(tradermsgid, '') <> ''") : QString();
-        const auto rs = conn_.query(QStringLiteral("SELECT %1 FROM g2bmsg WHERE %2 = ?%3 ORDER BY uq_id DESC")
-                                        .arg(given.join(QLatin1Char(',')), column, filled),
-                                    {Value::text(value)});
+        const auto rs = conn_.query(sql, {Value::text(value)});
         if (!rs || rs->rows.empty()) return;
         for (qsizetype i = 0; i < given.size(); ++i) {
             const QString v = trimmed(rs->rows.front()[std::size_t(i)]);
-            if (!v.isEmpty()) doc.values.insert(given[i], Value::text(v));
+            if (!v.isEmpty()) extras.set(given[i], Value::text(v));
         }
     };
-    const QStringList both{QStringLiteral("movrefnum"), QStringLiteral("locrefnum")};
     if (doc.docType.left(6).toUpper() == QLatin1String("CC917A") || doc.docType.isEmpty()) {
-        takeFrom(QStringLiteral("tradermsgid"), doc.text(QStringLiteral("tradermsgid")), both);
+        takeFrom(byTraderMsgId, doc.text(QStringLiteral("tradermsgid")), both);
         return;
     }
-    const QString type = doc.messageType;
+    const QString &type = doc.messageType;
     if (type.isEmpty() || type == QLatin1String("CC028A")) return;
-    if (type == QLatin1String("CC906A")) takeFrom(QStringLiteral("msgid"), doc.text(QStringLiteral("origmsgid")), both);
+    if (type == QLatin1String("CC906A")) takeFrom(byMsgId, doc.text(QStringLiteral("origmsgid")), both);
     else if (type == QLatin1String("CC055A") || type == QLatin1String("CC045A"))
-        takeFrom(QStringLiteral("movrefnum"), doc.text(QStringLiteral("movrefnum")), {QStringLiteral("locrefnum")});
+        takeFrom(byMrn, doc.text(QStringLiteral("movrefnum")), lrnOnly);
 }
 
 bool G2bIntake::writeMrn(Context &ctx, const QString &lrn, const QString &mrn)
@@ -773,11 +913,10 @@ void G2bIntake::repairMrns(Context &ctx)
         QString file, lrn, mrn;
     };
     std::vector<Repair> repairs;
-    const QString inboxKey = QStringLiteral("inbox/");
-    for (auto it = ctx.records.constBegin(); it != ctx.records.constEnd(); ++it) {
-        if (!it.key().startsWith(inboxKey) || (it->outcome != kStored && it->outcome != kDuplicate)) continue;
-        if (const auto a = answers.constFind(it->rowId); a != answers.constEnd())
-            repairs.push_back({it.key().mid(inboxKey.size()), a->first, a->second});
+    const QHash<QString, FileRecord> &inboxRecords = ctx.records[int(G2bFolder::Inbox)];
+    for (auto it = inboxRecords.constBegin(); it != inboxRecords.constEnd(); ++it) {
+        if (!it->taken()) continue;
+        if (const auto a = answers.constFind(it->rowId); a != answers.constEnd()) repairs.push_back({it.key(), a->first, a->second});
     }
     std::sort(repairs.begin(), repairs.end(), [](const Repair &a, const Repair &b) { return a.file < b.file; });
     const QDir inbox(QDir(QDir::fromNativeSeparators(ctx.options.folder)).filePath(QStringLiteral("inbox")));

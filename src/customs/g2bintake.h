@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace customs {
 
@@ -16,9 +17,10 @@ namespace customs {
 inline constexpr qint64 kDefaultG2bSizeLimit = 32LL * 1024 * 1024;
 
 /// How the window takes a pass between its events: slices of about this many milliseconds, each
-/// of at most this many documents.
+/// of at most this many documents. The time decides: each slice ends with a commit, which waits
+/// for the disk, so a slice takes in what its time allows rather than a few dozen documents.
 inline constexpr int kG2bSliceMs = 25;
-inline constexpr int kG2bSliceDocuments = 50;
+inline constexpr int kG2bSliceDocuments = 1000;
 
 /// What one intake pass is given.
 struct G2bPassOptions {
@@ -84,16 +86,18 @@ private:
     struct Job;
     struct Reader;
     struct Context;
+    struct Extras;
     enum class Step { Done, NotReady };
     Step takeNext(Context &ctx, int waitMs);
     void end();
-    bool store(Context &ctx, const G2bDocument &doc, G2bFolder folder, const QString &name, qint64 size,
+    std::optional<qint64> drawKey(Context &ctx, bool row);
+    bool store(Context &ctx, const G2bDocument &doc, const Extras &extras, G2bFolder folder, const QString &name, qint64 size,
                const QString &hash, const QString &mtime);
     bool writeRecord(Context &ctx, G2bFolder folder, const QString &name, qint64 size, const QString &hash,
                      const QString &mtime, const QString &outcome, const QString &reason, qint64 rowId);
     bool write(Context &ctx, const std::function<bool()> &work);
     void notify(Context &ctx, const QString &text);
-    void link(G2bDocument &doc);
+    void link(const G2bDocument &doc, Extras &extras);
     bool writeMrn(Context &ctx, const QString &lrn, const QString &mrn);
     void repairMrns(Context &ctx);
     void failed(Context &ctx, const QString &what);

@@ -154,6 +154,12 @@ public:
     /// key table sys_keys and handed out from memory. Keys increase within a run.
     std::optional<qint64> nextKey(const QString &table, const QString &keyField);
 
+    /// `count` next keys of a table's key field at once, as `nextKey` would draw them one by
+    /// one (increasing, never re-issued after a rollback): on SQLite from one reservation in the
+    /// key table (what a block leaves over serves later draws), on PostgreSQL from one statement
+    /// over the sequence. For a writer that stores many rows in one go.
+    std::optional<std::vector<qint64>> nextKeys(const QString &table, const QString &keyField, int count);
+
     /// Moves the key source of an integer key field past `highest` (a key taken in from
     /// elsewhere), so that no later draw hands it out; a source already past it stays.
     bool raiseKeySource(const QString &table, const QString &keyField, qint64 highest);
@@ -247,7 +253,7 @@ private:
     bool highestNumberedKey(const QString &table, const QString &keyField, const QString &prefix, int digits, qint64 &number);
     bool skipKeysTo(const QString &table, const QString &keyField, qint64 drawn, qint64 highest);
     std::optional<qint64> nextSequenceValue(const QString &table, const QString &keyField);
-    bool reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block);
+    bool reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block, int size = keyBlockSize);
     bool ensureKeyTable();
     bool reassertKeyBlocks();
     QString savepointName(int level) const;

@@ -1,7 +1,5 @@
 #include "connection.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 // Key sources. PostgreSQL and SQL Server draw from a sequence per table, which no rollback
@@ -16,10 +14,17 @@ namespace engine {
 
 namespace {
 
+/// Whether `s` is a plain SQL name: a letter or "_", then letters, digits and "_" (ASCII). Asked
+/// at every key drawn, so it is read character by character rather than matched.
 bool isIdentifier(const QString &s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(s).hasMatch();
+    if (s.isEmpty()) return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9')) return false;
+    }
+    return true;
 }
 
 const QString kKeyTableSql = QStringLiteral(
@@ -53,6 +58,52 @@ std::optional<qint64> Connection::nextKey(const QString &table, const QString &k
     return block.next++;
 }
 
+std::optional<std::vector<qint64>> Connection::nextKeys(const QString &table, const QString &keyField, int count)
+{
+    std::vector<qint64> keys;
+    if (count <= 0) return keys;
+    if (!isOpen()) {
+        fail(QStringLiteral("the database is not open"));
+        return std::nullopt;
+    }
+    if (!isIdentifier(table) || !isIdentifier(keyField)) {
+        fail(QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField));
+        return std::nullopt;
+    }
+    keys.reserve(std::size_t(count));
+    if (dialect_ == Dialect::PostgreSQL) {
+        // One statement for the lot: each value is the sequence's own, as nextval hands it out.
+        const QString sequence = QStringLiteral("sq_%1_%2").arg(table.toLower(), keyField.toLower());
+        const auto rows = rawRows(QStringLiteral("SELECT nextval('%1') FROM generate_series(1, %2)").arg(sequence).arg(count));
+        if (!rows) return std::nullopt;
+        for (const auto &row : *rows) keys.push_back(row.front().toLongLong());
+        std::sort(keys.begin(), keys.end());
+        if (int(keys.size()) != count) {
+            fail(QStringLiteral("the sequence %1 gave %2 of %3 values").arg(sequence).arg(keys.size()).arg(count));
+            return std::nullopt;
+        }
+        return keys;
+    }
+    if (dialect_ != Dialect::SQLite) {
+        for (int i = 0; i < count; ++i) {
+            const auto key = nextSequenceValue(table, keyField);
+            if (!key) return std::nullopt;
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+    if (keysPending_ && depth_ == 0 && !reassertKeyBlocks()) return std::nullopt;
+    KeyBlock &block = keyBlocks_[table.toLower() + QLatin1Char('.') + keyField.toLower()];
+    // What is left of the block in memory first, then one reservation for the rest.
+    while (int(keys.size()) < count && block.next < block.end) keys.push_back(block.next++);
+    const int missing = count - int(keys.size());
+    if (missing > 0) {
+        if (!reserveKeyBlock(table.toLower(), keyField.toLower(), block, std::max(missing, int(keyBlockSize)))) return std::nullopt;
+        for (int i = 0; i < missing; ++i) keys.push_back(block.next++);
+    }
+    return keys;
+}
+
 std::optional<qint64> Connection::nextSequenceValue(const QString &table, const QString &keyField)
 {
     const QString sequence = QStringLiteral("sq_%1_%2").arg(table.toLower(), keyField.toLower());
@@ -74,7 +125,7 @@ std::optional<qint64> Connection::nextSequenceValue(const QString &table, const 
 
 bool Connection::ensureKeyTable() { return execPlain(kKeyTableSql); }
 
-bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block)
+bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, KeyBlock &block, int size)
 {
     const bool own = depth_ == 0;
     if (own && !waitingForLock([this] { return execPlain(QStringLiteral("BEGIN IMMEDIATE")); })) return false;
@@ -99,7 +150,7 @@ bool Connection::reserveKeyBlock(const QString &table, const QString &keyField, 
             start = highest->front().front().toLongLong() + 1;
     }
     start = std::max<qint64>({start, block.end, 1});
-    const qint64 end = start + keyBlockSize;
+    const qint64 end = start + std::max(size, int(keyBlockSize));
     if (!exec(kStoreKeySql, {Value::text(table), Value::text(keyField), Value::integer(end)})) return abandon();
     if (own) {
         if (!execPlain(QStringLiteral("COMMIT"))) return abandon();

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -428,6 +429,30 @@ TEST_P(G2bIntakeTest, AFileHalfWrittenWhenFirstSeenIsTakenInOnceComplete)
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_EQ(engine::rtrim(rec[0][0].toText()), "STORED");
     EXPECT_EQ(engine::rtrim(rec[0][1].toText()), "");
+}
+
+// A file whose time changed but not its content (copied back, touched): read and hashed again,
+// not taken in twice, and a bad one not reported again; once its new time is recorded, left alone.
+TEST_P(G2bIntakeTest, AFileTouchedButNotChangedIsReadAgainAndNotTakenInTwice)
+{
+    clientPlays();
+    pass();
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
+    for (const char *file : {"inbox/d_cc028.B2G", "inbox/x_broken.b2g"}) {
+        QFile f(root + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file;
+        ASSERT_TRUE(f.setFileTime(later, QFileDevice::FileModificationTime)) << file;
+    }
+    const auto touched = pass();
+    EXPECT_EQ(touched.read, 2);
+    EXPECT_EQ(touched.parsed, 1) << "the bad file only: the answer's content is known";
+    EXPECT_EQ(touched.stored, 0);
+    EXPECT_EQ(touched.duplicates, 0);
+    EXPECT_EQ(storedRows(), 9);
+    EXPECT_EQ(notices.log.filter(QStringLiteral("x_broken.b2g")).size(), 1) << "reported once";
+    const auto next = pass();
+    EXPECT_EQ(next.read, 0);
+    EXPECT_EQ(next.parsed, 0);
 }
 
 TEST_P(G2bIntakeTest, AnMrnChangedByHandIsSetBackWhileTheAnswerLiesInTheInbox)

@@ -391,6 +391,16 @@ TEST_P(ConnectionTest, NoRollbackReissuesAKey)
         EXPECT_TRUE(issued.insert(v).second) << "key issued twice: " << v;
         return v;
     };
+    // Keys drawn many at once follow the same rules, whatever is left of a block before them.
+    auto drawMany = [&](int count) {
+        const auto keys = conn.nextKeys(QStringLiteral("valuta"), QStringLiteral("uq_id"), count);
+        EXPECT_TRUE(keys.has_value()) << conn.lastError().toStdString();
+        EXPECT_EQ(keys ? int(keys->size()) : -1, count);
+        for (const qint64 v : keys.value_or(std::vector<qint64>{})) {
+            EXPECT_TRUE(issued.empty() || v > *issued.rbegin()) << v;
+            EXPECT_TRUE(issued.insert(v).second) << "key issued twice: " << v;
+        }
+    };
     draw();
     // Enough keys inside a transaction that a new block is reserved while it is open.
     ASSERT_TRUE(conn.begin());
@@ -399,6 +409,14 @@ TEST_P(ConnectionTest, NoRollbackReissuesAKey)
     ASSERT_TRUE(insertValuta(last, QStringLiteral("EUR"), QStringLiteral("Euro")));
     ASSERT_TRUE(conn.rollback());
     draw();
+
+    // A draw of several blocks' worth inside a transaction that is rolled back.
+    ASSERT_TRUE(conn.begin());
+    drawMany(3);
+    drawMany(3 * Connection::keyBlockSize + 1);
+    ASSERT_TRUE(conn.rollback());
+    draw();
+    drawMany(Connection::keyBlockSize);
 
     // The same inside a savepoint that is rolled back while the transaction goes on.
     ASSERT_TRUE(conn.begin());
