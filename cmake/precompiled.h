@@ -19,6 +19,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -27,6 +30,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #if __has_include(<QSqlDatabase>)
@@ -37,14 +41,25 @@
 #if __has_include(<QWidget>)
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #endif
 
-#if __has_include(<gtest/gtest.h>) && defined(NCTS_PRECOMPILE_TESTS)
+#if defined(NCTS_PRECOMPILE_TESTS)
+#include <QTemporaryDir>
+#if __has_include(<QTest>)
+#include <QTest>
+#endif
+#if __has_include(<gtest/gtest.h>)
 #include <gtest/gtest.h>
+#endif
 #endif
