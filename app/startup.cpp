@@ -4,6 +4,7 @@
 #include "buildinfo.h"
 #include "configcheck.h"
 #include "dashboardprogram.h"
+#include "fontwarmup.h"
 #include "g2bconfig.h"
 #include "g2bintake.h"
 
@@ -131,6 +132,8 @@ int Startup::run()
 int Startup::startUp()
 {
     shell::app &oapp = shell::oapp();
+    // The fonts are looked up on a worker beside the work up to the main window's first text.
+    FontWarmup fonts;
 
     // The environment: program-wide formats for the default data session and the main window.
     oapp = shell::app();
