@@ -4,7 +4,6 @@
 
 #include "shell/app.h"
 #include "shell/dashboardbuilder.h"
-#include "shell/dashboardloader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,9 +27,34 @@ QString findDashboardFile(const QString &workingFolder)
     return QString();
 }
 
+DashboardReading::DashboardReading(const QString &workingFolder)
+    : path_(findDashboardFile(workingFolder))
+{
+    if (path_.isEmpty()) return;
+    const QFileInfo file(path_);
+    size_ = file.size();
+    changed_ = file.lastModified();
+    shell::prepareDashboardParser();
+    reading_ = std::async(std::launch::async, [path = path_] { return shell::loadDashboardFile(path); });
+}
+
+DashboardReading::~DashboardReading()
+{
+    if (reading_.valid()) reading_.wait();
+}
+
+shell::DashboardLoad DashboardReading::load(const QString &path)
+{
+    if (!reading_.valid() || path != path_) return shell::loadDashboardFile(path);
+    shell::DashboardLoad read = reading_.get();
+    const QFileInfo now(path);
+    if (!now.isFile() || now.size() != size_ || now.lastModified() != changed_) return shell::loadDashboardFile(path);
+    return read;
+}
+
 DashboardProgram runDashboardProgram(MainWindow &window, const QString &workingFolder,
                                      shell::CommandRegistry &commands, shell::env &environment,
-                                     const std::function<QString()> &locate)
+                                     const std::function<QString()> &locate, DashboardReading *reading)
 {
     DashboardProgram result;
     QString path = findDashboardFile(workingFolder);
@@ -41,7 +65,7 @@ DashboardProgram runDashboardProgram(MainWindow &window, const QString &workingF
     }
 
     window.mdiArea()->setBackground(Qt::white);
-    const shell::DashboardLoad load = shell::loadDashboardFile(path);
+    const shell::DashboardLoad load = reading ? reading->load(path) : shell::loadDashboardFile(path);
     switch (load.status) {
     case shell::DashboardLoad::Status::Failed:
         result.error = load.error;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "shell/dashboardloader.h"
+
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <future>
 
 namespace shell {
 class CommandRegistry;
@@ -22,6 +26,28 @@ inline const QString kDashboardFileName = QStringLiteral("dashboard.xml");
 /// of a build folder, or share/ncts/data). Empty when it is in none of them.
 QString findDashboardFile(const QString &workingFolder);
 
+/// "dashboard.xml" as findDashboardFile finds it, read on a worker thread from the moment this is
+/// made, beside the data source and the login. The dashboard is built from that reading only
+/// when the file found then is the one read and unchanged since (size and time of the last
+/// change); else it is read again. Waits for the worker when it goes.
+class DashboardReading {
+public:
+    explicit DashboardReading(const QString &workingFolder);
+    ~DashboardReading();
+
+    DashboardReading(const DashboardReading &) = delete;
+    DashboardReading &operator=(const DashboardReading &) = delete;
+
+    /// The file at `path` as it is now.
+    shell::DashboardLoad load(const QString &path);
+
+private:
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime changed_;
+    std::future<shell::DashboardLoad> reading_;
+};
+
 /// The outcome of the dashboard program.
 struct DashboardProgram {
     bool ok = false;                   ///< false: the program must end after showing `error`
@@ -32,8 +58,10 @@ struct DashboardProgram {
 /// Builds the main window's menus, side bar and toolbar from "dashboard.xml": found by
 /// findDashboardFile, else asked of `locate` (an empty answer: not found). The main window's
 /// surface turns white and the usable area of `environment` becomes the whole window surface.
+/// The file is taken from `reading` when it holds it unchanged.
 DashboardProgram runDashboardProgram(MainWindow &window, const QString &workingFolder,
                                      shell::CommandRegistry &commands, shell::env &environment,
-                                     const std::function<QString()> &locate = {});
+                                     const std::function<QString()> &locate = {},
+                                     DashboardReading *reading = nullptr);
 
 } // namespace ncts

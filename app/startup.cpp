@@ -4,6 +4,7 @@
 #include "buildinfo.h"
 #include "configcheck.h"
 #include "dashboardprogram.h"
+#include "fontwarmup.h"
 #include "g2bconfig.h"
 #include "g2bintake.h"
 
@@ -131,6 +132,10 @@ int Startup::run()
 int Startup::startUp()
 {
     shell::app &oapp = shell::oapp();
+    // The fonts are looked up and the dashboard's file is read on workers beside the work up to
+    // the main window's first text.
+    FontWarmup fonts;
+    DashboardReading dashboardFile(workingFolder_);
 
     // The environment: program-wide formats for the default data session and the main window.
     oapp = shell::app();
@@ -231,7 +236,7 @@ int Startup::startUp()
     window_->setWindowTitle(mainCaption(user->text(QStringLiteral("ime")), user->text(QStringLiteral("prezime"))));
 
     const DashboardProgram dashboard =
-        runDashboardProgram(*window_, workingFolder_, commands, shell::oenv(), hooks_.locateDashboard);
+        runDashboardProgram(*window_, workingFolder_, commands, shell::oenv(), hooks_.locateDashboard, &dashboardFile);
     if (!dashboard.ok) {
         fatal_ = true;
         base::showMessage(dashboard.error, true);

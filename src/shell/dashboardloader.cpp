@@ -446,6 +446,8 @@ DashboardLoad loadDashboardText(const QByteArray &xml, const QString &source)
     return Loader(source).load(root);
 }
 
+void prepareDashboardParser() { xmlInitParser(); }
+
 DashboardLoad loadDashboardFile(const QString &path)
 {
     QFile file(path);

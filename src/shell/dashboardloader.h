@@ -27,4 +27,7 @@ DashboardLoad loadDashboardText(const QByteArray &xml,
 /// Reads a dashboard resource file; a missing or unreadable file fails.
 DashboardLoad loadDashboardFile(const QString &path);
 
+/// Readies the XML parser; called once on the main thread before loadDashboardFile runs on a worker.
+void prepareDashboardParser();
+
 } // namespace shell

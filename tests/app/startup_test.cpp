@@ -24,6 +24,7 @@
 
 #include "engine/schema.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -193,6 +194,79 @@ TEST_F(StartupTest, AMissingDashboardIsSaidAndEndsTheProgram)
     EXPECT_EQ(startup.run(), 1);
     EXPECT_EQ(trace(), QStringList({"choose", "login"})) << "no intake, no loop";
     EXPECT_EQ(notices.shown(), QStringList({"msg:Datoteka dashboard.xml nije pronađena."}));
+}
+
+// The dashboard's file is read beside the data source and the login; the main window shows the
+// file as it is when the dashboard is built, whatever happened to it in the meantime.
+TEST_F(StartupTest, TheDashboardShowsItsFileAsItIsAfterTheLogin)
+{
+    const FakeG2bModule module;
+    const QString path = QDir(dir.path()).filePath("dashboard.xml");
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray text = original.readAll();
+    original.close();
+    const QByteArray pad = R"(prompt="\&lt;Datoteka")";
+    ASSERT_TRUE(text.contains(pad));
+    const auto rewrite = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const QStringList demoPads{"&Datoteka", "&Šifarnici", "Ugovori i &kalkulacije", "&Ispis",
+                               "&Pošiljke", "&Fakturiranje", "&Razmjena podataka", "&NCTS"};
+    struct Case {
+        const char *name;
+        std::function<void()> change; // done during the login
+        QString firstPad;             // empty: no dashboard, the program ends with `notice`
+        QString notice;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", [] {}, "&Datoteka", {}},
+        {"a pad renamed", [&] { rewrite(QByteArray(text).replace(pad, R"(prompt="\&lt;Datoteke i ispis")")); },
+         "&Datoteke i ispis", {}},
+        {"the same size, changed later",
+         [&] {
+             const QDateTime before = QFileInfo(path).lastModified();
+             rewrite(QByteArray(text).replace(pad, R"(prompt="\&lt;Dokument")"));
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+         },
+         "&Dokument", {}},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, {}, "msg:Datoteka dashboard.xml nije pronađena."},
+        {"cut short", [&] { rewrite(text.left(text.size() / 2)); }, {}, "msg:dashboard.xml nije ispravan XML"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rewrite(text);
+        notices.log.clear();
+        QStringList pads;
+        loop = [&] {
+            for (QAction *a : shell::oapp().Dashboard ? shell::oapp().Dashboard->menuBar("glavni")->actions() : QList<QAction *>())
+                pads << a->text();
+        };
+        ncts::StartupHooks h = hooks();
+        h.login = [login = h.login, &c](engine::Connection &conn, shell::app &app, QWidget *parent) {
+            login(conn, app, parent);
+            c.change();
+        };
+        {
+            Startup startup(dir.path(), h);
+            EXPECT_EQ(startup.run(), c.firstPad.isEmpty() ? 1 : 0);
+        }
+        if (quitPending()) clearPendingQuit();
+        if (c.firstPad.isEmpty()) {
+            EXPECT_TRUE(pads.isEmpty());
+            ASSERT_EQ(notices.shown().size(), 1) << notices.shown().join("|").toStdString();
+            EXPECT_TRUE(notices.shown().front().startsWith(c.notice)) << notices.shown().front().toStdString();
+            continue;
+        }
+        QStringList expected = demoPads;
+        expected.front() = c.firstPad;
+        EXPECT_EQ(pads, expected);
+        EXPECT_TRUE(notices.shown().isEmpty()) << notices.shown().join("|").toStdString();
+    }
 }
 
 TEST_F(StartupTest, ACloseRequestWithADocumentWindowOpenIsRefused)
