@@ -39,16 +39,21 @@ const QString kRaiseKeySql = QStringLiteral(
     "INSERT INTO sys_keys (tablename, keyfield, nextval) VALUES (?, ?, ?) "
     "ON CONFLICT (tablename, keyfield) DO UPDATE SET nextval = MAX(nextval, excluded.nextval)");
 
+/// Why a key cannot be drawn for table.keyField on this connection; empty when it can.
+QString keyRequestError(bool open, const QString &table, const QString &keyField)
+{
+    if (!open) return QStringLiteral("the database is not open");
+    if (!isIdentifier(table) || !isIdentifier(keyField))
+        return QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField);
+    return {};
+}
+
 } // namespace
 
 std::optional<qint64> Connection::nextKey(const QString &table, const QString &keyField)
 {
-    if (!isOpen()) {
-        fail(QStringLiteral("the database is not open"));
-        return std::nullopt;
-    }
-    if (!isIdentifier(table) || !isIdentifier(keyField)) {
-        fail(QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField));
+    if (const QString error = keyRequestError(isOpen(), table, keyField); !error.isEmpty()) {
+        fail(error);
         return std::nullopt;
     }
     if (dialect_ != Dialect::SQLite) return nextSequenceValue(table, keyField);
@@ -62,12 +67,8 @@ std::optional<std::vector<qint64>> Connection::nextKeys(const QString &table, co
 {
     std::vector<qint64> keys;
     if (count <= 0) return keys;
-    if (!isOpen()) {
-        fail(QStringLiteral("the database is not open"));
-        return std::nullopt;
-    }
-    if (!isIdentifier(table) || !isIdentifier(keyField)) {
-        fail(QStringLiteral("invalid table or key field name: %1.%2").arg(table, keyField));
+    if (const QString error = keyRequestError(isOpen(), table, keyField); !error.isEmpty()) {
+        fail(error);
         return std::nullopt;
     }
     keys.reserve(std::size_t(count));
