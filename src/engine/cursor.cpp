@@ -62,13 +62,6 @@ bool alreadyFitted(const FieldDef &f, const Value &v)
 bool isRowBuffering(BufferMode m) { return m == BufferMode::Row || m == BufferMode::RowLocking; }
 bool isTableBuffering(BufferMode m) { return m == BufferMode::Table || m == BufferMode::TableLocking; }
 
-bool sameStoredValue(const Value &a, const Value &b)
-{
-    if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
-    if (a.isText()) return a.textRef() == b.textRef();
-    return a == b;
-}
-
 std::optional<Value> Cursor::Resolver::field(const QString &alias, const QString &name) const
 {
     if (alias.isEmpty() || alias.compare(c.alias_, Qt::CaseInsensitive) == 0) {

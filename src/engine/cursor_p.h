@@ -110,8 +110,14 @@ inline int compareTagKeys(const CursorTag &t, const Value &a, const Value &b)
     return t.descending ? -c : c;
 }
 
-/// Whether two stored values are the same, texts compared with their trailing blanks.
-bool sameStoredValue(const Value &a, const Value &b);
+/// Whether two stored values are the same, texts compared with their trailing blanks. Inline:
+/// a save asks it for every written column of every changed row.
+inline bool sameStoredValue(const Value &a, const Value &b)
+{
+    if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
+    if (a.type() == Type::Character || a.type() == Type::Memo) return a.textRef() == b.textRef();
+    return a == b;
+}
 
 /// Whether a value read from the database is already what storing it into the field would
 /// make of it, so that it can be kept as it is; any doubt goes through fitToField.

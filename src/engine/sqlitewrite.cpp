@@ -29,13 +29,17 @@ qsizetype withoutTrailingBlanks(const QString &text)
 /// so SQLite stores the bytes as they are).
 void appendUtf8(std::string &out, const QString &text, qsizetype length)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     // The ASCII beginning (mostly the whole text) is copied in one run.
     const std::size_t start = out.size();
     out.resize(start + std::size_t(length));
     char *ascii = out.data() + start;
     qsizetype i = 0;
-    for (; i < length && p[i] < 0x80; ++i) ascii[i] = char(p[i]);
+    while (i < length && p[i] < 0x80) {
+        ascii[i] = char(p[i]);
+        ++i;
+    }
+    if (i == length) return;
     out.resize(start + std::size_t(i));
     for (; i < length; ++i) {
         char32_t c = p[i];
@@ -159,9 +163,9 @@ sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QStrin
 
 void Statements::release(sqlite3_stmt *st)
 {
+    // The bindings stay: they point into the scratch without a copy, and no run steps the
+    // statement before `bound` has bound every one of its parameters afresh.
     sqlite3_reset(st);
-    // The texts were bound from the scratch without a copy; the next run rewrites it.
-    sqlite3_clear_bindings(st);
 }
 
 bool Statements::exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code)

@@ -52,7 +52,8 @@ public:
     /// result code when it cannot be prepared or bound. The bound texts live in this object:
     /// step it to its end, then hand it back with `release`, before anything else runs here.
     sqlite3_stmt *bound(const QString &sql, const Params &params, QString *error, QString *code);
-    /// Resets a statement of `bound` and drops its values, so that it holds no read open.
+    /// Resets a statement of `bound`, so that it holds no read open. Its bindings are left to the
+    /// next `bound`, which binds every parameter afresh before the statement runs again.
     void release(sqlite3_stmt *st);
 
 private:

@@ -92,6 +92,18 @@ bool logicalFromText(const QString &s)
 
 namespace {
 
+/// Whether a text holds a NUL character. Most bound texts are short: those are searched in a
+/// plain loop, which costs less than setting up Qt's vectorised search; longer ones use it.
+bool holdsNul(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n > 32) return text.contains(QChar(0));
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == 0) return true;
+    return false;
+}
+
 template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, At at)
 {
     const QChar nul(0);
@@ -105,7 +117,7 @@ template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, 
     }
     for (std::size_t i = 0; i < count; ++i) {
         const Value &v = at(i);
-        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && v.textRef().contains(nul))
+        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && holdsNul(v.textRef()))
             return QStringLiteral("text value %1 holds a NUL character; such texts are not stored").arg(i + 1);
     }
     return QString();

@@ -85,9 +85,9 @@ QString matchText(const Column &c, bool blank, Dialect dialect, int number)
 }
 
 /// The parameter `matchText` binds: the old value, unless the test needs none.
-void appendMatchValue(std::vector<const Value *> &params, const Column &c, const Value &old)
+void appendMatchValue(std::vector<const Value *> &params, const Column &c, const Value &old, bool blank)
 {
-    if (isBlank(old) || c.def.type == Type::Logical || c.def.type == Type::Null) return;
+    if (blank || c.def.type == Type::Logical || c.def.type == Type::Null) return;
     params.push_back(&old);
 }
 
@@ -232,18 +232,20 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     }
     if (!base.exists && deleted) return true; // never stored, or its delete already committed
     const Column &keyCol = plan.columns[std::size_t(plan.keyColumn)];
-    auto old = [&](int i) -> const Value & {
-        return base.cursorOld ? cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : base.values[std::size_t(i)];
-    };
     // The plan's scratch, emptied for this row: the values bound (pointers into the cursor, the
-    // base and the fitted values), the statement's shape and the columns the WHERE tests.
+    // base and the fitted values), the statement's shape, the columns the WHERE tests and whether
+    // each of those held a blank, and the row's old values by column, each looked up once.
     std::vector<const Value *> &params = plan.params;
     std::string &shape = plan.shape;
     std::vector<int> &matched = plan.matched;
+    std::vector<char> &matchedBlank = plan.matchedBlank;
+    std::vector<const Value *> &olds = plan.olds;
     params.clear();
     plan.fittedValues.clear();
     shape.clear();
     matched.clear();
+    matchedBlank.clear();
+    olds.clear();
 
     if (!base.exists) {
         const Value &key = cursor.valueAt(recno, keyCol.field);
@@ -254,17 +256,20 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         return run(conn, plan.insertSql, params, nullptr, error);
     }
 
-    const Value &oldKey = old(plan.keyColumn);
+    const int columnCount = int(plan.columns.size());
+    for (int i = 0; i < columnCount; ++i)
+        olds.push_back(base.cursorOld ? &cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : &base.values[std::size_t(i)]);
+    const Value &oldKey = *olds[std::size_t(plan.keyColumn)];
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
     if (deleted) {
         shape.push_back('D');
-        for (int i = 0; i < int(plan.columns.size()); ++i)
+        for (int i = 0; i < columnCount; ++i)
             if (i != plan.keyColumn) matched.push_back(i);
     } else {
         shape.push_back('U');
-        for (int i = 0; i < int(plan.columns.size()); ++i) {
+        for (int i = 0; i < columnCount; ++i) {
             const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
-            if (sameStoredValue(now, old(i))) continue;
+            if (sameStoredValue(now, *olds[std::size_t(i)])) continue;
             if (!fitted(plan, plan.columns[std::size_t(i)], now, error)) return false;
             appendShape(shape, i, false);
             if (i != plan.keyColumn) matched.push_back(i);
@@ -272,7 +277,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         if (params.empty()) return true; // nothing the table holds has changed
         shape.push_back('|');
     }
-    for (int i : matched) appendShape(shape, i, isBlank(old(i)));
+    for (int i : matched) {
+        const bool blank = isBlank(*olds[std::size_t(i)]);
+        matchedBlank.push_back(blank);
+        appendShape(shape, i, blank);
+    }
 
     const bool sameShape = shape == plan.lastShape && !plan.lastSql.isEmpty();
     auto it = sameShape ? plan.statements.end() : plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
@@ -285,9 +294,9 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         } else {
             sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
             bool first = true;
-            for (int i = 0; i < int(plan.columns.size()); ++i) {
+            for (int i = 0; i < columnCount; ++i) {
                 const Column &c = plan.columns[std::size_t(i)];
-                if (sameStoredValue(cursor.valueAt(recno, c.field), old(i))) continue;
+                if (sameStoredValue(cursor.valueAt(recno, c.field), *olds[std::size_t(i)])) continue;
                 if (!first) sqlText += QStringLiteral(", ");
                 first = false;
                 sqlText += c.name + QStringLiteral(" = ?");
@@ -296,10 +305,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
     }
     params.push_back(&oldKey);
-    for (int i : matched) {
-        const Column &c = plan.columns[std::size_t(i)];
-        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, isBlank(old(i)), plan.dialect, int(params.size()) + 1);
-        appendMatchValue(params, c, old(i));
+    for (std::size_t k = 0; k < matched.size(); ++k) {
+        const Column &c = plan.columns[std::size_t(matched[k])];
+        const bool blank = matchedBlank[k];
+        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, blank, plan.dialect, int(params.size()) + 1);
+        appendMatchValue(params, c, *olds[std::size_t(matched[k])], blank);
     }
     if (sql) it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), sqlText);
     if (!sameShape) {

@@ -49,6 +49,8 @@ struct Plan {
     std::vector<const Value *> params;
     std::vector<Value> fittedValues;
     std::vector<int> matched;
+    std::vector<char> matchedBlank;
+    std::vector<const Value *> olds;
     std::string shape;
 
     int keyField() const { return columns[std::size_t(keyColumn)].field; }

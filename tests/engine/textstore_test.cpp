@@ -110,6 +110,14 @@ TEST_P(TextStoreTest, ATextWithANulCharacterIsRefusedAlikeOnBothEngines)
     } refused[] = {
         {{Value::integer(1), Value::text(nul), Value::memo(QStringLiteral("x"))}, "text value 2 holds a NUL character"},
         {{Value::integer(2), Value::text(QStringLiteral("ab")), Value::memo(nul)}, "text value 3 holds a NUL character"},
+        // Short texts and long ones are searched differently: the NUL as the last character of
+        // each, at the length where the one search gives way to the other.
+        {{Value::integer(4), Value::text(QStringLiteral("ab")), Value::memo(QString(31, QLatin1Char('y')) + QChar(0))},
+         "text value 3 holds a NUL character"},
+        {{Value::integer(5), Value::text(QStringLiteral("ab")), Value::memo(QString(32, QLatin1Char('y')) + QChar(0))},
+         "text value 3 holds a NUL character"},
+        {{Value::integer(6), Value::text(QStringLiteral("ab")), Value::memo(QString(400, QLatin1Char('z')) + QChar(0) + QLatin1Char('z'))},
+         "text value 3 holds a NUL character"},
     };
     for (const auto &r : refused) {
         EXPECT_FALSE(conn.exec(insert, r.params));
