@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <cstring>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,7 +117,12 @@ inline int compareTagKeys(const CursorTag &t, const Value &a, const Value &b)
 inline bool sameStoredValue(const Value &a, const Value &b)
 {
     if (a.isNull() != b.isNull() || a.type() != b.type()) return false;
-    if (a.type() == Type::Character || a.type() == Type::Memo) return a.textRef() == b.textRef();
+    if (a.type() == Type::Character || a.type() == Type::Memo) {
+        // Character for character: the same text data shared, or the same UTF-16 units.
+        const QString &x = a.textRef(), &y = b.textRef();
+        return x.size() == y.size()
+               && (x.constData() == y.constData() || std::memcmp(x.constData(), y.constData(), std::size_t(x.size()) * sizeof(QChar)) == 0);
+    }
     return a == b;
 }
 

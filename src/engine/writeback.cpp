@@ -119,11 +119,15 @@ bool run(Connection &conn, const QString &sql, const std::vector<const Value *> 
     return true;
 }
 
-void appendShape(std::string &shape, int column, bool blank)
+/// Writes a column's part of a statement's shape at `out` (three characters) and returns the
+/// place after it. The shape is written into room made once per row: a save builds one for
+/// every row it writes.
+char *putShape(char *out, int column, bool blank)
 {
-    shape.push_back(char(column & 0xff));
-    shape.push_back(char((column >> 8) & 0x7f));
-    shape.push_back(blank ? 'b' : 'v');
+    out[0] = char(column & 0xff);
+    out[1] = char((column >> 8) & 0x7f);
+    out[2] = blank ? 'b' : 'v';
+    return out + 3;
 }
 
 } // namespace
@@ -261,27 +265,31 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         olds.push_back(base.cursorOld ? &cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : &base.values[std::size_t(i)]);
     const Value &oldKey = *olds[std::size_t(plan.keyColumn)];
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
+    // The shape: the kind of statement, the columns it sets, then those its WHERE tests.
+    shape.resize(2 + 6 * std::size_t(columnCount));
+    char *put = shape.data();
     if (deleted) {
-        shape.push_back('D');
+        *put++ = 'D';
         for (int i = 0; i < columnCount; ++i)
             if (i != plan.keyColumn) matched.push_back(i);
     } else {
-        shape.push_back('U');
+        *put++ = 'U';
         for (int i = 0; i < columnCount; ++i) {
             const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
             if (sameStoredValue(now, *olds[std::size_t(i)])) continue;
             if (!fitted(plan, plan.columns[std::size_t(i)], now, error)) return false;
-            appendShape(shape, i, false);
+            put = putShape(put, i, false);
             if (i != plan.keyColumn) matched.push_back(i);
         }
         if (params.empty()) return true; // nothing the table holds has changed
-        shape.push_back('|');
+        *put++ = '|';
     }
     for (int i : matched) {
         const bool blank = isBlank(*olds[std::size_t(i)]);
         matchedBlank.push_back(blank);
-        appendShape(shape, i, blank);
+        put = putShape(put, i, blank);
     }
+    shape.resize(std::size_t(put - shape.data()));
 
     const bool sameShape = shape == plan.lastShape && !plan.lastSql.isEmpty();
     auto it = sameShape ? plan.statements.end() : plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
