@@ -98,8 +98,28 @@ void Cursor::commitRow(int recno)
 
 void Cursor::commitAll()
 {
-    for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r)
-        if (rows_[std::size_t(r)]->pending()) commitRow(r + 1);
+    // Rows and their values are separate allocations the processor cannot foresee, and the rows
+    // a save commits were last touched thousands of rows ago: committing each would wait on
+    // memory for the row, its old values and the texts it frees. Each turn asks ahead for the
+    // row 24 places on, the old values of the row 12 on and the texts of the row 6 on, each read
+    // from memory asked for at an earlier turn (a turn is short: the distances cover the wait).
+    for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r) {
+        const std::size_t n = rows_.size(), at = std::size_t(r);
+        if (at + 24 < n) __builtin_prefetch(rows_[at + 24].get());
+        if (at + 12 < n) {
+            const std::vector<Value> &old = rows_[at + 12]->old;
+            const char *p = reinterpret_cast<const char *>(old.data());
+            const char *end = reinterpret_cast<const char *>(old.data() + old.size());
+            for (; p < end; p += 64) __builtin_prefetch(p);
+        }
+        if (at + 6 < n)
+            for (const Value &v : rows_[at + 6]->old)
+                if (v.type() == Type::Character || v.type() == Type::Memo) {
+                    // The text's header, which freeing it reads (data_ptr() only hands it out).
+                    __builtin_prefetch(const_cast<QString &>(v.textRef()).data_ptr().d_ptr());
+                }
+        if (rows_[at]->pending()) commitRow(r + 1);
+    }
 }
 
 void Cursor::removeRows(const std::vector<char> &remove)
