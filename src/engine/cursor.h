@@ -336,6 +336,11 @@ public:
     void setRowCommitHook(RowCommitHook hook);
 
     RowState rowState(int recno) const;
+    /// For a caller that visits records one by one and does much between them (a save, with a
+    /// statement a record): asks the processor to bring the next records into its cache in
+    /// stages, the row of recno + 3, the values and old values of recno + 2, their texts for
+    /// recno + 1, each read from what the call before asked for. Changes nothing.
+    void prefetchAhead(int recno) const;
     /// Change state of a field (0-based) of a record.
     FieldState fieldState(int recno, int field) const;
     /// Change state of the deletion flag of a record (the legacy field 0).

@@ -26,6 +26,27 @@ RowState Cursor::rowState(int recno) const
     return r.modified ? RowState::Modified : RowState::Clean;
 }
 
+void Cursor::prefetchAhead(int recno) const
+{
+    const std::size_t n = rows_.size();
+    const std::size_t row = std::size_t(recno > 0 ? recno - 1 : 0);
+    if (row + 3 < n) __builtin_prefetch(rows_[row + 3].get());
+    if (row + 2 < n) {
+        const CursorRow &r = *rows_[row + 2];
+        for (const std::vector<Value> *v : {&r.values, &r.old}) {
+            const char *p = reinterpret_cast<const char *>(v->data());
+            const char *end = reinterpret_cast<const char *>(v->data() + v->size());
+            for (; p < end; p += 64) __builtin_prefetch(p);
+        }
+    }
+    if (row + 1 < n) {
+        const CursorRow &r = *rows_[row + 1];
+        for (const std::vector<Value> *v : {&r.values, &r.old})
+            for (const Value &value : *v)
+                if (value.type() == Type::Character || value.type() == Type::Memo) __builtin_prefetch(value.textRef().constData());
+    }
+}
+
 FieldState Cursor::fieldState(int recno, int field) const
 {
     if (!validRecno(recno) || field < 0 || field >= fieldCount()) return FieldState::Unchanged;
