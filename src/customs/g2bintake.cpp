@@ -413,6 +413,9 @@ struct G2bIntake::Context {
     };
     KeyPool rowKeys;
     KeyPool fileKeys;
+    /// The INSERT texts of `g2bmsg` made so far, by their columns: documents of one kind have the
+    /// same columns, so a pass makes each text once (and the connection finds its statement).
+    std::vector<std::pair<QStringList, QString>> insertTexts;
 };
 
 G2bIntake::G2bIntake(engine::Connection &conn) : conn_(conn) {}
@@ -770,23 +773,45 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, const Extras &extras
     const auto insertRow = [&](qint64 rowId) {
         std::vector<Value> params;
         params.reserve(std::size_t(doc.values.size()) + extras.values.size() + 2);
-        QString sql;
-        sql.reserve(400);
-        sql += QLatin1String("INSERT INTO g2bmsg (uq_id,cguid");
+        QStringList columns;
+        columns.reserve(qsizetype(params.capacity()));
         params.push_back(Value::integer(rowId));
         params.push_back(Value::text(QUuid::createUuid().toString(QUuid::Id128).toUpper()));
         for (auto it = doc.values.constBegin(); it != doc.values.constEnd(); ++it) {
             if (extras.find(it.key())) continue;
-            sql += QLatin1Char(',') + it.key();
+            columns.append(it.key());
             params.push_back(*it);
         }
         for (const auto &[column, value] : extras.values) {
-            sql += QLatin1Char(',') + column;
+            columns.append(column);
             params.push_back(value);
         }
-        sql += QLatin1String(") VALUES (?");
-        for (std::size_t i = 1; i < params.size(); ++i) sql += QLatin1String(",?");
-        sql += QLatin1Char(')');
+        const QString *text = nullptr;
+        for (const auto &[known, knownSql] : ctx.insertTexts)
+            if (known == columns) {
+                text = &knownSql;
+                break;
+            }
+        QString made;
+        if (!text) {
+            QString sql;
+            sql.reserve(400);
+            sql += QLatin1String("INSERT INTO g2bmsg (uq_id,cguid");
+            for (const QString &column : std::as_const(columns)) sql += QLatin1Char(',') + column;
+            sql += QLatin1String(") VALUES (?");
+            for (std::size_t i = 1; i < params.size(); ++i) sql += QLatin1String(",?");
+            sql += QLatin1Char(')');
+            // Documents whose optional elements vary make many column sets: only the first few
+            // texts are kept, so that the search stays short.
+            if (ctx.insertTexts.size() < 64) {
+                ctx.insertTexts.emplace_back(std::move(columns), std::move(sql));
+                text = &ctx.insertTexts.back().second;
+            } else {
+                made = std::move(sql);
+                text = &made;
+            }
+        }
+        const QString &sql = *text;
         return conn_.exec(sql, params);
     };
 
