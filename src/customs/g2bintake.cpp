@@ -21,8 +21,11 @@
 #endif
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -63,6 +66,25 @@ QString folderName(G2bFolder f) { return f == G2bFolder::Sent ? QStringLiteral("
 
 QString trimmed(const Value &v) { return engine::rtrim(v.toText()); }
 
+/// A database cell's UTF-8 text without the blanks a fixed-width column pads it with.
+QByteArrayView trimmedBytes(QByteArrayView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return text.first(n);
+}
+
+/// The whole number a text of decimal digits (with an optional minus sign) holds; nothing for
+/// any other text.
+std::optional<qint64> integerOf(QByteArrayView text)
+{
+    qint64 v = 0;
+    const char *end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || at != end || text.isEmpty()) return std::nullopt;
+    return v;
+}
+
 /// A file of a listing: its name, size and modification time (milliseconds since 1970, UTC).
 struct Listed {
     QString name;
@@ -70,38 +92,85 @@ struct Listed {
     qint64 mtime = 0;
 };
 
-/// The ordinary files of `dir` whose extension is `ext` in any letter case, in file-name order,
-/// each with its size and time as the listing read them (they are not asked for again). A
-/// known pass does little more than this, so on POSIX systems the directory is read and each
-/// file asked about once directly, without the file-information objects of a QDir listing.
-std::vector<Listed> listFiles(const QString &dir, const QString &ext)
+/// The ordinary files of `dirs[i]` whose extension is `exts[i]` in any letter case, per folder
+/// in file-name order, each with its size and time as the listing read them (they are not asked
+/// for again). A known pass does little more than this, so on POSIX systems each directory is
+/// read directly, without the file-information objects of a QDir listing, and the files are
+/// asked about on a few threads at once: the file system answers each question on its own.
+std::array<std::vector<Listed>, 2> listFiles(const std::array<QString, 2> &dirs, const std::array<QLatin1StringView, 2> &exts)
 {
-    std::vector<Listed> out;
-    const QString dotted = QLatin1Char('.') + ext;
+    std::array<std::vector<Listed>, 2> out;
 #ifdef Q_OS_UNIX
-    DIR *d = ::opendir(QFile::encodeName(dir).constData());
-    if (!d) return out;
-    const int fd = ::dirfd(d);
-    while (const dirent *e = ::readdir(d)) {
-        const char *raw = e->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
-        QString name = QFile::decodeName(raw);
-        if (!name.endsWith(dotted, Qt::CaseInsensitive)) continue;
-        struct stat st {};
-        if (::fstatat(fd, raw, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue; // a link counts as what it points at
-        out.push_back({std::move(name), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
+    struct Entry {
+        int folder = 0;
+        std::string raw;
+        Listed listed;
+        bool regular = false;
+    };
+    std::vector<Entry> entries;
+    std::array<DIR *, 2> opened{nullptr, nullptr};
+    for (int f = 0; f < 2; ++f) {
+        DIR *d = ::opendir(QFile::encodeName(dirs[std::size_t(f)]).constData());
+        if (!d) continue;
+        opened[std::size_t(f)] = d;
+        const QLatin1StringView ext = exts[std::size_t(f)];
+        while (const dirent *e = ::readdir(d)) {
+            const char *raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+            // The extension is ASCII: its letter case is compared on the bytes of the name.
+            const std::size_t n = std::strlen(raw);
+            const std::size_t m = std::size_t(ext.size());
+            if (n <= m || raw[n - m - 1] != '.') continue;
+            bool same = true;
+            for (std::size_t i = 0; i < m && same; ++i)
+                same = QChar::toLower(char16_t(uchar(raw[n - m + i]))) == char16_t(ext[qsizetype(i)].unicode());
+            if (!same) continue;
+            entries.push_back({f, std::string(raw, n), {}, false});
+        }
     }
-    ::closedir(d);
+    // Each file asked about (a link counts as what it points at) and its name decoded.
+    const auto ask = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            Entry &e = entries[i];
+            struct stat st {};
+            if (::fstatat(::dirfd(opened[std::size_t(e.folder)]), e.raw.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+            e.regular = true;
+            e.listed = {QFile::decodeName(QByteArray::fromRawData(e.raw.data(), qsizetype(e.raw.size()))), qint64(st.st_size),
+                        qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+        }
+    };
+    constexpr std::size_t kPerThread = 1000;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::clamp<std::size_t>(entries.size() / kPerThread, 1, std::min<std::size_t>(cores, 4));
+    {
+        std::vector<std::thread> helpers;
+        const std::size_t chunk = (entries.size() + threads - 1) / threads;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(ask, std::min(entries.size(), t * chunk), std::min(entries.size(), (t + 1) * chunk));
+        ask(0, std::min(entries.size(), chunk));
+        for (std::thread &t : helpers) t.join();
+    }
+    for (DIR *d : opened)
+        if (d) ::closedir(d);
+    for (Entry &e : entries)
+        if (e.regular) out[std::size_t(e.folder)].push_back(std::move(e.listed));
 #else
-    const QDir d(dir);
-    if (!d.exists()) return out;
-    for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)) {
-        QString name = fi.fileName();
-        if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile())
-            out.push_back({std::move(name), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
+    for (std::size_t f = 0; f < 2; ++f) {
+        const QDir d(dirs[f]);
+        if (!d.exists()) continue;
+        const QString dotted = QLatin1Char('.') + exts[f];
+        for (const QFileInfo &fi : d.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort)) {
+            QString name = fi.fileName();
+            if (name.endsWith(dotted, Qt::CaseInsensitive) && fi.isFile())
+                out[f].push_back({std::move(name), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
+        }
     }
 #endif
-    std::sort(out.begin(), out.end(), [](const Listed &a, const Listed &b) { return a.name < b.name; });
+    // The two folders sorted at once.
+    const auto byName = [](const Listed &a, const Listed &b) { return a.name < b.name; };
+    std::thread sorter([&] { std::sort(out[0].begin(), out[0].end(), byName); });
+    std::sort(out[1].begin(), out[1].end(), byName);
+    sorter.join();
     return out;
 }
 
@@ -165,6 +234,13 @@ struct G2bIntake::FileRecord {
         if (text == kStored) return Outcome::Stored;
         if (text == kDuplicate) return Outcome::Duplicate;
         if (text == kBad) return Outcome::Bad;
+        return Outcome::Other;
+    }
+    static Outcome outcomeOf(QByteArrayView text)
+    {
+        if (text == "STORED") return Outcome::Stored;
+        if (text == "DUPLICATE") return Outcome::Duplicate;
+        if (text == "BAD") return Outcome::Bad;
         return Outcome::Other;
     }
     bool taken() const { return outcome == Outcome::Stored || outcome == Outcome::Duplicate; }
@@ -337,6 +413,9 @@ struct G2bIntake::Context {
     };
     KeyPool rowKeys;
     KeyPool fileKeys;
+    /// The INSERT texts of `g2bmsg` made so far, by their columns: documents of one kind have the
+    /// same columns, so a pass makes each text once (and the connection finds its statement).
+    std::vector<std::pair<QStringList, QString>> insertTexts;
 };
 
 G2bIntake::G2bIntake(engine::Connection &conn) : conn_(conn) {}
@@ -385,39 +464,33 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     const QString inboxDir = QDir(root).filePath(QStringLiteral("inbox"));
     // The folder is listed on a thread of its own while the records are read: the one asks the
     // file system about every file, the other the database about every record.
-    std::vector<Listed> sent, inbox;
-    std::thread lister([&] {
-        sent = listFiles(sentDir, QStringLiteral("g2b"));
-        inbox = listFiles(inboxDir, QStringLiteral("b2g"));
-    });
-    // Only what is compared, and the names as they are (not padded to the column's width), in
-    // one read of the table.
-    static const QString recordsSql = QStringLiteral("SELECT uq_id, folder, RTRIM(filename) AS fname, filesize, RTRIM(filemtime) AS fmtime, "
-                                                     "outcome, g2bmsg_id, sizelimit FROM g2bfiles");
+    std::array<std::vector<Listed>, 2> listing;
+    std::thread lister([&] { listing = listFiles({sentDir, inboxDir}, {QLatin1StringView("g2b"), QLatin1StringView("b2g")}); });
+    // Only what is compared, in one read of the table, each row taken from the database's own
+    // cells: the names become the records' keys, the rest numbers, and no other text is made.
+    static const QString recordsSql =
+        QStringLiteral("SELECT uq_id, folder, filename, filesize, filemtime, outcome, g2bmsg_id, sizelimit FROM g2bfiles");
     QString error;
-    if (auto files = conn_.query(recordsSql)) {
-        const QString sentName = folderName(G2bFolder::Sent);
-        const QString inboxName = folderName(G2bFolder::Inbox);
-        ctx.records[int(G2bFolder::Inbox)].reserve(qsizetype(files->rows.size()));
-        for (auto &r : files->rows) {
-            FileRecord f;
-            f.id = r[0].toInteger();
-            f.size = r[3].toInteger();
-            bool ok = false;
-            const qint64 mtime = engine::rtrim(r[4].toText()).toLongLong(&ok);
-            if (ok) f.mtime = mtime;
-            f.outcome = FileRecord::outcomeOf(engine::rtrim(r[5].toText()));
-            f.rowId = r[6].toInteger();
-            f.sizeLimit = r[7].toInteger();
-            const QString folder = engine::rtrim(r[1].toText());
-            if (folder == sentName) ctx.records[int(G2bFolder::Sent)].insert(engine::rtrim(r[2].toText()), f);
-            else if (folder == inboxName) ctx.records[int(G2bFolder::Inbox)].insert(engine::rtrim(r[2].toText()), f);
-        }
-    } else {
-        error = conn_.lastError();
-    }
+    const QByteArray sentName = folderName(G2bFolder::Sent).toLatin1();
+    const QByteArray inboxName = folderName(G2bFolder::Inbox).toLatin1();
+    const bool read = conn_.scanRows(recordsSql, {}, [&](const engine::ScannedRow &r) {
+        const QByteArrayView folder = trimmedBytes(r.utf8(1));
+        QHash<QString, FileRecord> *records = folder == sentName    ? &ctx.records[int(G2bFolder::Sent)]
+                                              : folder == inboxName ? &ctx.records[int(G2bFolder::Inbox)]
+                                                                    : nullptr;
+        if (!records) return;
+        FileRecord f;
+        f.id = r.integer(0);
+        f.size = r.integer(3);
+        if (const auto mtime = integerOf(trimmedBytes(r.utf8(4)))) f.mtime = *mtime;
+        f.outcome = FileRecord::outcomeOf(trimmedBytes(r.utf8(5)));
+        f.rowId = r.integer(6);
+        f.sizeLimit = r.integer(7);
+        records->insert(QString::fromUtf8(trimmedBytes(r.utf8(2))), f);
+    });
+    if (!read) error = conn_.lastError();
     lister.join();
-    ctx.counts.listed = int(sent.size() + inbox.size());
+    ctx.counts.listed = int(listing[0].size() + listing[1].size());
     if (ctx.counts.listed == 0) {
         end();
         return false;
@@ -441,7 +514,8 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     // The files to look at: new ones, changed ones, and those marked bad under another limit
     // (or all marked bad, at start-up). How many are new is shown for a long pass.
     for (const auto &[folder, dir, names] :
-         {std::tuple{G2bFolder::Sent, &sentDir, &sent}, std::tuple{G2bFolder::Inbox, &inboxDir, &inbox}}) {
+         {std::tuple{G2bFolder::Sent, &sentDir, &listing[int(G2bFolder::Sent)]},
+          std::tuple{G2bFolder::Inbox, &inboxDir, &listing[int(G2bFolder::Inbox)]}}) {
         const QHash<QString, FileRecord> &records = ctx.records[int(folder)];
         for (const Listed &listed : *names) {
             const auto known = records.constFind(listed.name);
@@ -699,23 +773,45 @@ bool G2bIntake::store(Context &ctx, const G2bDocument &doc, const Extras &extras
     const auto insertRow = [&](qint64 rowId) {
         std::vector<Value> params;
         params.reserve(std::size_t(doc.values.size()) + extras.values.size() + 2);
-        QString sql;
-        sql.reserve(400);
-        sql += QLatin1String("INSERT INTO g2bmsg (uq_id,cguid");
+        QStringList columns;
+        columns.reserve(qsizetype(params.capacity()));
         params.push_back(Value::integer(rowId));
         params.push_back(Value::text(QUuid::createUuid().toString(QUuid::Id128).toUpper()));
         for (auto it = doc.values.constBegin(); it != doc.values.constEnd(); ++it) {
             if (extras.find(it.key())) continue;
-            sql += QLatin1Char(',') + it.key();
+            columns.append(it.key());
             params.push_back(*it);
         }
         for (const auto &[column, value] : extras.values) {
-            sql += QLatin1Char(',') + column;
+            columns.append(column);
             params.push_back(value);
         }
-        sql += QLatin1String(") VALUES (?");
-        for (std::size_t i = 1; i < params.size(); ++i) sql += QLatin1String(",?");
-        sql += QLatin1Char(')');
+        const QString *text = nullptr;
+        for (const auto &[known, knownSql] : ctx.insertTexts)
+            if (known == columns) {
+                text = &knownSql;
+                break;
+            }
+        QString made;
+        if (!text) {
+            QString sql;
+            sql.reserve(400);
+            sql += QLatin1String("INSERT INTO g2bmsg (uq_id,cguid");
+            for (const QString &column : std::as_const(columns)) sql += QLatin1Char(',') + column;
+            sql += QLatin1String(") VALUES (?");
+            for (std::size_t i = 1; i < params.size(); ++i) sql += QLatin1String(",?");
+            sql += QLatin1Char(')');
+            // Documents whose optional elements vary make many column sets: only the first few
+            // texts are kept, so that the search stays short.
+            if (ctx.insertTexts.size() < 64) {
+                ctx.insertTexts.emplace_back(std::move(columns), std::move(sql));
+                text = &ctx.insertTexts.back().second;
+            } else {
+                made = std::move(sql);
+                text = &made;
+            }
+        }
+        const QString &sql = *text;
         return conn_.exec(sql, params);
     };
 

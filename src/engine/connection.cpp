@@ -295,6 +295,53 @@ bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &
     return execNative(sql, bound, rowsAffected);
 }
 
+namespace {
+
+/// A row of a result read whole, handed out as a scanned row.
+class ResultRow final : public ScannedRow {
+public:
+    const std::vector<Value> *values = nullptr;
+    QByteArrayView utf8(int column) const override
+    {
+        const Value &v = (*values)[std::size_t(column)];
+        if (v.isNull()) return {};
+        QByteArray &text = texts_[std::size_t(column)];
+        text = v.toText().toUtf8();
+        return text;
+    }
+    qint64 integer(int column) const override { return (*values)[std::size_t(column)].toInteger(); }
+    mutable std::vector<QByteArray> texts_;
+};
+
+} // namespace
+
+bool Connection::scanRows(const QString &sql, const std::vector<Value> &params, const std::function<void(const ScannedRow &)> &each)
+{
+    if (engine_ == EngineKind::Native && isOpen()) {
+        if (sqlite3 *h = sqliteread::nativeHandle(db_)) {
+            if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
+                fail(refused);
+                refusedValue_ = true;
+                return false;
+            }
+            observe(sql);
+            const sqlvalues::ReadOutcome out = sqliteread::scan(sqlitewrite::statementsOf(nativeStatements_, h), sql, params, each);
+            if (!out.error.isEmpty()) return fail(out.error, out.code);
+            return true;
+        }
+    }
+    // Elsewhere the rows are read whole first, as a query reads them.
+    const auto rs = query(sql, params, NullReading::AsNull);
+    if (!rs) return false;
+    ResultRow row;
+    row.texts_.resize(rs->fields.size());
+    for (const auto &r : rs->rows) {
+        row.values = &r;
+        each(row);
+    }
+    return true;
+}
+
 std::optional<ResultSet> Connection::query(const QString &sql, const std::vector<Value> &params, NullReading nulls)
 {
     if (!isOpen()) {

@@ -79,6 +79,18 @@ struct ResultSet {
     std::vector<bool> fitted;
 };
 
+/// One row of Connection::scanRows, as the database gives its cells: no value of the engine is
+/// made for them. Valid only inside the call that receives it.
+class ScannedRow {
+public:
+    virtual ~ScannedRow() = default;
+    /// The cell as text in UTF-8; a C(n) text may end in the blanks that pad it to its width.
+    /// Empty for NULL.
+    virtual QByteArrayView utf8(int column) const = 0;
+    /// The cell as an integer: a number rounded; 0 for NULL or a text.
+    virtual qint64 integer(int column) const = 0;
+};
+
 /// An index of a table as the database holds it: its name, its fields in key order, whether
 /// its keys are unique.
 struct TableIndex {
@@ -138,6 +150,12 @@ public:
     /// the longest value or M beyond 254 characters, dates D, date-times T).
     std::optional<ResultSet> query(const QString &sql, const std::vector<Value> &params = {},
                                    NullReading nulls = NullReading::AsBlank);
+
+    /// Runs a query and hands its rows to `each` one by one, as they are read, without typing or
+    /// keeping them: for a large read whose caller takes a few cells of each row into its own
+    /// form. `each` runs no statement on this connection. False (with the error) when the query
+    /// fails; the rows handed before a failure were read.
+    bool scanRows(const QString &sql, const std::vector<Value> &params, const std::function<void(const ScannedRow &)> &each);
 
     /// Opens a transaction, or a savepoint inside an open one.
     bool begin();

@@ -286,4 +286,52 @@ Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std
     return out;
 }
 
+namespace {
+
+/// The row a statement stands on, read cell by cell straight from SQLite.
+class StatementRow final : public ScannedRow {
+public:
+    explicit StatementRow(sqlite3_stmt *st) : st_(st) {}
+    QByteArrayView utf8(int column) const override
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st_, column));
+        return p ? QByteArrayView(p, sqlite3_column_bytes(st_, column)) : QByteArrayView();
+    }
+    qint64 integer(int column) const override
+    {
+        switch (sqlite3_column_type(st_, column)) {
+        case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st_, column));
+        case SQLITE_FLOAT: return qint64(std::llround(sqlite3_column_double(st_, column)));
+        default: return 0;
+        }
+    }
+
+private:
+    sqlite3_stmt *st_;
+};
+
+} // namespace
+
+sqlvalues::ReadOutcome scan(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params,
+                            const std::function<void(const ScannedRow &)> &each)
+{
+    sqlite3 *h = statements.handle();
+    if (!h) return failure(QStringLiteral("the database is not open"));
+    Outcome out;
+    sqlitewrite::Params bound;
+    bound.values = params.data();
+    bound.count = params.size();
+    sqlite3_stmt *st = statements.bound(sql, bound, &out.error, &out.code);
+    if (!st) return out;
+    const Held s{statements, st};
+    const StatementRow row(s.st);
+    int rc = sqlite3_step(s.st);
+    while (rc == SQLITE_ROW) {
+        each(row);
+        rc = sqlite3_step(s.st);
+    }
+    if (rc != SQLITE_DONE) return failure(h, "Unable to fetch row", rc);
+    return out;
+}
+
 } // namespace engine::sqliteread

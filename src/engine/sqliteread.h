@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -33,5 +34,10 @@ sqlite3 *nativeHandle(const QSqlDatabase &db);
 /// are typed from their values as ResultReader does.
 Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue);
+
+/// Runs one statement as `query` does and hands each row to `each` as the statement stands on
+/// it; an empty error when it succeeds.
+sqlvalues::ReadOutcome scan(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params,
+                            const std::function<void(const ScannedRow &)> &each);
 
 } // namespace engine::sqliteread

@@ -65,6 +65,37 @@ void appendUtf8(std::string &out, const QString &text, qsizetype length)
     }
 }
 
+/// Appends `value` as `width` decimal digits, with leading zeros.
+void appendDigits(std::string &out, int value, int width)
+{
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = char('0' + value % 10);
+    out.append(digits, std::size_t(width));
+}
+
+/// Appends the ISO text of a date of the years 1 to 9999, with its clock time when it has
+/// one: the text sqlvalues::toBound gives it on SQLite ("yyyy-MM-dd", then " HH:mm:ss" and
+/// ".zzz" for milliseconds), made without QString or QVariant.
+void appendIsoDate(std::string &out, const QDate &d, const QTime *t)
+{
+    appendDigits(out, d.year(), 4);
+    out.push_back('-');
+    appendDigits(out, d.month(), 2);
+    out.push_back('-');
+    appendDigits(out, d.day(), 2);
+    if (!t) return;
+    out.push_back(' ');
+    appendDigits(out, t->hour(), 2);
+    out.push_back(':');
+    appendDigits(out, t->minute(), 2);
+    out.push_back(':');
+    appendDigits(out, t->second(), 2);
+    if (t->msec() != 0) {
+        out.push_back('.');
+        appendDigits(out, t->msec(), 3);
+    }
+}
+
 } // namespace
 
 int Statements::bind(sqlite3_stmt *st, int index, const Value &v)
@@ -86,7 +117,29 @@ int Statements::bind(sqlite3_stmt *st, int index, const Value &v)
     case Type::Logical: return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
     case Type::Date:
     case Type::DateTime: {
-        // Dates are stored as the ISO texts the reads parse; an empty date is NULL.
+        // Dates are stored as the ISO texts the reads parse; an empty date is NULL. The dates
+        // of the years 1 to 9999 are written here, straight into the scratch as texts are.
+        if (v.type() == Type::Date) {
+            const QDate d = v.toDate();
+            if (!d.isValid()) return sqlite3_bind_null(st, index);
+            if (d.year() >= 1 && d.year() <= 9999) {
+                const std::size_t start = text_.size();
+                appendIsoDate(text_, d, nullptr);
+                texts_.push_back({index, start, text_.size() - start});
+                return SQLITE_OK;
+            }
+        } else {
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid()) return sqlite3_bind_null(st, index);
+            const QDate d = dt.date();
+            if (d.year() >= 1 && d.year() <= 9999) {
+                const QTime t = dt.time();
+                const std::size_t start = text_.size();
+                appendIsoDate(text_, d, &t);
+                texts_.push_back({index, start, text_.size() - start});
+                return SQLITE_OK;
+            }
+        }
         const QVariant b = sqlvalues::toBound(v, Dialect::SQLite);
         if (b.isNull()) return sqlite3_bind_null(st, index);
         const QByteArray text = b.toString().toUtf8();
