@@ -9,6 +9,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace exchange {
 
 bool uniplusAmountInto(std::int64_t cents, UniplusShortText &out)
@@ -92,6 +96,21 @@ char16_t *writeField(char16_t *out, QStringView value)
     const char16_t *p = value.utf16();
     const char16_t *const end = p + value.size();
     while (p < end) {
+#if defined(__SSE2__)
+        // Eight characters at a time while none of them is to change.
+        if (end - p >= 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(w, _mm_set1_epi16(short(kUniplusDelimiter))),
+                                                           _mm_cmpeq_epi16(w, _mm_set1_epi16(short(u'\r')))),
+                                              _mm_cmpeq_epi16(w, _mm_set1_epi16(short(u'\n'))));
+            if (_mm_movemask_epi8(hits) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), w);
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+#endif
         // Four characters at a time while none of them is to change.
         if constexpr (std::endian::native == std::endian::little) {
             if (end - p >= 4) {
@@ -224,5 +243,9 @@ QString transformtocustomformat(const QString &tcFormatId, const QString &tcData
     if (field == QLatin1String("x_projekt")) return position(teData);
     return teData;
 }
+
+QString uniplusDocumentNumber(const QString &number) { return documentNumber(number); }
+
+QString uniplusPosition(const QString &value) { return position(value); }
 
 } // namespace exchange

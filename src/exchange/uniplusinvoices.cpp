@@ -25,7 +25,6 @@ constexpr std::size_t kChunk = 500;
 const QString kHome = QStringLiteral("191");
 const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
                                             "FROM faktura_s ");
-const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
 
 /// The partner fields read, in this order.
 enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sjedmje, Tel1, Tel2, Fax1, Dostadr, Zirorn, PartnerFields };
@@ -480,8 +479,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const QString &today = todayText_;
     const UniplusShortText dvo = uniplusDateText(header.datumDok);
     const UniplusShortText dval = uniplusDateText(header.datumVal);
-    static const QString kBroj = QStringLiteral("x_broj_dokumenta"), kProjekt = QStringLiteral("x_projekt");
-    const QString reformatted = transformtocustomformat(kFormatId, kBroj, oznDok.toText());
+    const QString reformatted = uniplusDocumentNumber(oznDok.toText());
     static const Partner noPartner{std::vector<QString>(PartnerFields), QString(), QStringLiteral("NE")};
     const auto partnerFound = partners_.constFind(code(head[6]));
     const Partner &partner = partnerFound != partners_.constEnd() ? *partnerFound : noPartner;
@@ -503,7 +501,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     result.rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), std::move(headLine)});
 
     const bool before = !header.datumDok.isValid() || header.datumDok < QDate(2009, 8, 1);
-    const QString project = transformtocustomformat(kFormatId, kProjekt, head[7].toText());
+    const QString project = uniplusPosition(head[7].toText());
     int posting = 1;
     for (const Group &g : groups_) {
         const bool vatGroup = g.row->order == 1;
