@@ -32,6 +32,14 @@ enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sje
 QString trimmed(const Value &v) { return v.isNull() ? QString() : v.toText().trimmed(); }
 QString key(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
+/// A text without its trailing blanks, in place.
+QStringView bare(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    return QStringView(text).left(n);
+}
+
 /// "?, ?, ..." with n marks.
 QString marks(std::size_t n)
 {
@@ -272,15 +280,22 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         owned.reserve(lineRows_->rows.size());
         for (Header &h : headers_) h.lineCount = 0;
         std::int64_t met = 0;
-        LastLookup<const std::size_t *> header;
+        LastLookup<std::ptrdiff_t> header;
         LastLookup<bool> other;
         LastLookup<int> category;
+        // Lines read in key order meet their headers in the headers' key order: the header
+        // after the last one met is tried before the look-up by key.
+        std::size_t nextHeader = 0;
         for (const auto &row : lineRows_->rows) {
-            const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
-                const auto found = headerAt_.constFind(code(row[0]));
-                return found != headerAt_.constEnd() ? &*found : nullptr;
+            const std::ptrdiff_t found = header(row[0], [&]() -> std::ptrdiff_t {
+                if (nextHeader < headers_.size() && bare(row[0].textRef()) == bare((*headers_[nextHeader].row)[0].textRef()))
+                    return std::ptrdiff_t(nextHeader++);
+                const auto at = headerAt_.constFind(code(row[0]));
+                if (at == headerAt_.constEnd()) return -1;
+                nextHeader = *at + 1;
+                return std::ptrdiff_t(*at);
             });
-            if (!at) {
+            if (found < 0) {
                 if (other(row[0], [&] { return run ? others.contains(code(row[0])) : listed.contains(code(row[0])); })) ++met;
                 continue;
             }
@@ -295,8 +310,8 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
                 const QString &sifra = code(row[1]);
                 if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
             }
-            ++headers_[*at].lineCount;
-            owned.emplace_back(*at, l);
+            ++headers_[std::size_t(found)].lineCount;
+            owned.emplace_back(std::size_t(found), l);
         }
         return met;
     };
@@ -530,22 +545,44 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
     static const QSet<QString> kinds{QStringLiteral("SPEDFAKT"), QStringLiteral("SDEVFAKT"), QStringLiteral("AWBFAKT")};
     const int total = int(documents.size());
     int done = 0;
-    result.rows.reserve(result.rows.size() + documents.size());
+    const std::size_t rowsBefore = result.rows.size();
+    result.rows.reserve(rowsBefore + documents.size());
+    std::vector<bool> taken; // of the chunk's documents: of a kind the file takes
     for (std::size_t start = 0; start < documents.size(); start += kChunk) {
         const std::size_t end = std::min(documents.size(), start + kChunk);
+        if (start == kChunk) {
+            // A header line and its posting lines per invoice: the rows of the first chunk
+            // tell how many the whole list is likely to make, so that they are not moved
+            // again and again as they grow.
+            const std::size_t made = result.rows.size() - rowsBefore;
+            result.rows.reserve(rowsBefore + made + (made * (documents.size() - start) + start - 1) / start);
+        }
         std::vector<const UniplusDocument *> chunk;
+        taken.assign(end - start, false);
         for (std::size_t i = start; i < end; ++i)
-            if (kinds.contains(documents[i].doctypeid.trimmed())) chunk.push_back(&documents[i]);
+            if (kinds.contains(documents[i].doctypeid.trimmed())) {
+                chunk.push_back(&documents[i]);
+                taken[i - start] = true;
+            }
         if (!chunk.empty() && !loadChunk(chunk, result)) return;
+        // A list in key order finds each header after the one before; any other order and a
+        // key listed twice look it up by key.
+        std::size_t nextHeader = 0;
         for (std::size_t i = start; i < end; ++i) {
             const UniplusDocument &doc = documents[i];
-            if (!kinds.contains(doc.doctypeid.trimmed())) {
+            if (!taken[i - start]) {
                 ++result.otherKinds;
                 result.otherKindDocs << QStringLiteral("%1 %2").arg(doc.doctypeid.trimmed(), doc.oznDok.trimmed()).trimmed();
+            } else if (nextHeader < headers_.size() && bare(doc.uqId) == bare((*headers_[nextHeader].row)[0].textRef())) {
+                addInvoice(doc, headers_[nextHeader++], result);
             } else {
                 const auto at = headerAt_.constFind(engine::rtrim(doc.uqId));
-                if (at == headerAt_.constEnd()) ++result.notFound;
-                else addInvoice(doc, headers_[*at], result);
+                if (at == headerAt_.constEnd()) {
+                    ++result.notFound;
+                } else {
+                    nextHeader = *at + 1;
+                    addInvoice(doc, headers_[*at], result);
+                }
             }
             if (progress && !progress(++done, total)) {
                 result.cancelled = true;
