@@ -147,13 +147,52 @@ void appendUniplusField(QString &line, QStringView value)
     line.truncate(writeField(begin + start, value) - begin);
 }
 
+namespace {
+
+/// Whether `n` characters from `p` hold exactly `terminators` "#" and no CR or LF.
+bool onlyTerminators(const char16_t *p, qsizetype n, qsizetype terminators)
+{
+    qsizetype hashes = 0;
+    bool breaks = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i hash = _mm_set1_epi16(short(kUniplusDelimiter)), cr = _mm_set1_epi16(short(u'\r')),
+                  lf = _mm_set1_epi16(short(u'\n'));
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        // Two mask bits per character.
+        hashes += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(w, hash)))) / 2;
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(w, cr), _mm_cmpeq_epi16(w, lf)));
+    }
+    breaks = _mm_movemask_epi8(seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        hashes += p[i] == kUniplusDelimiter;
+        breaks = breaks || p[i] == u'\r' || p[i] == u'\n';
+    }
+    return hashes == terminators && !breaks;
+}
+
+} // namespace
+
 QString uniplusLine(std::initializer_list<QStringView> fields)
 {
     qsizetype size = qsizetype(fields.size());
     for (QStringView f : fields) size += f.size();
     QString line(size, Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(line.data());
+    // In almost every line no value holds a "#", a CR or an LF: the values are copied as they
+    // are, each with its terminator, and one look over the whole line finds as many "#" as
+    // there are fields and no line break. Else the line is written again value by value.
     char16_t *out = begin;
+    for (QStringView f : fields) {
+        std::copy_n(f.utf16(), f.size(), out);
+        out += f.size();
+        *out++ = kUniplusDelimiter;
+    }
+    if (onlyTerminators(begin, size, qsizetype(fields.size()))) return line;
+    out = begin;
     for (QStringView f : fields) out = writeField(out, f);
     line.truncate(out - begin);
     return line;

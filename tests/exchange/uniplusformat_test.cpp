@@ -79,6 +79,13 @@ TEST(UniplusFormat, AFieldEndsWithItsTerminatorAndHoldsNoneOfItsOwnNorALineBreak
         QString line = QStringLiteral("P#");
         exchange::appendUniplusField(line, QString::fromUtf8(c.value));
         EXPECT_EQ(line, QStringLiteral("P#") + QString::fromUtf8(c.line));
+        // The same value among others of a whole line, alone and twice.
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(exchange::uniplusLine({u"Kupac d.o.o. Zagreb", value, u"", u"1234,50"}),
+                  QStringLiteral("Kupac d.o.o. Zagreb#") + QString::fromUtf8(c.line) + QStringLiteral("#1234,50#"));
+        EXPECT_EQ(exchange::uniplusLine({value}), QString::fromUtf8(c.line));
+        EXPECT_EQ(exchange::uniplusLine({value, u"TRA_RACSPE", value}),
+                  QString::fromUtf8(c.line) + QStringLiteral("TRA_RACSPE#") + QString::fromUtf8(c.line));
     }
 }
 
