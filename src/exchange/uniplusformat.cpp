@@ -202,7 +202,23 @@ std::int64_t uniplusCents(double amount, double rate)
 {
     // The same double product and the same rounding as ROUND(amount * rate, 2) of the prints, so
     // that file and print state one kuna figure per line.
-    return engine::toUnits(amount * rate, 2);
+    const double v = amount * rate;
+    // That rounding rounds the product's 15-digit decimal form. Below a million that form lies
+    // within 5e-8 cent of the product, and the product times 100 within 1.2e-8 cent of its
+    // double: a product whose cents are more than 1e-6 away from a half cent rounds as its
+    // double times 100 does, without writing the number out. Nearer a half (where the
+    // 15-digit form decides) and beyond a million the rounding itself answers.
+    const double a = std::fabs(v);
+    if (a < 1e6) {
+        const double x = a * 100;
+        const double whole = std::floor(x);
+        const double fraction = x - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            const std::int64_t cents = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            return v < 0 ? -cents : cents;
+        }
+    }
+    return engine::toUnits(v, 2);
 }
 
 namespace {
