@@ -159,11 +159,18 @@ bool onlyTerminators(const char16_t *p, qsizetype n, qsizetype terminators)
     const __m128i hash = _mm_set1_epi16(short(kUniplusDelimiter)), cr = _mm_set1_epi16(short(u'\r')),
                   lf = _mm_set1_epi16(short(u'\n'));
     __m128i seen = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        // Two mask bits per character.
-        hashes += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(w, hash)))) / 2;
-        seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(w, cr), _mm_cmpeq_epi16(w, lf)));
+    while (i + 8 <= n) {
+        // "#" counted per lane (a match is -1), added up at least every 32768 characters so
+        // that no lane overflows.
+        __m128i lanes = _mm_setzero_si128();
+        for (int k = 0; k < 4096 && i + 8 <= n; ++k, i += 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(w, hash));
+            seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(w, cr), _mm_cmpeq_epi16(w, lf)));
+        }
+        alignas(16) std::uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(counts), lanes);
+        for (const std::uint16_t c : counts) hashes += c;
     }
     breaks = _mm_movemask_epi8(seen) != 0;
 #endif
@@ -187,8 +194,14 @@ QString uniplusLine(std::initializer_list<QStringView> fields)
     // there are fields and no line break. Else the line is written again value by value.
     char16_t *out = begin;
     for (QStringView f : fields) {
-        std::copy_n(f.utf16(), f.size(), out);
-        out += f.size();
+        // Most values are a few characters or none: copied here rather than by a call.
+        const char16_t *from = f.utf16();
+        qsizetype left = f.size();
+#if defined(__SSE2__)
+        for (; left >= 8; left -= 8, from += 8, out += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
+#endif
+        for (; left > 0; --left) *out++ = *from++;
         *out++ = kUniplusDelimiter;
     }
     if (onlyTerminators(begin, size, qsizetype(fields.size()))) return line;
