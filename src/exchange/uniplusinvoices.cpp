@@ -164,8 +164,19 @@ bool UniplusInvoices::loadCategories(UniplusResult &result)
 std::optional<UniplusInvoices::KeyRun> UniplusInvoices::headerRun(const std::vector<Value> &ids) const
 {
     if (connection_.engine() != engine::EngineKind::Native || ids.empty()) return std::nullopt;
-    // First and last in SQLite's order of texts, the order of their UTF-8 bytes.
+    // First and last in SQLite's order of texts, the order of their UTF-8 bytes. Without a
+    // surrogate (the keys are digits) that is the order of their UTF-16 units.
     std::size_t first = 0, last = 0;
+    const bool paired = std::any_of(ids.begin(), ids.end(), [](const Value &id) {
+        return std::any_of(id.textRef().begin(), id.textRef().end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    if (!paired) {
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            if (QStringView(ids[i].textRef()).compare(ids[first].textRef()) < 0) first = i;
+            if (QStringView(ids[last].textRef()).compare(ids[i].textRef()) < 0) last = i;
+        }
+        return KeyRun{ids[first], ids[last], std::int64_t(ids.size())};
+    }
     std::vector<QByteArray> bytes;
     bytes.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -203,7 +214,13 @@ std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<V
         // are read from the first line's key on in one sweep, as many as there are and a few
         // lines of other invoices between them. The caller counts the lines it found; fewer
         // (lines of an old invoice added much later) and it reads by header.
-        const auto span = headers ? select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent BETWEEN ? AND ?"),
+        // Over a run of headers the sweep starts at the first line of its first header that has
+        // lines (one step into the index, where the least key would visit each line): lines are
+        // stored after their header, so that line is the least of them; a later header's line
+        // stored before it is missed, and the count then sends the chunk to be read by key.
+        const auto span = headers ? select(QStringLiteral("SELECT count(*), (SELECT uq_id FROM faktura_s WHERE id_parent BETWEEN ?1 AND ?2 "
+                                                          "ORDER BY id_parent, uq_id LIMIT 1) FROM faktura_s "
+                                                          "WHERE id_parent BETWEEN ?1 AND ?2"),
                                            {headers->first, headers->last}, result)
                                   : select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent IN (%1)")
                                                .arg(marks(ids.size())),
