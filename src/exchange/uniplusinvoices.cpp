@@ -29,7 +29,6 @@ const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, i
 /// The partner fields read, in this order.
 enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sjedmje, Tel1, Tel2, Fax1, Dostadr, Zirorn, PartnerFields };
 
-QString trimmed(const Value &v) { return v.isNull() ? QString() : v.toText().trimmed(); }
 QString key(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
 /// A text without its trailing blanks, in place.
@@ -38,6 +37,18 @@ QStringView bare(const QString &text)
     qsizetype n = text.size();
     while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
     return QStringView(text).left(n);
+}
+
+/// A value's text without white space at either end. A stored text is padded to its field's
+/// width with blanks, dropped here before the white-space test of each character; an
+/// untrimmed text is shared, not copied.
+QString trimmed(const Value &v)
+{
+    if (v.isNull()) return QString();
+    if (!v.isText()) return v.toText().trimmed();
+    const QString &text = v.textRef();
+    const QStringView inner = bare(text).trimmed();
+    return inner.size() == text.size() ? text : inner.toString();
 }
 
 /// "?, ?, ..." with n marks.
