@@ -201,7 +201,20 @@ QString uniplusLine(std::initializer_list<QStringView> fields)
         for (; left >= 8; left -= 8, from += 8, out += 8)
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
 #endif
-        for (; left > 0; --left) *out++ = *from++;
+        // The rest, fewer than eight: four, two and one at a time.
+        if (left >= 4) {
+            std::memcpy(out, from, 4 * sizeof(char16_t));
+            out += 4;
+            from += 4;
+            left -= 4;
+        }
+        if (left >= 2) {
+            std::memcpy(out, from, 2 * sizeof(char16_t));
+            out += 2;
+            from += 2;
+            left -= 2;
+        }
+        if (left > 0) *out++ = *from;
         *out++ = kUniplusDelimiter;
     }
     if (onlyTerminators(begin, size, qsizetype(fields.size()))) return line;
