@@ -9,6 +9,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace exchange {
 
 bool uniplusAmountInto(std::int64_t cents, UniplusShortText &out)
@@ -92,6 +96,21 @@ char16_t *writeField(char16_t *out, QStringView value)
     const char16_t *p = value.utf16();
     const char16_t *const end = p + value.size();
     while (p < end) {
+#if defined(__SSE2__)
+        // Eight characters at a time while none of them is to change.
+        if (end - p >= 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(w, _mm_set1_epi16(short(kUniplusDelimiter))),
+                                                           _mm_cmpeq_epi16(w, _mm_set1_epi16(short(u'\r')))),
+                                              _mm_cmpeq_epi16(w, _mm_set1_epi16(short(u'\n'))));
+            if (_mm_movemask_epi8(hits) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out), w);
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+#endif
         // Four characters at a time while none of them is to change.
         if constexpr (std::endian::native == std::endian::little) {
             if (end - p >= 4) {
@@ -128,13 +147,78 @@ void appendUniplusField(QString &line, QStringView value)
     line.truncate(writeField(begin + start, value) - begin);
 }
 
+namespace {
+
+/// Whether `n` characters from `p` hold exactly `terminators` "#" and no CR or LF.
+bool onlyTerminators(const char16_t *p, qsizetype n, qsizetype terminators)
+{
+    qsizetype hashes = 0;
+    bool breaks = false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i hash = _mm_set1_epi16(short(kUniplusDelimiter)), cr = _mm_set1_epi16(short(u'\r')),
+                  lf = _mm_set1_epi16(short(u'\n'));
+    __m128i seen = _mm_setzero_si128();
+    while (i + 8 <= n) {
+        // "#" counted per lane (a match is -1), added up at least every 32768 characters so
+        // that no lane overflows.
+        __m128i lanes = _mm_setzero_si128();
+        for (int k = 0; k < 4096 && i + 8 <= n; ++k, i += 8) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(w, hash));
+            seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi16(w, cr), _mm_cmpeq_epi16(w, lf)));
+        }
+        alignas(16) std::uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(counts), lanes);
+        for (const std::uint16_t c : counts) hashes += c;
+    }
+    breaks = _mm_movemask_epi8(seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        hashes += p[i] == kUniplusDelimiter;
+        breaks = breaks || p[i] == u'\r' || p[i] == u'\n';
+    }
+    return hashes == terminators && !breaks;
+}
+
+} // namespace
+
 QString uniplusLine(std::initializer_list<QStringView> fields)
 {
     qsizetype size = qsizetype(fields.size());
     for (QStringView f : fields) size += f.size();
     QString line(size, Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(line.data());
+    // In almost every line no value holds a "#", a CR or an LF: the values are copied as they
+    // are, each with its terminator, and one look over the whole line finds as many "#" as
+    // there are fields and no line break. Else the line is written again value by value.
     char16_t *out = begin;
+    for (QStringView f : fields) {
+        // Most values are a few characters or none: copied here rather than by a call.
+        const char16_t *from = f.utf16();
+        qsizetype left = f.size();
+#if defined(__SSE2__)
+        for (; left >= 8; left -= 8, from += 8, out += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
+#endif
+        // The rest, fewer than eight: four, two and one at a time.
+        if (left >= 4) {
+            std::memcpy(out, from, 4 * sizeof(char16_t));
+            out += 4;
+            from += 4;
+            left -= 4;
+        }
+        if (left >= 2) {
+            std::memcpy(out, from, 2 * sizeof(char16_t));
+            out += 2;
+            from += 2;
+            left -= 2;
+        }
+        if (left > 0) *out++ = *from;
+        *out++ = kUniplusDelimiter;
+    }
+    if (onlyTerminators(begin, size, qsizetype(fields.size()))) return line;
+    out = begin;
     for (QStringView f : fields) out = writeField(out, f);
     line.truncate(out - begin);
     return line;
@@ -144,7 +228,23 @@ std::int64_t uniplusCents(double amount, double rate)
 {
     // The same double product and the same rounding as ROUND(amount * rate, 2) of the prints, so
     // that file and print state one kuna figure per line.
-    return engine::toUnits(amount * rate, 2);
+    const double v = amount * rate;
+    // That rounding rounds the product's 15-digit decimal form. Below a million that form lies
+    // within 5e-8 cent of the product, and the product times 100 within 1.2e-8 cent of its
+    // double: a product whose cents are more than 1e-6 away from a half cent rounds as its
+    // double times 100 does, without writing the number out. Nearer a half (where the
+    // 15-digit form decides) and beyond a million the rounding itself answers.
+    const double a = std::fabs(v);
+    if (a < 1e6) {
+        const double x = a * 100;
+        const double whole = std::floor(x);
+        const double fraction = x - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            const std::int64_t cents = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            return v < 0 ? -cents : cents;
+        }
+    }
+    return engine::toUnits(v, 2);
 }
 
 namespace {
@@ -224,5 +324,9 @@ QString transformtocustomformat(const QString &tcFormatId, const QString &tcData
     if (field == QLatin1String("x_projekt")) return position(teData);
     return teData;
 }
+
+QString uniplusDocumentNumber(const QString &number) { return documentNumber(number); }
+
+QString uniplusPosition(const QString &value) { return position(value); }
 
 } // namespace exchange

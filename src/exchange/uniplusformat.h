@@ -51,6 +51,10 @@ QString uniplusLine(std::initializer_list<QStringView> fields);
 /// the position for "x_projekt"; any other field gets the value unchanged. `tcFormatId` does not
 /// change the result.
 QString transformtocustomformat(const QString &tcFormatId, const QString &tcDataID, const QString &teData);
+/// transformtocustomformat of "x_broj_dokumenta", without looking the field name up.
+QString uniplusDocumentNumber(const QString &number);
+/// transformtocustomformat of "x_projekt", without looking the field name up.
+QString uniplusPosition(const QString &value);
 
 /// Rounds an amount times a rate to whole cents, halves away from zero.
 std::int64_t uniplusCents(double amount, double rate);

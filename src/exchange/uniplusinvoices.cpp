@@ -25,13 +25,31 @@ constexpr std::size_t kChunk = 500;
 const QString kHome = QStringLiteral("191");
 const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
                                             "FROM faktura_s ");
-const QString kFormatId = QStringLiteral("UNIPLUS_1_0");
 
 /// The partner fields read, in this order.
 enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sjedmje, Tel1, Tel2, Fax1, Dostadr, Zirorn, PartnerFields };
 
-QString trimmed(const Value &v) { return v.isNull() ? QString() : v.toText().trimmed(); }
 QString key(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
+
+/// A text without its trailing blanks, in place.
+QStringView bare(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    return QStringView(text).left(n);
+}
+
+/// A value's text without white space at either end. A stored text is padded to its field's
+/// width with blanks, dropped here before the white-space test of each character; an
+/// untrimmed text is shared, not copied.
+QString trimmed(const Value &v)
+{
+    if (v.isNull()) return QString();
+    if (!v.isText()) return v.toText().trimmed();
+    const QString &text = v.textRef();
+    const QStringView inner = bare(text).trimmed();
+    return inner.size() == text.size() ? text : inner.toString();
+}
 
 /// "?, ?, ..." with n marks.
 QString marks(std::size_t n)
@@ -157,8 +175,19 @@ bool UniplusInvoices::loadCategories(UniplusResult &result)
 std::optional<UniplusInvoices::KeyRun> UniplusInvoices::headerRun(const std::vector<Value> &ids) const
 {
     if (connection_.engine() != engine::EngineKind::Native || ids.empty()) return std::nullopt;
-    // First and last in SQLite's order of texts, the order of their UTF-8 bytes.
+    // First and last in SQLite's order of texts, the order of their UTF-8 bytes. Without a
+    // surrogate (the keys are digits) that is the order of their UTF-16 units.
     std::size_t first = 0, last = 0;
+    const bool paired = std::any_of(ids.begin(), ids.end(), [](const Value &id) {
+        return std::any_of(id.textRef().begin(), id.textRef().end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    if (!paired) {
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            if (QStringView(ids[i].textRef()).compare(ids[first].textRef()) < 0) first = i;
+            if (QStringView(ids[last].textRef()).compare(ids[i].textRef()) < 0) last = i;
+        }
+        return KeyRun{ids[first], ids[last], std::int64_t(ids.size())};
+    }
     std::vector<QByteArray> bytes;
     bytes.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -196,7 +225,13 @@ std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<V
         // are read from the first line's key on in one sweep, as many as there are and a few
         // lines of other invoices between them. The caller counts the lines it found; fewer
         // (lines of an old invoice added much later) and it reads by header.
-        const auto span = headers ? select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent BETWEEN ? AND ?"),
+        // Over a run of headers the sweep starts at the first line of its first header that has
+        // lines (one step into the index, where the least key would visit each line): lines are
+        // stored after their header, so that line is the least of them; a later header's line
+        // stored before it is missed, and the count then sends the chunk to be read by key.
+        const auto span = headers ? select(QStringLiteral("SELECT count(*), (SELECT uq_id FROM faktura_s WHERE id_parent BETWEEN ?1 AND ?2 "
+                                                          "ORDER BY id_parent, uq_id LIMIT 1) FROM faktura_s "
+                                                          "WHERE id_parent BETWEEN ?1 AND ?2"),
                                            {headers->first, headers->last}, result)
                                   : select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent IN (%1)")
                                                .arg(marks(ids.size())),
@@ -273,15 +308,22 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         owned.reserve(lineRows_->rows.size());
         for (Header &h : headers_) h.lineCount = 0;
         std::int64_t met = 0;
-        LastLookup<const std::size_t *> header;
+        LastLookup<std::ptrdiff_t> header;
         LastLookup<bool> other;
         LastLookup<int> category;
+        // Lines read in key order meet their headers in the headers' key order: the header
+        // after the last one met is tried before the look-up by key.
+        std::size_t nextHeader = 0;
         for (const auto &row : lineRows_->rows) {
-            const std::size_t *at = header(row[0], [&]() -> const std::size_t * {
-                const auto found = headerAt_.constFind(code(row[0]));
-                return found != headerAt_.constEnd() ? &*found : nullptr;
+            const std::ptrdiff_t found = header(row[0], [&]() -> std::ptrdiff_t {
+                if (nextHeader < headers_.size() && bare(row[0].textRef()) == bare((*headers_[nextHeader].row)[0].textRef()))
+                    return std::ptrdiff_t(nextHeader++);
+                const auto at = headerAt_.constFind(code(row[0]));
+                if (at == headerAt_.constEnd()) return -1;
+                nextHeader = *at + 1;
+                return std::ptrdiff_t(*at);
             });
-            if (!at) {
+            if (found < 0) {
                 if (other(row[0], [&] { return run ? others.contains(code(row[0])) : listed.contains(code(row[0])); })) ++met;
                 continue;
             }
@@ -296,8 +338,8 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
                 const QString &sifra = code(row[1]);
                 if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
             }
-            ++headers_[*at].lineCount;
-            owned.emplace_back(*at, l);
+            ++headers_[std::size_t(found)].lineCount;
+            owned.emplace_back(std::size_t(found), l);
         }
         return met;
     };
@@ -480,8 +522,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const QString &today = todayText_;
     const UniplusShortText dvo = uniplusDateText(header.datumDok);
     const UniplusShortText dval = uniplusDateText(header.datumVal);
-    static const QString kBroj = QStringLiteral("x_broj_dokumenta"), kProjekt = QStringLiteral("x_projekt");
-    const QString reformatted = transformtocustomformat(kFormatId, kBroj, oznDok.toText());
+    const QString reformatted = uniplusDocumentNumber(oznDok.toText());
     static const Partner noPartner{std::vector<QString>(PartnerFields), QString(), QStringLiteral("NE")};
     const auto partnerFound = partners_.constFind(code(head[6]));
     const Partner &partner = partnerFound != partners_.constEnd() ? *partnerFound : noPartner;
@@ -503,7 +544,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     result.rows.push_back({doc.doctypeid, doc.uqId, doc.oznDok, doc.docdate, QStringLiteral("Z"), std::move(headLine)});
 
     const bool before = !header.datumDok.isValid() || header.datumDok < QDate(2009, 8, 1);
-    const QString project = transformtocustomformat(kFormatId, kProjekt, head[7].toText());
+    const QString project = uniplusPosition(head[7].toText());
     int posting = 1;
     for (const Group &g : groups_) {
         const bool vatGroup = g.row->order == 1;
@@ -532,22 +573,44 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
     static const QSet<QString> kinds{QStringLiteral("SPEDFAKT"), QStringLiteral("SDEVFAKT"), QStringLiteral("AWBFAKT")};
     const int total = int(documents.size());
     int done = 0;
-    result.rows.reserve(result.rows.size() + documents.size());
+    const std::size_t rowsBefore = result.rows.size();
+    result.rows.reserve(rowsBefore + documents.size());
+    std::vector<bool> taken; // of the chunk's documents: of a kind the file takes
     for (std::size_t start = 0; start < documents.size(); start += kChunk) {
         const std::size_t end = std::min(documents.size(), start + kChunk);
+        if (start == kChunk) {
+            // A header line and its posting lines per invoice: the rows of the first chunk
+            // tell how many the whole list is likely to make, so that they are not moved
+            // again and again as they grow.
+            const std::size_t made = result.rows.size() - rowsBefore;
+            result.rows.reserve(rowsBefore + made + (made * (documents.size() - start) + start - 1) / start);
+        }
         std::vector<const UniplusDocument *> chunk;
+        taken.assign(end - start, false);
         for (std::size_t i = start; i < end; ++i)
-            if (kinds.contains(documents[i].doctypeid.trimmed())) chunk.push_back(&documents[i]);
+            if (kinds.contains(documents[i].doctypeid.trimmed())) {
+                chunk.push_back(&documents[i]);
+                taken[i - start] = true;
+            }
         if (!chunk.empty() && !loadChunk(chunk, result)) return;
+        // A list in key order finds each header after the one before; any other order and a
+        // key listed twice look it up by key.
+        std::size_t nextHeader = 0;
         for (std::size_t i = start; i < end; ++i) {
             const UniplusDocument &doc = documents[i];
-            if (!kinds.contains(doc.doctypeid.trimmed())) {
+            if (!taken[i - start]) {
                 ++result.otherKinds;
                 result.otherKindDocs << QStringLiteral("%1 %2").arg(doc.doctypeid.trimmed(), doc.oznDok.trimmed()).trimmed();
+            } else if (nextHeader < headers_.size() && bare(doc.uqId) == bare((*headers_[nextHeader].row)[0].textRef())) {
+                addInvoice(doc, headers_[nextHeader++], result);
             } else {
                 const auto at = headerAt_.constFind(engine::rtrim(doc.uqId));
-                if (at == headerAt_.constEnd()) ++result.notFound;
-                else addInvoice(doc, headers_[*at], result);
+                if (at == headerAt_.constEnd()) {
+                    ++result.notFound;
+                } else {
+                    nextHeader = *at + 1;
+                    addInvoice(doc, headers_[*at], result);
+                }
             }
             if (progress && !progress(++done, total)) {
                 result.cancelled = true;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace exchange {
 
 Windows1250Text::Windows1250Text() = default;
@@ -37,6 +41,20 @@ void Windows1250Text::encodeInto(QByteArray &out, QStringView text)
     char *to = out.data() + start;
     const char16_t *from = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
+#if defined(__SSE2__)
+        // Sixteen characters at a time while they are ASCII, one byte each.
+        if (text.size() - i >= 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8));
+            const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(a, b));
+                to += 16;
+                i += 15;
+                continue;
+            }
+        }
+#endif
         // Four characters at a time while they are ASCII, one byte each.
         if constexpr (std::endian::native == std::endian::little) {
             if (text.size() - i >= 4) {

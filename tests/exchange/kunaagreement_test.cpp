@@ -86,6 +86,25 @@ TEST(KunaOfALine, PrintAndFileGiveTheExactCentForEveryAmountAt74623)
     EXPECT_EQ(fileWrong, 0) << "first at " << firstFile << " cents";
 }
 
+TEST(KunaOfALine, TheFileGivesTheExactCentOverAGridOfAmountsAndRates)
+{
+    // Rates of four decimals as the rate lists hold them, amounts of either sign up to two
+    // million (kuna products beyond a million too), each product's exact cent from integers.
+    const std::int64_t rates[] = {75345, 74623, 1325, 53345, 1, 9999, 1000000, 123457, 5000, 2500};
+    int wrong = 0;
+    std::string first;
+    for (const std::int64_t rate : rates) {
+        for (std::int64_t cents = -200000000; cents <= 200000000; cents += cents > -300000 && cents < 300000 ? 1 : 99991) {
+            const std::int64_t exact = divided(cents * rate, 10000);
+            const std::int64_t got = exchange::uniplusCents(double(cents) / 100, double(rate) / 10000);
+            if (got != exact && !wrong++)
+                first = std::to_string(cents) + " cents at " + std::to_string(rate) + ": " + std::to_string(got) + " for " +
+                        std::to_string(exact);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first " << first;
+}
+
 TEST(KunaOfALine, PrintAndFileAgreeAtOtherRates)
 {
     const engine::Expression e = lineKuna();

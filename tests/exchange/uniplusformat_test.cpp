@@ -66,12 +66,26 @@ TEST(UniplusFormat, AFieldEndsWithItsTerminatorAndHoldsNoneOfItsOwnNorALineBreak
         {"", "#"},          {"Kupac d.o.o.", "Kupac d.o.o.#"}, {"A#B", "A B#"},       {"##", "  #"},
         {"a\r\nb", "a b#"}, {"a\rb", "a b#"},                {"a\nb", "a b#"},     {"a\n\rb", "a  b#"},
         {"\r\n\r\n", "  #"}, {"x\r", "x #"},                {"\r\n#\n", "   #"}, {"Čakovec\r\n#1", "Čakovec  1#"},
+        // Longer values, with what changes at the start, the middle and the end of a run of
+        // eight characters and after several of them.
+        {"Kupac d.o.o. Zagreb", "Kupac d.o.o. Zagreb#"},
+        {"ABCDEFG#HIJKLMNOP#", "ABCDEFG HIJKLMNOP #"},
+        {"ABCDEFGH#IJKLMNO\r\nPQRSTUVWXYZ", "ABCDEFGH IJKLMNO PQRSTUVWXYZ#"},
+        {"Ilica 1234567\r\nkat 2\rstan\n3 Zagreb Zagreb", "Ilica 1234567 kat 2 stan 3 Zagreb Zagreb#"},
+        {"1234567\r\n12345678\n", "1234567 12345678 #"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
         QString line = QStringLiteral("P#");
         exchange::appendUniplusField(line, QString::fromUtf8(c.value));
         EXPECT_EQ(line, QStringLiteral("P#") + QString::fromUtf8(c.line));
+        // The same value among others of a whole line, alone and twice.
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(exchange::uniplusLine({u"Kupac d.o.o. Zagreb", value, u"", u"1234,50"}),
+                  QStringLiteral("Kupac d.o.o. Zagreb#") + QString::fromUtf8(c.line) + QStringLiteral("#1234,50#"));
+        EXPECT_EQ(exchange::uniplusLine({value}), QString::fromUtf8(c.line));
+        EXPECT_EQ(exchange::uniplusLine({value, u"TRA_RACSPE", value}),
+                  QString::fromUtf8(c.line) + QStringLiteral("TRA_RACSPE#") + QString::fromUtf8(c.line));
     }
 }
 
@@ -81,4 +95,32 @@ TEST(UniplusFormat, Windows1250CountsWhatTheCodePageLacks)
     const QByteArray bytes = text.encode(QStringLiteral("Šđčćž ŠĐČĆŽ € a\u4e2d\U0001F600"));
     EXPECT_EQ(bytes, QByteArray("\x8a\xf0\xe8\xe6\x9e \x8a\xd0\xc8\xc6\x8e \x80 a??"));
     EXPECT_EQ(text.unmappable(), 2);
+
+    // Long lines: a character outside ASCII at either end and inside a run of sixteen, a pair of
+    // surrogates across the end of one, and ASCII to the last byte.
+    const QString ascii = QStringLiteral("Kupac d.o.o. 1234567890 Ilica 12 Zagreb");
+    const struct {
+        QString in;
+        QByteArray out;
+        int unmappable;
+    } cases[] = {
+        {ascii, ascii.toLatin1(), 0},
+        {QStringLiteral("Š") + ascii, "\x8a" + ascii.toLatin1(), 0},
+        {ascii + QStringLiteral("Š"), ascii.toLatin1() + "\x8a", 0},
+        {ascii.left(15) + QStringLiteral("č") + ascii.mid(15), ascii.left(15).toLatin1() + "\xe8" + ascii.mid(15).toLatin1(), 0},
+        {ascii.left(16) + QStringLiteral("Đ") + ascii.mid(16), ascii.left(16).toLatin1() + "\xd0" + ascii.mid(16).toLatin1(), 0},
+        {ascii.left(15) + QStringLiteral("\U0001F600") + ascii.mid(15), ascii.left(15).toLatin1() + "?" + ascii.mid(15).toLatin1(), 1},
+        {ascii.left(33) + QStringLiteral("\u4e2d") + ascii.mid(33), ascii.left(33).toLatin1() + "?" + ascii.mid(33).toLatin1(), 1},
+        // Below U+0100 too the code page is not Latin-1: "ñ" it lacks, "ä" it holds.
+        {ascii.left(20) + QStringLiteral("ñ") + ascii.mid(20), ascii.left(20).toLatin1() + "?" + ascii.mid(20).toLatin1(), 1},
+        {ascii.left(4) + QStringLiteral("ä") + ascii.mid(4), ascii.left(4).toLatin1() + "\xe4" + ascii.mid(4).toLatin1(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        exchange::Windows1250Text line;
+        QByteArray out("P#");
+        line.encodeInto(out, c.in);
+        EXPECT_EQ(out, "P#" + c.out);
+        EXPECT_EQ(line.unmappable(), c.unmappable);
+    }
 }
