@@ -1,12 +1,13 @@
 # Precompiled headers: with NCTS_PRECOMPILE=ON (the default) sources are compiled with
-# cmake/precompiled.h precompiled. The header is compiled three times in all rather than once per
+# cmake/precompiled.h precompiled. The header is compiled four times in all rather than once per
 # target: ncts_pch for the libraries and the program, ncts_pch_tests for the test binaries (with
 # GoogleTest and at the tests' optimisation), and once each for the engine and its tests, which see
-# Qt's core and SQL modules only. GCC takes a precompiled header only where the macros it depends
-# on and the code generation flags match, and CMake compiles with -Winvalid-pch, so a target whose
-# flags drift from its shared header's fails to build under warnings as errors instead of
-# silently compiling every header again. With ccache the launcher cmake/ccache-pch keeps such
-# builds cached. NCTS_PRECOMPILE=OFF compiles every source with its own headers only.
+# Qt's core and SQL modules only; the benchmarks reuse the engine's or ncts_pch. GCC takes a
+# precompiled header only where the macros it depends on and the code generation flags match,
+# and CMake compiles with -Winvalid-pch, so a target whose flags drift from its shared header's
+# fails to build under warnings as errors instead of silently compiling every header again. With
+# ccache the launcher cmake/ccache-pch keeps such builds cached. NCTS_PRECOMPILE=OFF compiles
+# every source with its own headers only.
 option(NCTS_PRECOMPILE "Precompile the common standard and Qt headers" ON)
 
 # ncts_add_precompiled(name [TESTS]): the target that compiles only the shared header, with the
