@@ -1,7 +1,9 @@
-// The standard and Qt headers most sources of a target include, compiled once per target
-// (ncts_precompile) instead of once per source. A Qt module's headers come in only where the
-// target has that module on its include path, so a target of the core alone never sees the
-// widgets. Nothing here may depend on a macro a source defines before its includes.
+// The standard and Qt headers most sources include, compiled once for many targets (see
+// cmake/precompile.cmake) instead of once per source. A Qt module's headers come in only where the
+// header is compiled with that module on its include path, so the engine, of the core alone, never
+// sees the widgets. Nothing here may depend on a macro a source or a single target defines: every
+// target that reuses the header must see it alike (Qt Test's headers stay out for that reason; its
+// macros name each test binary's own folders).
 #pragma once
 
 #include <algorithm>
@@ -56,9 +58,6 @@
 
 #if defined(NCTS_PRECOMPILE_TESTS)
 #include <QTemporaryDir>
-#if __has_include(<QTest>)
-#include <QTest>
-#endif
 #if __has_include(<gtest/gtest.h>)
 #include <gtest/gtest.h>
 #endif
