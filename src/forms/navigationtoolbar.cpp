@@ -75,6 +75,9 @@ NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
 {
     setWindowTitle(QStringLiteral("Navigation"));
     const QDir pictures(pictureFolder());
+    // The standard icons' pictures of the size the buttons show are decoded on a worker while the
+    // rest of the window is built, not at the first paint.
+    const QSize shownAt = iconSize() * devicePixelRatio();
     for (const NavigationButton &member : buttons()) {
         QAction *action = member.task.isEmpty() ? addSeparator() : addAction(QString());
         action->setObjectName(member.member);
@@ -82,7 +85,7 @@ NavigationToolbar::NavigationToolbar(QWidget *parent) : ManagedToolbar(parent)
         const QString file = pictures.filePath(member.picture);
         // Without the installation's pictures the buttons take the style's standard icons, so
         // they never show up blank; only the sizes the toolbar shows are decoded.
-        action->setIcon(QFileInfo::exists(file) ? QIcon(file) : base::standardIcon(style(), fallbackIcon(member.task)));
+        action->setIcon(QFileInfo::exists(file) ? QIcon(file) : base::standardIcon(style(), fallbackIcon(member.task), shownAt));
         action->setToolTip(member.tooltip);
         // A toolbar button leaves the focus on the active form's control.
         if (QWidget *w = widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);

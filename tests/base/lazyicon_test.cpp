@@ -69,25 +69,55 @@ TEST(LazyIcon, AnswersLikeAnIconThatReadAllItsPictures)
         pictures.push_back({file, QSize(sizes[i], sizes[i])});
         plain.addFile(file, QSize(sizes[i], sizes[i]));
     }
-    const QIcon lazy = base::lazyIcon(pictures);
-    const QIcon copy = lazy; // the title bars of sub-windows share the main window's icon
-    for (int px : {8, 16, 20, 24, 32, 48, 128, 256})
-        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
-            SCOPED_TRACE(testing::Message() << px << " px, mode " << mode);
-            EXPECT_EQ(picture(copy, px, mode), picture(plain, px, mode));
-            EXPECT_EQ(lazy.actualSize(QSize(px, px), mode), plain.actualSize(QSize(px, px), mode));
+    // Without a size shown first, and with one whose picture is decoded ahead on a worker: the
+    // smallest, one between two pictures, the biggest, one beyond every picture.
+    for (const QSize shownAt : {QSize(), QSize(16, 16), QSize(24, 24), QSize(128, 128), QSize(300, 300)}) {
+        SCOPED_TRACE(testing::Message() << "shown first at " << shownAt.width() << " px");
+        const QIcon lazy = base::lazyIcon(pictures, shownAt);
+        const QIcon copy = lazy; // the title bars of sub-windows share the main window's icon
+        // The first request is not always at the size shown first.
+        for (int px : {8, 16, 20, 24, 32, 48, 128, 256})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected}) {
+                SCOPED_TRACE(testing::Message() << px << " px, mode " << mode);
+                EXPECT_EQ(picture(copy, px, mode), picture(plain, px, mode));
+                EXPECT_EQ(lazy.actualSize(QSize(px, px), mode), plain.actualSize(QSize(px, px), mode));
+            }
+        // Painted into a widget-sized area it shows the picture a pixmap of that size shows.
+        const QIcon painter = base::lazyIcon(pictures, shownAt);
+        QImage painted(24, 24, QImage::Format_ARGB32_Premultiplied), expected = painted;
+        painted.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&painted);
+            painter.paint(&p, QRect(0, 0, 24, 24));
+            QPainter q(&expected);
+            plain.paint(&q, QRect(0, 0, 24, 24));
         }
-    // Painted into a widget-sized area it shows the picture a pixmap of that size shows.
-    QImage painted(24, 24, QImage::Format_ARGB32_Premultiplied), expected = painted;
-    painted.fill(Qt::transparent);
-    expected.fill(Qt::transparent);
-    {
-        QPainter p(&painted);
-        lazy.paint(&p, QRect(0, 0, 24, 24));
-        QPainter q(&expected);
-        plain.paint(&q, QRect(0, 0, 24, 24));
+        EXPECT_EQ(painted, expected);
     }
-    EXPECT_EQ(painted, expected);
+}
+
+// A picture decoded ahead that is not what the icon was told (another size than said, or a
+// ".png" file holding another format) is read as a plain icon reads it.
+TEST(LazyIcon, APictureDecodedAheadThatIsNotWhatItWasSaidToBeIsReadAsBefore)
+{
+    QTemporaryDir dir;
+    const QString smaller = QDir(dir.path()).filePath("p32.png"), other = QDir(dir.path()).filePath("q32.png");
+    writePicture(smaller, 30, Qt::red);
+    QImage bitmap(32, 32, QImage::Format_RGB32);
+    bitmap.fill(Qt::green);
+    ASSERT_TRUE(bitmap.save(other, "BMP"));
+    for (const QString &file : {smaller, other}) {
+        SCOPED_TRACE(file.toStdString());
+        QIcon plain;
+        plain.addFile(file, QSize(32, 32));
+        const QIcon lazy = base::lazyIcon({{file, QSize(32, 32)}}, QSize(32, 32));
+        for (int px : {32, 16, 48})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                EXPECT_EQ(picture(lazy, px, mode), picture(plain, px, mode)) << px << " px, mode " << mode;
+                EXPECT_EQ(lazy.actualSize(QSize(px, px), mode), plain.actualSize(QSize(px, px), mode));
+            }
+    }
 }
 
 // The standard icons the toolbars fall back to look exactly as the style's own, at every size and
@@ -105,12 +135,17 @@ TEST(LazyIcon, StandardIconsAreTheStylesOwnPictures)
         ASSERT_TRUE(style) << name;
         for (QStyle::StandardPixmap sp : pixmaps) {
             SCOPED_TRACE(testing::Message() << name << ", standard pixmap " << int(sp));
-            const QIcon ours = base::standardIcon(style.get(), sp), theirs = style->standardIcon(sp);
-            ASSERT_FALSE(ours.isNull());
-            EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
-            for (int px : {16, 24, 32, 48, 128})
-                for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-                    EXPECT_EQ(picture(ours, px, mode), picture(theirs, px, mode)) << px << " px, mode " << mode;
+            const QIcon theirs = style->standardIcon(sp);
+            // Also with the picture of the size a toolbar shows decoded ahead.
+            for (const QSize shownAt : {QSize(), QSize(24, 24), QSize(16, 16)}) {
+                const QIcon ours = base::standardIcon(style.get(), sp, shownAt);
+                ASSERT_FALSE(ours.isNull());
+                EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+                for (int px : {shownAt.isValid() ? shownAt.width() : 16, 16, 24, 32, 48, 128})
+                    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                        EXPECT_EQ(picture(ours, px, mode), picture(theirs, px, mode))
+                            << px << " px, mode " << mode << ", shown first at " << shownAt.width();
+            }
         }
     }
     EXPECT_TRUE(base::standardIcon(nullptr, QStyle::SP_FileIcon).isNull());
