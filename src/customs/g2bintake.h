@@ -19,7 +19,9 @@ inline constexpr qint64 kDefaultG2bSizeLimit = 32LL * 1024 * 1024;
 /// How the window takes a pass between its events: slices of about this many milliseconds, each
 /// of at most this many documents. The time decides: each slice ends with a commit, which waits
 /// for the disk, so a slice takes in what its time allows rather than a few dozen documents.
-inline constexpr int kG2bSliceMs = 25;
+/// 50 ms keeps a key typed during a long pass below what a typist notices, and halves the
+/// commits of 25 ms slices (a commit was an eighth of a sliced pass).
+inline constexpr int kG2bSliceMs = 50;
 inline constexpr int kG2bSliceDocuments = 1000;
 
 /// What one intake pass is given.
