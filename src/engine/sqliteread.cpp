@@ -36,6 +36,21 @@ Outcome failure(const QString &message)
     return out;
 }
 
+/// The kept statement of `sql` with `params` bound; null, with the error in `out`, when the
+/// database is not open or the statement cannot be prepared or bound.
+sqlite3_stmt *boundStatement(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params,
+                             Outcome &out)
+{
+    if (!statements.handle()) {
+        out = failure(QStringLiteral("the database is not open"));
+        return nullptr;
+    }
+    sqlitewrite::Params bound;
+    bound.values = params.data();
+    bound.count = params.size();
+    return statements.bound(sql, bound, &out.error, &out.code);
+}
+
 /// The driver type Qt gives a column: from its declared type, else from the first row's value.
 QMetaType driverType(sqlite3_stmt *st, int column, bool haveRow)
 {
@@ -223,16 +238,11 @@ bool available(const QSqlDatabase &db) { return nativeHandle(db) != nullptr; }
 Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params, NullReading nulls,
               const std::map<QString, std::vector<FieldDef>> &catalogue)
 {
-    sqlite3 *h = statements.handle();
-    if (!h) return failure(QStringLiteral("the database is not open"));
-
     // A statement read again (the next chunk of a read, the same lookup) is prepared only once.
     Outcome out;
-    sqlitewrite::Params bound;
-    bound.values = params.data();
-    bound.count = params.size();
-    sqlite3_stmt *st = statements.bound(sql, bound, &out.error, &out.code);
+    sqlite3_stmt *st = boundStatement(statements, sql, params, out);
     if (!st) return out;
+    sqlite3 *h = statements.handle();
     const Held s{statements, st};
 
     int rc = sqlite3_step(s.st);
@@ -315,14 +325,10 @@ private:
 sqlvalues::ReadOutcome scan(sqlitewrite::Statements &statements, const QString &sql, const std::vector<Value> &params,
                             const std::function<void(const ScannedRow &)> &each)
 {
-    sqlite3 *h = statements.handle();
-    if (!h) return failure(QStringLiteral("the database is not open"));
     Outcome out;
-    sqlitewrite::Params bound;
-    bound.values = params.data();
-    bound.count = params.size();
-    sqlite3_stmt *st = statements.bound(sql, bound, &out.error, &out.code);
+    sqlite3_stmt *st = boundStatement(statements, sql, params, out);
     if (!st) return out;
+    sqlite3 *h = statements.handle();
     const Held s{statements, st};
     const StatementRow row(s.st);
     int rc = sqlite3_step(s.st);
