@@ -229,13 +229,7 @@ struct G2bIntake::FileRecord {
     qint64 sizeLimit = 0;
     Outcome outcome = Outcome::Other;
 
-    static Outcome outcomeOf(QStringView text)
-    {
-        if (text == kStored) return Outcome::Stored;
-        if (text == kDuplicate) return Outcome::Duplicate;
-        if (text == kBad) return Outcome::Bad;
-        return Outcome::Other;
-    }
+    /// The outcome a record's text names (kStored, kDuplicate, kBad, as the table holds them).
     static Outcome outcomeOf(QByteArrayView text)
     {
         if (text == "STORED") return Outcome::Stored;
@@ -923,7 +917,7 @@ bool G2bIntake::writeRecord(Context &ctx, G2bFolder folder, const QString &name,
     f.size = size;
     bool timed = false;
     if (const qint64 t = mtime.toLongLong(&timed); timed) f.mtime = t;
-    f.outcome = FileRecord::outcomeOf(outcome);
+    f.outcome = FileRecord::outcomeOf(outcome.toLatin1());
     f.rowId = rowId;
     f.sizeLimit = outcome == kBad ? ctx.options.sizeLimit : 0;
     // The record counts only once its transaction commits; a rollback forgets it again.

@@ -119,26 +119,16 @@ int Statements::bind(sqlite3_stmt *st, int index, const Value &v)
     case Type::DateTime: {
         // Dates are stored as the ISO texts the reads parse; an empty date is NULL. The dates
         // of the years 1 to 9999 are written here, straight into the scratch as texts are.
-        if (v.type() == Type::Date) {
-            const QDate d = v.toDate();
-            if (!d.isValid()) return sqlite3_bind_null(st, index);
-            if (d.year() >= 1 && d.year() <= 9999) {
-                const std::size_t start = text_.size();
-                appendIsoDate(text_, d, nullptr);
-                texts_.push_back({index, start, text_.size() - start});
-                return SQLITE_OK;
-            }
-        } else {
-            const QDateTime dt = v.toDateTime();
-            if (!dt.isValid()) return sqlite3_bind_null(st, index);
-            const QDate d = dt.date();
-            if (d.year() >= 1 && d.year() <= 9999) {
-                const QTime t = dt.time();
-                const std::size_t start = text_.size();
-                appendIsoDate(text_, d, &t);
-                texts_.push_back({index, start, text_.size() - start});
-                return SQLITE_OK;
-            }
+        const bool withTime = v.type() == Type::DateTime;
+        const QDateTime dt = withTime ? v.toDateTime() : QDateTime();
+        const QDate d = withTime ? dt.date() : v.toDate();
+        if (withTime ? !dt.isValid() : !d.isValid()) return sqlite3_bind_null(st, index);
+        if (d.year() >= 1 && d.year() <= 9999) {
+            const QTime t = withTime ? dt.time() : QTime();
+            const std::size_t start = text_.size();
+            appendIsoDate(text_, d, withTime ? &t : nullptr);
+            texts_.push_back({index, start, text_.size() - start});
+            return SQLITE_OK;
         }
         const QVariant b = sqlvalues::toBound(v, Dialect::SQLite);
         if (b.isNull()) return sqlite3_bind_null(st, index);
