@@ -6,6 +6,14 @@ namespace engine {
 
 namespace {
 const Value nullValue;
+
+/// Asks the processor ahead for the memory of a row's values, a cache line at a time.
+void prefetchValues(const std::vector<Value> &values)
+{
+    const char *p = reinterpret_cast<const char *>(values.data());
+    const char *end = reinterpret_cast<const char *>(values.data() + values.size());
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
 } // namespace
 
 bool Cursor::setBufferMode(BufferMode m)
@@ -33,11 +41,8 @@ void Cursor::prefetchAhead(int recno) const
     if (row + 3 < n) __builtin_prefetch(rows_[row + 3].get());
     if (row + 2 < n) {
         const CursorRow &r = *rows_[row + 2];
-        for (const std::vector<Value> *v : {&r.values, &r.old}) {
-            const char *p = reinterpret_cast<const char *>(v->data());
-            const char *end = reinterpret_cast<const char *>(v->data() + v->size());
-            for (; p < end; p += 64) __builtin_prefetch(p);
-        }
+        prefetchValues(r.values);
+        prefetchValues(r.old);
     }
     if (row + 1 < n) {
         const CursorRow &r = *rows_[row + 1];
@@ -127,12 +132,7 @@ void Cursor::commitAll()
     for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r) {
         const std::size_t n = rows_.size(), at = std::size_t(r);
         if (at + 24 < n) __builtin_prefetch(rows_[at + 24].get());
-        if (at + 12 < n) {
-            const std::vector<Value> &old = rows_[at + 12]->old;
-            const char *p = reinterpret_cast<const char *>(old.data());
-            const char *end = reinterpret_cast<const char *>(old.data() + old.size());
-            for (; p < end; p += 64) __builtin_prefetch(p);
-        }
+        if (at + 12 < n) prefetchValues(rows_[at + 12]->old);
         if (at + 6 < n)
             for (const Value &v : rows_[at + 6]->old)
                 if (v.type() == Type::Character || v.type() == Type::Memo) {
