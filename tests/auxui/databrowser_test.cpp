@@ -137,8 +137,7 @@ protected:
             // Checked without ending the answer, so that the dialog is always closed.
             const auto *nameBox = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             EXPECT_EQ(nameBox ? nameBox->text() : QString(), QStringLiteral("export_podataka"));
-            d->selectFile(files.filePath(name));
-            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            chooseInFileDialog(d, files.filePath(name));
             answered = true;
         });
         click("exportdata");

@@ -319,8 +319,7 @@ TEST_P(TreeTest, TheExportButtonWritesTheSelectedRowsToAFileThatReadsBack)
                 d->reject();
                 return;
             }
-            d->selectFile(dir.filePath(name));
-            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            chooseInFileDialog(d, dir.filePath(name));
         });
         QTest::mouseClick(tree.exportButton, Qt::LeftButton);
         EXPECT_TRUE(answered) << name.toStdString();

@@ -112,8 +112,7 @@ TEST(FileDialog, ConfirmedDialogReturnsOneAndCancelKeepsTheProperties)
     whenModalShown([file](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(file);
-        QMetaObject::invokeMethod(dialog, "accept");
+        chooseInFileDialog(dialog, file);
     });
     EXPECT_EQ(d.GetOpenFileName(), 1);
     EXPECT_EQ(QFileInfo(d.cfilename).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
@@ -187,8 +186,7 @@ TEST(FileDialog, SpeaksCroatianAndOpensInTheDocumentsThenWhereTheUserLastChose)
     whenModalShown([&](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(other.filePath(QStringLiteral("paket.xml")));
-        QMetaObject::invokeMethod(dialog, "accept");
+        chooseInFileDialog(dialog, other.filePath(QStringLiteral("paket.xml")));
     });
     EXPECT_EQ(d.GetSaveFileName(), 1);
     whenModalShown([&](QWidget *w) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,5 +20,20 @@ inline void whenModalShown(std::function<void(QWidget *)> act, int triesLeft = 6
         }
         if (triesLeft > 0)
             whenModalShown(std::move(act), triesLeft - 1);
+    });
+}
+
+/// Chooses `path` in a file dialog that is up and accepts it, the name typed into the dialog's
+/// name box as a user types it. The dialog lists its folder on a thread of its own, and on a
+/// loaded machine the listing can arrive after the name and take it out again: the accept then
+/// only opens the folder and the dialog stays up, waiting for ever. So while it stays up it is
+/// answered again.
+inline void chooseInFileDialog(QFileDialog *dialog, const QString &path)
+{
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->setText(path);
+    else dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    QTimer::singleShot(50, dialog, [dialog, path] {
+        if (dialog->isVisible()) chooseInFileDialog(dialog, path);
     });
 }

@@ -4,6 +4,7 @@
 // stored in clear still reads.
 
 #include "codelisttestsupport.h"
+#include "../base/modalanswer.h"
 
 #include "codelists/partycomponents.h"
 
@@ -181,12 +182,13 @@ TEST_P(SecretFields, TheExportOfAUserOrAGuaranteeLeavesTheSecretOut)
         auto *button = viewer->cmdbar->findChild<QAbstractButton *>(QStringLiteral("cmdexpxml"));
         ASSERT_TRUE(button) << c.module;
         // The file dialog asks for the name; the user types it and accepts.
-        QTimer::singleShot(0, [file] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
-                    dialog->selectFile(file);
-                    QMetaObject::invokeMethod(dialog, "accept");
-                }
+        whenModalShown([file, module = c.module](QWidget *w) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                chooseInFileDialog(dialog, file);
+            } else if (auto *other = qobject_cast<QDialog *>(w)) {
+                ADD_FAILURE() << "not the file dialog: " << module;
+                other->reject();
+            }
         });
         button->click();
         QFile written(file);

@@ -157,6 +157,28 @@ TEST(TextRules, EqualityIsPrefixUnlessExact)
     }
 }
 
+TEST(TextRules, TrailingBlanksAreCutWhereverTheTextEnds)
+{
+    // Every text of up to eleven units made of blanks and other units (a tab and a NUL among
+    // them, which are not blanks): rtrim and the equality of texts cut exactly the trailing
+    // blanks, found here one unit at a time.
+    const QChar units[] = {QLatin1Char(' '), QLatin1Char('x'), QLatin1Char('\t'), QChar(0), QChar(0x2020), QChar(0x0120)};
+    for (int length = 0; length <= 11; ++length) {
+        const int kinds = length <= 6 ? 6 : 2; // all six kinds while the count stays small, then blank or not
+        long combos = 1;
+        for (int i = 0; i < length; ++i) combos *= kinds;
+        for (long c = 0; c < combos; ++c) {
+            QString text;
+            for (long k = c, i = 0; i < length; ++i, k /= kinds) text += units[k % kinds];
+            int expected = length;
+            while (expected > 0 && text.at(expected - 1) == QLatin1Char(' ')) --expected;
+            ASSERT_EQ(rtrimmedLength(text), expected) << "combination " << c << " of length " << length;
+            ASSERT_EQ(rtrim(text), text.left(expected));
+            ASSERT_TRUE(Value::text(text) == Value::text(text.left(expected) + QStringLiteral("     ")));
+        }
+    }
+}
+
 TEST(TextRules, OrderingPadsWithBlanks)
 {
     EXPECT_LT(textCompare("AB", "ABC"), 0);

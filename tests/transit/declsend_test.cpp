@@ -5,6 +5,7 @@
 // draft, refusals take no interchange number, and "-> XML" writes the plain message.
 
 #include "transittestsupport.h"
+#include "../base/modalanswer.h"
 
 #include "transit/declbrowser.h"
 #include "transit/gdcancellreason.h"
@@ -308,8 +309,7 @@ TEST_P(DeclarationSending, ExportWritesThePlainDeclarationWithoutTheAccessCodeWh
     whenModal([&](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(d, nullptr);
-        d->selectFile(path);
-        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        chooseInFileDialog(d, path);
     });
     press("cmdexpxml");
     QFile f(path);

@@ -5,6 +5,7 @@
 // folder, and the helpers that press a window's buttons and answer its file dialog.
 
 #include "editortestsupport.h"
+#include "../base/modalanswer.h"
 
 #include "transit/arrival.h"
 #include "transit/unloading.h"
@@ -119,8 +120,7 @@ protected:
                 d->reject();
                 return;
             }
-            d->selectFile(path);
-            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            chooseInFileDialog(d, path);
         });
         press(window, "cmdexpxml");
         return proposed;
