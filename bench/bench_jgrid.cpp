@@ -114,6 +114,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchpairs::printFigures();
     benchmark::Shutdown();
+    // The windows the last pair left open go while the application still stands.
+    plain.close();
+    program.close();
     session().closeAll();
     return 0;
 }
