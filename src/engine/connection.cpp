@@ -219,6 +219,12 @@ bool Connection::execPlain(const QString &sql)
 
 bool Connection::exec(const QString &sql, const std::vector<Value> &params, int *rowsAffected)
 {
+    if (engine_ == EngineKind::Native && !params.empty()) {
+        sqlitewrite::Params bound;
+        bound.values = params.data();
+        bound.count = params.size();
+        return execBound(sql, bound, rowsAffected);
+    }
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
     if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
@@ -231,16 +237,10 @@ bool Connection::exec(const QString &sql, const std::vector<Value> &params, int 
         // Outside a transaction a statement takes the write lock alone: another program's lock
         // is waited for as a save's BEGIN waits for it. Inside one, the lock is held already.
         const auto once = [&] {
-            if (params.empty()) {
-                QSqlQuery q(db_);
-                if (!q.exec(sql)) return failQuery(q, QStringLiteral("the statement failed"));
-                if (rowsAffected) *rowsAffected = q.numRowsAffected();
-                return true;
-            }
-            sqlitewrite::Params bound;
-            bound.values = params.data();
-            bound.count = params.size();
-            return execNative(sql, bound, rowsAffected);
+            QSqlQuery q(db_);
+            if (!q.exec(sql)) return failQuery(q, QStringLiteral("the statement failed"));
+            if (rowsAffected) *rowsAffected = q.numRowsAffected();
+            return true;
         };
         return depth_ == 0 ? waitingForLock(once) : once();
     }
@@ -280,19 +280,27 @@ bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &
         for (const Value *v : params) values.push_back(*v);
         return exec(sql, values, rowsAffected);
     }
+    sqlitewrite::Params bound;
+    bound.pointers = params.data();
+    bound.count = params.size();
+    return execBound(sql, bound, rowsAffected);
+}
+
+bool Connection::execBound(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected)
+{
     if (rowsAffected) *rowsAffected = -1;
     if (!isOpen()) return fail(QStringLiteral("the database is not open"));
-    if (const QString refused = sqlvalues::nulRefusal(sql, params); !refused.isEmpty()) {
+    if (const QString refused = sqlvalues::statementNulRefusal(sql); !refused.isEmpty()) {
         fail(refused);
         refusedValue_ = true;
         return false;
     }
-    observe(sql);
-    sqlitewrite::Params bound;
-    bound.pointers = params.data();
-    bound.count = params.size();
-    if (depth_ == 0) return waitingForLock([&] { return execNative(sql, bound, rowsAffected); });
-    return execNative(sql, bound, rowsAffected);
+    // The values are searched for NUL characters as they are bound (a save binds thousands of
+    // rows, and the binding reads every character anyway); the statement is observed once they
+    // pass, as it is sent. Outside a transaction a statement takes the write lock alone:
+    // another program's lock is waited for as a save's BEGIN waits for it.
+    if (depth_ == 0) return waitingForLock([&] { return execNative(sql, params, rowsAffected, &observe); });
+    return execNative(sql, params, rowsAffected, &observe);
 }
 
 namespace {

@@ -261,7 +261,13 @@ private:
     /// with growing pauses until nativeLockWaitMs() has passed (connection_busy.cpp).
     bool waitingForLock(const std::function<bool()> &attempt);
     void setBusyTimeout(int ms);
-    bool execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected);
+    /// A statement with parameters on SQLite, as `exec` and `execHeld` run it: the statement
+    /// text's NUL check, the lock wait outside a transaction, then `execNative`.
+    bool execBound(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected);
+    /// Runs a statement with parameters on the SQLite handle; `sending` is told the text just
+    /// before it runs, once its values are bound (a value refused is not sent).
+    bool execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected,
+                    void (*sending)(const QString &));
     std::optional<std::vector<std::vector<QVariant>>> rawRows(const QString &sql, const std::vector<Value> &params = {});
     void clearStatements();
     bool ensureCatalogue();

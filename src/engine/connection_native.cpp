@@ -8,15 +8,19 @@
 
 namespace engine {
 
-bool Connection::execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected)
+bool Connection::execNative(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected,
+                            void (*sending)(const QString &))
 {
     // The kept statements hold the handle they run on until the connection closes (which
     // drops them); asking Qt's driver for it again costs a variant and a type-name test.
     sqlite3 *h = nativeStatements_ && nativeStatements_->handle() ? nativeStatements_->handle() : sqliteread::nativeHandle(db_);
     if (!h) return fail(QStringLiteral("the SQLite handle of the connection is not available"));
     QString error, code;
-    if (!sqlitewrite::statementsOf(nativeStatements_, h).exec(sql, params, rowsAffected, &error, &code)) return fail(error, code);
-    return true;
+    sqlitewrite::Statements &statements = sqlitewrite::statementsOf(nativeStatements_, h);
+    if (statements.exec(sql, params, rowsAffected, &error, &code, sending)) return true;
+    fail(error, code);
+    refusedValue_ = statements.refusedValue();
+    return false;
 }
 
 } // namespace engine

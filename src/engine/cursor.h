@@ -336,11 +336,6 @@ public:
     void setRowCommitHook(RowCommitHook hook);
 
     RowState rowState(int recno) const;
-    /// For a caller that visits records one by one and does much between them (a save, with a
-    /// statement a record): asks the processor to bring the next records into its cache in
-    /// stages, the row of recno + 3, the values and old values of recno + 2, their texts for
-    /// recno + 1, each read from what the call before asked for. Changes nothing.
-    void prefetchAhead(int recno) const;
     /// Change state of a field (0-based) of a record.
     FieldState fieldState(int recno, int field) const;
     /// Change state of the deletion flag of a record (the legacy field 0).
@@ -348,6 +343,14 @@ public:
     /// The value before the pending change (the value at append for appended rows; the
     /// current value for clean rows).
     const Value &oldValue(int recno, int field) const;
+    /// A record's values and its values before the pending change (as `oldValue` gives them),
+    /// each an array of `fieldCount()` values, for a caller that reads many fields of one record
+    /// (a save); both null for a record out of range. Valid until the record changes.
+    struct RowValues {
+        const Value *now = nullptr;
+        const Value *old = nullptr;
+    };
+    RowValues rowValues(int recno) const;
     bool hasPendingChanges() const { return pendingCount_ > 0; }
     int pendingCount() const { return pendingCount_; }
     /// The rows the database has to write, in record order; appended rows deleted again are

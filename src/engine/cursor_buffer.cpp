@@ -34,24 +34,6 @@ RowState Cursor::rowState(int recno) const
     return r.modified ? RowState::Modified : RowState::Clean;
 }
 
-void Cursor::prefetchAhead(int recno) const
-{
-    const std::size_t n = rows_.size();
-    const std::size_t row = std::size_t(recno > 0 ? recno - 1 : 0);
-    if (row + 3 < n) __builtin_prefetch(rows_[row + 3].get());
-    if (row + 2 < n) {
-        const CursorRow &r = *rows_[row + 2];
-        prefetchValues(r.values);
-        prefetchValues(r.old);
-    }
-    if (row + 1 < n) {
-        const CursorRow &r = *rows_[row + 1];
-        for (const std::vector<Value> *v : {&r.values, &r.old})
-            for (const Value &value : *v)
-                if (value.type() == Type::Character || value.type() == Type::Memo) __builtin_prefetch(value.textRef().constData());
-    }
-}
-
 FieldState Cursor::fieldState(int recno, int field) const
 {
     if (!validRecno(recno) || field < 0 || field >= fieldCount()) return FieldState::Unchanged;
@@ -75,6 +57,13 @@ const Value &Cursor::oldValue(int recno, int field) const
     if (!validRecno(recno) || field < 0 || field >= fieldCount()) return nullValue;
     const CursorRow &r = *rows_[std::size_t(recno - 1)];
     return r.pending() ? r.old[std::size_t(field)] : r.values[std::size_t(field)];
+}
+
+Cursor::RowValues Cursor::rowValues(int recno) const
+{
+    if (!validRecno(recno)) return {};
+    const CursorRow &r = *rows_[std::size_t(recno - 1)];
+    return {r.values.data(), r.pending() ? r.old.data() : r.values.data()};
 }
 
 std::optional<PendingRow> Cursor::pendingRow(int recno) const

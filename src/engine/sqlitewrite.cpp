@@ -4,6 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine::sqlitewrite {
 
 namespace {
@@ -18,33 +26,53 @@ bool failed(sqlite3 *h, const char *what, int rc, QString *error, QString *code)
     return false;
 }
 
-qsizetype withoutTrailingBlanks(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return n;
-}
+/// Room in the scratch for the UTF-8 form of `units` UTF-16 units: three bytes a unit at most
+/// (a surrogate pair's four bytes take the room of its two units).
+constexpr std::size_t utf8Room(qsizetype units) { return std::size_t(units) * 3; }
+/// Room in the scratch for the ISO text of a date and time ("yyyy-MM-dd HH:mm:ss.zzz").
+constexpr std::size_t kDateRoom = 24;
 
-/// Appends the UTF-8 form of the first `length` characters of `text` (the database's encoding,
-/// so SQLite stores the bytes as they are).
-void appendUtf8(std::string &out, const QString &text, qsizetype length)
+/// What `bind` answers for a text holding a NUL character: no SQLite result code is negative.
+constexpr int kRefusedNul = -1;
+
+/// Writes the UTF-8 form of the `length` units at `p` (the database's encoding, so SQLite stores
+/// the bytes as they are) at `out`, and returns the place after it; `nul` is set when one of the
+/// units is a NUL character (the text is then not to be stored). The conversion looks at every
+/// unit, so the search for NUL characters costs a test a group of four units here.
+char *putUtf8(char *out, const char16_t *p, qsizetype length, bool &nul)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    // The ASCII beginning (mostly the whole text) is copied in one run.
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(length));
-    char *ascii = out.data() + start;
     qsizetype i = 0;
-    while (i < length && p[i] < 0x80) {
-        ascii[i] = char(p[i]);
-        ++i;
+#ifdef __SSE2__
+    // The ASCII beginning (mostly the whole text) is copied eight units at a time, each unit
+    // narrowed to its byte.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i above = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, above), zero)) != 0xFFFF) break;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)) != 0) nul = true;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+        out += 8;
     }
-    if (i == length) return;
-    out.resize(start + std::size_t(i));
+#endif
+    // Then four units at a time; a unit is zero where subtracting one borrows into its top bit
+    // while its own top bit is clear.
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w & 0xFF80FF80FF80FF80ULL) break;
+        if ((w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL) nul = true;
+        out[0] = char(w);
+        out[1] = char(w >> 16);
+        out[2] = char(w >> 32);
+        out[3] = char(w >> 48);
+        out += 4;
+    }
     for (; i < length; ++i) {
         char32_t c = p[i];
         if (c < 0x80) {
-            out.push_back(char(c));
+            if (c == 0) nul = true;
+            *out++ = char(c);
             continue;
         }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && p[i + 1] >= 0xDC00 && p[i + 1] < 0xE000)
@@ -52,64 +80,69 @@ void appendUtf8(std::string &out, const QString &text, qsizetype length)
         else if (c >= 0xD800 && c < 0xE000)
             c = 0xFFFD; // a lone surrogate
         if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
+            *out++ = char(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
         }
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *out++ = char(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
-/// Appends `value` as `width` decimal digits, with leading zeros.
-void appendDigits(std::string &out, int value, int width)
+/// Writes `value` as `width` decimal digits, with leading zeros, and returns the place after.
+char *putDigits(char *out, int value, int width)
 {
-    char digits[8];
-    for (int i = width - 1; i >= 0; --i, value /= 10) digits[i] = char('0' + value % 10);
-    out.append(digits, std::size_t(width));
+    for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = char('0' + value % 10);
+    return out + width;
 }
 
-/// Appends the ISO text of a date of the years 1 to 9999, with its clock time when it has
-/// one: the text sqlvalues::toBound gives it on SQLite ("yyyy-MM-dd", then " HH:mm:ss" and
-/// ".zzz" for milliseconds), made without QString or QVariant.
-void appendIsoDate(std::string &out, const QDate &d, const QTime *t)
+/// Writes the ISO text of a date of the years 1 to 9999, with its clock time when it has one:
+/// the text sqlvalues::toBound gives it on SQLite ("yyyy-MM-dd", then " HH:mm:ss" and ".zzz"
+/// for milliseconds), made without QString or QVariant; returns the place after it.
+char *putIsoDate(char *out, const QDate &d, const QTime *t)
 {
-    appendDigits(out, d.year(), 4);
-    out.push_back('-');
-    appendDigits(out, d.month(), 2);
-    out.push_back('-');
-    appendDigits(out, d.day(), 2);
-    if (!t) return;
-    out.push_back(' ');
-    appendDigits(out, t->hour(), 2);
-    out.push_back(':');
-    appendDigits(out, t->minute(), 2);
-    out.push_back(':');
-    appendDigits(out, t->second(), 2);
+    out = putDigits(out, d.year(), 4);
+    *out++ = '-';
+    out = putDigits(out, d.month(), 2);
+    *out++ = '-';
+    out = putDigits(out, d.day(), 2);
+    if (!t) return out;
+    *out++ = ' ';
+    out = putDigits(out, t->hour(), 2);
+    *out++ = ':';
+    out = putDigits(out, t->minute(), 2);
+    *out++ = ':';
+    out = putDigits(out, t->second(), 2);
     if (t->msec() != 0) {
-        out.push_back('.');
-        appendDigits(out, t->msec(), 3);
+        *out++ = '.';
+        out = putDigits(out, t->msec(), 3);
     }
+    return out;
 }
 
 } // namespace
 
-int Statements::bind(sqlite3_stmt *st, int index, const Value &v)
+int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out)
 {
     if (v.isNull()) return sqlite3_bind_null(st, index);
     switch (v.type()) {
     case Type::Character:
     case Type::Memo: {
-        // Texts are bound from the scratch once all are in it (it may grow meanwhile).
+        // Texts are written into the scratch, which `bound` made large enough for them all
+        // beforehand, and bound from there without a copy.
         const QString &text = v.textRef();
-        const std::size_t start = text_.size();
-        appendUtf8(text_, text, v.type() == Type::Character ? withoutTrailingBlanks(text) : text.size());
-        texts_.push_back({index, start, text_.size() - start});
-        return SQLITE_OK;
+        const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+        const qsizetype length = v.type() == Type::Character ? rtrimmedLength(text) : text.size();
+        const char *start = out;
+        bool nul = false;
+        out = putUtf8(out, p, length, nul);
+        if (nul) return kRefusedNul;
+        return sqlite3_bind_text(st, index, start, int(out - start), SQLITE_STATIC);
     }
     case Type::Numeric:
     case Type::Currency: return sqlite3_bind_double(st, index, v.toNumber());
@@ -125,10 +158,9 @@ int Statements::bind(sqlite3_stmt *st, int index, const Value &v)
         if (withTime ? !dt.isValid() : !d.isValid()) return sqlite3_bind_null(st, index);
         if (d.year() >= 1 && d.year() <= 9999) {
             const QTime t = withTime ? dt.time() : QTime();
-            const std::size_t start = text_.size();
-            appendIsoDate(text_, d, withTime ? &t : nullptr);
-            texts_.push_back({index, start, text_.size() - start});
-            return SQLITE_OK;
+            const char *start = out;
+            out = putIsoDate(out, d, withTime ? &t : nullptr);
+            return sqlite3_bind_text(st, index, start, int(out - start), SQLITE_STATIC);
         }
         const QVariant b = sqlvalues::toBound(v, Dialect::SQLite);
         if (b.isNull()) return sqlite3_bind_null(st, index);
@@ -153,6 +185,7 @@ void Statements::clear()
 
 sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QString *error, QString *code)
 {
+    refused_ = false;
     sqlite3 *h = handle_;
     // The same shared text as last time holds the same characters: it cannot change while
     // lastSql_ shares it.
@@ -188,13 +221,27 @@ sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QStrin
         if (code) code->clear();
         return nullptr;
     }
-    text_.clear();
-    texts_.clear();
+    // The scratch is made large enough for every text first, so that it does not move while
+    // the texts written into it are bound.
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < params.count; ++i) {
+        const Value &v = params.at(i);
+        if (v.isNull()) continue;
+        if (v.isText()) room += utf8Room(v.textRef().size());
+        else if (v.type() == Type::Date || v.type() == Type::DateTime) room += kDateRoom;
+    }
+    if (text_.size() < room) text_.resize(std::max(room, 2 * text_.size()));
+    char *out = text_.data();
     int rc = SQLITE_OK;
-    for (std::size_t i = 0; i < params.count && rc == SQLITE_OK; ++i) rc = bind(st, int(i) + 1, params.at(i));
-    for (const TextParam &t : texts_) {
-        if (rc != SQLITE_OK) break;
-        rc = sqlite3_bind_text(st, t.index, text_.data() + t.start, int(t.length), SQLITE_STATIC);
+    std::size_t i = 0;
+    for (; i < params.count; ++i)
+        if ((rc = bind(st, int(i) + 1, params.at(i), out)) != SQLITE_OK) break;
+    if (rc == kRefusedNul) {
+        sqlite3_clear_bindings(st);
+        refused_ = true;
+        if (error) *error = sqlvalues::nulValueRefusal(i + 1);
+        if (code) code->clear();
+        return nullptr;
     }
     if (rc != SQLITE_OK) {
         sqlite3_clear_bindings(st);
@@ -211,11 +258,13 @@ void Statements::release(sqlite3_stmt *st)
     sqlite3_reset(st);
 }
 
-bool Statements::exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code)
+bool Statements::exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code,
+                      void (*sending)(const QString &))
 {
     if (changes) *changes = -1;
     sqlite3_stmt *st = bound(sql, params, error, code);
     if (!st) return false;
+    if (sending) sending(sql);
     int rc = sqlite3_step(st);
     while (rc == SQLITE_ROW) rc = sqlite3_step(st);
     const bool ok = rc == SQLITE_DONE;

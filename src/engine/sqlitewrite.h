@@ -44,8 +44,13 @@ public:
     /// Runs one statement with `?` placeholders bound to `params` as Connection::exec binds them
     /// (texts without trailing blanks, empty dates NULL, logicals 0/1, dates ISO texts); rows a
     /// statement returns are read and dropped. `changes` receives the rows the statement changed.
-    /// False with the SQLite message and result code.
-    bool exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code);
+    /// False with the SQLite message and result code. `sending`, when given, is told the text
+    /// once its values are bound, just before it runs: not for a statement refused before.
+    bool exec(const QString &sql, const Params &params, int *changes, QString *error, QString *code,
+              void (*sending)(const QString &) = nullptr);
+    /// Whether the last `bound` (or `exec`) refused a text value for its NUL character, with
+    /// the words of sqlvalues::nulRefusal: such a text is not stored, and nothing was sent.
+    bool refusedValue() const { return refused_; }
 
     /// The statement of `sql`, prepared once and kept, with `params` bound as `exec` binds them
     /// and ready to step (the reads take their rows from it); null with the SQLite message and
@@ -57,22 +62,18 @@ public:
     void release(sqlite3_stmt *st);
 
 private:
-    int bind(sqlite3_stmt *st, int index, const Value &v);
+    /// Binds `v` as parameter `index`; a text or date is written at `out` (moved on past it)
+    /// and bound from there.
+    int bind(sqlite3_stmt *st, int index, const Value &v, char *&out);
 
-    /// A text parameter: its place in `text_`, bound once all texts are in it.
-    struct TextParam {
-        int index = 0;
-        std::size_t start = 0;
-        std::size_t length = 0;
-    };
     sqlite3 *handle_ = nullptr;
     QHash<QString, sqlite3_stmt *> statements_;
     /// The statement run last and its text, kept shared: a caller that runs the same text again
     /// (a save writing row after row) finds it by the text's address, without hashing it.
     QString lastSql_;
     sqlite3_stmt *last_ = nullptr;
-    std::string text_; ///< the UTF-8 texts of the statement being run
-    std::vector<TextParam> texts_;
+    std::string text_; ///< the UTF-8 texts and dates of the statement being run
+    bool refused_ = false;
 };
 
 /// The statements a connection keeps for `handle` (made on first use, given the handle after

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine::sqlvalues {
 
@@ -92,47 +94,53 @@ bool logicalFromText(const QString &s)
 
 namespace {
 
-/// Whether a text holds a NUL character. Most bound texts are short: those are searched in a
-/// plain loop, which costs less than setting up Qt's vectorised search; longer ones use it.
+/// Whether a text holds a NUL character. Most bound texts are short: those are searched four
+/// UTF-16 units at a time (a unit is zero where subtracting one borrows into its top bit while
+/// the unit's own top bit is clear), which costs less than setting up Qt's vectorised search;
+/// longer ones use it. Trailing blanks (C(n) texts come padded) are passed over first.
 bool holdsNul(const QString &text)
 {
-    const qsizetype n = text.size();
-    if (n > 32) return text.contains(QChar(0));
+    if (text.size() > 32) return text.contains(QChar(0));
+    const qsizetype n = rtrimmedLength(text);
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if ((w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL) return true;
+    }
+    for (; i < n; ++i)
         if (p[i] == 0) return true;
     return false;
 }
 
-template <class At> QString nulRefusalOf(const QString &sql, std::size_t count, At at)
+} // namespace
+
+QString statementNulRefusal(const QString &sql)
 {
-    const QChar nul(0);
     // A statement run row by row is the same shared text each time: the text last found free
     // of NUL characters is not searched again while it is shared (its characters cannot change).
     thread_local QString lastFree;
     const bool known = sql.constData() == lastFree.constData() && sql.size() == lastFree.size() && !sql.isEmpty();
-    if (!known) {
-        if (sql.contains(nul)) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
-        lastFree = sql;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const Value &v = at(i);
-        if ((v.type() == Type::Character || v.type() == Type::Memo) && !v.isNull() && holdsNul(v.textRef()))
-            return QStringLiteral("text value %1 holds a NUL character; such texts are not stored").arg(i + 1);
-    }
+    if (known) return QString();
+    if (sql.contains(QChar(0))) return QStringLiteral("the statement text holds a NUL character; it is not sent to the database");
+    lastFree = sql;
     return QString();
 }
 
-} // namespace
+QString nulValueRefusal(std::size_t number)
+{
+    return QStringLiteral("text value %1 holds a NUL character; such texts are not stored").arg(number);
+}
 
 QString nulRefusal(const QString &sql, const std::vector<Value> &params)
 {
-    return nulRefusalOf(sql, params.size(), [&](std::size_t i) -> const Value & { return params[i]; });
-}
-
-QString nulRefusal(const QString &sql, const std::vector<const Value *> &params)
-{
-    return nulRefusalOf(sql, params.size(), [&](std::size_t i) -> const Value & { return *params[i]; });
+    if (QString refused = statementNulRefusal(sql); !refused.isEmpty()) return refused;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value &v = params[i];
+        if (v.isText() && !v.isNull() && holdsNul(v.textRef())) return nulValueRefusal(i + 1);
+    }
+    return QString();
 }
 
 QVariant toBound(const Value &v, Dialect dialect)

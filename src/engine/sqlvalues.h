@@ -21,8 +21,10 @@ QVariant toBound(const Value &v, Dialect dialect);
 /// parameter (PostgreSQL would end the text there, SQLite would keep it, so neither stores it);
 /// empty when it may. The same words on every engine.
 QString nulRefusal(const QString &sql, const std::vector<Value> &params);
-/// The same for values held elsewhere (the write-back's bound pointers).
-QString nulRefusal(const QString &sql, const std::vector<const Value *> &params);
+/// The same for the statement's text alone (its values are checked as they are bound).
+QString statementNulRefusal(const QString &sql);
+/// The words of the refusal of text parameter `number` (from 1) for its NUL character.
+QString nulValueRefusal(std::size_t number);
 
 /// A date from "yyyy-mm-dd" (and the date part of a longer ISO text); invalid otherwise.
 QDate parseIsoDate(QStringView s);

@@ -28,9 +28,6 @@ std::optional<Type> typeFromLetter(QChar c)
     }
 }
 
-bool isNumericType(Type t) { return t == Type::Numeric || t == Type::Integer || t == Type::Currency; }
-bool isTextType(Type t) { return t == Type::Character || t == Type::Memo; }
-
 Value Value::null(Type t)
 {
     Value v;
@@ -153,7 +150,6 @@ Value Value::blank(Type t, int width, int decimals)
 }
 
 QString Value::toText() const { return isText() && !null_ ? text_ : QString(); }
-double Value::toNumber() const { return isNumber() && !null_ ? num_ : 0.0; }
 std::int64_t Value::toInteger() const { return isNumber() && !null_ ? std::int64_t(std::llround(num_)) : 0; }
 bool Value::toBool() const { return type_ == Type::Logical && !null_ && bool_; }
 QDate Value::toDate() const
@@ -202,7 +198,9 @@ QString Value::debugString() const
     }
 }
 
-bool operator==(const Value &a, const Value &b)
+const QString Value::kNoText;
+
+bool Value::equalsApart(const Value &a, const Value &b)
 {
     if (a.null_ != b.null_) return false;
     if (a.null_) return a.type_ == b.type_;
@@ -219,8 +217,7 @@ bool operator==(const Value &a, const Value &b)
 
 QString rtrim(const QString &s)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    const qsizetype n = rtrimmedLength(s);
     return n == s.size() ? s : s.left(n);
 }
 
@@ -233,18 +230,11 @@ QString ltrim(const QString &s)
 
 QString alltrim(const QString &s) { return ltrim(rtrim(s)); }
 
-static qsizetype trimmedLength(QStringView s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
-    return n;
-}
-
 bool textEquals(const QString &left, const QString &right, Exactness exact)
 {
     // Works on views: filters compare padded C(n) fields row after row.
-    const QStringView l = QStringView(left).left(trimmedLength(left));
-    const QStringView r = QStringView(right).left(trimmedLength(right));
+    const QStringView l = QStringView(left).left(rtrimmedLength(left));
+    const QStringView r = QStringView(right).left(rtrimmedLength(right));
     if (exact == Exactness::On) return l == r;
     return l.startsWith(r);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace engine {
@@ -26,8 +27,9 @@ enum class Type : char {
 QChar typeLetter(Type t);
 /// The type of a letter in any case; nullopt for an unknown letter.
 std::optional<Type> typeFromLetter(QChar c);
-bool isNumericType(Type t);
-bool isTextType(Type t);
+// Inline: every value's isText() and isNumber() asks them, on every road that reads or writes.
+inline bool isNumericType(Type t) { return t == Type::Numeric || t == Type::Integer || t == Type::Currency; }
+inline bool isTextType(Type t) { return t == Type::Character || t == Type::Memo; }
 
 /// Compare mode of the "=" operator on texts: prefix test unless exact comparison is on.
 enum class Exactness { Off, On };
@@ -65,12 +67,8 @@ public:
     /// Payload accessors; a value of another type gives the blank of the asked kind.
     QString toText() const;
     /// The text of a text value without a copy; an empty text for a null or another type.
-    const QString &textRef() const
-    {
-        static const QString none;
-        return isText() && !null_ ? text_ : none;
-    }
-    double toNumber() const;
+    const QString &textRef() const { return isText() && !null_ ? text_ : kNoText; }
+    double toNumber() const { return isNumber() && !null_ ? num_ : 0.0; }
     std::int64_t toInteger() const;
     bool toBool() const;
     QDate toDate() const;
@@ -83,10 +81,28 @@ public:
     QString debugString() const;
 
     /// Exact equality of type and payload (used by tests and change detection):
-    /// texts compare with trailing blanks ignored, numbers by value.
-    friend bool operator==(const Value &a, const Value &b);
+    /// texts compare with trailing blanks ignored, numbers by value. Inline for the usual cases
+    /// (a save compares every written column of every changed row); texts, and dates whose days
+    /// differ, go to `equalsApart`.
+    friend bool operator==(const Value &a, const Value &b)
+    {
+        if (a.null_ != b.null_) return false;
+        if (a.null_) return a.type_ == b.type_;
+        const bool numbers = a.isNumber();
+        if (numbers && b.isNumber()) return a.num_ == b.num_;
+        if (a.type_ == b.type_) {
+            if (a.type_ == Type::DateTime) return a.msecs_ == b.msecs_;
+            if (a.type_ == Type::Logical) return a.bool_ == b.bool_;
+            if (a.type_ == Type::Date && a.days_ == b.days_) return true;
+        }
+        return Value::equalsApart(a, b);
+    }
 
 private:
+    static bool equalsApart(const Value &a, const Value &b);
+    /// The text `textRef` gives of a value that is no text (a member, not a local static: it
+    /// is asked for on every bound and compared text, and a local static is checked each time).
+    static const QString kNoText;
     /// The milliseconds of an empty date-time.
     static constexpr std::int64_t kNoDateTime = INT64_MIN;
     QDate heldDate() const { return QDate::fromJulianDay(days_); }
@@ -108,6 +124,22 @@ private:
     QString text_;
 };
 
+/// The length of a text without its trailing blanks. Inline and four UTF-16 units at a time:
+/// the texts of C(n) fields come padded to their width, and every one bound or compared is cut.
+inline qsizetype rtrimmedLength(QStringView s)
+{
+    const char16_t *p = s.utf16();
+    qsizetype n = s.size();
+    constexpr std::uint64_t kFourBlanks = 0x0020002000200020ULL;
+    while (n >= 4) {
+        std::uint64_t w;
+        std::memcpy(&w, p + n - 4, sizeof w);
+        if (w != kFourBlanks) break;
+        n -= 4;
+    }
+    while (n > 0 && p[n - 1] == u' ') --n;
+    return n;
+}
 /// Removes trailing blanks.
 QString rtrim(const QString &s);
 /// Removes leading blanks.

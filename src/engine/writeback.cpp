@@ -261,8 +261,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     }
 
     const int columnCount = int(plan.columns.size());
+    // The row's values and old values, looked up once: a save reads every written column twice.
+    const Cursor::RowValues row = cursor.rowValues(recno);
+    if (!row.now) return fail(error, QStringLiteral("%1 has no record %2").arg(cursor.alias()).arg(recno));
     for (int i = 0; i < columnCount; ++i)
-        olds.push_back(base.cursorOld ? &cursor.oldValue(recno, plan.columns[std::size_t(i)].field) : &base.values[std::size_t(i)]);
+        olds.push_back(base.cursorOld ? &row.old[plan.columns[std::size_t(i)].field] : &base.values[std::size_t(i)]);
     const Value &oldKey = *olds[std::size_t(plan.keyColumn)];
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
     // The shape: the kind of statement, the columns it sets, then those its WHERE tests.
@@ -275,7 +278,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     } else {
         *put++ = 'U';
         for (int i = 0; i < columnCount; ++i) {
-            const Value &now = cursor.valueAt(recno, plan.columns[std::size_t(i)].field);
+            const Value &now = row.now[plan.columns[std::size_t(i)].field];
             if (sameStoredValue(now, *olds[std::size_t(i)])) continue;
             if (!fitted(plan, plan.columns[std::size_t(i)], now, error)) return false;
             put = putShape(put, i, false);
@@ -304,7 +307,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
             bool first = true;
             for (int i = 0; i < columnCount; ++i) {
                 const Column &c = plan.columns[std::size_t(i)];
-                if (sameStoredValue(cursor.valueAt(recno, c.field), *olds[std::size_t(i)])) continue;
+                if (sameStoredValue(row.now[c.field], *olds[std::size_t(i)])) continue;
                 if (!first) sqlText += QStringLiteral(", ");
                 first = false;
                 sqlText += c.name + QStringLiteral(" = ?");

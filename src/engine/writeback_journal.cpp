@@ -179,8 +179,6 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
     }
     const int keyField = plan.keyField();
     for (int r = 1; r <= cursor.heldCount(); ++r) {
-        // Each row is a statement's work apart from the next: its data is asked for ahead.
-        cursor.prefetchAhead(r);
         if (cursor.rowState(r) == RowState::Clean) continue;
         const StoredRow *stored = nullptr;
         if (!inFlight.isEmpty()) {
