@@ -26,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -95,23 +96,24 @@ struct Listed {
 /// The ordinary files of `dirs[i]` whose extension is `exts[i]` in any letter case, per folder
 /// in file-name order, each with its size and time as the listing read them (they are not asked
 /// for again). A known pass does little more than this, so on POSIX systems each directory is
-/// read directly, without the file-information objects of a QDir listing, and the files are
-/// asked about on a few threads at once: the file system answers each question on its own.
+/// read directly (both at once), without the file-information objects of a QDir listing, and
+/// the files are asked about on several threads at once, each sorting what it found: the file
+/// system answers each question on its own.
 std::array<std::vector<Listed>, 2> listFiles(const std::array<QString, 2> &dirs, const std::array<QLatin1StringView, 2> &exts)
 {
     std::array<std::vector<Listed>, 2> out;
+    const auto byName = [](const Listed &a, const Listed &b) { return a.name < b.name; };
 #ifdef Q_OS_UNIX
     struct Entry {
         int folder = 0;
         std::string raw;
-        Listed listed;
-        bool regular = false;
     };
-    std::vector<Entry> entries;
+    // Each folder's matching names, read on a thread of its own.
     std::array<DIR *, 2> opened{nullptr, nullptr};
-    for (int f = 0; f < 2; ++f) {
+    std::array<std::vector<Entry>, 2> found;
+    const auto read = [&](int f) {
         DIR *d = ::opendir(QFile::encodeName(dirs[std::size_t(f)]).constData());
-        if (!d) continue;
+        if (!d) return;
         opened[std::size_t(f)] = d;
         const QLatin1StringView ext = exts[std::size_t(f)];
         while (const dirent *e = ::readdir(d)) {
@@ -125,35 +127,66 @@ std::array<std::vector<Listed>, 2> listFiles(const std::array<QString, 2> &dirs,
             for (std::size_t i = 0; i < m && same; ++i)
                 same = QChar::toLower(char16_t(uchar(raw[n - m + i]))) == char16_t(ext[qsizetype(i)].unicode());
             if (!same) continue;
-            entries.push_back({f, std::string(raw, n), {}, false});
-        }
-    }
-    // Each file asked about (a link counts as what it points at) and its name decoded.
-    const auto ask = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            Entry &e = entries[i];
-            struct stat st {};
-            if (::fstatat(::dirfd(opened[std::size_t(e.folder)]), e.raw.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-            e.regular = true;
-            e.listed = {QFile::decodeName(QByteArray::fromRawData(e.raw.data(), qsizetype(e.raw.size()))), qint64(st.st_size),
-                        qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+            found[std::size_t(f)].push_back({f, std::string(raw, n)});
         }
     };
+    {
+        std::thread other([&] { read(0); });
+        read(1);
+        other.join();
+    }
+    std::vector<Entry> entries = std::move(found[0]);
+    entries.reserve(entries.size() + found[1].size());
+    std::move(found[1].begin(), found[1].end(), std::back_inserter(entries));
+    found = {};
+
+    // Each file asked about (a link counts as what it points at) and its name decoded; each
+    // thread's part comes back sorted by name, per folder.
     constexpr std::size_t kPerThread = 1000;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::clamp<std::size_t>(entries.size() / kPerThread, 1, std::min<std::size_t>(cores, 4));
+    const std::size_t threads = std::clamp<std::size_t>(entries.size() / kPerThread, 1, std::min<std::size_t>(cores, 8));
+    std::vector<std::array<std::vector<Listed>, 2>> parts(threads);
+    const auto ask = [&](std::size_t part, std::size_t from, std::size_t to) {
+        std::array<std::vector<Listed>, 2> &mine = parts[part];
+        for (std::size_t i = from; i < to; ++i) {
+            const Entry &e = entries[i];
+            struct stat st {};
+            if (::fstatat(::dirfd(opened[std::size_t(e.folder)]), e.raw.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+            mine[std::size_t(e.folder)].push_back({QFile::decodeName(QByteArray::fromRawData(e.raw.data(), qsizetype(e.raw.size()))),
+                                                   qint64(st.st_size),
+                                                   qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
+        }
+        for (std::vector<Listed> &v : mine) std::sort(v.begin(), v.end(), byName);
+    };
     {
         std::vector<std::thread> helpers;
         const std::size_t chunk = (entries.size() + threads - 1) / threads;
         for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(ask, std::min(entries.size(), t * chunk), std::min(entries.size(), (t + 1) * chunk));
-        ask(0, std::min(entries.size(), chunk));
+            helpers.emplace_back(ask, t, std::min(entries.size(), t * chunk), std::min(entries.size(), (t + 1) * chunk));
+        ask(0, 0, std::min(entries.size(), chunk));
         for (std::thread &t : helpers) t.join();
     }
     for (DIR *d : opened)
         if (d) ::closedir(d);
-    for (Entry &e : entries)
-        if (e.regular) out[std::size_t(e.folder)].push_back(std::move(e.listed));
+    // The sorted parts of each folder merged, the two folders at once.
+    const auto merge = [&](std::size_t f) {
+        std::vector<Listed> &v = out[f];
+        std::vector<std::size_t> bounds{0};
+        for (auto &part : parts) {
+            std::move(part[f].begin(), part[f].end(), std::back_inserter(v));
+            bounds.push_back(v.size());
+        }
+        for (std::size_t width = 1; width + 1 < bounds.size(); width *= 2) {
+            for (std::size_t i = 0; i + width < bounds.size() - 1; i += 2 * width) {
+                const std::size_t last = std::min(i + 2 * width, bounds.size() - 1);
+                std::inplace_merge(v.begin() + qsizetype(bounds[i]), v.begin() + qsizetype(bounds[i + width]),
+                                   v.begin() + qsizetype(bounds[last]), byName);
+            }
+        }
+    };
+    std::thread merger([&] { merge(0); });
+    merge(1);
+    merger.join();
 #else
     for (std::size_t f = 0; f < 2; ++f) {
         const QDir d(dirs[f]);
@@ -165,12 +198,10 @@ std::array<std::vector<Listed>, 2> listFiles(const std::array<QString, 2> &dirs,
                 out[f].push_back({std::move(name), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
         }
     }
-#endif
-    // The two folders sorted at once.
-    const auto byName = [](const Listed &a, const Listed &b) { return a.name < b.name; };
     std::thread sorter([&] { std::sort(out[0].begin(), out[0].end(), byName); });
     std::sort(out[1].begin(), out[1].end(), byName);
     sorter.join();
+#endif
     return out;
 }
 

@@ -403,6 +403,36 @@ TEST_P(G2bIntakeTest, APassCutOffGoesOnAtTheNextStoringEachDocumentOnce)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM g2bmsg")).front().front().toInteger(), 9);
 }
 
+TEST_P(G2bIntakeTest, AFolderOfThousandsOfFilesIsTakenInSentFirstThenEachFolderInFileNameOrder)
+{
+    // Enough files that the folders are listed in several parts at once (whose orders are
+    // merged), written in an order that is not the names'.
+    manyAnswers(800);
+    QStringList taken;
+    customs::setG2bFileHook([&taken](const QString &name) {
+        taken << name;
+        return true;
+    });
+    const auto first = pass();
+    customs::setG2bFileHook({});
+    EXPECT_EQ(first.listed, 2400);
+    EXPECT_EQ(first.stored, 2400);
+    QStringList sent, inbox;
+    for (int i = 0; i < 800; ++i) {
+        const QString n4 = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        sent << QStringLiteral("s%1.g2b").arg(n4);
+        inbox << QStringLiteral("a%1.b2g").arg(n4) << QStringLiteral("m%1.b2g").arg(n4);
+    }
+    inbox.sort();
+    ASSERT_EQ(taken.size(), 2400);
+    EXPECT_EQ(taken.mid(0, 800).join(QLatin1Char(' ')).toStdString(), sent.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(taken.mid(800).join(QLatin1Char(' ')).toStdString(), inbox.join(QLatin1Char(' ')).toStdString());
+
+    const auto second = pass();
+    EXPECT_EQ(second.listed, 2400);
+    EXPECT_EQ(second.read, 0) << "every file known, with the size and time the listing read";
+}
+
 TEST_P(G2bIntakeTest, AnAnswerTooLargeIsTakenInAndWritesItsMrnOnceTheLimitIsRaised)
 {
     write(QStringLiteral("inbox/cc028.b2g"), customsDoc(QStringLiteral("U-028"), QStringLiteral("CC028A-MSG.NCTS"), cc028(kLrn, kMrn)));
