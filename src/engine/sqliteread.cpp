@@ -201,8 +201,14 @@ Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value 
         switch (def.type) {
         case Type::Character: return paddedText(p, n, def.width, recent);
         case Type::Memo: return Value::memo(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
-        case Type::Date: return Value::date(parseIso(p, n, sqlvalues::parseIsoDate));
-        default: return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
+        case Type::Date:
+            // The ISO texts SQLite holds are read from their bytes; anything else as before.
+            if (const auto day = sqlvalues::isoJulianDay(reinterpret_cast<const char *>(p), n))
+                return Value::date(QDate::fromJulianDay(*day));
+            return Value::date(parseIso(p, n, sqlvalues::parseIsoDate));
+        default:
+            if (const auto msecs = sqlvalues::isoWallMsecs(reinterpret_cast<const char *>(p), n)) return Value::wallDateTime(*msecs);
+            return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
         }
     }
     case Type::Numeric: return Value::number(sqlite3_value_double(cell), def.decimals);

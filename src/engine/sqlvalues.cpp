@@ -43,14 +43,14 @@ Kind kindOf(int typeId)
     }
 }
 
-int digitAt(QStringView s, qsizetype i)
+template <class Unit> int digitAt(const Unit *s, qsizetype i)
 {
-    const char16_t c = s.at(i).unicode();
-    return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    const unsigned c = unsigned(s[i]);
+    return c >= '0' && c <= '9' ? int(c - '0') : -1;
 }
 
 /// The number of digits from position i (count of them), or -1 when one is not a digit.
-int digits(QStringView s, qsizetype i, int count)
+template <class Unit> int digits(const Unit *s, qsizetype i, int count)
 {
     int v = 0;
     for (int k = 0; k < count; ++k) {
@@ -59,6 +59,61 @@ int digits(QStringView s, qsizetype i, int count)
         v = v * 10 + d;
     }
     return v;
+}
+
+/// The parts of an ISO date or date-time as written, before they are checked for a valid day
+/// and time. The texts are read from UTF-16 units or from bytes alike: only ASCII counts.
+struct IsoParts {
+    int y = -1, m = -1, d = -1;
+    int h = 0, mi = 0, sec = 0, ms = 0;
+};
+
+/// "yyyy-mm-dd" at the start of `n` units; false for anything else.
+template <class Unit> bool isoDateParts(const Unit *s, qsizetype n, IsoParts &out)
+{
+    if (n < 10 || s[4] != Unit('-') || s[7] != Unit('-')) return false;
+    out.y = digits(s, 0, 4);
+    out.m = digits(s, 5, 2);
+    out.d = digits(s, 8, 2);
+    return out.y >= 0 && out.m >= 0 && out.d >= 0;
+}
+
+/// "yyyy-mm-dd[ T]hh:mm[:ss[.fff]]" (anything after it is not read) or a bare "yyyy-mm-dd"
+/// (midnight); false for anything else.
+template <class Unit> bool isoDateTimeParts(const Unit *s, qsizetype n, IsoParts &out)
+{
+    if (!isoDateParts(s, n, out)) return false;
+    if (n == 10) return true;
+    if (n < 16 || (s[10] != Unit(' ') && s[10] != Unit('T')) || s[13] != Unit(':')) return false;
+    out.h = digits(s, 11, 2);
+    out.mi = digits(s, 14, 2);
+    if (n >= 19 && s[16] == Unit(':')) {
+        out.sec = digits(s, 17, 2);
+        if (n > 20 && s[19] == Unit('.')) {
+            int scale = 100;
+            for (qsizetype i = 20; i < n && i < 23; ++i) {
+                const int dd = digitAt(s, i);
+                if (dd < 0) break;
+                out.ms += dd * scale;
+                scale /= 10;
+            }
+        }
+    }
+    return out.h >= 0 && out.mi >= 0 && out.sec >= 0;
+}
+
+/// The Julian day of a Gregorian date of the years 1 to 9999 (what QDate counts), or nullopt
+/// where QDate would not take the date.
+std::optional<std::int64_t> julianDay(int y, int m, int d)
+{
+    if (y < 1 || m < 1 || m > 12 || d < 1) return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
+    const int a = (14 - m) / 12;
+    const std::int64_t yy = std::int64_t(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return d + (153 * mm + 2) / 5 - 32045 + 365 * yy + yy / 4 - yy / 100 + yy / 400;
 }
 
 /// Decimals a value needs at most kComputedMaxDecimals: 13.440000000000001 needs 2.
@@ -182,36 +237,38 @@ QVariant toBound(const Value &v, Dialect dialect)
 
 QDate parseIsoDate(QStringView s)
 {
-    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-') return QDate();
-    const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
-    if (y < 0 || m < 0 || d < 0) return QDate();
-    return QDate(y, m, d);
+    IsoParts p;
+    if (!isoDateParts(s.utf16(), s.size(), p)) return QDate();
+    return QDate(p.y, p.m, p.d);
 }
 
 QDateTime parseIsoDateTime(QStringView s)
 {
-    const QDate d = parseIsoDate(s);
+    IsoParts p;
+    if (!isoDateTimeParts(s.utf16(), s.size(), p)) return QDateTime();
+    const QDate d(p.y, p.m, p.d);
     if (!d.isValid()) return QDateTime();
-    if (s.size() == 10) return makeDateTime(d, QTime(0, 0));
-    if (s.size() < 16 || (s.at(10) != u' ' && s.at(10) != u'T') || s.at(13) != u':') return QDateTime();
-    const int h = digits(s, 11, 2), mi = digits(s, 14, 2);
-    int sec = 0, ms = 0;
-    if (s.size() >= 19 && s.at(16) == u':') {
-        sec = digits(s, 17, 2);
-        if (s.size() > 20 && s.at(19) == u'.') {
-            int scale = 100;
-            for (qsizetype i = 20; i < s.size() && i < 23; ++i) {
-                const int dd = digitAt(s, i);
-                if (dd < 0) break;
-                ms += dd * scale;
-                scale /= 10;
-            }
-        }
-    }
-    if (h < 0 || mi < 0 || sec < 0) return QDateTime();
-    const QTime t(h, mi, sec, ms);
+    const QTime t(p.h, p.mi, p.sec, p.ms);
     if (!t.isValid()) return QDateTime();
     return makeDateTime(d, t);
+}
+
+std::optional<std::int64_t> isoJulianDay(const char *text, qsizetype n)
+{
+    IsoParts p;
+    if (!isoDateParts(text, n, p)) return std::nullopt;
+    return julianDay(p.y, p.m, p.d);
+}
+
+std::optional<std::int64_t> isoWallMsecs(const char *text, qsizetype n)
+{
+    IsoParts p;
+    if (!isoDateTimeParts(text, n, p)) return std::nullopt;
+    const auto day = julianDay(p.y, p.m, p.d);
+    if (!day || p.h > 23 || p.mi > 59 || p.sec > 59) return std::nullopt;
+    constexpr std::int64_t kEpochDay = 2440588; // 1970-01-01
+    constexpr std::int64_t kMsecsPerDay = 86400000;
+    return (*day - kEpochDay) * kMsecsPerDay + ((p.h * 60 + p.mi) * 60 + p.sec) * 1000 + p.ms;
 }
 
 void ResultReader::addKnownColumn(const FieldDef &def)

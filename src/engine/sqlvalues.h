@@ -30,6 +30,12 @@ QString nulValueRefusal(std::size_t number);
 QDate parseIsoDate(QStringView s);
 /// A date-time from "yyyy-mm-dd[ T]hh:mm[:ss[.fff]]" or a bare ISO date; invalid otherwise.
 QDateTime parseIsoDateTime(QStringView s);
+/// What parseIsoDate and parseIsoDateTime read from `n` bytes of ASCII (a database's text),
+/// without the date and time objects: the Julian day of the date (as QDate counts it), and the
+/// milliseconds since 1970 of the date-time's wall-clock reading (as Value holds it); nullopt
+/// where they give no valid date or date-time.
+std::optional<std::int64_t> isoJulianDay(const char *text, qsizetype n);
+std::optional<std::int64_t> isoWallMsecs(const char *text, qsizetype n);
 /// The logical a text stands for: "1", "T", "TRUE", "Y" or ".T." (any case, blanks ignored).
 bool logicalFromText(const QString &s);
 

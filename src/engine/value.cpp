@@ -119,6 +119,15 @@ Value Value::dateTime(const QDateTime &dt)
     return v;
 }
 
+Value Value::wallDateTime(std::int64_t msecs)
+{
+    Value v;
+    v.type_ = Type::DateTime;
+    v.null_ = false;
+    v.msecs_ = msecs;
+    return v;
+}
+
 QDateTime Value::heldDateTime() const
 {
     return msecs_ == kNoDateTime ? QDateTime() : QDateTime::fromMSecsSinceEpoch(msecs_, Qt::UTC);

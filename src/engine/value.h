@@ -49,6 +49,9 @@ public:
     static Value currency(double v);
     static Value date(const QDate &d);
     static Value dateTime(const QDateTime &dt);
+    /// A date-time from the milliseconds since 1970-01-01 00:00 of its wall-clock reading, as
+    /// the value holds it (what `dateTime` makes of a date and time taken as they are).
+    static Value wallDateTime(std::int64_t msecs);
     static Value logical(bool b);
     /// The blank value of a type: blank text, 0, empty date, false.
     static Value blank(Type t, int width = 0, int decimals = 0);
