@@ -171,15 +171,6 @@ Value paddedText(const unsigned char *p, int n, int width, RecentTexts &recent)
     return Value::text(s);
 }
 
-/// Parses an ISO date or date-time from a column's text without making a QString of it.
-template <class Parse> auto parseIso(const unsigned char *p, int n, Parse parse)
-{
-    char16_t buffer[40];
-    if (n > int(std::size(buffer))) return parse(QStringView(QString::fromUtf8(reinterpret_cast<const char *>(p), n)));
-    for (int i = 0; i < n; ++i) buffer[i] = char16_t(p[i]);
-    return parse(QStringView(buffer, n));
-}
-
 /// A cell of a catalogue column, converted as ResultReader converts the driver's value. The
 /// cell is asked of the statement once (each statement call costs a turn of the connection's
 /// lock and its error bookkeeping); its type, text and number are read from that value. The
@@ -201,14 +192,15 @@ Value knownValue(sqlite3_stmt *st, int column, const FieldDef &def, const Value 
         switch (def.type) {
         case Type::Character: return paddedText(p, n, def.width, recent);
         case Type::Memo: return Value::memo(QString::fromUtf8(reinterpret_cast<const char *>(p), n));
-        case Type::Date:
-            // The ISO texts SQLite holds are read from their bytes; anything else as before.
-            if (const auto day = sqlvalues::isoJulianDay(reinterpret_cast<const char *>(p), n))
-                return Value::date(QDate::fromJulianDay(*day));
-            return Value::date(parseIso(p, n, sqlvalues::parseIsoDate));
-        default:
-            if (const auto msecs = sqlvalues::isoWallMsecs(reinterpret_cast<const char *>(p), n)) return Value::wallDateTime(*msecs);
-            return Value::dateTime(parseIso(p, n, sqlvalues::parseIsoDateTime));
+        case Type::Date: {
+            // Read from the text's bytes; a text that is no ISO date is an empty date.
+            const auto day = sqlvalues::isoJulianDay(reinterpret_cast<const char *>(p), n);
+            return Value::date(day ? QDate::fromJulianDay(*day) : QDate());
+        }
+        default: {
+            const auto msecs = sqlvalues::isoWallMsecs(reinterpret_cast<const char *>(p), n);
+            return msecs ? Value::wallDateTime(*msecs) : Value::dateTime(QDateTime());
+        }
         }
     }
     case Type::Numeric: return Value::number(sqlite3_value_double(cell), def.decimals);

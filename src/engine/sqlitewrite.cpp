@@ -55,13 +55,12 @@ char *putUtf8(char *out, const char16_t *p, qsizetype length, bool &nul)
         out += 8;
     }
 #endif
-    // Then four units at a time; a unit is zero where subtracting one borrows into its top bit
-    // while its own top bit is clear.
+    // Then four units at a time.
     for (; i + 4 <= length; i += 4) {
         std::uint64_t w;
         std::memcpy(&w, p + i, sizeof w);
         if (w & 0xFF80FF80FF80FF80ULL) break;
-        if ((w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL) nul = true;
+        if (holdsUnit(w, 0)) nul = true;
         out[0] = char(w);
         out[1] = char(w >> 16);
         out[2] = char(w >> 32);

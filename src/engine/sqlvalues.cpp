@@ -116,6 +116,27 @@ std::optional<std::int64_t> julianDay(int y, int m, int d)
     return d + (153 * mm + 2) / 5 - 32045 + 365 * yy + yy / 4 - yy / 100 + yy / 400;
 }
 
+/// The Julian day of the ISO date at the start of `n` units; nullopt for no valid date.
+template <class Unit> std::optional<std::int64_t> julianDayOf(const Unit *s, qsizetype n)
+{
+    IsoParts p;
+    if (!isoDateParts(s, n, p)) return std::nullopt;
+    return julianDay(p.y, p.m, p.d);
+}
+
+/// The milliseconds since 1970 of the wall-clock reading of the ISO date-time in `n` units (a
+/// date-time held as UTC, as makeDateTime makes it); nullopt for no valid date-time.
+template <class Unit> std::optional<std::int64_t> wallMsecsOf(const Unit *s, qsizetype n)
+{
+    IsoParts p;
+    if (!isoDateTimeParts(s, n, p)) return std::nullopt;
+    const auto day = julianDay(p.y, p.m, p.d);
+    if (!day || p.h > 23 || p.mi > 59 || p.sec > 59) return std::nullopt;
+    constexpr std::int64_t kEpochDay = 2440588; // 1970-01-01
+    constexpr std::int64_t kMsecsPerDay = 86400000;
+    return (*day - kEpochDay) * kMsecsPerDay + ((p.h * 60 + p.mi) * 60 + p.sec) * 1000 + p.ms;
+}
+
 /// Decimals a value needs at most kComputedMaxDecimals: 13.440000000000001 needs 2.
 int decimalsNeeded(double v)
 {
@@ -150,9 +171,8 @@ bool logicalFromText(const QString &s)
 namespace {
 
 /// Whether a text holds a NUL character. Most bound texts are short: those are searched four
-/// UTF-16 units at a time (a unit is zero where subtracting one borrows into its top bit while
-/// the unit's own top bit is clear), which costs less than setting up Qt's vectorised search;
-/// longer ones use it. Trailing blanks (C(n) texts come padded) are passed over first.
+/// UTF-16 units at a time, which costs less than setting up Qt's vectorised search; longer ones
+/// use it. Trailing blanks (C(n) texts come padded) are passed over first.
 bool holdsNul(const QString &text)
 {
     if (text.size() > 32) return text.contains(QChar(0));
@@ -162,7 +182,7 @@ bool holdsNul(const QString &text)
     for (; i + 4 <= n; i += 4) {
         std::uint64_t w;
         std::memcpy(&w, p + i, sizeof w);
-        if ((w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL) return true;
+        if (holdsUnit(w, 0)) return true;
     }
     for (; i < n; ++i)
         if (p[i] == 0) return true;
@@ -237,39 +257,19 @@ QVariant toBound(const Value &v, Dialect dialect)
 
 QDate parseIsoDate(QStringView s)
 {
-    IsoParts p;
-    if (!isoDateParts(s.utf16(), s.size(), p)) return QDate();
-    return QDate(p.y, p.m, p.d);
+    const auto day = julianDayOf(s.utf16(), s.size());
+    return day ? QDate::fromJulianDay(*day) : QDate();
 }
 
 QDateTime parseIsoDateTime(QStringView s)
 {
-    IsoParts p;
-    if (!isoDateTimeParts(s.utf16(), s.size(), p)) return QDateTime();
-    const QDate d(p.y, p.m, p.d);
-    if (!d.isValid()) return QDateTime();
-    const QTime t(p.h, p.mi, p.sec, p.ms);
-    if (!t.isValid()) return QDateTime();
-    return makeDateTime(d, t);
+    const auto msecs = wallMsecsOf(s.utf16(), s.size());
+    return msecs ? QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC) : QDateTime();
 }
 
-std::optional<std::int64_t> isoJulianDay(const char *text, qsizetype n)
-{
-    IsoParts p;
-    if (!isoDateParts(text, n, p)) return std::nullopt;
-    return julianDay(p.y, p.m, p.d);
-}
+std::optional<std::int64_t> isoJulianDay(const char *text, qsizetype n) { return julianDayOf(text, n); }
 
-std::optional<std::int64_t> isoWallMsecs(const char *text, qsizetype n)
-{
-    IsoParts p;
-    if (!isoDateTimeParts(text, n, p)) return std::nullopt;
-    const auto day = julianDay(p.y, p.m, p.d);
-    if (!day || p.h > 23 || p.mi > 59 || p.sec > 59) return std::nullopt;
-    constexpr std::int64_t kEpochDay = 2440588; // 1970-01-01
-    constexpr std::int64_t kMsecsPerDay = 86400000;
-    return (*day - kEpochDay) * kMsecsPerDay + ((p.h * 60 + p.mi) * 60 + p.sec) * 1000 + p.ms;
-}
+std::optional<std::int64_t> isoWallMsecs(const char *text, qsizetype n) { return wallMsecsOf(text, n); }
 
 void ResultReader::addKnownColumn(const FieldDef &def)
 {

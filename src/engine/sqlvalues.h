@@ -30,10 +30,10 @@ QString nulValueRefusal(std::size_t number);
 QDate parseIsoDate(QStringView s);
 /// A date-time from "yyyy-mm-dd[ T]hh:mm[:ss[.fff]]" or a bare ISO date; invalid otherwise.
 QDateTime parseIsoDateTime(QStringView s);
-/// What parseIsoDate and parseIsoDateTime read from `n` bytes of ASCII (a database's text),
-/// without the date and time objects: the Julian day of the date (as QDate counts it), and the
+/// What parseIsoDate and parseIsoDateTime read, from `n` bytes of a database's text and without
+/// the date and time objects: the Julian day of the date (as QDate counts it), and the
 /// milliseconds since 1970 of the date-time's wall-clock reading (as Value holds it); nullopt
-/// where they give no valid date or date-time.
+/// where they give no valid date or date-time. Only ASCII counts, so UTF-8 reads as its text.
 std::optional<std::int64_t> isoJulianDay(const char *text, qsizetype n);
 std::optional<std::int64_t> isoWallMsecs(const char *text, qsizetype n);
 /// The logical a text stands for: "1", "T", "TRUE", "Y" or ".T." (any case, blanks ignored).

@@ -143,6 +143,14 @@ inline qsizetype rtrimmedLength(QStringView s)
     while (n > 0 && p[n - 1] == u' ') --n;
     return n;
 }
+/// Whether one of the four UTF-16 units packed in `w` is `unit` (the classic test for a zero
+/// lane, on w with `unit` taken out of every lane): texts searched four units at a time.
+constexpr bool holdsUnit(std::uint64_t w, char16_t unit)
+{
+    constexpr std::uint64_t ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
+    const std::uint64_t x = w ^ (ones * unit);
+    return ((x - ones) & ~x & highs) != 0;
+}
 /// Removes trailing blanks.
 QString rtrim(const QString &s);
 /// Removes leading blanks.

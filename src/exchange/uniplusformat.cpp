@@ -80,15 +80,6 @@ QString uniplusField(const QString &value)
 
 namespace {
 
-/// Whether one of the four UTF-16 units in `w` is `unit` (the classic test for a zero lane,
-/// on w with `unit` taken out of every lane).
-constexpr bool holdsUnit(std::uint64_t w, char16_t unit)
-{
-    constexpr std::uint64_t ones = 0x0001000100010001ULL, highs = 0x8000800080008000ULL;
-    const std::uint64_t x = w ^ (ones * unit);
-    return ((x - ones) & ~x & highs) != 0;
-}
-
 /// Writes a value and its terminator from `out` on: "#", CR and LF each a blank, CR LF one
 /// blank. Answers the place after the terminator; at most the value's length and one more.
 char16_t *writeField(char16_t *out, QStringView value)
@@ -116,7 +107,7 @@ char16_t *writeField(char16_t *out, QStringView value)
             if (end - p >= 4) {
                 std::uint64_t w;
                 std::memcpy(&w, p, sizeof w);
-                if (!holdsUnit(w, kUniplusDelimiter) && !holdsUnit(w, u'\r') && !holdsUnit(w, u'\n')) {
+                if (!engine::holdsUnit(w, kUniplusDelimiter) && !engine::holdsUnit(w, u'\r') && !engine::holdsUnit(w, u'\n')) {
                     std::memcpy(out, p, sizeof w);
                     out += 4;
                     p += 4;
