@@ -318,6 +318,7 @@ public:
         return text;
     }
     qint64 integer(int column) const override { return (*values)[std::size_t(column)].toInteger(); }
+    double number(int column) const override { return (*values)[std::size_t(column)].toNumber(); }
     mutable std::vector<QByteArray> texts_;
 };
 

@@ -89,6 +89,9 @@ public:
     virtual QByteArrayView utf8(int column) const = 0;
     /// The cell as an integer: a number rounded; 0 for NULL or a text.
     virtual qint64 integer(int column) const = 0;
+    /// The cell as a number, as a query reads it into a number column: 0 for NULL, a text as
+    /// the database converts it.
+    virtual double number(int column) const = 0;
 };
 
 /// An index of a table as the database holds it: its name, its fields in key order, whether

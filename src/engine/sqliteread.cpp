@@ -313,6 +313,7 @@ public:
         default: return 0;
         }
     }
+    double number(int column) const override { return sqlite3_column_double(st_, column); }
 
 private:
     sqlite3_stmt *st_;

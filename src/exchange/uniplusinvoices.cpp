@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <tuple>
 
 namespace exchange {
@@ -60,22 +61,91 @@ QString marks(std::size_t n)
     return text;
 }
 
-/// The answer of the last lookup by a stored code, for the rows after it that ask with the same
-/// text (the lines of one header, a scheme most lines share).
+/// A code read as UTF-8 without the blanks that pad it to its field's width.
+QByteArrayView bareBytes(QByteArrayView bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && bytes[n - 1] == ' ') --n;
+    return bytes.first(n);
+}
+
+/// Whether a code read as UTF-8 is the text `s` (both without their trailing blanks).
+bool sameCode(QByteArrayView bytes, QStringView s)
+{
+    if (bytes.size() == s.size()) {
+        // The ASCII units of a UTF-8 text stand one for one in its UTF-16 form.
+        qsizetype i = 0;
+        for (; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b >= 0x80) break;
+            if (char16_t(b) != s[i].unicode()) return false;
+        }
+        if (i == bytes.size()) return true;
+    } else if (bytes.size() < s.size()) {
+        return false; // UTF-8 takes at least a byte for every UTF-16 unit
+    }
+    return QString::fromUtf8(bytes) == s;
+}
+
+/// The answer of the last lookup by a code read, for the rows after it that ask with the same
+/// code (the lines of one header, a scheme most lines share).
 template <class T> struct LastLookup {
-    QString text; ///< as stored
+    std::string text; ///< as read
     T answer{};
     bool valid = false;
 
-    template <class Find> const T &operator()(const Value &v, Find find)
+    template <class Find> const T &operator()(QByteArrayView v, Find find)
     {
-        if (!valid || v.textRef() != text) {
-            text = v.textRef();
+        if (!valid || QByteArrayView(text) != v) {
+            text.assign(v.data(), std::size_t(v.size()));
             answer = find();
             valid = true;
         }
         return answer;
     }
+};
+
+/// The same, by a code held as text.
+template <class T> struct LastTextLookup {
+    QString text;
+    T answer{};
+    bool valid = false;
+
+    template <class Find> const T &operator()(const QString &v, Find find)
+    {
+        if (!valid || v != text) {
+            text = v;
+            answer = find();
+            valid = true;
+        }
+        return answer;
+    }
+};
+
+/// The texts of codes read, kept for the lines after them that hold the same: the lines of a
+/// chunk share a few services, and each line keeps its own as a shared text.
+class KeptCodes {
+public:
+    const QString &text(QByteArrayView bytes)
+    {
+        for (const Kept &k : kept_)
+            if (k.used && QByteArrayView(k.bytes) == bytes) return k.text;
+        Kept &k = kept_[next_];
+        next_ = (next_ + 1) % kept_.size();
+        k.bytes.assign(bytes.data(), std::size_t(bytes.size()));
+        k.text = QString::fromUtf8(bytes);
+        k.used = true;
+        return k.text;
+    }
+
+private:
+    struct Kept {
+        std::string bytes;
+        QString text;
+        bool used = false;
+    };
+    std::array<Kept, 8> kept_;
+    std::size_t next_ = 0;
 };
 
 /// The order of the amount kinds in the file; -1 for a kind that makes no posting line.
@@ -133,6 +203,26 @@ const QString &UniplusInvoices::code(const Value &v)
     code_.resize(n);
     std::copy_n(text.constData(), n, code_.data());
     return code_;
+}
+
+const QString &UniplusInvoices::code(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            code_ = QString::fromUtf8(bytes);
+            return code_;
+        }
+    code_.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(code_.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+    return code_;
+}
+
+bool UniplusInvoices::scan(const QString &sql, const std::vector<Value> &params, const LineRows &each, UniplusResult &result)
+{
+    if (connection_.scanRows(sql, params, each)) return true;
+    result.faults << QStringLiteral("Čitanje podataka nije uspjelo: %1").arg(connection_.lastError());
+    return false;
 }
 
 std::optional<engine::ResultSet> UniplusInvoices::select(const QString &sql, const std::vector<Value> &params,
@@ -215,8 +305,8 @@ std::optional<engine::ResultSet> UniplusInvoices::selectRun(const QString &colum
     return rows;
 }
 
-std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<Value> &ids, const std::optional<KeyRun> &headers,
-                                                             std::int64_t &expected, UniplusResult &result)
+bool UniplusInvoices::chunkLines(const std::vector<Value> &ids, const std::optional<KeyRun> &headers, std::int64_t &expected,
+                                 const LineRows &each, UniplusResult &result)
 {
     expected = -1;
     if (connection_.engine() == engine::EngineKind::Native) {
@@ -236,23 +326,23 @@ std::optional<engine::ResultSet> UniplusInvoices::chunkLines(const std::vector<V
                                   : select(QStringLiteral("SELECT count(*), min(uq_id) FROM faktura_s WHERE id_parent IN (%1)")
                                                .arg(marks(ids.size())),
                                            ids, result);
-        if (!span) return std::nullopt;
+        if (!span) return false;
         const std::int64_t lines = span->rows.empty() ? 0 : span->rows[0][0].toInteger();
-        if (lines == 0) return engine::ResultSet{};
+        if (lines == 0) return true;
         expected = lines;
         constexpr std::int64_t kOthers = 32; // lines of other invoices the sweep may meet
-        return select(kLineColumns + QStringLiteral("WHERE uq_id >= ? ORDER BY uq_id LIMIT ?"),
-                      {span->rows[0][1], Value::integer(lines + kOthers)}, result);
+        return scan(kLineColumns + QStringLiteral("WHERE uq_id >= ? ORDER BY uq_id LIMIT ?"),
+                    {span->rows[0][1], Value::integer(lines + kOthers)}, each, result);
     }
-    return linesByHeader(ids, result);
+    return linesByHeader(ids, each, result);
 }
 
-std::optional<engine::ResultSet> UniplusInvoices::linesByHeader(const std::vector<Value> &ids, UniplusResult &result)
+bool UniplusInvoices::linesByHeader(const std::vector<Value> &ids, const LineRows &each, UniplusResult &result)
 {
     // In order of header and key, so that each header's lines come in the order they were
     // stored in.
-    return select(kLineColumns + QStringLiteral("WHERE id_parent IN (%1) ORDER BY id_parent, uq_id").arg(marks(ids.size())), ids,
-                  result);
+    return scan(kLineColumns + QStringLiteral("WHERE id_parent IN (%1) ORDER BY id_parent, uq_id").arg(marks(ids.size())), ids,
+                each, result);
 }
 
 bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result)
@@ -261,7 +351,6 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     headerAt_.clear();
     lines_.clear();
     headRows_.reset();
-    lineRows_.reset();
     std::vector<Value> ids;
     ids.reserve(chunk.size());
     for (const UniplusDocument *doc : chunk) ids.push_back(Value::text(engine::rtrim(doc->uqId)));
@@ -295,58 +384,69 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         if (!customer.isEmpty() && !partners_.contains(customer) && !noPartner_.contains(customer)) customers.insert(customer);
     }
 
-    std::int64_t expected = -1;
-    lineRows_ = chunkLines(ids, run, expected, result);
-    if (!lineRows_) return false;
     QSet<QString> services;
     std::vector<std::pair<std::size_t, Line>> owned; // header, line in the order read
-    // Gives the lines read to their headers; answers how many lines of the chunk's headers
-    // (and of the other headers of its run) it met.
-    const auto take = [&] {
+    owned.reserve(3 * headers_.size());
+    // The lines are given to their headers as they are read, none kept as read; `met` counts
+    // the lines of the chunk's headers (and of the other headers of its run) read.
+    std::int64_t met = 0;
+    KeptCodes serviceTexts;
+    LastLookup<std::ptrdiff_t> header;
+    LastLookup<bool> other;
+    LastLookup<int> category;
+    LastLookup<const std::vector<SchemeRow> *> own;
+    // Lines read in key order meet their headers in the headers' key order: the header after
+    // the last one met is tried before the look-up by key.
+    std::size_t nextHeader = 0;
+    const LineRows take = [&](const engine::ScannedRow &row) {
+        const QByteArrayView parent = bareBytes(row.utf8(0));
+        const std::ptrdiff_t found = header(parent, [&]() -> std::ptrdiff_t {
+            if (nextHeader < headers_.size() && sameCode(parent, bare((*headers_[nextHeader].row)[0].textRef())))
+                return std::ptrdiff_t(nextHeader++);
+            const auto at = headerAt_.constFind(code(parent));
+            if (at == headerAt_.constEnd()) return -1;
+            nextHeader = *at + 1;
+            return std::ptrdiff_t(*at);
+        });
+        if (found < 0) {
+            if (other(parent, [&] { return run ? others.contains(code(parent)) : listed.contains(code(parent)); })) ++met;
+            return;
+        }
+        ++met;
+        Line l;
+        l.sifra = serviceTexts.text(bareBytes(row.utf8(1)));
+        const QByteArrayView scheme = bareBytes(row.utf8(2));
+        l.ownScheme = own(scheme, [&]() -> const std::vector<SchemeRow> * {
+            const auto at = schemes_.constFind(code(scheme));
+            return at != schemes_.constEnd() ? &*at : nullptr;
+        });
+        const QByteArrayView exemption = bareBytes(row.utf8(3));
+        l.category = category(exemption, [&] { return categories_.value(code(exemption), 0); });
+        l.rate = row.number(4);
+        l.iznbp = row.number(5);
+        l.iznpor = row.number(6);
+        l.iznos = row.number(7);
+        l.netCents = uniplusCents(l.iznbp, 1);
+        l.vatCents = uniplusCents(l.iznpor, 1);
+        l.totalCents = uniplusCents(l.iznos, 1);
+        if (l.category < 1 || l.category > 5) l.category = 0;
+        if (servicesSchemes_ && !l.sifra.isEmpty() && !serviceSchemes_.contains(l.sifra) && !noService_.contains(l.sifra))
+            services.insert(l.sifra);
+        ++headers_[std::size_t(found)].lineCount;
+        owned.emplace_back(std::size_t(found), std::move(l));
+    };
+    std::int64_t expected = -1;
+    if (!chunkLines(ids, run, expected, take, result)) return false;
+    if (met < expected) {
+        // The sweep missed lines of the chunk's headers: they are read again by header.
         services.clear();
         owned.clear();
-        owned.reserve(lineRows_->rows.size());
         for (Header &h : headers_) h.lineCount = 0;
-        std::int64_t met = 0;
-        LastLookup<std::ptrdiff_t> header;
-        LastLookup<bool> other;
-        LastLookup<int> category;
-        // Lines read in key order meet their headers in the headers' key order: the header
-        // after the last one met is tried before the look-up by key.
-        std::size_t nextHeader = 0;
-        for (const auto &row : lineRows_->rows) {
-            const std::ptrdiff_t found = header(row[0], [&]() -> std::ptrdiff_t {
-                if (nextHeader < headers_.size() && bare(row[0].textRef()) == bare((*headers_[nextHeader].row)[0].textRef()))
-                    return std::ptrdiff_t(nextHeader++);
-                const auto at = headerAt_.constFind(code(row[0]));
-                if (at == headerAt_.constEnd()) return -1;
-                nextHeader = *at + 1;
-                return std::ptrdiff_t(*at);
-            });
-            if (found < 0) {
-                if (other(row[0], [&] { return run ? others.contains(code(row[0])) : listed.contains(code(row[0])); })) ++met;
-                continue;
-            }
-            ++met;
-            Line l{&row, nullptr, category(row[3], [&] { return categories_.value(code(row[3]), 0); }), row[4].toNumber(),
-                   row[5].toNumber(), row[6].toNumber(), row[7].toNumber()};
-            l.netCents = uniplusCents(l.iznbp, 1);
-            l.vatCents = uniplusCents(l.iznpor, 1);
-            l.totalCents = uniplusCents(l.iznos, 1);
-            if (l.category < 1 || l.category > 5) l.category = 0;
-            if (servicesSchemes_) {
-                const QString &sifra = code(row[1]);
-                if (!sifra.isEmpty() && !serviceSchemes_.contains(sifra) && !noService_.contains(sifra)) services.insert(sifra);
-            }
-            ++headers_[std::size_t(found)].lineCount;
-            owned.emplace_back(std::size_t(found), l);
-        }
-        return met;
-    };
-    if (take() < expected) {
-        lineRows_ = linesByHeader(ids, result);
-        if (!lineRows_) return false;
-        take();
+        met = 0;
+        header = {};
+        other = {};
+        nextHeader = 0;
+        if (!linesByHeader(ids, take, result)) return false;
     }
     // Each header's lines side by side, in the order read.
     std::size_t next = 0;
@@ -394,12 +494,10 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
 
     // Each line's posting rows: of its service's scheme for "UNIPLUS_1_1" when the service has
     // one, else of its own.
-    LastLookup<const QString *> service;
-    LastLookup<const std::vector<SchemeRow> *> own;
+    LastTextLookup<const QString *> service;
     for (Line &l : lines_) {
-        const std::vector<Value> &row = *l.row;
-        const QString *scheme = servicesSchemes_ ? service(row[1], [&]() -> const QString * {
-            const auto found = serviceSchemes_.constFind(code(row[1]));
+        const QString *scheme = servicesSchemes_ ? service(l.sifra, [&]() -> const QString * {
+            const auto found = serviceSchemes_.constFind(l.sifra);
             return found != serviceSchemes_.constEnd() ? &*found : nullptr;
         })
                                                  : nullptr;
@@ -407,10 +505,7 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
             const auto found = schemes_.constFind(*scheme);
             l.scheme = found != schemes_.constEnd() ? &*found : nullptr;
         } else {
-            l.scheme = own(row[2], [&]() -> const std::vector<SchemeRow> * {
-                const auto found = schemes_.constFind(code(row[2]));
-                return found != schemes_.constEnd() ? &*found : nullptr;
-            });
+            l.scheme = l.ownScheme;
         }
     }
     return true;
@@ -459,7 +554,7 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
         result.faults << QStringLiteral("Ukupno stavke nije osnovica + PDV: faktura %1, stavka %2 (%3): %4 + %5, a ukupno %6.")
                              .arg(number.toString())
                              .arg(i - header.firstLine + 1)
-                             .arg(engine::rtrim((*l.row)[1].toText()).trimmed(), text(l.iznbp), text(l.iznpor), text(l.iznos));
+                             .arg(l.sifra.trimmed(), text(l.iznbp), text(l.iznpor), text(l.iznos));
         return;
     }
     bool wide = false;

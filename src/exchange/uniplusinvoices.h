@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -42,8 +43,9 @@ public:
 private:
     /// A stored line of the chunk: its row of the lines read and what the file takes from it.
     struct Line {
-        const std::vector<engine::Value> *row = nullptr; ///< id_parent, sifra, sch_knj, ...
-        const std::vector<SchemeRow> *scheme = nullptr;   ///< its posting rows; null for none
+        QString sifra;                                    ///< its service, without trailing blanks
+        const std::vector<SchemeRow> *ownScheme = nullptr; ///< the posting rows of its own scheme
+        const std::vector<SchemeRow> *scheme = nullptr;    ///< its posting rows; null for none
         int category = 0;
         double rate = 0;
         double iznbp = 0;
@@ -92,14 +94,19 @@ private:
     /// The rows of a run of keys in key order (`columns`: "SELECT ... FROM table "); none and
     /// `tooLong` when it holds many more rows than are wanted.
     std::optional<engine::ResultSet> selectRun(const QString &columns, const KeyRun &run, bool &tooLong, UniplusResult &result);
-    /// The stored lines of the chunk's headers (`ids`, or the run of header keys read), each
-    /// header's in the order of their keys. On SQLite a sweep of the line keys that may hold
-    /// lines of other invoices too (which the caller leaves out) and may stop short of some of
-    /// the chunk's: `expected` is then how many lines the headers' keys have.
-    std::optional<engine::ResultSet> chunkLines(const std::vector<engine::Value> &ids, const std::optional<KeyRun> &headers,
-                                                std::int64_t &expected, UniplusResult &result);
-    /// The stored lines of the listed headers, read by their keys.
-    std::optional<engine::ResultSet> linesByHeader(const std::vector<engine::Value> &ids, UniplusResult &result);
+    /// Each stored line read, as the database gives it (id_parent, sifra, sch_knj, id_porosl,
+    /// por_stopa, iznbp, iznpor, iznos).
+    using LineRows = std::function<void(const engine::ScannedRow &)>;
+    /// Hands `each` the stored lines of the chunk's headers (`ids`, or the run of header keys
+    /// read), each header's in the order of their keys. On SQLite a sweep of the line keys that
+    /// may hold lines of other invoices too (which the caller leaves out) and may stop short of
+    /// some of the chunk's: `expected` is then how many lines the headers' keys have.
+    bool chunkLines(const std::vector<engine::Value> &ids, const std::optional<KeyRun> &headers, std::int64_t &expected,
+                    const LineRows &each, UniplusResult &result);
+    /// Hands `each` the stored lines of the listed headers, read by their keys.
+    bool linesByHeader(const std::vector<engine::Value> &ids, const LineRows &each, UniplusResult &result);
+    /// Reads rows one by one into `each`; a failure is the result's fault.
+    bool scan(const QString &sql, const std::vector<engine::Value> &params, const LineRows &each, UniplusResult &result);
     bool loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result);
     void addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result);
     /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.
@@ -108,6 +115,8 @@ private:
     /// A stored code without its trailing blanks, in a buffer reused from lookup to lookup (copy
     /// it to keep it).
     const QString &code(const engine::Value &v);
+    /// The same of a code read as UTF-8 (its trailing blanks already left out).
+    const QString &code(QByteArrayView bytes);
 
     engine::Connection &connection_;
     UniplusSettings settings_;
@@ -125,7 +134,6 @@ private:
     QSet<QString> noService_;
     // The chunk in hand: the rows read, its headers (found by key) and their lines in order.
     std::optional<engine::ResultSet> headRows_;
-    std::optional<engine::ResultSet> lineRows_;
     std::vector<Header> headers_;
     QHash<QString, std::size_t> headerAt_;
     std::vector<Line> lines_;

@@ -137,6 +137,7 @@ TEST_P(DirectReadTest, ScannedRowsGiveEachCellAsTheQueryReadsIt)
 {
     struct Row {
         qint64 id, price;
+        double amount;
         QByteArray name, note;
     };
     std::vector<Row> rows;
@@ -145,7 +146,7 @@ TEST_P(DirectReadTest, ScannedRowsGiveEachCellAsTheQueryReadsIt)
         return conn.scanRows(sql, params, [&](const engine::ScannedRow &r) {
             QByteArray name = r.utf8(1).toByteArray();
             while (name.endsWith(' ')) name.chop(1);
-            rows.push_back({r.integer(0), r.integer(2), name, r.utf8(3).toByteArray()});
+            rows.push_back({r.integer(0), r.integer(2), r.number(2), name, r.utf8(3).toByteArray()});
         });
     };
     // Twice: the kept statement is handed back whole after the first read.
@@ -156,11 +157,13 @@ TEST_P(DirectReadTest, ScannedRowsGiveEachCellAsTheQueryReadsIt)
         EXPECT_EQ(rows[0].id, 1);
         EXPECT_EQ(QString::fromUtf8(rows[0].name), kName);
         EXPECT_EQ(rows[0].price, 1235); // 1234.50 rounded
+        EXPECT_EQ(rows[0].amount, 1234.5);
         EXPECT_EQ(QString::fromUtf8(rows[0].note), longText());
         // NULLs: no text, no number.
         EXPECT_EQ(rows[1].id, 2);
         EXPECT_TRUE(rows[1].name.isEmpty());
         EXPECT_EQ(rows[1].price, 0);
+        EXPECT_EQ(rows[1].amount, 0.0);
         EXPECT_TRUE(rows[1].note.isEmpty());
     }
     ASSERT_TRUE(scan(QStringLiteral("SELECT uq_id, naziv, cijena, opis FROM roba WHERE uq_id > ?"), {Value::integer(2)}));

@@ -144,6 +144,69 @@ TEST_P(UniplusFileTest, TheServicesSchemeOnlyInTheSecondFormat)
     EXPECT_EQ(accounts("UNIPLUS_1_1"), QStringList({"P7510=10,00", "P7520=10,00", "P7600=100,00"}));
 }
 
+TEST_P(UniplusFileTest, CodesWithCroatianLettersFindTheirSchemesServicesAndCategories)
+{
+    // A scheme, an exemption and a service whose codes hold letters outside ASCII, their lines
+    // between lines of plain codes, so that no lookup is answered by the line before.
+    add("sch_knj", {{"id_scheme", txt(QStringLiteral("ŠK"))}, {"izn_tip1", txt("IZNBP")}, {"izn_konto1", txt("7530")},
+                    {"izn_dp1", txt("P")}});
+    add("osl_dav", {{"sifra", txt(QStringLiteral("EČ"))}, {"knjfaktpoz", num(3)}});
+    add("usluge", {{"sifra", txt(QStringLiteral("PRIJEVOŽ"))}, {"sch_knj", txt("SK2")}});
+    const QString a = invoice("SPEDFAKT", QStringLiteral("77-09"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
+    line(a, "PRIJEVOŽ", "ŠK", "EČ", 0, 40, 0);
+    line(a, "X", "SK2", "E1", 0, 1, 0);
+    line(a, "PRIJEVOŽ", "ŠK", "EČ", 0, 2, 0);
+    exchange::UniplusFile file(conn);
+    const auto build = [&](const char *format, QStringList *header) {
+        const auto result = file.build(QString::fromLatin1(format), {doc("SPEDFAKT", a)}, today);
+        EXPECT_TRUE(result.ok()) << result.faults.join(QLatin1Char('\n')).toStdString();
+        QStringList out;
+        for (std::size_t i = 0; i < result.rows.size(); ++i) {
+            const QStringList f = result.rows[i].docdata.split(QLatin1Char('#'));
+            if (i == 0) *header = f;
+            else out << f[1] + QLatin1Char('=') + f[14];
+        }
+        return out;
+    };
+    QStringList header;
+    // The lines of ŠK post to its own account; in the second format PRIJEVOŽ's scheme SK2 holds.
+    EXPECT_EQ(build("UNIPLUS_1_0", &header), QStringList({"P7510=1,00", "P7520=1,00", "P7530=42,00"}));
+    ASSERT_GE(header.size(), 26);
+    EXPECT_EQ(header[25], QStringLiteral("42,00")) << "EČ is of book category 3 (field 26)";
+    EXPECT_EQ(header[22], QStringLiteral("1,00")) << "E1 is of book category 1 (field 23)";
+    EXPECT_EQ(build("UNIPLUS_1_1", &header), QStringList({"P7510=43,00", "P7520=43,00"}));
+
+    // Keys that hold such letters: an invoice without lines keyed as many UTF-16 units as the
+    // next one's key has bytes lends its place to none of that one's lines.
+    const auto addHeader = [&](const QString &key, const QString &number) {
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO faktura_z (uq_id, item_id, ozn_dok, datum_dok, datum_val, nid_val, cid_val, "
+                                             "id_kupca) VALUES (?, 'SPEDFAKT', ?, ?, ?, '191', 'HRK', 'KUPAC')"),
+                              {txt(key), txt(number), engine::Value::date(QDate(2010, 1, 15)), engine::Value::date(QDate(2010, 1, 30))}))
+            << conn.lastError().toStdString();
+    };
+    addHeader(QStringLiteral("AB1"), QStringLiteral("79-09"));
+    addHeader(QStringLiteral("Č1"), QStringLiteral("80-09"));
+    line(QStringLiteral("Č1"), "X", "SK2", "", 0, 5, 0);
+    line(QStringLiteral("Č1"), "X", "SK2", "", 0, 6, 0);
+    const auto both = file.build(QStringLiteral("UNIPLUS_1_0"), {doc("SPEDFAKT", QStringLiteral("AB1")), doc("SPEDFAKT", QStringLiteral("Č1"))},
+                                 today);
+    ASSERT_TRUE(both.ok()) << both.faults.join(QLatin1Char('\n')).toStdString();
+    QStringList rows;
+    for (const exchange::UniplusRow &row : both.rows) {
+        const QStringList f = row.docdata.split(QLatin1Char('#'));
+        rows << (row.lvId == QLatin1String("Z") ? f[5] : f[1]) + QLatin1Char('=') + f[14];
+    }
+    EXPECT_EQ(rows, QStringList({"79-09=0,00", "80-09=11,00", "P7510=11,00", "P7520=11,00"}));
+
+    // A fault names the line by its service as stored.
+    const QString b = invoice("SPEDFAKT", QStringLiteral("78-09"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
+    add("faktura_s", {{"id_parent", txt(b)}, {"sifra", txt(QStringLiteral("ŽIČARA"))}, {"sch_knj", txt("SK2")},
+                      {"id_porosl", txt("")}, {"por_stopa", num(25)}, {"iznbp", num(100)}, {"iznpor", num(25)}, {"iznos", num(130)}});
+    const auto result = file.build(QStringLiteral("UNIPLUS_1_0"), {doc("SPEDFAKT", b)}, today);
+    EXPECT_EQ(result.faults.join(QLatin1Char('\n')),
+              QStringLiteral("Ukupno stavke nije osnovica + PDV: faktura 78-09, stavka 1 (ŽIČARA): 100,00 + 25,00, a ukupno 130,00."));
+}
+
 TEST_P(UniplusFileTest, TaxNumberRulesAndTheVatAccountSwitch)
 {
     struct Case {
