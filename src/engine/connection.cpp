@@ -10,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -108,6 +110,11 @@ bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
 bool Connection::openNative(const QString &path)
 {
     close();
+    // SQLite counts every block it takes and frees under a lock of the whole process unless
+    // told not to before its first use; nothing here reads those counts. (Once SQLite is in use
+    // the call is refused and changes nothing.)
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)uncounted;
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     if (!db_.isValid()) return fail(QStringLiteral("the SQLite driver of Qt SQL is not available"));
     db_.setDatabaseName(path);
