@@ -351,6 +351,10 @@ public:
         const Value *old = nullptr;
     };
     RowValues rowValues(int recno) const;
+    /// Asks the processor ahead for the memory a pass over the rows from `recno` on reads (the
+    /// rows, the values and old values of pending ones, their texts): a save writes rows that
+    /// were last touched thousands of rows before, each waiting on memory for them.
+    void prefetchAhead(int recno) const;
     bool hasPendingChanges() const { return pendingCount_ > 0; }
     int pendingCount() const { return pendingCount_; }
     /// The rows the database has to write, in record order; appended rows deleted again are

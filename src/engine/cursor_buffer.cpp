@@ -66,6 +66,26 @@ Cursor::RowValues Cursor::rowValues(int recno) const
     return {r.values.data(), r.pending() ? r.old.data() : r.values.data()};
 }
 
+void Cursor::prefetchAhead(int recno) const
+{
+    if (recno < 1) return;
+    // A row four on, the values of a pending row two on and the texts of a pending row one on:
+    // each is read from memory asked for at an earlier call. The rows a save leaves alone are
+    // not looked into further.
+    const std::size_t n = rows_.size(), at = std::size_t(recno - 1);
+    if (at + 4 < n) __builtin_prefetch(rows_[at + 4].get());
+    if (at + 2 < n && rows_[at + 2]->pending()) {
+        prefetchValues(rows_[at + 2]->values);
+        prefetchValues(rows_[at + 2]->old);
+    }
+    if (at + 1 < n && rows_[at + 1]->pending()) {
+        const CursorRow &r = *rows_[at + 1];
+        for (const std::vector<Value> *values : {&r.values, &r.old})
+            for (const Value &v : *values)
+                if (v.type() == Type::Character || v.type() == Type::Memo) __builtin_prefetch(v.textRef().constData());
+    }
+}
+
 std::optional<PendingRow> Cursor::pendingRow(int recno) const
 {
     if (!validRecno(recno)) return std::nullopt;

@@ -179,6 +179,7 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
     }
     const int keyField = plan.keyField();
     for (int r = 1; r <= cursor.heldCount(); ++r) {
+        cursor.prefetchAhead(r);
         if (cursor.rowState(r) == RowState::Clean) continue;
         const StoredRow *stored = nullptr;
         if (!inFlight.isEmpty()) {
