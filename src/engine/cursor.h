@@ -336,6 +336,15 @@ public:
     void setRowCommitHook(RowCommitHook hook);
 
     RowState rowState(int recno) const;
+    /// What rowState, isDeleted and deletionState tell of a row, in one look at it.
+    struct RowFlags {
+        bool appended = false;
+        bool modified = false;
+        bool deleted = false;
+        bool oldDeleted = false; ///< the deletion flag before the pending change
+        bool clean() const { return !appended && !modified; }
+    };
+    RowFlags rowFlags(int recno) const;
     /// Change state of a field (0-based) of a record.
     FieldState fieldState(int recno, int field) const;
     /// Change state of the deletion flag of a record (the legacy field 0).
@@ -352,9 +361,9 @@ public:
     };
     RowValues rowValues(int recno) const;
     /// Asks the processor ahead for the memory a pass over the rows from `recno` on reads (the
-    /// rows, the values and old values of pending ones, their texts): a save writes rows that
-    /// were last touched thousands of rows before, each waiting on memory for them.
-    void prefetchAhead(int recno) const;
+    /// rows, the values and old values of pending ones, the texts of `textFields`): a save writes
+    /// rows that were last touched thousands of rows before, each waiting on memory for them.
+    void prefetchAhead(int recno, const std::vector<int> &textFields) const;
     bool hasPendingChanges() const { return pendingCount_ > 0; }
     int pendingCount() const { return pendingCount_; }
     /// The rows the database has to write, in record order; appended rows deleted again are

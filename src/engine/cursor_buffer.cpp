@@ -44,6 +44,13 @@ FieldState Cursor::fieldState(int recno, int field) const
     return changed ? FieldState::Changed : FieldState::Unchanged;
 }
 
+Cursor::RowFlags Cursor::rowFlags(int recno) const
+{
+    if (!validRecno(recno)) return {};
+    const CursorRow &r = *rows_[std::size_t(recno - 1)];
+    return {r.appended, r.modified, r.deleted, r.oldDeleted};
+}
+
 FieldState Cursor::deletionState(int recno) const
 {
     if (!validRecno(recno)) return FieldState::Unchanged;
@@ -66,7 +73,7 @@ Cursor::RowValues Cursor::rowValues(int recno) const
     return {r.values.data(), r.pending() ? r.old.data() : r.values.data()};
 }
 
-void Cursor::prefetchAhead(int recno) const
+void Cursor::prefetchAhead(int recno, const std::vector<int> &textFields) const
 {
     if (recno < 1) return;
     // A row four on, the values of a pending row two on and the texts of a pending row one on:
@@ -80,9 +87,11 @@ void Cursor::prefetchAhead(int recno) const
     }
     if (at + 1 < n && rows_[at + 1]->pending()) {
         const CursorRow &r = *rows_[at + 1];
-        for (const std::vector<Value> *values : {&r.values, &r.old})
-            for (const Value &v : *values)
-                if (v.type() == Type::Character || v.type() == Type::Memo) __builtin_prefetch(v.textRef().constData());
+        for (const int f : textFields) {
+            const std::size_t k = std::size_t(f);
+            if (k < r.values.size()) __builtin_prefetch(r.values[k].textRef().constData());
+            if (k < r.old.size()) __builtin_prefetch(r.old[k].textRef().constData());
+        }
     }
 }
 
@@ -138,16 +147,22 @@ void Cursor::commitAll()
     // memory for the row, its old values and the texts it frees. Each turn asks ahead for the
     // row 24 places on, the old values of the row 12 on and the texts of the row 6 on, each read
     // from memory asked for at an earlier turn (a turn is short: the distances cover the wait).
+    // Only the text fields' old values hold memory of their own.
+    std::vector<std::size_t> textFields;
+    for (std::size_t f = 0; f < fields_.size(); ++f)
+        if (fields_[f].type == Type::Character || fields_[f].type == Type::Memo) textFields.push_back(f);
     for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r) {
         const std::size_t n = rows_.size(), at = std::size_t(r);
         if (at + 24 < n) __builtin_prefetch(rows_[at + 24].get());
         if (at + 12 < n) prefetchValues(rows_[at + 12]->old);
-        if (at + 6 < n)
-            for (const Value &v : rows_[at + 6]->old)
-                if (v.type() == Type::Character || v.type() == Type::Memo) {
+        if (at + 6 < n) {
+            const std::vector<Value> &old = rows_[at + 6]->old;
+            for (const std::size_t f : textFields)
+                if (f < old.size()) {
                     // The text's header, which freeing it reads (data_ptr() only hands it out).
-                    __builtin_prefetch(const_cast<QString &>(v.textRef()).data_ptr().d_ptr());
+                    __builtin_prefetch(const_cast<QString &>(old[f].textRef()).data_ptr().d_ptr());
                 }
+        }
         if (rows_[at]->pending()) commitRow(r + 1);
     }
 }

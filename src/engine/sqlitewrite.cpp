@@ -32,8 +32,10 @@ constexpr std::size_t utf8Room(qsizetype units) { return std::size_t(units) * 3;
 /// Room in the scratch for the ISO text of a date and time ("yyyy-MM-dd HH:mm:ss.zzz").
 constexpr std::size_t kDateRoom = 24;
 
-/// What `bind` answers for a text holding a NUL character: no SQLite result code is negative.
+/// What `bind` answers for a text holding a NUL character, and for a text or date the scratch
+/// has no room left for: no SQLite result code is negative.
 constexpr int kRefusedNul = -1;
+constexpr int kNoRoom = -2;
 
 /// Writes the UTF-8 form of the `length` units at `p` (the database's encoding, so SQLite stores
 /// the bytes as they are) at `out`, and returns the place after it; `nul` is set when one of the
@@ -126,17 +128,19 @@ char *putIsoDate(char *out, const QDate &d, const QTime *t)
 
 } // namespace
 
-int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out)
+int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out, const char *end)
 {
     if (v.isNull()) return sqlite3_bind_null(st, index);
     switch (v.type()) {
     case Type::Character:
     case Type::Memo: {
-        // Texts are written into the scratch, which `bound` made large enough for them all
-        // beforehand, and bound from there without a copy.
+        // Texts are written into the scratch and bound from there without a copy; one the
+        // scratch has no room left for is refused, and `bound` binds every value again into
+        // a larger scratch.
         const QString &text = v.textRef();
         const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
         const qsizetype length = v.type() == Type::Character ? rtrimmedLength(text) : text.size();
+        if (utf8Room(length) > std::size_t(end - out)) return kNoRoom;
         const char *start = out;
         bool nul = false;
         out = putUtf8(out, p, length, nul);
@@ -156,6 +160,7 @@ int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out)
         const QDate d = withTime ? dt.date() : v.toDate();
         if (withTime ? !dt.isValid() : !d.isValid()) return sqlite3_bind_null(st, index);
         if (d.year() >= 1 && d.year() <= 9999) {
+            if (kDateRoom > std::size_t(end - out)) return kNoRoom;
             const QTime t = withTime ? dt.time() : QTime();
             const char *start = out;
             out = putIsoDate(out, d, withTime ? &t : nullptr);
@@ -220,21 +225,35 @@ sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QStrin
         if (code) code->clear();
         return nullptr;
     }
-    // The scratch is made large enough for every text first, so that it does not move while
-    // the texts written into it are bound.
-    std::size_t room = 0;
-    for (std::size_t i = 0; i < params.count; ++i) {
-        const Value &v = params.at(i);
-        if (v.isNull()) continue;
-        if (v.isText()) room += utf8Room(v.textRef().size());
-        else if (v.type() == Type::Date || v.type() == Type::DateTime) room += kDateRoom;
-    }
-    if (text_.size() < room) text_.resize(std::max(room, 2 * text_.size()));
-    char *out = text_.data();
+    // The texts and dates are written into the scratch, which must not move while the values
+    // written into it are bound: should it be too small for them all, it is made large enough
+    // for every one of them and the values are bound again from the first. It is kept from
+    // statement to statement, so that happens only while it grows.
     int rc = SQLITE_OK;
     std::size_t i = 0;
-    for (; i < params.count; ++i)
-        if ((rc = bind(st, int(i) + 1, params.at(i), out)) != SQLITE_OK) break;
+    for (int pass = 0; pass < 2; ++pass) {
+        char *out = text_.data();
+        const char *end = out + text_.size();
+        for (i = 0; i < params.count; ++i) {
+            // Numbers, most of a row's values, are bound here as `bind` binds them, without its
+            // call and its switch.
+            const Value &v = params.at(i);
+            const Type t = v.isNull() ? Type::Null : v.type();
+            if (t == Type::Numeric || t == Type::Currency) rc = sqlite3_bind_double(st, int(i) + 1, v.toNumber());
+            else if (t == Type::Integer) rc = sqlite3_bind_int64(st, int(i) + 1, v.toInteger());
+            else rc = bind(st, int(i) + 1, v, out, end);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc != kNoRoom) break;
+        std::size_t room = 0;
+        for (std::size_t k = 0; k < params.count; ++k) {
+            const Value &v = params.at(k);
+            if (v.isNull()) continue;
+            if (v.isText()) room += utf8Room(v.textRef().size());
+            else if (v.type() == Type::Date || v.type() == Type::DateTime) room += kDateRoom;
+        }
+        text_.resize(std::max(room, 2 * text_.size()));
+    }
     if (rc == kRefusedNul) {
         sqlite3_clear_bindings(st);
         refused_ = true;

@@ -63,8 +63,8 @@ public:
 
 private:
     /// Binds `v` as parameter `index`; a text or date is written at `out` (moved on past it)
-    /// and bound from there.
-    int bind(sqlite3_stmt *st, int index, const Value &v, char *&out);
+    /// and bound from there, unless it does not fit before `end`.
+    int bind(sqlite3_stmt *st, int index, const Value &v, char *&out, const char *end);
 
     sqlite3 *handle_ = nullptr;
     QHash<QString, sqlite3_stmt *> statements_;

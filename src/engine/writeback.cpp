@@ -84,11 +84,11 @@ QString matchText(const Column &c, bool blank, Dialect dialect, int number)
     return QStringLiteral("%1 IS NULL").arg(n);
 }
 
-/// The parameter `matchText` binds: the old value, unless the test needs none.
-void appendMatchValue(std::vector<const Value *> &params, const Column &c, const Value &old, bool blank)
+/// Whether the test `matchText` writes binds the old value: not for a blank one, a logical or
+/// an untyped column.
+bool takesMatchValue(const Column &c, bool blank)
 {
-    if (blank || c.def.type == Type::Logical || c.def.type == Type::Null) return;
-    params.push_back(&old);
+    return !blank && c.def.type != Type::Logical && c.def.type != Type::Null;
 }
 
 /// The value of a column as the table is to receive it: fitted to the column (texts cut, numbers
@@ -117,17 +117,6 @@ bool run(Connection &conn, const QString &sql, const std::vector<const Value *> 
     }
     if (!conn.execHeld(sql, params, affected)) return fail(error, conn.lastError());
     return true;
-}
-
-/// Writes a column's part of a statement's shape at `out` (three characters) and returns the
-/// place after it. The shape is written into room made once per row: a save builds one for
-/// every row it writes.
-char *putShape(char *out, int column, bool blank)
-{
-    out[0] = char(column & 0xff);
-    out[1] = char((column >> 8) & 0x7f);
-    out[2] = blank ? 'b' : 'v';
-    return out + 3;
 }
 
 } // namespace
@@ -205,14 +194,14 @@ QString keyText(const Value &key)
 StoredRow cursorBase(const Cursor &cursor, const Plan &plan, int recno, bool copyValues)
 {
     StoredRow base;
-    const RowState state = cursor.rowState(recno);
-    if (state == RowState::Appended) return base;
-    if (state == RowState::Clean) {
-        base.exists = !cursor.isDeleted(recno);
+    const Cursor::RowFlags row = cursor.rowFlags(recno);
+    if (row.appended) return base;
+    if (row.clean()) {
+        base.exists = !row.deleted;
     } else {
         // The deletion flag before the change: a committed delete is no longer in the table.
-        const bool changed = cursor.deletionState(recno) == FieldState::Changed;
-        base.exists = cursor.isDeleted(recno) == changed;
+        const bool changed = row.deleted != row.oldDeleted;
+        base.exists = row.deleted == changed;
     }
     if (!base.exists) return base;
     if (!copyValues) {
@@ -237,19 +226,11 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     if (!base.exists && deleted) return true; // never stored, or its delete already committed
     const Column &keyCol = plan.columns[std::size_t(plan.keyColumn)];
     // The plan's scratch, emptied for this row: the values bound (pointers into the cursor, the
-    // base and the fitted values), the statement's shape, the columns the WHERE tests and whether
-    // each of those held a blank, and the row's old values by column, each looked up once.
+    // base and the fitted values) and the statement's shape.
     std::vector<const Value *> &params = plan.params;
     std::string &shape = plan.shape;
-    std::vector<int> &matched = plan.matched;
-    std::vector<char> &matchedBlank = plan.matchedBlank;
-    std::vector<const Value *> &olds = plan.olds;
     params.clear();
     plan.fittedValues.clear();
-    shape.clear();
-    matched.clear();
-    matchedBlank.clear();
-    olds.clear();
 
     if (!base.exists) {
         const Value &key = cursor.valueAt(recno, keyCol.field);
@@ -264,69 +245,73 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     // The row's values and old values, looked up once: a save reads every written column twice.
     const Cursor::RowValues row = cursor.rowValues(recno);
     if (!row.now) return fail(error, QStringLiteral("%1 has no record %2").arg(cursor.alias()).arg(recno));
-    for (int i = 0; i < columnCount; ++i)
-        olds.push_back(base.cursorOld ? &row.old[plan.columns[std::size_t(i)].field] : &base.values[std::size_t(i)]);
-    const Value &oldKey = *olds[std::size_t(plan.keyColumn)];
+    const Column *columns = plan.columns.data();
+    const auto oldOf = [&](int i) -> const Value & {
+        return base.cursorOld ? row.old[columns[i].field] : base.values[std::size_t(i)];
+    };
+    const Value &oldKey = oldOf(plan.keyColumn);
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
-    // The shape: the kind of statement, the columns it sets, then those its WHERE tests.
-    shape.resize(2 + 6 * std::size_t(columnCount));
-    char *put = shape.data();
+    // The shape: the kind of statement, then a mark a column: whether the UPDATE sets it and
+    // whether the WHERE tests it, for a blank or a stored old value. The key is always tested
+    // (by its own "= ?") and never by a mark.
+    constexpr char kLeft = '.', kTested = 'v', kTestedBlank = 'b', kSetOnly = 's';
+    if (shape.size() != std::size_t(columnCount) + 1) shape.assign(std::size_t(columnCount) + 1, kLeft);
+    char *marks = shape.data() + 1;
+    bool any = false;
     if (deleted) {
-        *put++ = 'D';
+        shape[0] = 'D';
         for (int i = 0; i < columnCount; ++i)
-            if (i != plan.keyColumn) matched.push_back(i);
+            marks[i] = i == plan.keyColumn ? kLeft : isBlank(oldOf(i)) ? kTestedBlank : kTested;
     } else {
-        *put++ = 'U';
+        shape[0] = 'U';
         for (int i = 0; i < columnCount; ++i) {
-            const Value &now = row.now[plan.columns[std::size_t(i)].field];
-            if (sameStoredValue(now, *olds[std::size_t(i)])) continue;
-            if (!fitted(plan, plan.columns[std::size_t(i)], now, error)) return false;
-            put = putShape(put, i, false);
-            if (i != plan.keyColumn) matched.push_back(i);
-        }
-        if (params.empty()) return true; // nothing the table holds has changed
-        *put++ = '|';
-    }
-    for (int i : matched) {
-        const bool blank = isBlank(*olds[std::size_t(i)]);
-        matchedBlank.push_back(blank);
-        put = putShape(put, i, blank);
-    }
-    shape.resize(std::size_t(put - shape.data()));
-
-    const bool sameShape = shape == plan.lastShape && !plan.lastSql.isEmpty();
-    auto it = sameShape ? plan.statements.end() : plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
-    QString sqlText;
-    QString *sql = nullptr;
-    if (!sameShape && it == plan.statements.end()) {
-        sql = &sqlText;
-        if (deleted) {
-            sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
-        } else {
-            sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
-            bool first = true;
-            for (int i = 0; i < columnCount; ++i) {
-                const Column &c = plan.columns[std::size_t(i)];
-                if (sameStoredValue(row.now[c.field], *olds[std::size_t(i)])) continue;
-                if (!first) sqlText += QStringLiteral(", ");
-                first = false;
-                sqlText += c.name + QStringLiteral(" = ?");
+            const Value &now = row.now[columns[i].field];
+            const Value &old = oldOf(i);
+            if (sameStoredValue(now, old)) {
+                marks[i] = kLeft;
+                continue;
             }
+            if (!fitted(plan, columns[i], now, error)) return false;
+            any = true;
+            marks[i] = i == plan.keyColumn ? kSetOnly : isBlank(old) ? kTestedBlank : kTested;
         }
-        sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
+        if (!any) return true; // nothing the table holds has changed
     }
-    params.push_back(&oldKey);
-    for (std::size_t k = 0; k < matched.size(); ++k) {
-        const Column &c = plan.columns[std::size_t(matched[k])];
-        const bool blank = matchedBlank[k];
-        if (sql) *sql += QStringLiteral(" AND ") + matchText(c, blank, plan.dialect, int(params.size()) + 1);
-        appendMatchValue(params, c, *olds[std::size_t(matched[k])], blank);
-    }
-    if (sql) it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), sqlText);
-    if (!sameShape) {
+
+    if (shape != plan.lastShape || plan.lastSql.isEmpty()) {
+        auto it = plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
+        if (it == plan.statements.end()) {
+            QString sqlText;
+            if (deleted) {
+                sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
+            } else {
+                sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
+                bool first = true;
+                for (int i = 0; i < columnCount; ++i) {
+                    if (marks[i] == kLeft) continue;
+                    if (!first) sqlText += QStringLiteral(", ");
+                    first = false;
+                    sqlText += columns[i].name + QStringLiteral(" = ?");
+                }
+            }
+            sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
+            // The set values come first, then the key: a tested column's old value is the next.
+            int number = 1 + (deleted ? 0 : int(params.size()));
+            for (int i = 0; i < columnCount; ++i) {
+                if (marks[i] != kTested && marks[i] != kTestedBlank) continue;
+                const bool blank = marks[i] == kTestedBlank;
+                sqlText += QStringLiteral(" AND ") + matchText(columns[i], blank, plan.dialect, number + 1);
+                if (takesMatchValue(columns[i], blank)) ++number;
+            }
+            it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), sqlText);
+        }
         plan.lastShape = shape;
         plan.lastSql = *it;
     }
+    params.push_back(&oldKey);
+    for (int i = 0; i < columnCount; ++i)
+        if ((marks[i] == kTested || marks[i] == kTestedBlank) && takesMatchValue(columns[i], marks[i] == kTestedBlank))
+            params.push_back(&oldOf(i));
 
     int affected = -1;
     if (!run(conn, plan.lastSql, params, &affected, error)) return false;

@@ -178,9 +178,15 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
         rec->keyColumn = plan.keyColumn;
     }
     const int keyField = plan.keyField();
+    // The written fields whose values are texts: their characters lie apart from the row.
+    std::vector<int> textFields;
+    for (const Column &c : plan.columns) {
+        const Type t = cursor.fields()[std::size_t(c.field)].type;
+        if (t == Type::Character || t == Type::Memo) textFields.push_back(c.field);
+    }
     for (int r = 1; r <= cursor.heldCount(); ++r) {
-        cursor.prefetchAhead(r);
-        if (cursor.rowState(r) == RowState::Clean) continue;
+        cursor.prefetchAhead(r, textFields);
+        if (cursor.rowFlags(r).clean()) continue;
         const StoredRow *stored = nullptr;
         if (!inFlight.isEmpty()) {
             stored = inFlight.value(keyText(cursor.valueAt(r, keyField)));

@@ -48,9 +48,6 @@ struct Plan {
     // Scratch of writeRow, kept from row to row so that writing a row allocates nothing.
     std::vector<const Value *> params;
     std::vector<Value> fittedValues;
-    std::vector<int> matched;
-    std::vector<char> matchedBlank;
-    std::vector<const Value *> olds;
     std::string shape;
 
     int keyField() const { return columns[std::size_t(keyColumn)].field; }
