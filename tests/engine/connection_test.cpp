@@ -619,6 +619,49 @@ TEST(NativeStatements, RepeatedStatementsKeepSQLitesAnswersAndLeaveNothingOpenAt
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
+TEST(NativeStatements, TextsAndDatesBeyondWhatEarlierRowsNeededAreStoredWholeWithTheValuesBeforeThem)
+{
+    // The first rows need little room for their texts; a later row's first text fits in it and
+    // its later values do not: every value of that row must still be stored as it was given.
+    QTemporaryDir dir;
+    Connection conn;
+    ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("room.sqlite"))));
+    Schema schema;
+    QString error;
+    ASSERT_TRUE(schema.addChangeText(1, QString::fromUtf8(kValutaSchema), &error)) << error.toStdString();
+    ASSERT_TRUE(schema.migrate(conn, &error)) << error.toStdString();
+    const QString insert = QStringLiteral("INSERT INTO valuta (uq_id, sifra, naziv, datum, napomena) VALUES (?, ?, ?, ?, ?)");
+    QString memo;
+    for (int i = 0; i < 2000; ++i) memo += QStringLiteral("ž€𝄞%1 ").arg(i % 10);
+    const QString naziv = QStringLiteral("Hrvatska narodna banka, Trg hrvatskih v.");
+    struct Row {
+        qint64 id;
+        QString sifra, naziv;
+        QDate datum;
+        QString napomena;
+    };
+    const std::vector<Row> rows = {
+        {1, QStringLiteral("EUR"), QStringLiteral("a"), QDate(2024, 1, 2), QStringLiteral("b")},
+        {2, QStringLiteral("ČŠŽ"), naziv, QDate(2024, 2, 29), memo},
+        {3, QStringLiteral("USD"), QStringLiteral("c"), QDate(1999, 12, 31), memo + memo},
+    };
+    for (const Row &r : rows)
+        ASSERT_TRUE(conn.exec(insert, {Value::integer(r.id), Value::text(r.sifra), Value::text(r.naziv), Value::date(r.datum),
+                                       Value::memo(r.napomena)}))
+            << conn.lastError().toStdString();
+    const auto rs = conn.query(QStringLiteral("SELECT uq_id, sifra, naziv, datum, napomena FROM valuta ORDER BY uq_id"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto &got = rs->rows[i];
+        EXPECT_EQ(got[0].toInteger(), rows[i].id);
+        EXPECT_EQ(engine::rtrim(got[1].toText()), rows[i].sifra) << i;
+        EXPECT_EQ(engine::rtrim(got[2].toText()), rows[i].naziv) << i;
+        EXPECT_EQ(got[3].toDate(), rows[i].datum) << i;
+        EXPECT_EQ(got[4].toText(), rows[i].napomena) << i;
+    }
+}
+
 TEST(NativeStatements, EachTextRunsAsItReadsThoughItTakesTheLastOnesPlace)
 {
     // Texts of one length made one after the other, each freed before the next, tend to take
