@@ -128,7 +128,8 @@ char *putIsoDate(char *out, const QDate &d, const QTime *t)
 
 } // namespace
 
-int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out, const char *end)
+// Inline into `bound`, its one caller: a save binds every value of every row through it.
+[[gnu::always_inline]] inline int Statements::bind(sqlite3_stmt *st, int index, const Value &v, char *&out, const char *end)
 {
     if (v.isNull()) return sqlite3_bind_null(st, index);
     switch (v.type()) {
@@ -234,16 +235,8 @@ sqlite3_stmt *Statements::bound(const QString &sql, const Params &params, QStrin
     for (int pass = 0; pass < 2; ++pass) {
         char *out = text_.data();
         const char *end = out + text_.size();
-        for (i = 0; i < params.count; ++i) {
-            // Numbers, most of a row's values, are bound here as `bind` binds them, without its
-            // call and its switch.
-            const Value &v = params.at(i);
-            const Type t = v.isNull() ? Type::Null : v.type();
-            if (t == Type::Numeric || t == Type::Currency) rc = sqlite3_bind_double(st, int(i) + 1, v.toNumber());
-            else if (t == Type::Integer) rc = sqlite3_bind_int64(st, int(i) + 1, v.toInteger());
-            else rc = bind(st, int(i) + 1, v, out, end);
-            if (rc != SQLITE_OK) break;
-        }
+        for (i = 0; i < params.count; ++i)
+            if ((rc = bind(st, int(i) + 1, params.at(i), out, end)) != SQLITE_OK) break;
         if (rc != kNoRoom) break;
         std::size_t room = 0;
         for (std::size_t k = 0; k < params.count; ++k) {

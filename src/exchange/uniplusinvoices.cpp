@@ -7,6 +7,7 @@
 #include "engine/value.h"
 #include "pricing/cambiovalute.h"
 
+#include <QAnyStringView>
 #include <QSet>
 
 #include <algorithm>
@@ -69,23 +70,9 @@ QByteArrayView bareBytes(QByteArrayView bytes)
     return bytes.first(n);
 }
 
-/// Whether a code read as UTF-8 is the text `s` (both without their trailing blanks).
-bool sameCode(QByteArrayView bytes, QStringView s)
-{
-    if (bytes.size() == s.size()) {
-        // The ASCII units of a UTF-8 text stand one for one in its UTF-16 form.
-        qsizetype i = 0;
-        for (; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b >= 0x80) break;
-            if (char16_t(b) != s[i].unicode()) return false;
-        }
-        if (i == bytes.size()) return true;
-    } else if (bytes.size() < s.size()) {
-        return false; // UTF-8 takes at least a byte for every UTF-16 unit
-    }
-    return QString::fromUtf8(bytes) == s;
-}
+/// Whether a code read as UTF-8 is the text `s` (both without their trailing blanks), compared
+/// without converting either.
+bool sameCode(QByteArrayView bytes, QStringView s) { return QAnyStringView::equal(QUtf8StringView(bytes), s); }
 
 /// The answer of the last lookup by a code read, for the rows after it that ask with the same
 /// code (the lines of one header, a scheme most lines share).
