@@ -67,14 +67,6 @@ QString folderName(G2bFolder f) { return f == G2bFolder::Sent ? QStringLiteral("
 
 QString trimmed(const Value &v) { return engine::rtrim(v.toText()); }
 
-/// A database cell's UTF-8 text without the blanks a fixed-width column pads it with.
-QByteArrayView trimmedBytes(QByteArrayView text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.first(n);
-}
-
 /// The whole number a text of decimal digits (with an optional minus sign) holds; nothing for
 /// any other text.
 std::optional<qint64> integerOf(QByteArrayView text)
@@ -499,7 +491,7 @@ bool G2bIntake::begin(const G2bPassOptions &options)
     const QByteArray sentName = folderName(G2bFolder::Sent).toLatin1();
     const QByteArray inboxName = folderName(G2bFolder::Inbox).toLatin1();
     const bool read = conn_.scanRows(recordsSql, {}, [&](const engine::ScannedRow &r) {
-        const QByteArrayView folder = trimmedBytes(r.utf8(1));
+        const QByteArrayView folder = engine::rtrimmedBytes(r.utf8(1));
         QHash<QString, FileRecord> *records = folder == sentName    ? &ctx.records[int(G2bFolder::Sent)]
                                               : folder == inboxName ? &ctx.records[int(G2bFolder::Inbox)]
                                                                     : nullptr;
@@ -507,11 +499,11 @@ bool G2bIntake::begin(const G2bPassOptions &options)
         FileRecord f;
         f.id = r.integer(0);
         f.size = r.integer(3);
-        if (const auto mtime = integerOf(trimmedBytes(r.utf8(4)))) f.mtime = *mtime;
-        f.outcome = FileRecord::outcomeOf(trimmedBytes(r.utf8(5)));
+        if (const auto mtime = integerOf(engine::rtrimmedBytes(r.utf8(4)))) f.mtime = *mtime;
+        f.outcome = FileRecord::outcomeOf(engine::rtrimmedBytes(r.utf8(5)));
         f.rowId = r.integer(6);
         f.sizeLimit = r.integer(7);
-        records->insert(QString::fromUtf8(trimmedBytes(r.utf8(2))), f);
+        records->insert(QString::fromUtf8(engine::rtrimmedBytes(r.utf8(2))), f);
     });
     if (!read) error = conn_.lastError();
     lister.join();

@@ -150,7 +150,7 @@ void Cursor::commitAll()
     // Only the text fields' old values hold memory of their own.
     std::vector<std::size_t> textFields;
     for (std::size_t f = 0; f < fields_.size(); ++f)
-        if (fields_[f].type == Type::Character || fields_[f].type == Type::Memo) textFields.push_back(f);
+        if (isTextType(fields_[f].type)) textFields.push_back(f);
     for (int r = 0; r < heldCount() && pendingCount_ > 0; ++r) {
         const std::size_t n = rows_.size(), at = std::size_t(r);
         if (at + 24 < n) __builtin_prefetch(rows_[at + 24].get());

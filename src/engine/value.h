@@ -151,6 +151,13 @@ constexpr bool holdsUnit(std::uint64_t w, char16_t unit)
     const std::uint64_t x = w ^ (ones * unit);
     return ((x - ones) & ~x & highs) != 0;
 }
+/// A database cell's UTF-8 text without the blanks a fixed-width column pads it with.
+inline QByteArrayView rtrimmedBytes(QByteArrayView bytes)
+{
+    qsizetype n = bytes.size();
+    while (n > 0 && bytes[n - 1] == ' ') --n;
+    return bytes.first(n);
+}
 /// Removes trailing blanks.
 QString rtrim(const QString &s);
 /// Removes leading blanks.

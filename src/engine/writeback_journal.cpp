@@ -180,10 +180,8 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
     const int keyField = plan.keyField();
     // The written fields whose values are texts: their characters lie apart from the row.
     std::vector<int> textFields;
-    for (const Column &c : plan.columns) {
-        const Type t = cursor.fields()[std::size_t(c.field)].type;
-        if (t == Type::Character || t == Type::Memo) textFields.push_back(c.field);
-    }
+    for (const Column &c : plan.columns)
+        if (isTextType(cursor.fields()[std::size_t(c.field)].type)) textFields.push_back(c.field);
     for (int r = 1; r <= cursor.heldCount(); ++r) {
         cursor.prefetchAhead(r, textFields);
         if (cursor.rowFlags(r).clean()) continue;

@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 namespace exchange {
 
@@ -62,46 +63,23 @@ QString marks(std::size_t n)
     return text;
 }
 
-/// A code read as UTF-8 without the blanks that pad it to its field's width.
-QByteArrayView bareBytes(QByteArrayView bytes)
-{
-    qsizetype n = bytes.size();
-    while (n > 0 && bytes[n - 1] == ' ') --n;
-    return bytes.first(n);
-}
-
 /// Whether a code read as UTF-8 is the text `s` (both without their trailing blanks), compared
 /// without converting either.
 bool sameCode(QByteArrayView bytes, QStringView s) { return QAnyStringView::equal(QUtf8StringView(bytes), s); }
 
-/// The answer of the last lookup by a code read, for the rows after it that ask with the same
-/// code (the lines of one header, a scheme most lines share).
-template <class T> struct LastLookup {
-    std::string text; ///< as read
+/// The answer of the last lookup by a code, for the rows after it that ask with the same code
+/// (the lines of one header, a scheme most lines share). `Code` is how the code is kept: bytes
+/// as read (a std::string, asked with a QByteArrayView) or a QString.
+template <class T, class Code = std::string> struct LastLookup {
+    Code code;
     T answer{};
     bool valid = false;
 
-    template <class Find> const T &operator()(QByteArrayView v, Find find)
+    template <class View, class Find> const T &operator()(const View &v, Find find)
     {
-        if (!valid || QByteArrayView(text) != v) {
-            text.assign(v.data(), std::size_t(v.size()));
-            answer = find();
-            valid = true;
-        }
-        return answer;
-    }
-};
-
-/// The same, by a code held as text.
-template <class T> struct LastTextLookup {
-    QString text;
-    T answer{};
-    bool valid = false;
-
-    template <class Find> const T &operator()(const QString &v, Find find)
-    {
-        if (!valid || v != text) {
-            text = v;
+        if (!valid || v != code) {
+            if constexpr (std::is_same_v<Code, std::string>) code.assign(v.data(), std::size_t(v.size()));
+            else code = v;
             answer = find();
             valid = true;
         }
@@ -194,14 +172,18 @@ const QString &UniplusInvoices::code(const Value &v)
 
 const QString &UniplusInvoices::code(QByteArrayView bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    // Codes are ASCII as a rule: copied unit by unit into the kept buffer; one with another
+    // letter is converted whole.
+    code_.resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(code_.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) {
             code_ = QString::fromUtf8(bytes);
             return code_;
         }
-    code_.resize(bytes.size());
-    char16_t *out = reinterpret_cast<char16_t *>(code_.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+        out[i] = char16_t(c);
+    }
     return code_;
 }
 
@@ -386,7 +368,7 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
     // the last one met is tried before the look-up by key.
     std::size_t nextHeader = 0;
     const LineRows take = [&](const engine::ScannedRow &row) {
-        const QByteArrayView parent = bareBytes(row.utf8(0));
+        const QByteArrayView parent = engine::rtrimmedBytes(row.utf8(0));
         const std::ptrdiff_t found = header(parent, [&]() -> std::ptrdiff_t {
             if (nextHeader < headers_.size() && sameCode(parent, bare((*headers_[nextHeader].row)[0].textRef())))
                 return std::ptrdiff_t(nextHeader++);
@@ -401,13 +383,13 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         }
         ++met;
         Line l;
-        l.sifra = serviceTexts.text(bareBytes(row.utf8(1)));
-        const QByteArrayView scheme = bareBytes(row.utf8(2));
+        l.sifra = serviceTexts.text(engine::rtrimmedBytes(row.utf8(1)));
+        const QByteArrayView scheme = engine::rtrimmedBytes(row.utf8(2));
         l.ownScheme = own(scheme, [&]() -> const std::vector<SchemeRow> * {
             const auto at = schemes_.constFind(code(scheme));
             return at != schemes_.constEnd() ? &*at : nullptr;
         });
-        const QByteArrayView exemption = bareBytes(row.utf8(3));
+        const QByteArrayView exemption = engine::rtrimmedBytes(row.utf8(3));
         l.category = category(exemption, [&] { return categories_.value(code(exemption), 0); });
         l.rate = row.number(4);
         l.iznbp = row.number(5);
@@ -481,7 +463,7 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
 
     // Each line's posting rows: of its service's scheme for "UNIPLUS_1_1" when the service has
     // one, else of its own.
-    LastTextLookup<const QString *> service;
+    LastLookup<const QString *, QString> service;
     for (Line &l : lines_) {
         const QString *scheme = servicesSchemes_ ? service(l.sifra, [&]() -> const QString * {
             const auto found = serviceSchemes_.constFind(l.sifra);
