@@ -138,8 +138,7 @@ Value shiftDate(const Value &d, double n)
 // "-" on texts: the trailing blanks of the left side move to the end of the result.
 Value joinMovingBlanks(const QString &l, const QString &r)
 {
-    qsizetype n = l.size();
-    while (n > 0 && l.at(n - 1) == QLatin1Char(' ')) --n;
+    const qsizetype n = rtrimmedLength(l);
     QString out;
     out.reserve(l.size() + r.size());
     out.append(QStringView(l).left(n)).append(r).append(QString(l.size() - n, QLatin1Char(' ')));

@@ -277,6 +277,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
         }
         if (!any) return true; // nothing the table holds has changed
     }
+    const auto tested = [&](int i) { return marks[i] == kTested || marks[i] == kTestedBlank; };
 
     if (shape != plan.lastShape || plan.lastSql.isEmpty()) {
         auto it = plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
@@ -298,7 +299,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
             // The set values come first, then the key: a tested column's old value is the next.
             int number = 1 + (deleted ? 0 : int(params.size()));
             for (int i = 0; i < columnCount; ++i) {
-                if (marks[i] != kTested && marks[i] != kTestedBlank) continue;
+                if (!tested(i)) continue;
                 const bool blank = marks[i] == kTestedBlank;
                 sqlText += QStringLiteral(" AND ") + matchText(columns[i], blank, plan.dialect, number + 1);
                 if (takesMatchValue(columns[i], blank)) ++number;
@@ -310,8 +311,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     }
     params.push_back(&oldKey);
     for (int i = 0; i < columnCount; ++i)
-        if ((marks[i] == kTested || marks[i] == kTestedBlank) && takesMatchValue(columns[i], marks[i] == kTestedBlank))
-            params.push_back(&oldOf(i));
+        if (tested(i) && takesMatchValue(columns[i], marks[i] == kTestedBlank)) params.push_back(&oldOf(i));
 
     int affected = -1;
     if (!run(conn, plan.lastSql, params, &affected, error)) return false;

@@ -35,12 +35,7 @@ enum PartnerField { SkrNaziv, Naziv, PorBr, Oib, SifDrzave, Sjedpb, Sjedadr, Sje
 QString key(const Value &v) { return v.isNull() ? QString() : engine::rtrim(v.toText()); }
 
 /// A text without its trailing blanks, in place.
-QStringView bare(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
-    return QStringView(text).left(n);
-}
+QStringView bare(const QString &text) { return QStringView(text).left(engine::rtrimmedLength(text)); }
 
 /// A value's text without white space at either end. A stored text is padded to its field's
 /// width with blanks, dropped here before the white-space test of each character; an
@@ -162,8 +157,7 @@ const QString &UniplusInvoices::code(const Value &v)
     // The stored codes are padded to their fields' widths; the lookups want them without the
     // blanks, and a line makes several: one buffer, no block of its own per lookup.
     const QString &text = v.textRef();
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' ')) --n;
+    const qsizetype n = engine::rtrimmedLength(text);
     if (code_.size() == n && std::equal(text.constData(), text.constData() + n, code_.constData())) return code_;
     code_.resize(n);
     std::copy_n(text.constData(), n, code_.data());
