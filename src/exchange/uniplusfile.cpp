@@ -58,51 +58,86 @@ UniplusResult UniplusFile::build(const QString &format, const std::vector<Uniplu
     return result;
 }
 
-UniplusResult UniplusFile::write(const QString &path, UniplusResult built, const UniplusProgress &progress)
-{
-    if (!built.ok()) return built;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        built.faults << QStringLiteral("Datoteku \"%1\" nije moguće otvoriti za pisanje: %2.").arg(path, file.errorString());
-        return built;
-    }
-    Windows1250Text encoder;
-    const int total = int(built.rows.size());
-    int done = 0;
-    // The lines are written a few hundred at a time.
-    QByteArray bytes;
-    bytes.reserve(1 << 17);
-    const auto flush = [&] {
-        if (file.write(bytes) != bytes.size()) {
-            built.faults << QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2.").arg(path, file.errorString());
-            file.cancelWriting();
-            return false;
-        }
-        bytes.resize(0); // keeps its room
-        return true;
-    };
-    for (const UniplusRow &row : built.rows) {
-        encoder.encodeInto(bytes, row.docdata);
-        bytes.append("\r\n", 2);
-        ++done;
-        if (done % 256 == 0 || done == total) {
-            if (!flush()) return built;
-            if (progress && !progress(done, total)) {
-                built.cancelled = true;
-                file.cancelWriting();
-                return built;
+namespace {
+
+/// The accounting file as it is written: each line in Windows-1250 followed by CR LF, into a
+/// side file that replaces the file of its name only when all is written (QSaveFile).
+class LineFile {
+public:
+    explicit LineFile(const QString &path) : path_(path), file_(path) { bytes_.reserve(kBuffer + (kBuffer >> 2)); }
+
+    /// Writes the result's rows and clears them; a result with a fault or cancelled has
+    /// nothing more written.
+    void take(UniplusResult &result)
+    {
+        if (result.ok() && (opened_ || open(result))) {
+            for (const UniplusRow &row : result.rows) {
+                encoder_.encodeInto(bytes_, row.docdata);
+                bytes_.append("\r\n", 2);
+                ++result.lines;
+                if (bytes_.size() >= kBuffer && !flush(result)) break;
             }
         }
+        result.rows.clear();
     }
-    built.unmappable = encoder.unmappable();
-    if (!file.commit()) built.faults << QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2.").arg(path, file.errorString());
-    return built;
-}
+
+    /// Puts the file in place when all went well; else no new file is left and an older one
+    /// stays as it was.
+    void finish(UniplusResult &result)
+    {
+        if (!result.ok() || (!opened_ && !open(result)) || !flush(result)) return; // the side file goes with file_
+        result.unmappable = encoder_.unmappable();
+        if (!file_.commit()) fault(result, QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2."));
+    }
+
+private:
+    /// Lines are written to the side file this many bytes at a time.
+    static constexpr qsizetype kBuffer = 1 << 17;
+
+    bool open(UniplusResult &result)
+    {
+        opened_ = file_.open(QIODevice::WriteOnly);
+        if (!opened_) fault(result, QStringLiteral("Datoteku \"%1\" nije moguće otvoriti za pisanje: %2."));
+        return opened_;
+    }
+
+    bool flush(UniplusResult &result)
+    {
+        if (file_.write(bytes_) != bytes_.size()) {
+            fault(result, QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2."));
+            return false;
+        }
+        bytes_.resize(0); // keeps its room
+        return true;
+    }
+
+    void fault(UniplusResult &result, const QString &text) { result.faults << text.arg(path_, file_.errorString()); }
+
+    QString path_;
+    QSaveFile file_;
+    Windows1250Text encoder_;
+    QByteArray bytes_;
+    bool opened_ = false;
+};
+
+} // namespace
 
 UniplusResult UniplusFile::exportFile(const QString &path, const QString &format, const std::vector<UniplusDocument> &documents,
                                       const QDate &today, const UniplusProgress &progress)
 {
-    return write(path, build(format, documents, today, progress), progress);
+    UniplusResult result;
+    engine::Connection *connection = connection_.get();
+    if (!connection || !connection->isOpen()) {
+        result.faults << QStringLiteral("Veza s bazom podataka nije otvorena.");
+        return result;
+    }
+    // The lines are written a few hundred at a time as soon as they are made, while they are
+    // still in the cache, and their memory serves the next ones: the whole file is never held.
+    LineFile file(path);
+    UniplusInvoices invoices(*connection, settings_, format.trimmed() == QLatin1String("UNIPLUS_1_1"), today);
+    invoices.run(documents, result, progress, [&](UniplusResult &r) { file.take(r); });
+    file.finish(result);
+    return result;
 }
 
 QString UniplusFile::message(const QString &path, const UniplusResult &result)
@@ -113,7 +148,7 @@ QString UniplusFile::message(const QString &path, const UniplusResult &result)
     QString text = QStringLiteral("Snimljena je datoteka \"%1\": faktura %2, redaka %3 (od toga knjiženja %4).")
                        .arg(QFileInfo(path).absoluteFilePath())
                        .arg(result.invoices)
-                       .arg(result.rows.size())
+                       .arg(result.lines)
                        .arg(result.postingLines);
     if (result.otherKinds > 0)
         text += QStringLiteral("\nDokumenata vrsta koje datoteka ne prima: %1 (%2).")

@@ -54,6 +54,7 @@ struct UniplusResult {
     int otherKinds = 0;      ///< listed documents of kinds the file does not take
     QStringList otherKindDocs; ///< those documents by kind and number, for the closing message
     int notFound = 0;        ///< listed invoices whose header is no longer stored
+    int lines = 0;           ///< lines written to the file
     int unmappable = 0;      ///< characters Windows-1250 lacks, written as "?"
     bool cancelled = false;
     QStringList faults;      ///< each stops the file: no rate list, an amount too wide, a failed read or write
@@ -78,12 +79,10 @@ public:
     UniplusResult build(const QString &format, const std::vector<UniplusDocument> &documents, const QDate &today,
                         const UniplusProgress &progress = {});
 
-    /// Writes the rows to `path` in Windows-1250, each followed by CR LF, replacing a file of that
-    /// name only when all is written; a cancel or a failure leaves no new file and an older one
-    /// as it was.
-    static UniplusResult write(const QString &path, UniplusResult built, const UniplusProgress &progress = {});
-
-    /// Builds and writes in one go (what "Snimi na disk" does once the user has picked `path`).
+    /// Builds the rows and writes them to `path` in Windows-1250, each followed by CR LF,
+    /// replacing a file of that name only when all is written; a cancel or a failure leaves no
+    /// new file and an older one as it was. What "Snimi na disk" does once the user has picked
+    /// `path`; the result holds the counts, not the rows.
     UniplusResult exportFile(const QString &path, const QString &format, const std::vector<UniplusDocument> &documents,
                              const QDate &today, const UniplusProgress &progress = {});
 

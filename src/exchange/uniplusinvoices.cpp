@@ -24,6 +24,8 @@ using engine::Value;
 
 /// Documents read with one query each per chunk.
 constexpr std::size_t kChunk = 500;
+/// Rows handed on at a time: a few hundred lines fit in a core's own cache.
+constexpr std::size_t kHandedRows = 256;
 
 const QString kHome = QStringLiteral("191");
 const QString kLineColumns = QStringLiteral("SELECT id_parent, sifra, sch_knj, id_porosl, por_stopa, iznbp, iznpor, iznos "
@@ -419,9 +421,9 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
         h.lineCount = 0;
     }
     lines_.resize(owned.size());
-    for (const auto &[at, line] : owned) {
+    for (auto &[at, line] : owned) {
         Header &h = headers_[at];
-        lines_[h.firstLine + h.lineCount++] = line;
+        lines_[h.firstLine + h.lineCount++] = std::move(line);
     }
 
     if (!customers.isEmpty()) {
@@ -625,18 +627,20 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     result.postingLines += int(result.rows.size() - first) - 1;
 }
 
-void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress)
+void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress,
+                          const ChunkRows &chunkRows)
 {
     if (!loadSchemes(result) || !loadCategories(result)) return;
     static const QSet<QString> kinds{QStringLiteral("SPEDFAKT"), QStringLiteral("SDEVFAKT"), QStringLiteral("AWBFAKT")};
     const int total = int(documents.size());
     int done = 0;
     const std::size_t rowsBefore = result.rows.size();
-    result.rows.reserve(rowsBefore + documents.size());
+    // Rows handed on chunk by chunk need the room of one chunk, which the first one makes.
+    if (!chunkRows) result.rows.reserve(rowsBefore + documents.size());
     std::vector<bool> taken; // of the chunk's documents: of a kind the file takes
     for (std::size_t start = 0; start < documents.size(); start += kChunk) {
         const std::size_t end = std::min(documents.size(), start + kChunk);
-        if (start == kChunk) {
+        if (start == kChunk && !chunkRows) {
             // A header line and its posting lines per invoice: the rows of the first chunk
             // tell how many the whole list is likely to make, so that they are not moved
             // again and again as they grow.
@@ -674,7 +678,9 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
                 result.cancelled = true;
                 return;
             }
+            if (chunkRows && result.rows.size() >= kHandedRows) chunkRows(result);
         }
+        if (chunkRows) chunkRows(result);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "uniplusfixture.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 #include <map>
 
@@ -325,6 +326,53 @@ TEST_P(UniplusFileTest, AHashOrALetterWithoutACodePageByteNeverShiftsAField)
     EXPECT_EQ(lines[0][55], QStringLiteral("Split"));
     EXPECT_TRUE(exchange::UniplusFile::message(path, result).contains(QStringLiteral("\"?\": 1")));
     EXPECT_EQ(file.proposedName(QDate(2026, 3, 1)), QStringLiteral("RYIF2600001"));
+}
+
+TEST_P(UniplusFileTest, AFileOfManyChunksHoldsEveryLineAndALateFaultOrCancelLeavesNoNewFile)
+{
+    // 1,100 invoices of one line each: a header and three posting lines apiece, written chunk
+    // by chunk as they are made. The one before last is wide (made bad) in the fault's case.
+    constexpr int kInvoices = 1100, kLate = kInvoices - 1;
+    std::vector<exchange::UniplusDocument> docs;
+    QString wideKey;
+    for (int i = 1; i <= kInvoices; ++i) {
+        const QString key = invoice("SPEDFAKT", QStringLiteral("M-%1").arg(i), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
+        line(key, "X", "SK1", "", 25, 100 + i % 7, (100 + i % 7) / 4.0);
+        docs.push_back(doc("SPEDFAKT", key));
+        if (i == kLate) wideKey = key;
+    }
+    exchange::UniplusFile file(conn);
+    const QString path = dir.filePath(QStringLiteral("RYIF2600001.txt"));
+
+    // The whole file: every line the build makes, in order, each in Windows-1250 with CR LF.
+    const auto built = file.build(QStringLiteral("UNIPLUS_1_0"), docs, today);
+    ASSERT_TRUE(built.ok()) << built.faults.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(built.rows.size(), std::size_t(4 * kInvoices));
+    QByteArray expected;
+    QStringEncoder encode("windows-1250");
+    for (const exchange::UniplusRow &row : built.rows) expected += encode(row.docdata) + QByteArray("\r\n");
+    const auto written = file.exportFile(path, QStringLiteral("UNIPLUS_1_0"), docs, today);
+    ASSERT_TRUE(written.ok()) << written.faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(written.invoices, kInvoices);
+    EXPECT_EQ(written.lines, 4 * kInvoices);
+    EXPECT_EQ(bytesOf(path), expected);
+    const QString message = exchange::UniplusFile::message(path, written);
+    EXPECT_TRUE(message.contains(QStringLiteral("faktura 1100, redaka 4400 (od toga knjiženja 3300)"))) << message.toStdString();
+
+    // A late fault or cancel: the file written just before stays as it was, and no side file is left.
+    line(wideKey, "X", "", "", 0, 9999999999.99, 0);
+    const std::vector<std::pair<exchange::UniplusProgress, const char *>> cases{
+        {{}, "faktura M-1099, polje x_iznos"},
+        {[](int done, int) { return done < kLate; }, "prekinuto"},
+    };
+    for (const auto &[progress, shown] : cases) {
+        const auto result = file.exportFile(path, QStringLiteral("UNIPLUS_1_0"), docs, today, progress);
+        EXPECT_FALSE(result.ok()) << shown;
+        EXPECT_TRUE(exchange::UniplusFile::message(path, result).contains(QString::fromUtf8(shown)))
+            << exchange::UniplusFile::message(path, result).toStdString();
+        EXPECT_EQ(bytesOf(path), expected) << shown;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("RYIF2600001.txt")}) << shown;
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(UniplusFileTest);
