@@ -47,6 +47,12 @@ QString UniplusFile::proposedName(const QDate &today) const
 UniplusResult UniplusFile::build(const QString &format, const std::vector<UniplusDocument> &documents, const QDate &today,
                                  const UniplusProgress &progress)
 {
+    return produce(format, documents, today, progress, {});
+}
+
+UniplusResult UniplusFile::produce(const QString &format, const std::vector<UniplusDocument> &documents, const QDate &today,
+                                   const UniplusProgress &progress, const UniplusRowsMade &rowsMade)
+{
     UniplusResult result;
     engine::Connection *connection = connection_.get();
     if (!connection || !connection->isOpen()) {
@@ -54,7 +60,7 @@ UniplusResult UniplusFile::build(const QString &format, const std::vector<Uniplu
         return result;
     }
     UniplusInvoices invoices(*connection, settings_, format.trimmed() == QLatin1String("UNIPLUS_1_1"), today);
-    invoices.run(documents, result, progress);
+    invoices.run(documents, result, progress, rowsMade);
     return result;
 }
 
@@ -125,17 +131,10 @@ private:
 UniplusResult UniplusFile::exportFile(const QString &path, const QString &format, const std::vector<UniplusDocument> &documents,
                                       const QDate &today, const UniplusProgress &progress)
 {
-    UniplusResult result;
-    engine::Connection *connection = connection_.get();
-    if (!connection || !connection->isOpen()) {
-        result.faults << QStringLiteral("Veza s bazom podataka nije otvorena.");
-        return result;
-    }
     // The lines are written a few hundred at a time as soon as they are made, while they are
     // still in the cache, and their memory serves the next ones: the whole file is never held.
     LineFile file(path);
-    UniplusInvoices invoices(*connection, settings_, format.trimmed() == QLatin1String("UNIPLUS_1_1"), today);
-    invoices.run(documents, result, progress, [&](UniplusResult &r) { file.take(r); });
+    UniplusResult result = produce(format, documents, today, progress, [&](UniplusResult &r) { file.take(r); });
     file.finish(result);
     return result;
 }

@@ -64,6 +64,9 @@ struct UniplusResult {
 /// Reports progress (done of total); answering false cancels.
 using UniplusProgress = std::function<bool(int done, int total)>;
 
+/// Takes the rows made so far: handed the result, whose rows it may take and clear.
+using UniplusRowsMade = std::function<void(UniplusResult &)>;
+
 /// The accounting import file of the formats "UNIPLUS_1_0" and "UNIPLUS_1_1": a header line per
 /// invoice and a posting line per amount kind, account and side of its posting schemes. Reads
 /// the invoices with a few bound set queries per chunk of documents; never a query per line.
@@ -91,6 +94,10 @@ public:
     static QString message(const QString &path, const UniplusResult &result);
 
 private:
+    /// The rows of `build`; with `rowsMade`, handed on a few hundred at a time as they are made.
+    UniplusResult produce(const QString &format, const std::vector<UniplusDocument> &documents, const QDate &today,
+                          const UniplusProgress &progress, const UniplusRowsMade &rowsMade);
+
     engine::Watch<engine::Connection> connection_;
     UniplusSettings settings_;
 };

@@ -628,19 +628,19 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
 }
 
 void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress,
-                          const ChunkRows &chunkRows)
+                          const UniplusRowsMade &rowsMade)
 {
     if (!loadSchemes(result) || !loadCategories(result)) return;
     static const QSet<QString> kinds{QStringLiteral("SPEDFAKT"), QStringLiteral("SDEVFAKT"), QStringLiteral("AWBFAKT")};
     const int total = int(documents.size());
     int done = 0;
     const std::size_t rowsBefore = result.rows.size();
-    // Rows handed on chunk by chunk need the room of one chunk, which the first one makes.
-    if (!chunkRows) result.rows.reserve(rowsBefore + documents.size());
+    // Rows handed on as they are made need no more room than a few hundred take.
+    if (!rowsMade) result.rows.reserve(rowsBefore + documents.size());
     std::vector<bool> taken; // of the chunk's documents: of a kind the file takes
     for (std::size_t start = 0; start < documents.size(); start += kChunk) {
         const std::size_t end = std::min(documents.size(), start + kChunk);
-        if (start == kChunk && !chunkRows) {
+        if (start == kChunk && !rowsMade) {
             // A header line and its posting lines per invoice: the rows of the first chunk
             // tell how many the whole list is likely to make, so that they are not moved
             // again and again as they grow.
@@ -678,10 +678,10 @@ void UniplusInvoices::run(const std::vector<UniplusDocument> &documents, Uniplus
                 result.cancelled = true;
                 return;
             }
-            if (chunkRows && result.rows.size() >= kHandedRows) chunkRows(result);
+            if (rowsMade && result.rows.size() >= kHandedRows) rowsMade(result);
         }
-        if (chunkRows) chunkRows(result);
     }
+    if (rowsMade) rowsMade(result);
 }
 
 } // namespace exchange

@@ -26,14 +26,10 @@ class UniplusInvoices {
 public:
     UniplusInvoices(engine::Connection &connection, const UniplusSettings &settings, bool servicesSchemes, const QDate &today);
 
-    /// Hands the rows made so far on: called with the result, whose rows it may take and clear,
-    /// once a few hundred are made (between two invoices) and at the end of each chunk.
-    using ChunkRows = std::function<void(UniplusResult &)>;
-
-    /// Fills `result` with the rows of the documents in list order; with `chunkRows`, hands
-    /// them on a few hundred at a time.
+    /// Fills `result` with the rows of the documents in list order; with `rowsMade`, hands them
+    /// on once a few hundred are made (between two invoices) and at the end.
     void run(const std::vector<UniplusDocument> &documents, UniplusResult &result, const UniplusProgress &progress,
-             const ChunkRows &chunkRows = {});
+             const UniplusRowsMade &rowsMade = {});
 
     /// One posting row of a scheme: amount kind, account and side, with the kind's place in the
     /// file (-1: no posting line) and the line's second field for an account.
