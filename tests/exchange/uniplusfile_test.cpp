@@ -330,8 +330,9 @@ TEST_P(UniplusFileTest, AHashOrALetterWithoutACodePageByteNeverShiftsAField)
 
 TEST_P(UniplusFileTest, AFileOfManyChunksHoldsEveryLineAndALateFaultOrCancelLeavesNoNewFile)
 {
-    // 1,100 invoices of one line each: a header and three posting lines apiece, written chunk
-    // by chunk as they are made. The one before last is wide (made bad) in the fault's case.
+    // 1,100 invoices (three chunks of reading) of one line each: a header and three posting
+    // lines apiece, written a few hundred at a time as they are made. The one before last is
+    // given a too-wide amount in the fault's case.
     constexpr int kInvoices = 1100, kLate = kInvoices - 1;
     std::vector<exchange::UniplusDocument> docs;
     QString wideKey;
