@@ -93,7 +93,7 @@ public:
     {
         if (!result.ok() || (!opened_ && !open(result)) || !flush(result)) return; // the side file goes with file_
         result.unmappable = encoder_.unmappable();
-        if (!file_.commit()) fault(result, QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2."));
+        if (!file_.commit()) writeFault(result);
     }
 
 private:
@@ -110,7 +110,7 @@ private:
     bool flush(UniplusResult &result)
     {
         if (file_.write(bytes_) != bytes_.size()) {
-            fault(result, QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2."));
+            writeFault(result);
             return false;
         }
         bytes_.resize(0); // keeps its room
@@ -118,6 +118,7 @@ private:
     }
 
     void fault(UniplusResult &result, const QString &text) { result.faults << text.arg(path_, file_.errorString()); }
+    void writeFault(UniplusResult &result) { fault(result, QStringLiteral("Datoteku \"%1\" nije moguće zapisati: %2.")); }
 
     QString path_;
     QSaveFile file_;
