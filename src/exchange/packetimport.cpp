@@ -154,13 +154,14 @@ bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, 
     }
     Written mine;
     bool ok = true;
+    bool headerWritten = false;
     for (const PacketRow &r : rows_) {
         if (r.doctypeid != kindId || r.uq_id != uqId) continue;
         const QString inner = unescapeInner(r.docdata);
         if (inner.trimmed().isEmpty()) continue;
         const bool header = r.lv_id == QLatin1String("Z");
         if (!header && r.lv_id != QLatin1String("S")) continue;
-        if (!writeBlock(*kind, header, r.ozn_dok, inner, uqId, mine, why)) {
+        if (!writeBlock(*kind, header, r.ozn_dok, inner, uqId, mine, headerWritten, why)) {
             ok = false;
             break;
         }
@@ -180,7 +181,7 @@ bool PacketImporter::importDocument(const QString &kindId, const QString &uqId, 
 }
 
 bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString &listedNumber, const QString &inner,
-                                const QString &headerKey, Written &written, QString &why)
+                                const QString &headerKey, Written &written, bool &headerWritten, QString &why)
 {
     engine::Connection *conn = conn_;
     const QString table = header ? tables_.headers(kind.family) : tables_.items(kind.family);
@@ -189,6 +190,21 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
     if (!columns) {
         why = QStringLiteral("tablica %1 nije dostupna").arg(table);
         return false;
+    }
+    if (invoiceLines && !headerWritten) {
+        // The lines of the header under the document's key are replaced below. When the packet
+        // did not bring that header (its header block is empty or holds it under another key),
+        // the header stored under the key must be this very document, not another one here.
+        const QString headers = tables_.headers(kind.family);
+        const auto headerColumns = conn->tableColumns(headers);
+        const int headerKeyField = headerColumns ? engine::fieldIndex(*headerColumns, QStringLiteral("uq_id")) : -1;
+        if (headerKeyField < 0) {
+            why = QStringLiteral("tablica %1 nije dostupna").arg(headers);
+            return false;
+        }
+        if (!sameDocument(headers, kind.family, keyValue((*headerColumns)[std::size_t(headerKeyField)], headerKey), kind.itemId,
+                          listedNumber, why))
+            return false;
     }
     const int key = engine::fieldIndex(*columns, QStringLiteral("uq_id"));
     if (key < 0) {
@@ -224,6 +240,7 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
             const QString number = carried(numberField(kind.family), listedNumber);
             if (!found->rows.empty() && !sameDocument(table, kind.family, k, itemId, number, why)) return false;
             if (!numberFree(table, kind.family, k, itemId, number, why)) return false;
+            if (keyText(k) == headerKey) headerWritten = true;
         } else if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, why)) {
             return false;
         }

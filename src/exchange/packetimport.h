@@ -62,7 +62,7 @@ private:
     };
     bool importDocument(const QString &kindId, const QString &uqId, Written &written, QString &why, QString &note);
     bool writeBlock(const DocKind &kind, bool header, const QString &listedNumber, const QString &docdata,
-                    const QString &headerKey, Written &written, QString &why);
+                    const QString &headerKey, Written &written, bool &headerWritten, QString &why);
     /// Whether the stored header of `key` is the packet's document (its kind, its number as the
     /// user sees it); false with `why` naming the document that holds the key.
     bool sameDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,

@@ -168,6 +168,49 @@ TEST_P(PacketGuard, KeysAndNumbersHeldHereByAnotherDocumentRefuseIt)
     EXPECT_EQ(storedNumber(QStringLiteral("0200000001")), QStringLiteral("F-1"));
 }
 
+TEST_P(PacketGuard, ALineBlockNeverReplacesTheLinesOfAnotherDocumentUnderItsKey)
+{
+    // A local invoice with its line, and packets of another office (the same branch prefix)
+    // whose invoice's rows bear the local invoice's key while its header block does not show
+    // that document under that key.
+    const Value ours = addRow(conn, QStringLiteral("tfakt_z"),
+                              {{"item_id", t("SPEDFAKT")}, {"ozn_dok", t("OVDJE-1")}, {"datum_dok", d(2026, 3, 3)}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", ours}, {"sifra", t("NAŠA")}});
+    const QString key = keyText(ours);
+    const QString none = escapeInner(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<blok/>\n"));
+    const auto row = [&](const QString &docdata, const char *level) {
+        return PacketRow{true, QStringLiteral("SPEDFAKT"), key, QStringLiteral("TAMO-1"), QDate(2026, 3, 5), docdata,
+                         QString::fromLatin1(level)};
+    };
+    const QString line = escapeInner(QStringLiteral("<blok><curoutdoclv2><uq_id>0100000070</uq_id><id_parent>%1</id_parent>"
+                                                    "<sifra>IZ PAKETA</sifra></curoutdoclv2></blok>")
+                                         .arg(key));
+    const QString elsewhere = escapeInner(QStringLiteral("<blok><curoutdoclv1><uq_id>0100000071</uq_id><item_id>SPEDFAKT</item_id>"
+                                                         "<ozn_dok>TAMO-1</ozn_dok><datum_dok>2026-03-05</datum_dok>"
+                                                         "</curoutdoclv1></blok>"));
+    struct Case {
+        const char *what;
+        std::vector<PacketRow> rows;
+    };
+    const Case cases[] = {
+        {"the sender's header and lines gone before the save", {row(none, "Z"), row(none, "S")}},
+        {"the sender's header gone, a line left", {row(none, "Z"), row(line, "S")}},
+        {"the header record under another key than its rows", {row(elsewhere, "Z"), row(line, "S")}},
+    };
+    PacketImporter importer(conn, testTables());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(conn);
+        importer.setRows(c.rows);
+        const ImportReport report = importAll(importer);
+        EXPECT_EQ(report.documents, 0);
+        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
+        for (const char *part : {"TAMO-1", "OVDJE-1", "branchPrefix"})
+            EXPECT_TRUE(report.message().contains(QString::fromUtf8(part))) << part << " in " << report.message().toStdString();
+        EXPECT_EQ(snapshot(conn), before) << "the local invoice keeps its line";
+    }
+}
+
 TEST_P(PacketGuard, TwoDocumentsUnderOneKeyRefuseBothAndTheOthersGoOn)
 {
     std::vector<PacketRow> rows = invoiceRows(QStringLiteral("0200000010"), QStringLiteral("SPEDFAKT"), QStringLiteral("A-1"),
