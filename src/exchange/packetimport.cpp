@@ -225,6 +225,11 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
     std::vector<Value> keys;
     for (const auto &record : block->rows) {
         const Value &k = record[std::size_t(key)];
+        // A record whose key element is missing or empty would be stored under a blank key.
+        if (keyText(k).isEmpty()) {
+            why = QStringLiteral("blok tablice %1 ne nosi ključ uq_id").arg(table);
+            return false;
+        }
         keys.push_back(k);
         const auto found = conn->query(QStringLiteral("SELECT uq_id FROM %1 WHERE uq_id = ?").arg(table.toLower()), {k});
         if (!found) {

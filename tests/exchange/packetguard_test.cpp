@@ -211,6 +211,44 @@ TEST_P(PacketGuard, ALineBlockNeverReplacesTheLinesOfAnotherDocumentUnderItsKey)
     }
 }
 
+TEST_P(PacketGuard, ARecordWithoutItsKeyRefusesItsDocument)
+{
+    const QString head = escapeInner(QStringLiteral("<blok><curoutdoclv1><uq_id>0200000030</uq_id><item_id>SPEDFAKT</item_id>"
+                                                    "<ozn_dok>BEZ-1</ozn_dok><datum_dok>2026-03-05</datum_dok></curoutdoclv1></blok>"));
+    const auto rows = [&](const QString &lines) {
+        const auto row = [&](const QString &docdata, const char *level) {
+            return PacketRow{true, QStringLiteral("SPEDFAKT"), QStringLiteral("0200000030"), QStringLiteral("BEZ-1"),
+                             QDate(2026, 3, 5), docdata, QString::fromLatin1(level)};
+        };
+        return std::vector<PacketRow>{row(head, "Z"), row(escapeInner(QStringLiteral("<blok>%1</blok>").arg(lines)), "S")};
+    };
+    const QString keyed = QStringLiteral("<curoutdoclv2><uq_id>0200000031</uq_id><id_parent>0200000030</id_parent>"
+                                         "<sifra>S KLJUČEM</sifra></curoutdoclv2>");
+    struct Case {
+        const char *what;
+        QString lines;
+    };
+    const Case cases[] = {
+        {"a line without the key element beside a keyed one",
+         keyed + QStringLiteral("<curoutdoclv2><id_parent>0200000030</id_parent><sifra>BEZ KLJUČA</sifra></curoutdoclv2>")},
+        {"a line with an empty key",
+         QStringLiteral("<curoutdoclv2><uq_id></uq_id><id_parent>0200000030</id_parent><sifra>BEZ KLJUČA</sifra></curoutdoclv2>")},
+        {"a line whose key is blanks",
+         QStringLiteral("<curoutdoclv2><uq_id>   </uq_id><id_parent>0200000030</id_parent><sifra>BEZ KLJUČA</sifra></curoutdoclv2>")},
+    };
+    PacketImporter importer(conn, testTables());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        importer.setRows(rows(c.lines));
+        const ImportReport report = importAll(importer);
+        EXPECT_EQ(report.documents, 0);
+        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
+        EXPECT_TRUE(report.message().contains(QStringLiteral("ne nosi ključ uq_id"))) << report.message().toStdString();
+        EXPECT_TRUE(tableText(conn, QStringLiteral("tfakt_z")).isEmpty());
+        EXPECT_TRUE(tableText(conn, QStringLiteral("tfakt_s")).isEmpty());
+    }
+}
+
 TEST_P(PacketGuard, TwoDocumentsUnderOneKeyRefuseBothAndTheOthersGoOn)
 {
     std::vector<PacketRow> rows = invoiceRows(QStringLiteral("0200000010"), QStringLiteral("SPEDFAKT"), QStringLiteral("A-1"),
