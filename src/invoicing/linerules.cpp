@@ -182,8 +182,9 @@ void LineRules::net() { setTax(); }
 void LineRules::setTax()
 {
     if (!free("iznpor")) return;
-    const auto amounts = lineAmounts(fields_.iznbp, fields_.por_stopa, fields_.osl_stopa);
-    fields_.iznpor = amounts ? amounts->iznpor : 0;
+    // The tax of the net as the field keeps it, also when the net plus the tax is too wide for
+    // the total's field: the store refuses that total, and the line never shows a tax of 0.
+    fields_.iznpor = cents(codelists::lineTax(cents(fields_.iznbp), fields_.por_stopa, fields_.osl_stopa).tax);
     mark("iznpor");
     tax();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,41 @@ TEST(LineAmounts, EveryNetOfTheGridHasTheExactTaxAtEachRateAndExemption)
             const qint64 tax = grid::divided(n * r.rate * (100 - r.exemption), 10000);
             if (c(a->iznbp) != n || c(a->iznpor) != tax || c(a->iznos) != n + tax)
                 if (!wrong++) first = QStringLiteral("net %1 gave %2").arg(a->iznbp, 0, 'f', 2).arg(a->iznpor, 0, 'f', 2);
+        }
+        EXPECT_EQ(wrong, 0) << r.rate << " % less " << r.exemption << " %: first " << first.toStdString();
+    }
+}
+
+TEST(LineAmounts, EveryNetUpToTheWidestFieldValueKeepsItsTaxAndTotalThroughTheRules)
+{
+    // Nets across the whole width of the field, up to 9.999.999.999,99, through the line's own
+    // rules, against the tax and total the test computes in whole cents. Where the total no
+    // longer fits its field the rules must still give the tax and the total (whose store then
+    // refuses it), never a tax of 0 beside a total equal to the net.
+    struct RateCase { int rate, exemption; };
+    const RateCase rates[] = {{25, 0}, {13, 0}, {5, 0}, {0, 0}, {25, 50}, {25, 100}};
+    std::vector<qint64> nets;
+    for (qint64 scale = 1; scale <= 1000000000; scale *= 10)
+        for (qint64 j = 1; j <= 999; ++j) nets.push_back(j * scale + j % 100);
+    for (qint64 j = 0; j < 1000; ++j) nets.push_back(999999999999 - j * 77);
+    for (const RateCase &r : rates) {
+        int wrong = 0;
+        QString first;
+        for (qint64 n : nets) {
+            if (n > 999999999999) continue;
+            invoicing::LineFields f;
+            f.iznbp = double(n) / 100;
+            f.por_stopa = r.rate;
+            f.osl_stopa = r.exemption;
+            invoicing::LineRules rules(f, {}, {}, {});
+            rules.net();
+            const qint64 tax = grid::divided(n * r.rate * (100 - r.exemption), 10000);
+            if (c(f.iznpor) != tax || c(f.iznos) != n + tax)
+                if (!wrong++)
+                    first = QStringLiteral("net %1 gave tax %2, total %3")
+                                .arg(f.iznbp, 0, 'f', 2)
+                                .arg(f.iznpor, 0, 'f', 2)
+                                .arg(f.iznos, 0, 'f', 2);
         }
         EXPECT_EQ(wrong, 0) << r.rate << " % less " << r.exemption << " %: first " << first.toStdString();
     }
