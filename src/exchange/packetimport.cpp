@@ -246,8 +246,24 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
             if (!found->rows.empty() && !sameDocument(table, kind.family, k, itemId, number, why)) return false;
             if (!numberFree(table, kind.family, k, itemId, number, why)) return false;
             if (keyText(k) == headerKey) headerWritten = true;
-        } else if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, why)) {
-            return false;
+        } else {
+            if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, why)) return false;
+            // The item itself must name this document among its links, or it would be written
+            // into another document here.
+            QStringList named;
+            bool ours = false;
+            for (const QString &link : linkFields(kind.family)) {
+                const int f = engine::fieldIndex(*columns, link);
+                if (f < 0 || !block->carried.contains(link)) continue;
+                const QString linked = keyText(record[std::size_t(f)]);
+                if (linked == headerKey) ours = true;
+                else if (!linked.isEmpty()) named << linked;
+            }
+            if (!ours && !named.isEmpty()) {
+                why = QStringLiteral("stavka %1 tablice %2 nije stavka ovog dokumenta nego dokumenta s ključem %3")
+                          .arg(keyText(k), table, named.join(QStringLiteral(", ")));
+                return false;
+            }
         }
         QStringList names;
         std::vector<Value> values;

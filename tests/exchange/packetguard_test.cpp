@@ -249,6 +249,55 @@ TEST_P(PacketGuard, ARecordWithoutItsKeyRefusesItsDocument)
     }
 }
 
+TEST_P(PacketGuard, AnItemThatNamesAnotherDocumentRefusesItsDocument)
+{
+    // Local documents, and packets whose document brings an item that belongs to one of them.
+    const Value invoice = addRow(conn, QStringLiteral("tfakt_z"),
+                                 {{"item_id", t("SPEDFAKT")}, {"ozn_dok", t("OVDJE-1")}, {"datum_dok", d(2026, 3, 3)}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", invoice}, {"sifra", t("NAŠA")}});
+    const Value shipment = addRow(conn, QStringLiteral("zbpos_z"),
+                                  {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("ZB-OVDJE")}, {"datum_izrade", d(2026, 3, 3)}});
+    const auto document = [](const char *kind, const QString &head, const QString &items) {
+        const auto row = [&](const QString &inner, const char *level) {
+            return PacketRow{true, QString::fromLatin1(kind), QStringLiteral("0200000040"), QStringLiteral("TAMO-1"),
+                             QDate(2026, 3, 5), escapeInner(inner), QString::fromLatin1(level)};
+        };
+        return std::vector<PacketRow>{row(head, "Z"), row(items, "S")};
+    };
+    const QString invoiceHead = QStringLiteral("<blok><curoutdoclv1><uq_id>0200000040</uq_id><item_id>SPEDFAKT</item_id>"
+                                               "<ozn_dok>TAMO-1</ozn_dok><datum_dok>2026-03-05</datum_dok></curoutdoclv1></blok>");
+    const QString shipmentHead = QStringLiteral("<blok><curoutdoclv1><uq_id>0200000040</uq_id><item_id>ZBPOS</item_id>"
+                                                "<zbirpos_id>TAMO-1</zbirpos_id><datum_izrade>2026-03-05</datum_izrade>"
+                                                "</curoutdoclv1></blok>");
+    struct Case {
+        const char *what;
+        std::vector<PacketRow> rows;
+    };
+    const Case cases[] = {
+        {"an invoice line of a local invoice",
+         document("SPEDFAKT", invoiceHead,
+                  QStringLiteral("<blok><curoutdoclv2><uq_id>0200000041</uq_id><id_parent>%1</id_parent><sifra>TUĐA</sifra>"
+                                 "</curoutdoclv2></blok>")
+                      .arg(keyText(invoice)))},
+        {"a consignment received and dispatched by a local shipment",
+         document("ZBPOS", shipmentHead,
+                  QStringLiteral("<blok><curoutdoclv2><uq_id>0200000041</uq_id><uq_iduzbpos>%1</uq_iduzbpos>"
+                                 "<uq_idizbpos>%1</uq_idizbpos><id_pojpos>TUĐA</id_pojpos></curoutdoclv2></blok>")
+                      .arg(keyText(shipment)))},
+    };
+    PacketImporter importer(conn, testTables());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot(conn);
+        importer.setRows(c.rows);
+        const ImportReport report = importAll(importer);
+        EXPECT_EQ(report.documents, 0);
+        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
+        EXPECT_TRUE(report.message().contains(QStringLiteral("TAMO-1"))) << report.message().toStdString();
+        EXPECT_EQ(snapshot(conn), before) << "the local documents have no item of the packet";
+    }
+}
+
 TEST_P(PacketGuard, TwoDocumentsUnderOneKeyRefuseBothAndTheOthersGoOn)
 {
     std::vector<PacketRow> rows = invoiceRows(QStringLiteral("0200000010"), QStringLiteral("SPEDFAKT"), QStringLiteral("A-1"),
