@@ -161,3 +161,25 @@ TEST(LineAmounts, EveryNetUpToTheWidestFieldValueKeepsItsTaxAndTotalThroughTheRu
         EXPECT_EQ(wrong, 0) << r.rate << " % less " << r.exemption << " %: first " << first.toStdString();
     }
 }
+
+TEST(LineAmounts, EveryNetOfTheGridHasTheExactTaxAtRatesAndExemptionsWithDecimals)
+{
+    // Rates and exemption percentages as their N(6,2) fields hold them, with decimals that a
+    // double does not hold exactly (1 − 33,33 / 100), over nets −3.000,00 … 3.000,00, against
+    // net × rate × (10000 − exemption) / 10^8 in whole cents (rate and exemption in hundredths).
+    struct RateCase { qint64 rate, exemption; };
+    const RateCase rates[] = {{2500, 3333}, {2500, 6667}, {1300, 3333}, {500, 1250}, {2500, 125},
+                              {1250, 5000}, {2250, 9999}, {875, 2525}, {2500, 1}};
+    for (const RateCase &r : rates) {
+        int wrong = 0;
+        QString first;
+        for (qint64 n = -300000; n <= 300000; ++n) {
+            const auto a = lineAmounts(double(n) / 100, double(r.rate) / 100, double(r.exemption) / 100);
+            ASSERT_TRUE(a) << n;
+            const qint64 tax = grid::divided(n * r.rate * (10000 - r.exemption), 100000000);
+            if (c(a->iznbp) != n || c(a->iznpor) != tax || c(a->iznos) != n + tax)
+                if (!wrong++) first = QStringLiteral("net %1 gave %2").arg(a->iznbp, 0, 'f', 2).arg(a->iznpor, 0, 'f', 2);
+        }
+        EXPECT_EQ(wrong, 0) << r.rate << " / 100 % less " << r.exemption << " / 100 %: first " << first.toStdString();
+    }
+}

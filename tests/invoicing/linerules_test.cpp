@@ -174,4 +174,84 @@ TEST_P(LineRulesTest, APriceThatCannotBeConvertedIsZeroWithANotice)
     EXPECT_TRUE(rules.notices().first().contains(QStringLiteral("HNB")));
 }
 
+
+/// n / d rounded half away from zero, for n ≥ 0, in integers wide enough for the products below.
+qint64 dividedWide(__int128 n, __int128 d)
+{
+    const __int128 q = n / d, r = n % d;
+    return qint64(q + (2 * r >= d ? 1 : 0));
+}
+
+TEST_P(LineRulesTest, EveryContractPriceOfTheGridConvertsToTheExactCent)
+{
+    // A contract's cell (four decimals) times the line's quantity, converted by a middle rate of
+    // six decimals per 1, 100 or 10 units, each way between euro and kuna: the line's net is the
+    // converted price rounded once, against the cents the test computes from whole numbers.
+    const auto contract = [this](const char *number, const char *cid, const char *nid) {
+        const engine::Value c = add("ugo_zagl", {{"ozn_ugo", txt(number)}, {"cid_val", txt(cid)}, {"nid_val", txt(nid)}});
+        const engine::Value item = add("ugo_sta", {{"id_parent", c}});
+        add("ugo_col", {{"id_parent", item}, {"col_index", txt("01")}, {"sifra", txt("PRIJEVOZ")}, {"sel_rules", memo(".T.")}});
+        const engine::Value row = add("ugo_val", {{"id_parent", item}, {"iznos01", num(1)}});
+        add("ugo_row", {{"id_parent", row}, {"sel_rules", memo(".T.")}, {"calc_formula", memo("#IZNOS# * #KOLICINA#")}});
+        return row;
+    };
+    const engine::Value euroCells = contract("U-GRID-EUR", "EUR", "978");
+    const engine::Value kunaCells = contract("U-GRID-KN", "HRK", "191");
+    const engine::Value list = add("teclist", {{"id_banke", txt("GRID")}, {"brliste", txt("G1")}, {"datum", day(2024, 1, 15)},
+                                               {"cid_val", txt("HRK")}, {"nid_val", txt("191")}});
+    const engine::Value euro = add("tecaji", {{"id_liste", list}, {"nid_val", txt("978")}, {"cid_val", txt("EUR")},
+                                              {"stecaj", num(1)}, {"jedinica", num(1)}});
+    const auto header = [](const char *number, const char *cid, const char *nid) {
+        PriceHeader h;
+        h.ozn_ugo = QString::fromLatin1(number);
+        h.cid_val = QString::fromLatin1(cid);
+        h.nid_val = QString::fromLatin1(nid);
+        h.id_banke = QStringLiteral("GRID");
+        h.datum_dok = QDate(2024, 1, 20);
+        return h;
+    };
+    const PriceHeader toKuna = header("U-GRID-EUR", "HRK", "191");
+    const PriceHeader toEuro = header("U-GRID-KN", "EUR", "978");
+
+    struct Rate { qint64 stecaj; int unit; }; // stecaj in millionths
+    const Rate rates[] = {{7534567, 1}, {7500000, 1}, {123457, 1}, {6200001, 100}, {2512345, 100}, {1999999, 10}};
+    const qint64 cells[] = {10000, 123456, 50, 9999999, 471250}; // in ten-thousandths
+    int wrong = 0, priced = 0;
+    QString first;
+    for (const Rate &rate : rates) {
+        run(QStringLiteral("UPDATE tecaji SET stecaj = ?, jedinica = ? WHERE uq_id = ?"),
+            {engine::Value::number(double(rate.stecaj) / 1e6, 6), num(rate.unit), euro});
+        for (qint64 cell : cells) {
+            const engine::Value value = engine::Value::number(double(cell) / 1e4, 4);
+            run(QStringLiteral("UPDATE ugo_val SET iznos01 = ? WHERE uq_id IN (?, ?)"), {value, euroCells, kunaCells});
+            for (qint64 q = 1; q <= 2000; q += 67) {
+                for (const bool intoKuna : {true, false}) {
+                    const PriceHeader h = intoKuna ? toKuna : toEuro;
+                    LineFields f;
+                    f.sifra = QStringLiteral("PRIJEVOZ");
+                    f.kolicina = double(q) / 100;
+                    LineRules rules(f, [h](const PriceLine &line) { return linePrice(h, line); }, {}, {});
+                    rules.quantity(); // no price of its own: the contract prices the line
+                    // cell / 10^4 × q / 10^2 in euro × stecaj / 10^6 / unit, or in kuna ÷ that rate.
+                    const qint64 expected = intoKuna ? dividedWide(__int128(cell) * q * rate.stecaj, __int128(rate.unit) * 10000000000)
+                                                     : dividedWide(__int128(cell) * q * rate.unit * 100, rate.stecaj);
+                    ++priced;
+                    if (qint64(std::llround(f.iznbp * 100)) != expected || !rules.notices().isEmpty())
+                        if (!wrong++)
+                            first = QStringLiteral("%1 × %2 at %3 per %4 %5 gave %6, expected %7 cents")
+                                        .arg(double(cell) / 1e4, 0, 'f', 4)
+                                        .arg(f.kolicina, 0, 'f', 2)
+                                        .arg(double(rate.stecaj) / 1e6, 0, 'f', 6)
+                                        .arg(rate.unit)
+                                        .arg(intoKuna ? QStringLiteral("into kuna") : QStringLiteral("into euro"))
+                                        .arg(f.iznbp, 0, 'f', 2)
+                                        .arg(expected);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << priced << ", first: " << first.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
