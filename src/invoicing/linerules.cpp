@@ -81,6 +81,14 @@ void LineRules::mark(const char *field)
 {
     const QString name = QString::fromLatin1(field);
     if (!changed_.contains(name)) changed_ << name;
+    // An amount too wide for its field is refused where the line stores it, and its box keeps
+    // the amount it had: the user is told why.
+    const double *amount = name == QLatin1String("iznbp")    ? &fields_.iznbp
+                           : name == QLatin1String("iznpor") ? &fields_.iznpor
+                           : name == QLatin1String("iznos")  ? &fields_.iznos
+                                                             : nullptr;
+    QString why;
+    if (amount && !storedAmount(*amount, &why) && !notices_.contains(why)) notices_ << why;
 }
 
 double LineRules::contractPrice()

@@ -67,7 +67,7 @@ public:
     bool priceEnabled() const { return !fields_.sif_mje_t.trimmed().isEmpty(); }
     /// The fields the rules set, in order (each once).
     const QStringList &changed() const { return changed_; }
-    /// Notices for the user (a price that could not be converted).
+    /// Notices for the user (a price that could not be converted, an amount too wide for its field).
     const QStringList &notices() const { return notices_; }
 
 private:

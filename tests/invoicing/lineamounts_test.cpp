@@ -151,12 +151,17 @@ TEST(LineAmounts, EveryNetUpToTheWidestFieldValueKeepsItsTaxAndTotalThroughTheRu
             invoicing::LineRules rules(f, {}, {}, {});
             rules.net();
             const qint64 tax = grid::divided(n * r.rate * (100 - r.exemption), 10000);
-            if (c(f.iznpor) != tax || c(f.iznos) != n + tax)
+            // A total beyond the field is refused where it is stored: the rules say so.
+            const bool tooWide = n + tax > 999999999999;
+            const bool told = rules.notices().size() == 1 && rules.notices().first().startsWith(QStringLiteral("Iznos "))
+                              && rules.notices().first().contains(QStringLiteral("ne stane u polje"));
+            if (c(f.iznpor) != tax || c(f.iznos) != n + tax || told != tooWide)
                 if (!wrong++)
-                    first = QStringLiteral("net %1 gave tax %2, total %3")
+                    first = QStringLiteral("net %1 gave tax %2, total %3, notices \"%4\"")
                                 .arg(f.iznbp, 0, 'f', 2)
                                 .arg(f.iznpor, 0, 'f', 2)
-                                .arg(f.iznos, 0, 'f', 2);
+                                .arg(f.iznos, 0, 'f', 2)
+                                .arg(rules.notices().join(QStringLiteral(" | ")));
         }
         EXPECT_EQ(wrong, 0) << r.rate << " % less " << r.exemption << " %: first " << first.toStdString();
     }
