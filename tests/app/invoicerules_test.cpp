@@ -101,6 +101,26 @@ TEST_P(InvoiceRulesTest, ACreditNotesAmountsAreTypedWithoutASign)
     EXPECT_EQ(count("faktura_s", QStringLiteral("iznbp < 0")), "0");
 }
 
+TEST_P(InvoiceRulesTest, ANetWhoseTotalOutgrowsItsFieldKeepsItsTaxAndTheUserIsTold)
+{
+    // 9.000.000.000,00 at the service's 25 %: the tax fits its field, the total of
+    // 11.250.000.000,00 does not. The line never takes a tax of 0 beside a total equal to the net.
+    open("spedfakt");
+    newHeader(QStringLiteral("11/2024"));
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join(QLatin1Char('\n')));
+    ShownNotices notices;
+    addLine("CAR-UVOZ", {{"iznbp", QStringLiteral("9000000000")}});
+    const QString shown = notices.shown.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("ne stane u polje od 13 znamenki s 2 decimale"))) << str(shown);
+    if (window("frmdata1")->isVisible()) {
+        EXPECT_EQ(str(box("frmdata1", "iznpor")->text()), "2.250.000.000,00");
+        escDiscarding(box("frmdata1", "tekst"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(count("faktura_s", QStringLiteral("iznbp > 1000000000 AND iznpor = 0")), "0");
+}
+
 DBTEST_ON_BOTH_ENGINES(InvoiceRulesTest);
 
 /// The demo's foreign-currency invoices, each the only one of its window.
