@@ -321,7 +321,12 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     // A walk's row that starts a page has the walk's header above it again.
     auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0,
                      const ChildWalk *walk = nullptr, int childRow = 0) {
-        if (!b.present) return;
+        if (!b.present) {
+            // A group without a header band still starts its sums again where it changes: the
+            // place is kept, nothing is printed there.
+            if (header) placements_.push_back({page, &b, left, y, row, group, false, true});
+            return;
+        }
         const double height = b.height + bandGrowth(b, row, walk, childRow);
         if (bodyOnPage && y + height + keep > footerTop + 1e-9) {
             endPage();
@@ -633,6 +638,7 @@ bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int fir
     for (const Placement &p : placements_) {
         if (p.header && p.columnPage == 0) resetGroup(p.group);
         if (p.detail && p.columnPage == 0 && !accumulate(p.row, error)) return false;
+        if (!p.band->present) continue;
         if (p.page < first || p.page > last) continue;
         if (p.page != currentPage) {
             if (painted_ > 0) device.newPage();
