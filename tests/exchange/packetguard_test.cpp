@@ -43,6 +43,20 @@ protected:
         return importer.importDocuments(importer.list(initialKindTicks(), period->first, period->second));
     }
 
+    /// Imports `rows`: their one document is refused, with each of `named` in the report, and
+    /// the tables hold what they held before.
+    void expectRefusedWithNothingWritten(PacketImporter &importer, const std::vector<PacketRow> &rows,
+                                         std::initializer_list<const char *> named)
+    {
+        const auto before = snapshot(conn);
+        importer.setRows(rows);
+        const ImportReport report = importAll(importer);
+        EXPECT_EQ(report.documents, 0);
+        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
+        for (const char *part : named)
+            EXPECT_TRUE(report.message().contains(QString::fromUtf8(part))) << part << " in " << report.message().toStdString();
+        EXPECT_EQ(snapshot(conn), before) << "nothing of the refused document is written";
+    }
     /// An invoice's header block, and its line block when `lineKey` is given.
     static std::vector<PacketRow> invoiceRows(const QString &key, const QString &itemId, const QString &number,
                                               const QString &lineKey = {})
@@ -200,14 +214,7 @@ TEST_P(PacketGuard, ALineBlockNeverReplacesTheLinesOfAnotherDocumentUnderItsKey)
     PacketImporter importer(conn, testTables());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = snapshot(conn);
-        importer.setRows(c.rows);
-        const ImportReport report = importAll(importer);
-        EXPECT_EQ(report.documents, 0);
-        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
-        for (const char *part : {"TAMO-1", "OVDJE-1", "branchPrefix"})
-            EXPECT_TRUE(report.message().contains(QString::fromUtf8(part))) << part << " in " << report.message().toStdString();
-        EXPECT_EQ(snapshot(conn), before) << "the local invoice keeps its line";
+        expectRefusedWithNothingWritten(importer, c.rows, {"TAMO-1", "OVDJE-1", "branchPrefix"});
     }
 }
 
@@ -239,12 +246,7 @@ TEST_P(PacketGuard, ARecordWithoutItsKeyRefusesItsDocument)
     PacketImporter importer(conn, testTables());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        importer.setRows(rows(c.lines));
-        const ImportReport report = importAll(importer);
-        EXPECT_EQ(report.documents, 0);
-        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
-        EXPECT_TRUE(report.message().contains(QStringLiteral("ne nosi ključ uq_id"))) << report.message().toStdString();
-        EXPECT_TRUE(tableText(conn, QStringLiteral("tfakt_z")).isEmpty());
+        expectRefusedWithNothingWritten(importer, rows(c.lines), {"ne nosi ključ uq_id"});
         EXPECT_TRUE(tableText(conn, QStringLiteral("tfakt_s")).isEmpty());
     }
 }
@@ -288,13 +290,7 @@ TEST_P(PacketGuard, AnItemThatNamesAnotherDocumentRefusesItsDocument)
     PacketImporter importer(conn, testTables());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = snapshot(conn);
-        importer.setRows(c.rows);
-        const ImportReport report = importAll(importer);
-        EXPECT_EQ(report.documents, 0);
-        EXPECT_EQ(report.refused.size(), 1u) << report.message().toStdString();
-        EXPECT_TRUE(report.message().contains(QStringLiteral("TAMO-1"))) << report.message().toStdString();
-        EXPECT_EQ(snapshot(conn), before) << "the local documents have no item of the packet";
+        expectRefusedWithNothingWritten(importer, c.rows, {"TAMO-1", "nije stavka ovog dokumenta"});
     }
 }
 
