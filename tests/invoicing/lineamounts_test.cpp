@@ -2,6 +2,8 @@
 // store, the total the stored net plus the stored tax, and the exempt part a rate memo gives a
 // tax kind.
 
+#include "exactcents.h"
+
 #include "invoicing/lineamounts.h"
 #include "invoicing/linerules.h"
 
@@ -73,18 +75,6 @@ TEST(LineAmounts, ExemptionRowOfATaxKind)
 }
 
 } // namespace
-
-namespace grid {
-
-/// n / d rounded half away from zero, in integers.
-qint64 divided(qint64 n, qint64 d)
-{
-    const qint64 q = (n < 0 ? -n : n) / d, r = (n < 0 ? -n : n) % d;
-    const qint64 away = q + (2 * r >= d ? 1 : 0);
-    return n < 0 ? -away : away;
-}
-
-} // namespace grid
 
 TEST(LineAmounts, EveryPriceTimesQuantityOfTheGridIsTheExactCent)
 {

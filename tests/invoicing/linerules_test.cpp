@@ -3,6 +3,7 @@
 // engines: a service brings its tariff, unit, exemption and the contract price; price and
 // quantity make the net, the net the tax and the total.
 
+#include "exactcents.h"
 #include "invoicefixture.h"
 
 #include "invoicing/headerrules.h"
@@ -174,14 +175,6 @@ TEST_P(LineRulesTest, APriceThatCannotBeConvertedIsZeroWithANotice)
     EXPECT_TRUE(rules.notices().first().contains(QStringLiteral("HNB")));
 }
 
-
-/// n / d rounded half away from zero, for n ≥ 0, in integers wide enough for the products below.
-qint64 dividedWide(__int128 n, __int128 d)
-{
-    const __int128 q = n / d, r = n % d;
-    return qint64(q + (2 * r >= d ? 1 : 0));
-}
-
 TEST_P(LineRulesTest, EveryContractPriceOfTheGridConvertsToTheExactCent)
 {
     // A contract's cell (four decimals) times the line's quantity, converted by a middle rate of
@@ -233,8 +226,9 @@ TEST_P(LineRulesTest, EveryContractPriceOfTheGridConvertsToTheExactCent)
                     LineRules rules(f, [h](const PriceLine &line) { return linePrice(h, line); }, {}, {});
                     rules.quantity(); // no price of its own: the contract prices the line
                     // cell / 10^4 × q / 10^2 in euro × stecaj / 10^6 / unit, or in kuna ÷ that rate.
-                    const qint64 expected = intoKuna ? dividedWide(__int128(cell) * q * rate.stecaj, __int128(rate.unit) * 10000000000)
-                                                     : dividedWide(__int128(cell) * q * rate.unit * 100, rate.stecaj);
+                    // The products stay below 2 × 10^17, well inside 64 bits.
+                    const qint64 expected = intoKuna ? grid::divided(cell * q * rate.stecaj, rate.unit * 10000000000LL)
+                                                     : grid::divided(cell * q * rate.unit * 100, rate.stecaj);
                     ++priced;
                     if (qint64(std::llround(f.iznbp * 100)) != expected || !rules.notices().isEmpty())
                         if (!wrong++)
