@@ -8,8 +8,10 @@
 
 #include "base/appset.h"
 #include "exchange/exchangewindows.h"
+#include "exchange/packetformat.h"
 #include "exchange/receiverwindow.h"
 #include "exchange/senderwindow.h"
+#include "exchange/tablerows.h"
 #include "shell/componentlaunch.h"
 
 #include <QComboBox>
@@ -333,3 +335,48 @@ TEST_P(WizardAccountingFile, TickedInvoicesBecomeTheFileByTheWizardsRoad)
 }
 
 DBTEST_ON_BOTH_ENGINES(WizardAccountingFile);
+
+// A packet's shipment whose consignment belongs to a shipment held here, taken by the receiver's
+// buttons: the wizard's message names the refused document, and the local shipment gains nothing.
+TEST_P(WizardCancel, APacketsItemOfALocalDocumentIsRefusedOnTheReceiversRoad)
+{
+    const engine::Value local = addRow(conn, QStringLiteral("zbpos_z"),
+                               {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("ZB-OVDJE")}, {"datum_izrade", d(2026, 3, 3)}});
+    const auto row = [](const QString &inner, const char *level) {
+        return PacketRow{true, QStringLiteral("ZBPOS"), QStringLiteral("0200000040"), QStringLiteral("TAMO-1"),
+                         QDate(2026, 3, 5), escapeInner(inner), QString::fromLatin1(level)};
+    };
+    const std::vector<PacketRow> rows{
+        row(QStringLiteral("<blok><curoutdoclv1><uq_id>0200000040</uq_id><item_id>ZBPOS</item_id><zbirpos_id>TAMO-1</zbirpos_id>"
+                           "<datum_izrade>2026-03-05</datum_izrade></curoutdoclv1></blok>"),
+            "Z"),
+        row(QStringLiteral("<blok><curoutdoclv2><uq_id>0200000041</uq_id><uq_iduzbpos>%1</uq_iduzbpos>"
+                           "<uq_idizbpos>%1</uq_idizbpos><id_pojpos>TUĐA</id_pojpos></curoutdoclv2></blok>")
+                .arg(keyText(local)),
+            "S")};
+    const QString path = dir.filePath(QStringLiteral("paket.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(writePacket(rows)), writePacket(rows).size());
+    file.close();
+    const int consignments = countRows(conn, QStringLiteral("SELECT COUNT(*) FROM pojpos_z"));
+    messages.boxes.clear();
+
+    auto *w = openWizard<ReceiverWindow>("receiver");
+    ASSERT_NE(w, nullptr);
+    answerFileDialog(path);
+    click(w, QStringLiteral("Učitaj datoteku"));
+    w->pages()->setCurrentIndex(1);
+    click(w, QStringLiteral("Izdvoji dokumente"));
+    w->pages()->setCurrentIndex(2);
+    auto *docs = w->findChild<QTableWidget *>(QStringLiteral("grddocs"));
+    ASSERT_NE(docs, nullptr);
+    ASSERT_EQ(docs->rowCount(), 1) << gridRows(docs).join(u'|').toStdString();
+    click(w, QStringLiteral("Učitaj odabrane dokumente"));
+    ASSERT_FALSE(messages.boxes.isEmpty());
+    const QString shown = messages.boxes.last();
+    for (const char *part : {"Učitano dokumenata: 0", "Nisu učitani:", "TAMO-1", "nije stavka ovog dokumenta"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part << " in " << shown.toStdString();
+    EXPECT_EQ(countRows(conn, QStringLiteral("SELECT COUNT(*) FROM pojpos_z")), consignments);
+    EXPECT_EQ(countRows(conn, QStringLiteral("SELECT COUNT(*) FROM zbpos_z WHERE zbirpos_id = 'TAMO-1'")), 0);
+}
