@@ -51,7 +51,8 @@ bool installKeySource(Connection &conn, Cursor &cursor, const UpdateTarget &targ
 /// Row buffering: each changed row the pointer leaves is written through `target` as
 /// `writeCursor` writes it; a failed write keeps the pointer on the row, the row pending, and
 /// reports the reason to `onFailure`. When the write joins an open transaction that later rolls
-/// back, the row becomes pending again. The connection must outlive the cursor's use of it.
+/// back, the row becomes pending again (unless the cursor has closed by then). Once the
+/// connection has ended, leaving a changed row fails as a failed write does.
 void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target,
                       std::function<void(const QString &)> onFailure = {});
 

@@ -42,14 +42,20 @@ bool installKeySource(Connection &conn, Cursor &cursor, const UpdateTarget &targ
 
 void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std::function<void(const QString &)> onFailure)
 {
-    Connection *c = &conn;
+    // The connection and the cursor may each end first: both are watched, never held.
+    const Watch<Connection> watched(&conn);
     auto plan = std::make_shared<std::optional<wb::Plan>>();
-    cursor.setRowCommitHook([c, target = std::move(target), plan, onFailure = std::move(onFailure)](Cursor &cur, int recno) {
+    cursor.setRowCommitHook([watched, target = std::move(target), plan, onFailure = std::move(onFailure)](Cursor &cur, int recno) {
         QString error;
         auto refuse = [&]() {
             if (onFailure) onFailure(error);
             return false;
         };
+        Connection *c = watched.get();
+        if (!c) {
+            error = QStringLiteral("the connection of %1 has closed").arg(target.table);
+            return refuse();
+        }
         if (!*plan) {
             *plan = wb::makePlan(*c, cur, target, &error);
             if (!*plan) return refuse();
@@ -74,11 +80,12 @@ void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std
         if (depth > 0) {
             // The cursor commits the row as it leaves it; should the open transaction roll back,
             // the row is made pending again against what the table holds once more.
-            Cursor *rowCursor = &cur;
+            const Watch<Cursor> rowCursor(&cur);
             const int keyField = p.keyField();
             const QString key = wb::keyText(cur.valueAt(recno, keyField));
             const std::vector<int> fields = p.fields();
             c->onRollback([rowCursor, keyField, key, recno, fields, base]() {
+                if (!rowCursor) return; // closed before the rollback: nothing to make pending
                 const int r = wb::findRow(*rowCursor, keyField, key, recno);
                 if (r == 0) return;
                 std::vector<Value> values;

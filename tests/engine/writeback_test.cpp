@@ -659,6 +659,51 @@ TEST_P(WritebackTest, RowBufferingWritesTheRowItLeaves)
     EXPECT_EQ(failures.size(), 1u);
 }
 
+TEST_P(WritebackTest, RowBufferingOutlivingItsConnectionRefusesToLeaveTheChangedRow)
+{
+    insertHeader(1, QStringLiteral("Jedan"));
+    insertHeader(2, QStringLiteral("Dva"));
+    auto second = std::make_unique<Connection>();
+    ASSERT_TRUE(db_->open(*second)) << str(db_->error());
+    Table h = open(*second, QStringLiteral("zaglavlje"), BufferMode::Row);
+    std::vector<QString> failures;
+    engine::installRowWriter(*second, *h.cursor, h.target, [&](const QString &why) { failures.push_back(why); });
+
+    second.reset(); // the connection the rows came from ends; the cursor stays open
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Jedan novi")));
+    EXPECT_FALSE(h.cursor->skip());
+    EXPECT_EQ(h.cursor->recno(), 1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(h.cursor->pendingRow(1).has_value());
+    EXPECT_EQ(engine::rtrim(stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = 1"))[0][0].toText()),
+              QStringLiteral("Jedan"));
+}
+
+TEST_P(WritebackTest, ARowBufferedCursorClosedInsideATransactionLetsItRollBack)
+{
+    insertHeader(1, QStringLiteral("Jedan"));
+    insertHeader(2, QStringLiteral("Dva"));
+    Table h = open(conn, QStringLiteral("zaglavlje"), BufferMode::Row);
+    engine::installRowWriter(conn, *h.cursor, h.target);
+    // A second cursor of the same table, written in the same transaction, stays open.
+    Table k = open(conn, QStringLiteral("zaglavlje"), BufferMode::Row);
+    engine::installRowWriter(conn, *k.cursor, k.target);
+
+    ASSERT_TRUE(conn.begin());
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Jedan novi")));
+    ASSERT_TRUE(h.cursor->skip()); // row 1 written inside the transaction
+    ASSERT_TRUE(k.cursor->goTo(2));
+    set(*k.cursor, "opis", Value::text(QStringLiteral("Dva novi")));
+    ASSERT_TRUE(k.cursor->goTo(1)); // row 2 written inside the transaction
+    h.cursor.reset(); // the window of the first cursor closes before the transaction ends
+    ASSERT_TRUE(conn.rollback());
+
+    EXPECT_EQ(engine::rtrim(stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = 1"))[0][0].toText()),
+              QStringLiteral("Jedan"));
+    ASSERT_TRUE(k.cursor->pendingRow(2).has_value());
+    EXPECT_EQ(engine::rtrim(k.cursor->valueAt(2, 2).toText()), QStringLiteral("Dva novi"));
+}
+
 TEST_P(WritebackTest, WorkWaitsForTheOutermostCommitAndUndoRunsOnRollback)
 {
     std::vector<std::string> log;
