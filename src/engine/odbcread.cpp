@@ -425,9 +425,21 @@ sqlvalues::ReadOutcome query(const QSqlDatabase &db, const QString &sql, const s
                             .toLower();
         const FieldDef *def = nullptr;
         if (!tableName.isEmpty()) {
+            // A column of a table is known by the name it has there, not by the name the query
+            // gives it ("SELECT tecaj AS uq_id" reads tecaj's values, of tecaj's type).
+            SQLWCHAR base[256] = {};
+            SQLSMALLINT baseBytes = 0;
+            QString baseName = columnName;
+            if (SQLColAttributeW(s.st, SQLUSMALLINT(i + 1), SQL_DESC_BASE_COLUMN_NAME, base, SQLSMALLINT(sizeof base),
+                                 &baseBytes, nullptr)
+                == SQL_SUCCESS) {
+                const QString given = wide(base, std::min<qsizetype>(baseBytes / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(base)) - 1))
+                                          .trimmed();
+                if (!given.isEmpty()) baseName = given;
+            }
             const auto t = catalogue.find(tableName);
             if (t != catalogue.end()) {
-                const int k = fieldIndex(t->second, columnName, int(i));
+                const int k = fieldIndex(t->second, baseName, int(i));
                 if (k >= 0) def = &t->second[std::size_t(k)];
             }
         }

@@ -253,10 +253,14 @@ Outcome query(sqlitewrite::Statements &statements, const QString &sql, const std
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(s.st, i)).remove(QLatin1Char('"'));
         const FieldDef *known = nullptr;
-        if (const char *table = sqlite3_column_table_name(s.st, i)) {
+        // A column of a table is known by the name it has there, not by the name the query gives
+        // it ("SELECT tecaj AS uq_id" reads tecaj's values, of tecaj's type).
+        const char *table = sqlite3_column_table_name(s.st, i);
+        const char *origin = sqlite3_column_origin_name(s.st, i);
+        if (table && origin) {
             const auto t = catalogue.find(QString::fromUtf8(table).remove(QLatin1Char('"')).trimmed().toLower());
             if (t != catalogue.end()) {
-                const int k = fieldIndex(t->second, name, i);
+                const int k = fieldIndex(t->second, QString::fromUtf8(origin), i);
                 if (k >= 0) known = &t->second[std::size_t(k)];
             }
         }

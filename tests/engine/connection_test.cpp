@@ -323,6 +323,33 @@ TEST_P(ConnectionTest, ComputedColumnsGetTypesFromTheirValues)
     EXPECT_EQ(engine::rtrim(alias->rows.at(0)[0].toText()), QStringLiteral("Americki dolar"));
 }
 
+TEST_P(ConnectionTest, AColumnReadUnderTheNameOfAnotherColumnKeepsItsOwnTypeAndValue)
+{
+    migrateBase();
+    ASSERT_TRUE(insertValuta(1, QStringLiteral("EUR"), QStringLiteral("Euro"), at(2024, 1, 2, 3, 4, 5)));
+    const auto rs = conn.query(QStringLiteral("SELECT tecaj AS uq_id, naziv AS tecaj, datum AS aktivan, uq_id AS datum, "
+                                              "aktivan AS naziv FROM valuta"));
+    ASSERT_TRUE(rs.has_value()) << conn.lastError().toStdString();
+    ASSERT_EQ(rs->fields.size(), 5u);
+    struct Case {
+        const char *name;
+        const char *declaration; ///< the name the query gives, with the type of the column read
+        Value value;
+    };
+    const Case cases[] = {
+        {"uq_id", "uq_id N(12,6)", Value::number(7.5345, 6)},
+        {"tecaj", "tecaj C(40)", Value::text(QStringLiteral("Euro").leftJustified(40))},
+        {"aktivan", "aktivan D", Value::date(QDate(2024, 2, 29))},
+        {"datum", "datum I", Value::integer(1)},
+        {"naziv", "naziv L", Value::logical(true)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(describe(rs->fields[i]), c.declaration) << c.name;
+        EXPECT_EQ(rs->rows.at(0)[i], c.value) << c.name << ": " << rs->rows.at(0)[i].debugString().toStdString();
+    }
+}
+
 TEST_P(ConnectionTest, NestedTransactionsRollBackToTheirSavepoint)
 {
     migrateBase();
