@@ -1,5 +1,6 @@
 #include "invoicefieldrules.h"
 
+#include "base/entryrefusal.h"
 #include "base/notices.h"
 #include "forms/boundcontrols.h"
 #include "forms/gridmemo.h"
@@ -146,6 +147,20 @@ bool runLineRule(const Rules &r, LineEntry entry, engine::Array &result)
 }
 
 } // namespace
+
+void tellStoreRefused(const engine::Cursor &cursor, const QString &field, const Value &v, const QString &error)
+{
+    const int f = cursor.fieldIndex(field);
+    QString why;
+    if (f >= 0) {
+        const engine::FieldDef &def = cursor.fields()[std::size_t(f)];
+        // The number as the user reads it: decimal comma, the field's decimals.
+        const QString shown = v.isNumber() ? engine::numberText(v.toNumber(), def.type == engine::Type::Numeric ? def.decimals : 0)
+                                           : engine::valueText(v);
+        why = base::entryRefusal(def, shown, v);
+    }
+    base::showMessage(why.isEmpty() ? QStringLiteral("%1: %2").arg(field.toUpper(), error) : why, false);
+}
 
 InvoiceBox *ruleBox(const std::shared_ptr<Rules> &rules, HeaderRule rule, QWidget *parent)
 {

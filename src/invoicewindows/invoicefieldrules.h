@@ -73,6 +73,9 @@ private:
     bool fromPick_ = false;
 };
 
+/// Tells the user that a value a rule derived does not go into its field of `cursor`.
+void tellStoreRefused(const engine::Cursor &cursor, const QString &field, const engine::Value &v, const QString &error);
+
 /// What the rules of one window reach: the formset, its cursors and the boxes of a form.
 class Rules {
 public:
@@ -99,12 +102,15 @@ public:
     {
         if (formset_) contracts::setAsTyped(window("frmData"), *formset_, kHeaderAlias, field, v);
     }
-    /// Writes a field straight into the row; the box that shows it shows the new value.
+    /// Writes a field straight into the row; the box that shows it shows the new value. A value
+    /// the field cannot hold (a number wider than the field) leaves the field as it was, and the
+    /// user is told.
     void store(const char *member, const QString &alias, const QString &field, const engine::Value &v) const
     {
         engine::Cursor *c = cursor(alias);
         if (!c || c->eof()) return;
-        c->replace(field, v);
+        QString error;
+        if (!c->replace(field, v, &error)) tellStoreRefused(*c, field, v, error);
         if (forms::DataEntryBox *b = box(member, field)) b->refresh();
     }
     void storeHeader(const QString &field, const engine::Value &v) const { store("frmData", kHeaderAlias, field, v); }

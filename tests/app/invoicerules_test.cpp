@@ -121,6 +121,44 @@ TEST_P(InvoiceRulesTest, ANetWhoseTotalOutgrowsItsFieldKeepsItsTaxAndTheUserIsTo
     EXPECT_EQ(count("faktura_s", QStringLiteral("iznbp > 1000000000 AND iznpor = 0")), "0");
 }
 
+TEST_P(InvoiceRulesTest, ATermOrAmountToPayThatOutgrowsItsFieldIsToldAndTheTypingKept)
+{
+    // The term N(4) holds -999 to 9999 days, the amount to pay N(13,2) no eleven-digit debt: a
+    // due date or a paid amount typed beyond them is kept, and the user is told that the field
+    // derived from it could not follow.
+    open("spedfakt");
+    newHeader(QStringLiteral("12/2024"));
+    struct Case {
+        const char *field, *typed, *kept, *derived, *told;
+    } const cases[] = {
+        {"datum_val", "15042010", "15.04.2010", "rok_plac", nullptr},
+        {"datum_val", "01032050", "01.03.2050", "rok_plac", "broj 14610 ne stane u polje ROK_PLAC"},
+        {"datum_val", "01032005", "01.03.2005", "rok_plac", "broj -1826 ne stane u polje ROK_PLAC"},
+        {"datum_val", "01031999", "01.03.1999", "rok_plac", "broj -4018 ne stane u polje ROK_PLAC"},
+        {"uk_iznupl", "100", "100,00", "uk_iznpla", nullptr},
+        {"uk_iznupl", "9999999999", "9999999999,00", "uk_iznpla", "broj -9999999999,00 ne stane u polje UK_IZNPLA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        page(0);
+        enter("frmData", "rok_plac", QStringLiteral("30"));
+        enter("frmData", "datum_dvo", QStringLiteral("01032010"));
+        enter("frmData", "uk_iznupl", QStringLiteral("0"));
+        const std::string before = field("faktura_z", c.derived);
+        ShownNotices notices;
+        enter("frmData", c.field, QString::fromLatin1(c.typed));
+        const QString shown = notices.shown.join(QLatin1Char('\n'));
+        EXPECT_EQ(field("faktura_z", c.field), c.kept) << "the typing is kept";
+        if (c.told) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(c.told))) << str(shown);
+            EXPECT_EQ(field("faktura_z", c.derived), before) << "nothing cut to fit";
+        } else {
+            EXPECT_EQ(shown, QString());
+            EXPECT_NE(field("faktura_z", c.derived), before);
+        }
+    }
+}
+
 DBTEST_ON_BOTH_ENGINES(InvoiceRulesTest);
 
 /// The demo's foreign-currency invoices, each the only one of its window.
