@@ -252,6 +252,12 @@ bool UgoIzlFormset::currencyRule(engine::Array &result)
 {
     engine::Cursor *contracts = session().cursor(kContracts);
     if (!contracts || contracts->eof()) return true;
+    // An emptied currency leaves the contract in the home currency: its codes go with it, or
+    // the price calculator would go on converting from the currency that was there before.
+    const std::optional<Value> typed = contracts->value(QStringLiteral("cid_val"));
+    if (!typed || engine::rtrim(typed->toText()).isEmpty())
+        return contracts->replace(QStringLiteral("nid_val"), Value::text(QString()))
+            && contracts->replace(QStringLiteral("kid_val"), Value::text(QString()));
     const std::optional<Value> sifra = forms::lookupResultValue(result, QStringLiteral("SIFRA"));
     const std::optional<Value> kozn = forms::lookupResultValue(result, QStringLiteral("KOZN"));
     bool ok = true;

@@ -369,4 +369,31 @@ TEST_P(UgoIzlWindowTest, TheContractPrintsFromTheWindowsTablesAsTheyStand)
 
 } // namespace
 
+TEST_P(UgoIzlWindowTest, TheContractCurrencyBringsItsCodesAndAnEmptiedOneTakesThemAway)
+{
+    // An emptied currency makes a contract in the home currency: the price calculator reads the
+    // numeric code as well, so a code left behind would go on converting from the old currency.
+    open("ugoizl");
+    key(grid("frmBrowse"), Qt::Key_Home, Qt::ControlModifier);
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    ASSERT_EQ(field("ugo_zagl", "ozn_ugo"), "UG-2023-001");
+    ASSERT_EQ(field("ugo_zagl", "nid_val"), "978");
+    struct Case {
+        const char *typed, *nid, *kid;
+    } const cases[] = {{"USD", "840", "USD"}, {"AUD", "036", "AUD"}, {"", "", ""}, {"USD", "840", "USD"}, {"", "", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        enter("frmData", "cid_val", QString::fromLatin1(c.typed));
+        EXPECT_EQ(field("ugo_zagl", "cid_val"), c.typed);
+        EXPECT_EQ(field("ugo_zagl", "nid_val"), c.nid);
+        EXPECT_EQ(field("ugo_zagl", "kid_val"), c.kid);
+    }
+    key(box("frmData", "cid_val"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(form("frmData")->lupdated());
+    EXPECT_EQ(column(QStringLiteral("SELECT '[' || COALESCE(cid_val, '') || '/' || COALESCE(nid_val, '') || '/' || "
+                                    "COALESCE(kid_val, '') || ']' FROM ugo_zagl WHERE ozn_ugo = 'UG-2023-001'")),
+              "[//]");
+}
+
 DBTEST_ON_BOTH_ENGINES(UgoIzlWindowTest);
