@@ -142,14 +142,20 @@ QString formatCell(const engine::Value &value, const QString &format, int decima
     }
     if (value.isNumber()) {
         const double v = value.toNumber();
-        if (f == QLatin1String("standard") || f == QLatin1String("currency")) return hr.toString(v, 'f', 2);
+        // The amount rounded as everywhere in the program (half away from zero, from its decimal
+        // form) before the locale writes it: its own rounding of the binary value would show
+        // 0,015 as 0,01.
+        const auto fixed = [&v](const QLocale &locale, int places) {
+            return locale.toString(engine::roundHalfAway(v, places), 'f', places);
+        };
+        if (f == QLatin1String("standard") || f == QLatin1String("currency")) return fixed(hr, 2);
         QLocale plain = hr;
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        if (f == QLatin1String("fixed")) return plain.toString(v, 'f', 2);
+        if (f == QLatin1String("fixed")) return fixed(plain, 2);
         if (f == QLatin1String("general number")) return plain.toString(v, 'g', 15);
         const int d = decimals >= 0 ? decimals : value.decimals();
         if (value.type() == Type::Integer) return QString::number(value.toInteger());
-        return plain.toString(v, 'f', std::max(0, d));
+        return fixed(plain, std::max(0, d));
     }
     if (value.isLogical()) return value.toBool() ? QStringLiteral("Da") : QStringLiteral("Ne");
     if (value.isDate()) return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();

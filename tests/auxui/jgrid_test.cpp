@@ -356,6 +356,37 @@ TEST(JgridTotals, AggregatesAgainstIntegers)
     }
 }
 
+// Amounts of three decimals shown in the two-decimal formats, over a grid of thousandths
+// against the cents the test rounds itself (half away from zero), as prints and totals round.
+TEST(JgridFormat, TwoDecimalFormatsRoundHalfAwayFromZero)
+{
+    const auto shown = [](std::int64_t cents, bool grouped) {
+        QString digits = QString::number(cents / 100);
+        if (grouped)
+            for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char('.'));
+        return QStringLiteral("%1,%2").arg(digits).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    };
+    int checked = 0;
+    for (std::int64_t base : {std::int64_t(0), std::int64_t(1234000), std::int64_t(987654321000)})
+        for (std::int64_t thousandths = base; thousandths < base + 3000; ++thousandths) {
+            // Half a cent and above goes up.
+            const std::int64_t cents = (thousandths + 5) / 10;
+            const engine::Value v = engine::Value::number(double(thousandths) / 1000.0, 3);
+            const std::string trace = std::to_string(thousandths);
+            ASSERT_EQ(auxui::formatCell(v, QStringLiteral("Fixed")), shown(cents, false)) << trace;
+            ASSERT_EQ(auxui::formatCell(v, QStringLiteral("Standard")), shown(cents, true)) << trace;
+            ASSERT_EQ(auxui::formatCell(v, QStringLiteral("Currency")), shown(cents, true)) << trace;
+            // A negative amount shows the same digits behind its sign.
+            const engine::Value negative = engine::Value::number(-double(thousandths) / 1000.0, 3);
+            if (cents > 0) ASSERT_TRUE(auxui::formatCell(negative, QStringLiteral("Fixed")).endsWith(shown(cents, false))) << trace;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 9000);
+    // A column's own decimals round the same way.
+    EXPECT_EQ(auxui::formatCell(engine::Value::number(2.675), QString(), 2), QStringLiteral("2,68"));
+    EXPECT_EQ(auxui::formatCell(engine::Value::number(1.005), QString(), 2), QStringLiteral("1,01"));
+}
+
 // Page 2 of a five-page list, printed to PDF and read back: the footers and the header texts.
 TEST(JgridPrint, SecondOfFivePagesCarriesItsFooters)
 {
