@@ -473,7 +473,28 @@ QString numberText(double v, int decimals, QChar point)
     if (decimals < 0) decimals = 0;
     const double r = roundHalfAway(v, decimals);
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc() || decimals > 22 || !(std::fabs(r) * kPow10[decimals] < 1e15)) {
+        // More than 15 digits asked for: r is the double nearest the rounded 15-digit form, and
+        // its binary expansion at these decimals would show its neighbour (1.15 at 16 decimals
+        // as 1.1499999999999999). The shortest text of r is that form; zeros pad it out.
+        const auto shortest = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed);
+        if (shortest.ec == std::errc()) {
+            const std::string_view t(buf, std::size_t(shortest.ptr - buf));
+            const auto dot = t.find('.');
+            const int have = dot == std::string_view::npos ? 0 : int(t.size() - dot - 1);
+            const qsizetype pad = decimals - have + (dot == std::string_view::npos && decimals > 0 ? 1 : 0);
+            if (have <= decimals && t.size() + std::size_t(pad) <= sizeof buf) {
+                char *end = shortest.ptr;
+                if (dot == std::string_view::npos && decimals > 0) *end++ = '.';
+                end = std::fill_n(end, decimals - have, '0');
+                res.ptr = end;
+                res.ec = std::errc();
+            } else {
+                res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+            }
+        }
+    }
     QString s = QString::fromLatin1(buf, res.ptr - buf);
     if (s.startsWith(QLatin1Char('-'))) {
         // "-0.00" is printed as "0.00".

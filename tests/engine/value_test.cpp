@@ -202,6 +202,28 @@ TEST(ValueTextForm, EachType)
     EXPECT_EQ(valueText(Value()), ".NULL.");
 }
 
+TEST(ValueTextForm, ComputedNumbersShowTheDigitsOfTheirRoundedForm)
+{
+    // A number computed in binary carries the decimals of its shortest form (1.15 computed as
+    // 115 * 0.01 is 1.1500000000000001, sixteen decimals); its text shows the amount, padded
+    // with zeros, never the binary neighbour below it (1,1499999999999999).
+    EXPECT_EQ(valueText(Value::number(0.1 + 0.2)), "0,30000000000000000");
+    EXPECT_EQ(valueText(Value::number(1234.5600000000002)), "1234,5600000000000");
+    EXPECT_EQ(valueText(Value::number(-(115 * 0.01))), "-1,1500000000000000");
+    EXPECT_EQ(numberText(0.3, 18, QLatin1Char('.')), "0.300000000000000000");
+    for (std::int64_t cents = -200000; cents <= 2000000; ++cents) {
+        const Value v = Value::number(double(cents) * 0.01);
+        const std::int64_t whole = std::llabs(cents) / 100, part = std::llabs(cents) % 100;
+        char digits[40];
+        std::snprintf(digits, sizeof digits, "%s%lld,%02lld", cents < 0 ? "-" : "", (long long)whole, (long long)part);
+        std::string expected = digits;
+        if (v.decimals() == 0) expected.resize(expected.size() - 3);
+        else if (v.decimals() == 1) expected.resize(expected.size() - 1);
+        else expected.append(std::size_t(v.decimals() - 2), '0');
+        ASSERT_EQ(valueText(v).toStdString(), expected) << cents << " cents with " << v.decimals() << " decimals";
+    }
+}
+
 TEST(Values, BlankAndEmpty)
 {
     EXPECT_EQ(Value::blank(Type::Character, 4).toText(), "    ");
