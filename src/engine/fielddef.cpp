@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -101,9 +102,18 @@ namespace {
 /// The store's refusal of a number that does not fit its field, in the user's decimal form.
 QString overflow(double r, const FieldDef &field)
 {
-    const QString shown = std::isnan(r)        ? QStringLiteral("NaN")
-                          : !std::isfinite(r) ? (r < 0 ? QStringLiteral("-∞") : QStringLiteral("∞"))
-                                              : QString(shortestDecimal(r)).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString shown;
+    if (std::isnan(r)) {
+        shown = QStringLiteral("NaN");
+    } else if (!std::isfinite(r)) {
+        shown = r < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
+    } else {
+        // Plain digits, as the user writes the number: the shortest form would say 100000 as
+        // "1e+05". Any finite double's fixed form fits the buffer.
+        char digits[400];
+        const auto written = std::to_chars(digits, digits + sizeof digits, r, std::chars_format::fixed);
+        shown = QString::fromLatin1(digits, written.ptr - digits).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     return QStringLiteral("broj %1 ne stane u polje %2").arg(shown, field.declaration());
 }
 

@@ -133,6 +133,24 @@ TEST(Rounding, StoreRefusesWhatDoesNotFitAfterRounding)
     }
 }
 
+TEST(Rounding, TheStoresRefusalShowsTheNumberAsTheUserWritesIt)
+{
+    struct Case { FieldDef field; double in; const char *message; };
+    const Case cases[] = {
+        {{QStringLiteral("iznos"), Type::Numeric, 5, 2}, 100000, "broj 100000 ne stane u polje iznos N(5,2)"},
+        {{QStringLiteral("iznos"), Type::Numeric, 5, 2}, -1200000, "broj -1200000 ne stane u polje iznos N(5,2)"},
+        {{QStringLiteral("iznos"), Type::Numeric, 5, 2}, 999.995, "broj 1000 ne stane u polje iznos N(5,2)"},
+        {{QStringLiteral("iznos"), Type::Numeric, 4, 1}, 123.45, "broj 123,5 ne stane u polje iznos N(4,1)"},
+        {{QStringLiteral("iznbp"), Type::Numeric, 16, 2}, 1e14, "broj 100000000000000 ne stane u polje iznbp N(16,2)"},
+        {{QStringLiteral("kolicina"), Type::Integer, 4, 0}, 3e9, "broj 3000000000 ne stane u polje kolicina I"},
+    };
+    for (const auto &c : cases) {
+        QString why;
+        EXPECT_FALSE(fitToField(c.field, Value::number(c.in), &why)) << c.in;
+        EXPECT_EQ(why.toStdString(), c.message) << c.in;
+    }
+}
+
 TEST(Rounding, FitsNumericField)
 {
     EXPECT_TRUE(fitsNumeric(99.99, 5, 2));
