@@ -320,7 +320,8 @@ Value fnReplicate(Value *a, int, const EvalContext &)
 {
     const QString s = a[0].toText();
     const qint64 times = std::max<qint64>(0, whole(a[1]));
-    checkLength(s.isEmpty() ? 0 : times * s.size(), "REPLICATE");
+    // Compared by division: times * size of a long text and a large count would overflow.
+    if (!s.isEmpty() && times > kMaxText / s.size()) checkLength(kMaxText + 1, "REPLICATE");
     return Value::text(s.repeated(times));
 }
 

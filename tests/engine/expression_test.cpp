@@ -231,6 +231,8 @@ TEST(ExpressionOperators, RunTimeErrors)
         {"CHR(300)", "CHR"},                  {"DATE(2025, 2, 30)", "DATE"},
         {"STR(1, 0)", "STR"},                 {"SPACE(100000000)", "SPACE"},
         {"10 ** 400", "overflow"},
+        // the length asked for is larger than any count of characters can say
+        {"REPLICATE('ab', 10000000000)", "REPLICATE"}, {"REPLICATE(SPACE(10000), 1000000000000000)", "REPLICATE"},
     };
     TestResolver r;
     for (const auto &c : cases) {
