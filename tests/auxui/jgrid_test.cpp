@@ -378,7 +378,9 @@ TEST(JgridFormat, TwoDecimalFormatsRoundHalfAwayFromZero)
             ASSERT_EQ(auxui::formatCell(v, QStringLiteral("Currency")), shown(cents, true)) << trace;
             // A negative amount shows the same digits behind its sign.
             const engine::Value negative = engine::Value::number(-double(thousandths) / 1000.0, 3);
-            if (cents > 0) ASSERT_TRUE(auxui::formatCell(negative, QStringLiteral("Fixed")).endsWith(shown(cents, false))) << trace;
+            if (cents > 0) {
+                ASSERT_TRUE(auxui::formatCell(negative, QStringLiteral("Fixed")).endsWith(shown(cents, false))) << trace;
+            }
             ++checked;
         }
     EXPECT_EQ(checked, 9000);
