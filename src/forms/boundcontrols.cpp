@@ -33,8 +33,13 @@ BoundEditBox::BoundEditBox(QWidget *parent) : BoundFieldControl(parent)
 {
     // Tab goes on to the next field; Enter breaks the line.
     setTabChangesFocus(true);
+    limit_ = new PlainTextWidthLimit(*this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (showing_) return;
+        if (showing_) {
+            limit_->remember();
+            return;
+        }
+        if (!limit_->admit()) return; // longer than the text field holds: not taken
         unwritten_ = true;
         binding_.userChanged();
     });
@@ -56,6 +61,8 @@ Value BoundEditBox::value() const
 
 void BoundEditBox::refresh()
 {
+    const auto type = binding_.fieldType();
+    limit_->setWidth(type && type->first == engine::Type::Character ? type->second : 0);
     const std::optional<Value> v = binding_.stored();
     if (!v) return;
     const QString text = v->isText() ? engine::rtrim(v->toText()) : engine::valueText(*v);

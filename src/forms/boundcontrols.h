@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fieldbinding.h"
+#include "plaintextlimit.h"
 #include "stdcontrols.h"
 
 #include "engine/array.h"
@@ -107,6 +108,7 @@ public slots:
 private:
     bool writeTyped();
 
+    PlainTextWidthLimit *limit_;
     bool showing_ = false;
     bool unwritten_ = false;
 };
