@@ -13,8 +13,15 @@ using engine::Value;
 xedtstd2::xedtstd2(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    limit_ = new forms::PlainTextWidthLimit(*this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing_) InteractiveChange();
+        if (showing_) {
+            limit_->remember();
+            return;
+        }
+        // An edit that makes the text longer than its text field holds is not taken: written, the
+        // field would cut it unseen.
+        if (limit_->admit()) InteractiveChange();
     });
 }
 
@@ -24,7 +31,9 @@ Value xedtstd2::value() const { return valueOfText(toPlainText(), valueField());
 
 void xedtstd2::showValue(const Value &v)
 {
-    const QString text = v.type() == engine::Type::Character ? engine::rtrim(v.toText()) : textOfValue(v, valueField());
+    const engine::FieldDef field = valueField();
+    limit_->setWidth(field.type == engine::Type::Character ? field.width : 0);
+    const QString text = v.type() == engine::Type::Character ? engine::rtrim(v.toText()) : textOfValue(v, field);
     if (text == toPlainText()) return;
     showing_ = true;
     setPlainText(text);

@@ -2,6 +2,8 @@
 
 #include "boundcontrol.h"
 
+#include "forms/plaintextlimit.h"
+
 #include <QPlainTextEdit>
 
 namespace component {
@@ -39,6 +41,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    forms::PlainTextWidthLimit *limit_; ///< a text field's width
     bool showing_ = false; ///< the text is being set by the control itself
 };
 

@@ -5,6 +5,7 @@
 #include "boundcontrolfixtures.h"
 
 #include "component/fieldcontrols.h"
+#include "component/plainbound.h"
 #include "component/xcbostd2.h"
 #include "component/xchkstd2.h"
 #include "component/xedtstd2.h"
@@ -14,8 +15,10 @@
 #include "engine/runtimeerror.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -751,6 +754,49 @@ TEST_F(BoundControlTest, ALeftComboBoxOrEditBoxIsValidatedOncePerChangeAndTheTex
     cell->Valid();
     cell->Valid();
     EXPECT_EQ(calllog().filter(QStringLiteral("updateruledobjects")).size(), 1);
+}
+
+// --- the width of a text field ----------------------------------------------------------------
+
+TEST_F(BoundControlTest, AnEditBoxOfATextFieldTakesNoMoreCharactersThanTheFieldHolds)
+{
+    struct Case {
+        const char *what;
+        const char *source;
+        std::function<void(component::xedtstd2 *)> act;
+        const char *shown; ///< what the box shows and the field holds
+    };
+    const auto paste = [](component::xedtstd2 *e, const QString &text) {
+        QApplication::clipboard()->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(e, &press);
+    };
+    const std::vector<Case> cases = {
+        {"typed past the width of C(10)", "ca__roba.sifra", [](component::xedtstd2 *e) { typeText(e, QStringLiteral("CDEFGHIJKLMN")); },
+         "ABCDEFGHIJ"},
+        {"a paste that does not fit", "ca__roba.sifra",
+         [&paste](component::xedtstd2 *e) { paste(e, QStringLiteral("CDEFGHIJKLMN")); }, "AB"},
+        {"a paste that fits", "ca__roba.sifra", [&paste](component::xedtstd2 *e) { paste(e, QStringLiteral("CDEF")); },
+         "ABCDEF"},
+        {"a memo takes it all", "ca__roba.opis", [](component::xedtstd2 *e) { typeText(e, QStringLiteral("CDEFGHIJKLMN")); },
+         "ABCDEFGHIJKLMN"},
+    };
+    for (bool plain : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(plain ? "xplainedt2: " : "xedtstd2: ") + c.what);
+            const QString source = QString::fromLatin1(c.source);
+            component::xedtstd2 *edt = plain ? static_cast<component::xedtstd2 *>(make<component::xplainedt2>(source))
+                                             : make<Edt>(source, settings(QStringLiteral("CANBEEMPTY=.T.")));
+            const QString name = source.section(QLatin1Char('.'), 1);
+            put(edt, name == QLatin1String("opis") ? Value::memo(QStringLiteral("AB")) : Value::text(QStringLiteral("AB")));
+            edt->setFocus();
+            edt->moveCursor(QTextCursor::End);
+            c.act(edt);
+            EXPECT_EQ(edt->toPlainText().toStdString(), c.shown) << "what the box shows";
+            EXPECT_EQ(trimmedText(field(name.toLatin1().constData())).toStdString(), c.shown) << "what the field holds";
+            delete edt;
+        }
+    }
 }
 
 TEST_F(BoundControlTest, TheFieldControlsAreRegisteredByName)
