@@ -14,6 +14,7 @@
 #include "engine/expression.h"
 #include "shell/datadictionary.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -414,6 +415,7 @@ void xgrdstd::AfterRowColChange(int)
 
 void xgrdstd::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (!syncing_ && current.isValid() && previous.isValid() && current != previous && keepRefusedCell(previous)) return;
     QTableView::currentChanged(current, previous);
     if (syncing_) return;
     engine::Cursor *c = model_->cursor();
@@ -439,6 +441,25 @@ void xgrdstd::currentChanged(const QModelIndex &current, const QModelIndex &prev
     AfterRowColChange(column);
     rowMoved_ = false;
     emit rowColChanged(column, moved);
+}
+
+bool xgrdstd::keepRefusedCell(const QModelIndex &cell)
+{
+    QWidget *refused = nullptr;
+    for (QWidget *editor : delegate_->openEditors())
+        if (!delegate_->refusalOf(editor).isEmpty()) refused = editor;
+    if (!refused) return false;
+    // The view would store the cell and close it on the move: the typing it cannot write
+    // would be gone unseen. The cell stays current and open, red, for the user to mend or
+    // to give up with Esc, as Enter and Tab there do nothing.
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(cell, selectionBehavior() == QAbstractItemView::SelectRows
+                                                ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                : QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+    QApplication::beep();
+    refused->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void xgrdstd::onPointerMoved(int row)

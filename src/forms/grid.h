@@ -236,6 +236,8 @@ protected:
     bool rowMoved_ = false;
 
 private:
+    /// An open cell whose typing cannot be written keeps the current cell at `cell`; true then.
+    bool keepRefusedCell(const QModelIndex &cell);
     void onPointerMoved(int row);
     /// After a move of the cursor by code (a search, a toolbar move, F8): raises the change of
     /// row once the pointer settled on a row other than the grid's last.

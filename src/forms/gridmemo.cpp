@@ -204,8 +204,14 @@ void xgrdstdmemo::keyPressEvent(QKeyEvent *event)
     engine::Cursor *c = cursor();
     if (allowAddNew && c && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
         (!current.isValid() || current.row() == cursorModel()->rowCount() - 1)) {
-        // The cell being edited is stored first, as a move to another row stores it.
+        // The cell being edited is stored first, as a move to another row stores it. A cell
+        // whose typing cannot be written stays open on its row, with no row added below it.
         storeOpenEdit();
+        if (cellDelegate()->holdsRefusedEdit()) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
         if (c->append()) takeCursorRow();
         event->accept();
         return;

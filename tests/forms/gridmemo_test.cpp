@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 using engine::Value;
@@ -170,6 +172,66 @@ TEST(MemoGrid, CellsAreEditedWithTheKeysAndMovingBelowTheLastRowAppends)
     typeText(editors.front(), QStringLiteral("OVO"));
     pressKey(editors.front(), Qt::Key_Down);
     EXPECT_EQ(w.codes(), (QStringList{"S1", "NOVO", ""}));
+}
+
+TEST(MemoGrid, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
+{
+    // A number too wide for N(10,2), an impossible date: the row the user moves to by the
+    // arrow keys or a click is not taken, the cell stays open, red, with what was typed.
+    struct Case {
+        const char *what;
+        int row;
+        int column;
+        const char *typed;
+        std::function<void(MemoWindow &, QWidget *)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"a number, Down to the next row", 1, 1, "1234567890123", [](MemoWindow &, QWidget *e) { pressKey(e, Qt::Key_Down); }},
+        {"a number, Up to the row before", 1, 1, "1234567890123", [](MemoWindow &, QWidget *e) { pressKey(e, Qt::Key_Up); }},
+        {"a number, Down on the last row, which would add one", 2, 1, "1234567890123",
+         [](MemoWindow &, QWidget *e) { pressKey(e, Qt::Key_Down); }},
+        {"a date, a click on another row", 1, 2, "32.13.2024", [](MemoWindow &w, QWidget *) { clickCell(*w.grid, 2, 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoWindow w;
+        for (const char *code : {"S1", "S2", "S3"}) w.addLine(QString::fromLatin1(code), 1, QDate(2024, 5, 2), false);
+        w.lines->goTo(c.row + 1);
+        w.grid->setFocus();
+        QApplication::processEvents();
+        w.grid->setCurrentIndex(w.grid->cursorModel()->index(c.row, c.column));
+        w.grid->edit(w.grid->currentIndex());
+        QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1);
+        auto *cell = qobject_cast<QLineEdit *>(editors.front());
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus();
+        cell->selectAll();
+        typeText(cell, QString::fromLatin1(c.typed));
+        c.leave(w, cell);
+        QApplication::processEvents();
+        EXPECT_EQ(w.lines->recordCount(), 3) << "no row added";
+        EXPECT_EQ(w.lines->recno(), c.row + 1) << "on its row";
+        EXPECT_EQ(w.grid->currentIndex().row(), c.row);
+        EXPECT_DOUBLE_EQ(w.lines->valueAt(c.row + 1, 1).toNumber(), 1.0) << "the field keeps what it held";
+        EXPECT_EQ(w.lines->valueAt(c.row + 1, 2).toDate(), QDate(2024, 5, 2));
+        editors = w.grid->cellDelegate()->openEditors();
+        if (editors.size() != 1 || editors.front() != cell) {
+            ADD_FAILURE() << "the cell was closed, its typing gone";
+            continue;
+        }
+        EXPECT_EQ(str(cell->text().trimmed()), c.typed) << "with the typing";
+        EXPECT_EQ(cell->palette().color(QPalette::Text), QColor(255, 0, 0));
+        // Mended, the move goes on.
+        cell->selectAll();
+        typeText(cell, QString::fromLatin1(c.column == 1 ? "12,5" : "03.05.2024"));
+        pressKey(cell, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grid->cellDelegate()->openEditors().isEmpty());
+        EXPECT_EQ(w.grid->currentIndex().row(), c.row + 1);
+        if (c.column == 1) EXPECT_DOUBLE_EQ(w.lines->valueAt(c.row + 1, 1).toNumber(), 12.5);
+        else EXPECT_EQ(w.lines->valueAt(c.row + 1, 2).toDate(), QDate(2024, 5, 3));
+    }
 }
 
 TEST(MemoGrid, CellEditorsComeFromTheColumnsFactory)
