@@ -13,6 +13,7 @@
 #include "shell/classregistry.h"
 #include "shell/context.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -426,6 +427,7 @@ bool xgrdstd2::moveActiveCell(const QModelIndex &to)
     const bool rowChanged = from.row() != to.row();
     const bool columnChanged = from.column() != to.column();
     if (!rowChanged && !columnChanged) return true;
+    if (keepRefusedCell()) return false;
     bool allowed = false;
     treeops::guarded(*this, [&] { allowed = BeforeRowColChange(to.row(), to.column()); });
     if (!allowed) return false;
@@ -437,6 +439,23 @@ bool xgrdstd2::moveActiveCell(const QModelIndex &to)
     following_ = false;
     treeops::guarded(*this, [&] { AfterRowColChange(rowChanged, columnChanged); });
     return true;
+}
+
+bool xgrdstd2::keepRefusedCell()
+{
+    auto *delegate = qobject_cast<GridDelegate *>(itemDelegate());
+    if (!delegate) return false;
+    for (const QPointer<xclmnstd2> &c : std::as_const(columns_)) {
+        // The column standing in the active cell as its editor, with a plain control.
+        if (!c || c->parentWidget() == this || !c->isVisible() || !c->control()) continue;
+        if (delegate->refusalOf(c->control()).isEmpty()) continue;
+        // The view would store the cell and close it on the move: the typing it cannot write
+        // would be gone unseen. It stays open and active, red, to be mended or given up (Esc).
+        QApplication::beep();
+        c->control()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool xgrdstd2::activateCell(int row, int column) { return moveActiveCell(model_->index(row, column)); }

@@ -198,6 +198,8 @@ private:
     void followRecordPointer();
     /// The user's (or `activateCell`'s) move of the active cell; returns whether it happened.
     bool moveActiveCell(const QModelIndex &to);
+    /// An open plain cell whose typing cannot be written keeps the active cell; true then.
+    bool keepRefusedCell();
     void applyColumn(int index);
 
     bool lupdated_ = false;

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using comptest::clickCell;
 using comptest::GridHost;
 using comptest::kItems;
@@ -309,6 +311,64 @@ TEST_F(GridTest, EditableCellsStoreTheTypedTextByTheFieldsType)
     }
     EXPECT_EQ(items->valueAt(1, 1), Value::number(7.5, 2));
     EXPECT_EQ(items->valueAt(1, 2), Value::date(QDate(2024, 4, 16)));
+}
+
+TEST_F(GridTest, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
+{
+    // The arrow keys or a click on another row would store the cell and close it: the typing
+    // the field cannot take would be gone unseen. The cell stays open on its row, red.
+    engine::Cursor *items = data.session.create(QStringLiteral("ca__stavke"), QStringLiteral("opis C(20), kolicina N(10,2), datum D"));
+    for (int i = 0; i < 3; ++i) {
+        items->append();
+        items->replace(QStringLiteral("kolicina"), Value::number(1, 2));
+        items->replace(QStringLiteral("datum"), Value::date(QDate(2024, 3, 1)));
+    }
+    items->goTop();
+    auto config = std::make_shared<gridconfigdata>();
+    config->RecordSource = kItems;
+    for (const char *field : {"opis", "kolicina", "datum"}) {
+        columnconfig c = comptest::column(QString::fromLatin1(field), QString::fromLatin1(field), QString::fromLatin1(field));
+        c.ControlSource = QStringLiteral("ca__stavke.") + QString::fromLatin1(field);
+        c.ReadOnly = false;
+        config->Columns.set(c.name, c);
+    }
+    grid->configure(config);
+
+    const struct {
+        const char *what;
+        int column;
+        const char *typed;
+        std::function<void(QWidget *)> leave;
+    } cases[] = {
+        {"a date, Down", 2, "30.02.2024", [](QWidget *e) { comptest::pressKey(e, Qt::Key_Down); }},
+        {"a number, Up", 1, "123456789,5", [](QWidget *e) { comptest::pressKey(e, Qt::Key_Up); }},
+        {"a number, a click on another row", 1, "12x", [this](QWidget *) { clickCell(*grid, 2, 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(grid->activateCell(1, c.column));
+        EXPECT_EQ(items->recno(), 2);
+        const Value before = items->valueAt(2, c.column);
+        grid->edit(grid->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(grid->column(c.column + 1)->control());
+        ASSERT_TRUE(editor);
+        editor->setFocus();
+        editor->setText(QString::fromUtf8(c.typed));
+        c.leave(editor);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex().row(), 1) << "the row is kept";
+        EXPECT_EQ(items->recno(), 2);
+        EXPECT_TRUE(editor->isVisible()) << "the cell stays open";
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed)) << "with the typing";
+        EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(255, 0, 0));
+        EXPECT_EQ(items->valueAt(2, c.column), before) << "the field keeps its value";
+        // Mended, the move goes on.
+        editor->setText(c.column == 1 ? QStringLiteral("7,5") : QStringLiteral("16.04.2024"));
+        comptest::pressKey(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(items->valueAt(2, c.column), c.column == 1 ? Value::number(7.5, 2) : Value::date(QDate(2024, 4, 16)));
+    }
 }
 
 // --- the row-change rule ----------------------------------------------------------------------
