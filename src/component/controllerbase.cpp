@@ -384,6 +384,10 @@ bool ControllerBase::addform(const QString &alias)
 
 bool ControllerBase::editform(const QString &alias, ParamRef objId)
 {
+    // Nothing to correct (an empty table, the pointer past the last row): no editor opens, where
+    // the typing would have no row to go into and its save would store nothing.
+    const ParamRef *def = externals_.find(externalkey::EDIT);
+    if ((haslink(externalkey::EDIT) || (def && *def)) && !namesanobject(*currentobjid(alias))) return false;
     QObject *external = linkedcomponent(externalkey::EDIT);
     if (haslink(externalkey::EDIT)) {
         if (external) {

@@ -231,6 +231,33 @@ TEST_P(TypistRoads, DeletingARowAnotherSessionDeletedAlready)
     EXPECT_EQ(shown(*cursorOf(*viewer)).size(), before);
 }
 
+TEST_P(TypistRoads, OnAnEmptyListCtrlIOpensNoEditorToTypeIntoAndCtrlNStoresTheTyping)
+{
+    // An editor opened on no row would take the typing and report it saved with nothing stored.
+    run(QStringLiteral("DELETE FROM osobe"));
+    auto viewer = openViewer();
+    ASSERT_TRUE(viewer);
+    std::unique_ptr<component::editorcontroler> edited = openEditor(*viewer, Qt::Key_I);
+    if (edited) {
+        typeInto(viewOf(edited.get())->prezime, QStringLiteral("Klik"));
+        click(edited->cmdbar->findChild<QAbstractButton *>(QStringLiteral("cmdsave")));
+        ADD_FAILURE() << "an editor opened on no row; after its save " << count() << " rows, caption \""
+                      << edited->windowTitle().toStdString() << "\", told: " << log().toStdString();
+        edited.reset();
+    }
+    EXPECT_TRUE(questions.isEmpty()) << log().toStdString();
+    EXPECT_EQ(count(), 0);
+
+    std::unique_ptr<component::editorcontroler> added = openEditor(*viewer, Qt::Key_N);
+    ASSERT_TRUE(added) << log().toStdString();
+    typeInto(viewOf(added.get())->prezime, QStringLiteral("Klik"));
+    auto *save = added->cmdbar->findChild<QAbstractButton *>(QStringLiteral("cmdsave"));
+    ASSERT_TRUE(save);
+    click(save);
+    EXPECT_EQ(count(QStringLiteral("prezime = 'Klik'")), 1) << log().toStdString();
+    EXPECT_FALSE(added->windowTitle().startsWith(QStringLiteral("* ")));
+}
+
 TEST_P(TypistRoads, EditorFollowsTheViewerOnlyWhileItHoldsNoChanges)
 {
     auto viewer = openViewer();
