@@ -417,7 +417,8 @@ bool BoundControl::chkisunique()
 
 engine::Cursor *BoundControl::boundCursor() const
 {
-    if (ControlSource.trimmed().isEmpty()) return nullptr;
+    // A control kept past its data session is bound to nothing: the session's cursors are gone.
+    if (ControlSource.trimmed().isEmpty() || !session_) return nullptr;
     QString field, table, database;
     shell::DBStr2Dtf(ControlSource.trimmed(), field, table, database);
     return session_->cursor(table.isEmpty() ? session_->selectedAlias() : table);

@@ -799,6 +799,31 @@ TEST_F(BoundControlTest, AnEditBoxOfATextFieldTakesNoMoreCharactersThanTheFieldH
     }
 }
 
+TEST_F(BoundControlTest, AControlThatOutlivesItsDataSessionIsBoundToNothing)
+{
+    // A text box made in a data session of its own, which ends first (as a session whose
+    // window went while a control of it was kept): reading and typing find no bound field and
+    // write nowhere, instead of reaching into the ended session.
+    auto own = std::make_unique<engine::DataSession>();
+    Txt *txt = nullptr;
+    {
+        engine::SessionGuard inOwn(*own);
+        engine::Cursor *c = own->create(QStringLiteral("ca__roba"), QStringLiteral("sifra c(10)"));
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(c->append());
+        ASSERT_TRUE(c->replace(QStringLiteral("sifra"), Value::text(QStringLiteral("AB"))));
+        txt = make<Txt>(QStringLiteral("ca__roba.sifra"));
+        txt->readsource();
+        ASSERT_EQ(txt->text(), QStringLiteral("AB"));
+    }
+    own.reset();
+    txt->readsource();
+    typeText(txt, QStringLiteral("1"));
+    EXPECT_EQ(txt->text(), QStringLiteral("AB1")) << "the typing stays in the box";
+    // The fixture's session holds a cursor of the same name; the control never turns to it.
+    EXPECT_EQ(trimmedText(field("sifra")), QString());
+}
+
 TEST_F(BoundControlTest, TheFieldControlsAreRegisteredByName)
 {
     for (const char *name : {"xtxtstd2", "xtxtstdgrid2", "xcbostd2", "xedtstd2", "xchkstd2"}) {
