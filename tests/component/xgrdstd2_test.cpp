@@ -71,6 +71,20 @@ protected:
         host.noteParams.clear();
     }
 
+    /// Configures the grid over ca__stavke with its three fields as editable columns.
+    void configureEditableItems()
+    {
+        auto config = std::make_shared<gridconfigdata>();
+        config->RecordSource = kItems;
+        for (const char *field : {"opis", "kolicina", "datum"}) {
+            columnconfig c = comptest::column(QString::fromLatin1(field), QString::fromLatin1(field), QString::fromLatin1(field));
+            c.ControlSource = QStringLiteral("ca__stavke.") + QString::fromLatin1(field);
+            c.ReadOnly = false;
+            config->Columns.set(c.name, c);
+        }
+        grid->configure(config);
+    }
+
     QString header(int logical) const { return grid->model()->headerData(logical, Qt::Horizontal).toString(); }
 
     comptest::PlacesSession data;
@@ -241,15 +255,7 @@ TEST_F(GridTest, EditableCellsStoreTheTypedTextByTheFieldsType)
     engine::Cursor *items = data.session.create(QStringLiteral("ca__stavke"), QStringLiteral("opis C(20), kolicina N(10,2), datum D"));
     items->append();
     items->replace(QStringLiteral("datum"), Value::date(QDate(2024, 3, 1)));
-    auto config = std::make_shared<gridconfigdata>();
-    config->RecordSource = kItems;
-    for (const char *field : {"opis", "kolicina", "datum"}) {
-        columnconfig c = comptest::column(QString::fromLatin1(field), QString::fromLatin1(field), QString::fromLatin1(field));
-        c.ControlSource = QStringLiteral("ca__stavke.") + QString::fromLatin1(field);
-        c.ReadOnly = false;
-        config->Columns.set(c.name, c);
-    }
-    grid->configure(config);
+    configureEditableItems();
 
     const struct {
         int column;
@@ -324,15 +330,7 @@ TEST_F(GridTest, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
         items->replace(QStringLiteral("datum"), Value::date(QDate(2024, 3, 1)));
     }
     items->goTop();
-    auto config = std::make_shared<gridconfigdata>();
-    config->RecordSource = kItems;
-    for (const char *field : {"opis", "kolicina", "datum"}) {
-        columnconfig c = comptest::column(QString::fromLatin1(field), QString::fromLatin1(field), QString::fromLatin1(field));
-        c.ControlSource = QStringLiteral("ca__stavke.") + QString::fromLatin1(field);
-        c.ReadOnly = false;
-        config->Columns.set(c.name, c);
-    }
-    grid->configure(config);
+    configureEditableItems();
 
     const struct {
         const char *what;

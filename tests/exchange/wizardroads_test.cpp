@@ -100,6 +100,19 @@ protected:
         w->pages()->setCurrentIndex(3);
         return w;
     }
+    /// The receiver with the packet at `path` loaded and its documents found, on the page that
+    /// lists them.
+    ReceiverWindow *receiverWithDocuments(const QString &path)
+    {
+        auto *w = openWizard<ReceiverWindow>("receiver");
+        if (!w) return nullptr;
+        answerFileDialog(path);
+        click(w, QStringLiteral("Učitaj datoteku"));
+        w->pages()->setCurrentIndex(1);
+        click(w, QStringLiteral("Izdvoji dokumente"));
+        w->pages()->setCurrentIndex(2);
+        return w;
+    }
 };
 
 } // namespace
@@ -177,13 +190,8 @@ TEST_P(WizardCancel, MessagesAfterLongActionsCloseWithEnter)
 
     ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM pojpos_z")));
     ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zbpos_z")));
-    auto *receiver = openWizard<ReceiverWindow>("receiver");
+    auto *receiver = receiverWithDocuments(packet);
     ASSERT_NE(receiver, nullptr);
-    answerFileDialog(packet);
-    click(receiver, QStringLiteral("Učitaj datoteku"));
-    receiver->pages()->setCurrentIndex(1);
-    click(receiver, QStringLiteral("Izdvoji dokumente"));
-    receiver->pages()->setCurrentIndex(2);
     const int before = int(keyed.boxes.size());
     click(receiver, QStringLiteral("Učitaj odabrane dokumente"));
     ASSERT_EQ(keyed.boxes.size(), before + 1);
@@ -208,13 +216,8 @@ TEST_P(WizardCancel, OdustaniWhileImportingLeavesNoHalfDocument)
     ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zbpos_z")));
     messages.boxes.clear();
 
-    auto *w = openWizard<ReceiverWindow>("receiver");
+    auto *w = receiverWithDocuments(path);
     ASSERT_NE(w, nullptr);
-    answerFileDialog(path);
-    click(w, QStringLiteral("Učitaj datoteku"));
-    w->pages()->setCurrentIndex(1);
-    click(w, QStringLiteral("Izdvoji dokumente"));
-    w->pages()->setCurrentIndex(2);
     auto *docs = w->findChild<QTableWidget *>(QStringLiteral("grddocs"));
     ASSERT_NE(docs, nullptr);
     ASSERT_EQ(docs->rowCount(), 4);
@@ -362,13 +365,8 @@ TEST_P(WizardCancel, APacketsItemOfALocalDocumentIsRefusedOnTheReceiversRoad)
     const int consignments = countRows(conn, QStringLiteral("SELECT COUNT(*) FROM pojpos_z"));
     messages.boxes.clear();
 
-    auto *w = openWizard<ReceiverWindow>("receiver");
+    auto *w = receiverWithDocuments(path);
     ASSERT_NE(w, nullptr);
-    answerFileDialog(path);
-    click(w, QStringLiteral("Učitaj datoteku"));
-    w->pages()->setCurrentIndex(1);
-    click(w, QStringLiteral("Izdvoji dokumente"));
-    w->pages()->setCurrentIndex(2);
     auto *docs = w->findChild<QTableWidget *>(QStringLiteral("grddocs"));
     ASSERT_NE(docs, nullptr);
     ASSERT_EQ(docs->rowCount(), 1) << gridRows(docs).join(u'|').toStdString();
