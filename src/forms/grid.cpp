@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -443,23 +444,48 @@ void xgrdstd::currentChanged(const QModelIndex &current, const QModelIndex &prev
     emit rowColChanged(column, moved);
 }
 
-bool xgrdstd::keepRefusedCell(const QModelIndex &cell)
+QWidget *xgrdstd::holdRefusedCell()
 {
     QWidget *refused = nullptr;
     for (QWidget *editor : delegate_->openEditors())
         if (!delegate_->refusalOf(editor).isEmpty()) refused = editor;
-    if (!refused) return false;
-    // The view would store the cell and close it on the move: the typing it cannot write
-    // would be gone unseen. The cell stays current and open, red, for the user to mend or
-    // to give up with Esc, as Enter and Tab there do nothing.
+    if (!refused) return nullptr;
+    // The view would store the cell and close it on a move: the typing it cannot write would
+    // be gone unseen. The cell stays current and open, red, for the user to mend or to give up
+    // with Esc, as Enter and Tab there do nothing.
+    QApplication::beep();
+    refused->setFocus(Qt::OtherFocusReason);
+    return refused;
+}
+
+bool xgrdstd::keepRefusedCell(const QModelIndex &cell)
+{
+    // A move by code reaches here after the selection moved: it goes back to the cell.
+    if (!holdRefusedCell()) return false;
     syncing_ = true;
     selectionModel()->setCurrentIndex(cell, selectionBehavior() == QAbstractItemView::SelectRows
                                                 ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                 : QItemSelectionModel::ClearAndSelect);
     syncing_ = false;
-    QApplication::beep();
-    refused->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+QModelIndex xgrdstd::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    // Refused before the view moves anything, so the highlight stays with the open cell too.
+    if (to.isValid() && to != currentIndex() && holdRefusedCell()) return currentIndex();
+    return to;
+}
+
+void xgrdstd::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && at != currentIndex() && holdRefusedCell()) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void xgrdstd::onPointerMoved(int row)

@@ -224,6 +224,10 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    /// The arrow keys and a click on another cell do not leave an open cell whose typing
+    /// cannot be written (`holdRefusedCell`).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     /// Moves the view to the cursor's row without running the change events.
     void syncToCursor();
@@ -238,6 +242,9 @@ protected:
 private:
     /// An open cell whose typing cannot be written keeps the current cell at `cell`; true then.
     bool keepRefusedCell(const QModelIndex &cell);
+    /// The open cell editor whose typing cannot be written, given the focus back with a beep;
+    /// null when there is none.
+    QWidget *holdRefusedCell();
     void onPointerMoved(int row);
     /// After a move of the cursor by code (a search, a toolbar move, F8): raises the change of
     /// row once the pointer settled on a row other than the grid's last.

@@ -355,6 +355,9 @@ TEST_F(GridTest, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
         c.leave(editor);
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->currentIndex().row(), 1) << "the row is kept";
+        // The highlight stays with the open cell: none on the row the move aimed at.
+        for (const QModelIndex &selected : grid->selectionModel()->selectedIndexes())
+            EXPECT_EQ(selected.row(), 1) << "a highlighted cell in column " << selected.column();
         EXPECT_EQ(items->recno(), 2);
         EXPECT_TRUE(editor->isVisible()) << "the cell stays open";
         EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed)) << "with the typing";

@@ -213,6 +213,9 @@ TEST(MemoGrid, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
         EXPECT_EQ(w.lines->recordCount(), 3) << "no row added";
         EXPECT_EQ(w.lines->recno(), c.row + 1) << "on its row";
         EXPECT_EQ(w.grid->currentIndex().row(), c.row);
+        // The highlight stays with the open cell: none on the row the move aimed at.
+        for (const QModelIndex &selected : w.grid->selectionModel()->selectedIndexes())
+            EXPECT_EQ(selected.row(), c.row) << "a highlighted cell in column " << selected.column();
         EXPECT_DOUBLE_EQ(w.lines->valueAt(c.row + 1, 1).toNumber(), 1.0) << "the field keeps what it held";
         EXPECT_EQ(w.lines->valueAt(c.row + 1, 2).toDate(), QDate(2024, 5, 2));
         editors = w.grid->cellDelegate()->openEditors();
