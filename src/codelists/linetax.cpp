@@ -2,6 +2,11 @@
 
 #include "engine/connection.h"
 #include "engine/memorows.h"
+#include "engine/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace codelists {
 
@@ -29,6 +34,63 @@ std::optional<std::vector<Value>> firstByCode(engine::Connection &conn, const QS
     if (!result) return std::nullopt;
     if (result->rows.empty()) return std::vector<Value>{};
     return result->rows.front();
+}
+
+/// A number as the decimal it reads as: the digits of its shortest text and how many of them are
+/// decimals. Nullopt for a number without such a text of at most `maxDigits` significant digits
+/// and `maxDecimals` decimals (a computed number that is no amount, a rate or a percentage).
+struct Decimal {
+    __int128 digits = 0;
+    int decimals = 0;
+};
+
+std::optional<Decimal> decimalOf(double v, int maxDigits, int maxDecimals)
+{
+    if (!std::isfinite(v)) return std::nullopt;
+    char text[400];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    if (ec != std::errc()) return std::nullopt;
+    Decimal d;
+    bool negative = false, fraction = false;
+    int significant = 0;
+    for (const char *p = text; p < end; ++p) {
+        if (*p == '-') {
+            negative = true;
+        } else if (*p == '.') {
+            fraction = true;
+        } else {
+            d.digits = d.digits * 10 + (*p - '0');
+            if (fraction && ++d.decimals > maxDecimals) return std::nullopt;
+            if (d.digits != 0 && ++significant > maxDigits) return std::nullopt;
+        }
+    }
+    if (negative) d.digits = -d.digits;
+    return d;
+}
+
+__int128 powerOfTen(int n)
+{
+    __int128 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+/// The tax in cents, net × rate / 100 × (100 − exemption) / 100 rounded half away from zero,
+/// worked out in whole numbers from the decimals the three are written with. Nullopt for values
+/// outside amounts, rates and percentages as fields hold them.
+std::optional<std::int64_t> exactTaxCents(double net, double rate, double exemption)
+{
+    const auto n = decimalOf(net, 15, 4), r = decimalOf(rate, 8, 6), e = decimalOf(exemption, 8, 6);
+    if (!n || !r || !e) return std::nullopt;
+    // (100 − exemption) in units of 10^−decimals of the exemption.
+    const __int128 kept = 100 * powerOfTen(e->decimals) - e->digits;
+    // In cents: net × 100 × rate × kept / (10^(net, rate, exemption decimals) × 100 × 100).
+    const __int128 num = n->digits * r->digits * kept * 100;
+    const __int128 den = powerOfTen(n->decimals + r->decimals + e->decimals) * 10000;
+    const __int128 m = num < 0 ? -num : num;
+    const __int128 away = m / den + (2 * (m % den) >= den ? 1 : 0);
+    if (away > powerOfTen(17)) return std::nullopt;
+    return std::int64_t(num < 0 ? -away : away);
 }
 
 } // namespace
@@ -74,6 +136,8 @@ LineTax lineTax(double net, double rate, double exemption)
     line.rate = rate;
     line.exemption = exemption;
     line.tax = net * rate / 100.0 * (1.0 - exemption / 100.0);
+    const auto cents = exactTaxCents(net, rate, exemption);
+    line.keptTax = cents ? double(*cents) / 100.0 : engine::roundHalfAway(line.tax, 2);
     line.amount = net + line.tax;
     return line;
 }

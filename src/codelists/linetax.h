@@ -27,14 +27,19 @@ double exemptionPercent(const QString &exemptionMemo, const QString &taxKind);
 /// contains `langId` (blanks around it ignored), trailing blanks removed; nullopt when none does.
 std::optional<QString> foreignText(const QString &foreignTextMemo, const QString &langId);
 
-/// The tax of a document line by the line tax rule, not rounded: the caller keeps tax and
-/// amount in two-decimal fields, and the store rounds them.
+/// The tax of a document line by the line tax rule: `tax` not rounded, and `keptTax` as the
+/// caller's two-decimal field is to keep it.
 struct LineTax {
     double rate = 0;      ///< the tariff's rate in percent; 0 without a tariff
     QString taxKind;      ///< the tariff's tax kind, trailing blanks removed
     double exemption = 0; ///< the part of the tax waived, in percent
-    double tax = 0;       ///< net × rate / 100 × (1 − exemption / 100)
+    double tax = 0;       ///< net × rate / 100 × (1 − exemption / 100), not rounded
     double amount = 0;    ///< net + tax
+    /// The tax rounded half away from zero to the cent. For an amount, rate and percentage as
+    /// fields hold them it is worked out exactly in whole numbers: the product `tax` keeps about
+    /// 15 significant digits, and a tax within a few of them of half a cent (a net of hundreds
+    /// of millions less an exemption of 33,33 %) was rounded the wrong way from it.
+    double keptTax = 0;
 };
 
 /// The rule on values a caller already holds (a line's rate and exemption percentage).

@@ -191,7 +191,7 @@ bool ObracunFormset::amountRule()
     if (typedAndWaiting(QStringLiteral("iznpor"))) return true; // a tax typed and not yet accepted stays
     const codelists::LineTax line =
         codelists::lineTax(lineNumber(QStringLiteral("iznbp_s")), lineNumber(QStringLiteral("por_stopa")), lineNumber(QStringLiteral("osl_stopa")));
-    return setLine(QStringLiteral("iznpor"), Value::number(line.tax, 2));
+    return setLine(QStringLiteral("iznpor"), Value::number(line.keptTax, 2));
 }
 
 bool ObracunFormset::taxRule()

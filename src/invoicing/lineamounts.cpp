@@ -29,7 +29,7 @@ std::optional<LineAmounts> lineAmounts(double net, double rate, double exemption
     const auto storedNet = storedAmount(net, error);
     if (!storedNet) return std::nullopt;
     a.iznbp = *storedNet;
-    const auto tax = storedAmount(codelists::lineTax(a.iznbp, rate, exemptionPercent).tax, error);
+    const auto tax = storedAmount(codelists::lineTax(a.iznbp, rate, exemptionPercent).keptTax, error);
     if (!tax) return std::nullopt;
     a.iznpor = *tax;
     const auto total = storedAmount(a.iznbp + a.iznpor, error);

@@ -192,7 +192,7 @@ void LineRules::setTax()
     if (!free("iznpor")) return;
     // The tax of the net as the field keeps it, also when the net plus the tax is too wide for
     // the total's field: the store refuses that total, and the line never shows a tax of 0.
-    fields_.iznpor = cents(codelists::lineTax(cents(fields_.iznbp), fields_.por_stopa, fields_.osl_stopa).tax);
+    fields_.iznpor = cents(codelists::lineTax(cents(fields_.iznbp), fields_.por_stopa, fields_.osl_stopa).keptTax);
     mark("iznpor");
     tax();
 }

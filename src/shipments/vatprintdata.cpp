@@ -107,7 +107,7 @@ bool prepareVatPrintData(engine::Connection &conn, engine::DataSession &session,
             if (!tax) return fail(conn.lastError());
             auto &column = columns[QString::fromLatin1(suffix)];
             column.first += cents(net);
-            column.second += cents(tax->tax);
+            column.second += cents(tax->keptTax);
         }
         for (const auto &[suffix, amounts] : columns)
             for (auto [prefix, value] : {std::pair{"izn_", amounts.first}, std::pair{"pdv_", amounts.second}}) {

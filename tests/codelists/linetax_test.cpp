@@ -8,6 +8,7 @@
 
 #include "engine/fielddef.h"
 #include "engine/memorows.h"
+#include "engine/value.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
         exemption("DVAPUT", "PDV       / 30,00/            0,00/\rPDV       / 80,00/            0,00/\r");
         exemption("PRAZNI", "          /  0,00/            0,00/\rPDV       / 20,00/            0,00/\r");
         exemption("PDVBLANKS", "PDV   / 60,00/  0,00/\r");
+        exemption("MALO", "PDV       /  0,01/            0,00/\r");
     }
 
     void tariff(const char *code, const char *kind, double rate)
@@ -105,6 +107,18 @@ TEST_P(LineTaxTest, TheRuleItselfDoesNotRound)
     EXPECT_DOUBLE_EQ(line->tax, 2.5125);
     EXPECT_DOUBLE_EQ(line->amount, 12.5625);
     EXPECT_EQ(line->taxKind, "PDV");
+    EXPECT_DOUBLE_EQ(line->keptTax, 2.51);
+}
+
+TEST_P(LineTaxTest, TheKeptTaxIsTheExactCentWhereTheProductHasTooManyDigits)
+{
+    // 40.200.000.002 cents × 25 % × 99,99 % is 10.048.995.000,49995 cents: 100.489.950,00. The
+    // product in a double, rounded, gave 100.489.950,01.
+    const auto line = codelists::lineTax(conn, 402000000.02, QStringLiteral("PDV25"), QStringLiteral("MALO"));
+    ASSERT_TRUE(line) << conn.lastError().toStdString();
+    EXPECT_DOUBLE_EQ(line->exemption, 0.01);
+    EXPECT_EQ(engine::toUnits(line->keptTax, 2), 10048995000);
+    EXPECT_EQ(engine::toUnits(kept(line->keptTax), 2), 10048995000) << "the field keeps the cent as it is";
 }
 
 TEST_P(LineTaxTest, ACodeHoldingSqlFindsNothing)

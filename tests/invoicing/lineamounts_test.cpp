@@ -178,3 +178,50 @@ TEST(LineAmounts, EveryNetOfTheGridHasTheExactTaxAtRatesAndExemptionsWithDecimal
         EXPECT_EQ(wrong, 0) << r.rate << " / 100 % less " << r.exemption << " / 100 %: first " << first.toStdString();
     }
 }
+
+TEST(LineAmounts, EveryNetUpToTheWidestFieldValueHasTheExactTaxAtRatesAndExemptionsWithDecimals)
+{
+    // Nets across the whole width of the field at rates and exemption percentages with decimals
+    // (1 − 33,33 / 100 has no exact double), through the line's own rules and through
+    // lineAmounts, against net × rate × (10000 − exemption) / 10^8 in whole cents (rate and
+    // exemption in hundredths), worked out in 128-bit integers: the product outgrows 64 bits.
+    struct RateCase { qint64 rate, exemption; };
+    const RateCase rates[] = {{2500, 3333}, {2500, 6667}, {1300, 3333}, {500, 1250}, {2250, 9999}, {875, 2525}, {2500, 1}};
+    std::vector<qint64> nets;
+    for (qint64 scale = 1; scale <= 1000000000; scale *= 10)
+        for (qint64 j = 1; j <= 999; ++j) nets.push_back(j * scale + j % 100);
+    for (qint64 j = 0; j < 2000; ++j) nets.push_back(999999999999 - j * 77);
+    for (qint64 j = 0; j < 2000; ++j) nets.push_back(8200000000 + j * 4999);
+    const auto exactTax = [](qint64 n, const RateCase &r) {
+        const __int128 num = __int128(n) * r.rate * (10000 - r.exemption), den = 100000000;
+        const __int128 m = num < 0 ? -num : num;
+        const __int128 away = m / den + (2 * (m % den) >= den ? 1 : 0);
+        return qint64(num < 0 ? -away : away);
+    };
+    for (const RateCase &r : rates) {
+        int wrongRules = 0, wrongAmounts = 0;
+        QString firstRules, firstAmounts;
+        for (qint64 n : nets) {
+            if (n > 999999999999) continue;
+            const qint64 tax = exactTax(n, r);
+            invoicing::LineFields f;
+            f.iznbp = double(n) / 100;
+            f.por_stopa = double(r.rate) / 100;
+            f.osl_stopa = double(r.exemption) / 100;
+            invoicing::LineRules rules(f, {}, {}, {});
+            rules.net();
+            if (c(f.iznpor) != tax || c(f.iznos) != n + tax)
+                if (!wrongRules++)
+                    firstRules = QStringLiteral("net %1 gave tax %2, total %3, not %4")
+                                     .arg(f.iznbp, 0, 'f', 2).arg(f.iznpor, 0, 'f', 2).arg(f.iznos, 0, 'f', 2).arg(double(tax) / 100, 0, 'f', 2);
+            if (n + tax > 999999999999) continue; // lineAmounts refuses a total its field cannot hold
+            const auto a = lineAmounts(double(n) / 100, double(r.rate) / 100, double(r.exemption) / 100);
+            if (!a || c(a->iznpor) != tax || c(a->iznos) != n + tax)
+                if (!wrongAmounts++)
+                    firstAmounts = QStringLiteral("net %1 gave %2, not %3")
+                                       .arg(double(n) / 100, 0, 'f', 2).arg(a ? a->iznpor : -1, 0, 'f', 2).arg(double(tax) / 100, 0, 'f', 2);
+        }
+        EXPECT_EQ(wrongRules, 0) << r.rate << " / 100 % less " << r.exemption << " / 100 %: first " << firstRules.toStdString();
+        EXPECT_EQ(wrongAmounts, 0) << r.rate << " / 100 % less " << r.exemption << " / 100 %: first " << firstAmounts.toStdString();
+    }
+}
