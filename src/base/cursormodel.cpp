@@ -372,7 +372,9 @@ bool CursorModel::setValue(const QModelIndex &index, const Value &value)
     if (!editable_ || !c || field < 0 || index.row() >= int(rows_.size())) return false;
     const int recno = rows_[std::size_t(index.row())];
     if (c->valueAt(recno, field) == value) return true;
-    return c->replaceAt(recno, field, value);
+    if (!c->replaceAt(recno, field, value)) return false;
+    emit userEdited(index);
+    return true;
 }
 
 bool CursorModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -384,12 +386,15 @@ bool CursorModel::setData(const QModelIndex &index, const QVariant &value, int r
     const engine::FieldDef &def = c->fields()[std::size_t(field)];
     if (role == Qt::CheckStateRole && isCheckBox(index.column(), def)) {
         const bool ticked = value.toInt() == Qt::Checked;
-        if (!c->replaceAt(rows_[std::size_t(index.row())], field, Value::logical(ticked))) return false;
+        const int recno = rows_[std::size_t(index.row())];
+        const bool was = c->valueAt(recno, field).toBool();
+        if (!c->replaceAt(recno, field, Value::logical(ticked))) return false;
         emit dataChanged(index, index, {Qt::CheckStateRole});
+        if (was != ticked) emit userEdited(index);
         return true;
     }
     if (role != Qt::EditRole) return false;
-    return c->replaceAt(rows_[std::size_t(index.row())], field, valueFromText(def, value.toString()));
+    return setValue(index, valueFromText(def, value.toString()));
 }
 
 Qt::ItemFlags CursorModel::flags(const QModelIndex &index) const

@@ -69,7 +69,8 @@ public:
     /// The value of a cell as the cursor holds it (blank text for an invalid index).
     engine::Value valueAt(const QModelIndex &index) const;
     /// Stores a typed value into a cell's row when the model is editable; an equal value is not
-    /// stored again. True when the row holds the value afterwards.
+    /// stored again. True when the row holds the value afterwards. A value that changes the row
+    /// is told by `userEdited`, as a check box ticked or a text set through setData is.
     bool setValue(const QModelIndex &index, const engine::Value &value);
 
     /// The value a typed text gives for a field: numbers with "," (or "." when the text has no
@@ -91,6 +92,9 @@ signals:
     /// The cursor's record pointer moved; `row` is the model row it stands on now (-1 at the
     /// ends or on a row that is not shown).
     void pointerMoved(int row);
+    /// A cell's value was changed through the model (the user's typing or tick in a view); the
+    /// cursor's own changes by code are not told here.
+    void userEdited(const QModelIndex &index);
 
 private:
     void reload();

@@ -84,6 +84,24 @@ xgrdstdmemo::xgrdstdmemo(QWidget *parent) : xgrdstd(parent)
         const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && !inside(now) && now && now->window() == window()) Valid();
     });
+    // The rows live only in the work cursor until the form saves them into the memo: a change
+    // the form does not know of would be dropped without a question when the window closes.
+    connect(cursorModel(), &base::CursorModel::userEdited, this, [this] { markFormChanged(); });
+}
+
+void xgrdstdmemo::markFormChanged()
+{
+    StandardForm *f = form();
+    if (!f) return;
+    f->setLupdated(true);
+    FormsetLink *formset = f->formset();
+    const QString alias = engine::alltrim(recordSource());
+    if (!formset || alias.isEmpty()) return;
+    const Value mode = formset->getdatasourceprop(alias, QStringLiteral("ndatamanmode"));
+    if (mode.isNumber() && mode.toNumber() == 0.0) {
+        formset->setdatasourceprop(alias, QStringLiteral("ndatamanmode"), Value::integer(1));
+        formset->setdatasourceprop(alias, QStringLiteral("lcannavigate"), Value::logical(false));
+    }
 }
 
 engine::Cursor *xgrdstdmemo::memoField(const QString &source, int *field) const

@@ -351,6 +351,57 @@ TEST_P(PojposWindowTest, TheGoodsValueKeepsItsFilledRowsAndTotalsTheFirstKeptRow
     EXPECT_EQ(str(stored->rows[0][2].toText().trimmed()), "USD");
 }
 
+TEST_P(PojposWindowTest, ACostLineTickedInPlaceMarksTheEntryChangedSoTheWindowDoesNotCloseOverIt)
+{
+    open();
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    const QString caption = window("frmData")->windowTitle();
+    ASSERT_FALSE(caption.startsWith(QStringLiteral("* ")));
+    page(2);
+    auto *costs = window("frmData")->findChild<forms::xgrdstdmemo *>(QStringLiteral("pojpos_obracun"));
+    ASSERT_NE(costs, nullptr);
+    engine::Cursor *lines = cursor("pojpos_obracun");
+    ASSERT_GE(lines->heldCount(), 1);
+    const bool wasFixed = lines->valueAt(1, 9).toBool();
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *s : main->mdiArea()->subWindowList())
+        if (s->widget() == window("frmData")) sub = s;
+    ASSERT_NE(sub, nullptr);
+
+    // "Fiksno" is a plain check box cell, ticked by the space bar: no data-entry box marks it.
+    costs->setFocus();
+    costs->setCurrentIndex(costs->model()->index(0, 9));
+    key(costs, Qt::Key_Space);
+    ASSERT_EQ(lines->valueAt(1, 9).toBool(), !wasFixed);
+    EXPECT_EQ(str(window("frmData")->windowTitle()), str(QStringLiteral("* ") + caption)) << "the window holds a change";
+    messages.clear();
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window("frmData") && window("frmData")->isVisible()) << "the close box does not drop the tick";
+    EXPECT_TRUE(messages.join(QLatin1Char('|')).contains(QStringLiteral("nisu spremljeni"))) << str(messages.join(QLatin1Char('|')));
+    ASSERT_EQ(lines->valueAt(1, 9).toBool(), !wasFixed);
+    key(costs, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmBrowse")->isVisible()) << str(messages.join(QLatin1Char('|')));
+    const QString stored = QString::fromStdString(column(QStringLiteral("SELECT obracun FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'")));
+    EXPECT_TRUE(stored.section(QLatin1Char('\r'), 0, 0).trimmed().endsWith(wasFixed ? QStringLiteral("/.F./") : QStringLiteral("/.T./"),
+                                                                          Qt::CaseInsensitive))
+        << str(stored.left(200));
+
+    // Opening the entry again and ticking back, then giving it up with Esc, leaves the stored tick.
+    key(grid(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmData")->isVisible());
+    EXPECT_EQ(str(window("frmData")->windowTitle()), str(caption)) << "the save took the mark away";
+    page(2);
+    costs->setFocus();
+    costs->setCurrentIndex(costs->model()->index(0, 9));
+    key(costs, Qt::Key_Space);
+    EXPECT_EQ(str(window("frmData")->windowTitle()), str(QStringLiteral("* ") + caption));
+    key(costs, Qt::Key_Escape);
+    ASSERT_TRUE(window("frmBrowse")->isVisible());
+    EXPECT_EQ(QString::fromStdString(column(QStringLiteral("SELECT obracun FROM pojpos_z WHERE id_pojpos = 'OBB-2022-1201'"))), stored);
+}
+
 TEST_P(PojposWindowTest, TheSchemeReplacesTheCostLinesAndTheVatDocumentPrintsThem)
 {
     QString asked;

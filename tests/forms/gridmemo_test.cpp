@@ -673,3 +673,43 @@ TEST_P(MemoGridDbTest, ASaveWithLinesButNoHeaderRowToHoldThemIsRefused)
 DBTEST_ON_BOTH_ENGINES(MemoGridDbTest);
 
 } // namespace
+
+TEST(MemoGrid, APlainCellTypedWithANewValueMarksTheFormChangedAndTheSameValueDoesNot)
+{
+    // The rows live in the work cursor until the form writes them into the memo: the form must
+    // know of a change typed in a cell without a data-entry box of its own, or closing the
+    // window would drop it without a question.
+    struct Case {
+        const char *what;
+        int column;
+        const char *typed;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a new code", 0, "NOVI", true},
+        {"a new amount", 1, "12,5", true},
+        {"the same amount written otherwise", 1, "1,00", false},
+        {"the code it held", 0, "S1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoWindow w;
+        w.form->setCaption(QStringLiteral("Troškovi"));
+        w.addLine(QStringLiteral("S1"), 1, QDate(2024, 5, 2), false);
+        w.lines->goTo(1);
+        w.grid->setFocus();
+        w.grid->setCurrentIndex(w.grid->cursorModel()->index(0, c.column));
+        w.grid->edit(w.grid->currentIndex());
+        QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1);
+        auto *cell = qobject_cast<QLineEdit *>(editors.front());
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus();
+        cell->selectAll();
+        typeText(cell, QString::fromLatin1(c.typed));
+        pressKey(cell, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.form->lupdated(), c.changed);
+        EXPECT_EQ(str(w.form->caption()), c.changed ? "* Troškovi" : "Troškovi");
+    }
+}
