@@ -156,7 +156,11 @@ bool xdestd2::saveEmbedded(datasourceentry &e)
     if (!c) return true;
     const int dot = e.source.lastIndexOf(QLatin1Char('.'));
     engine::Cursor *master = dot > 0 ? cursorOf(e.source.left(dot)) : nullptr;
-    if (!master || master->eof()) return false;
+    if (!master) return false;
+    // A master without rows (the last item deleted, a document without items) has no memo to
+    // write the list into: there is nothing of the list to keep.
+    if (master->visibleCount() == 0) return true;
+    if (master->eof()) return false;
     const QString previous = c->filter();
     if (!e.savefilter.trimmed().isEmpty()) {
         QString why;

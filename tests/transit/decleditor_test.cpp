@@ -165,6 +165,37 @@ TEST_P(DeclarationEditor, TheTotalsAndNumbersFollowItemSavesDeletesAndHeaderSave
     EXPECT_EQ(stored(QStringLiteral("SELECT guacurr FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), QStringLiteral("HRK"));
 }
 
+TEST_P(DeclarationEditor, ADeclarationWhoseLastItemIsDeletedIsSavedWithoutItemsAndItsHeaderSavesAgain)
+{
+    openNew();
+    typeItem(QStringLiteral("10"), QStringLiteral("2"));
+    saveHeader();
+    ASSERT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
+    const QString key = headKey();
+    ASSERT_EQ(count(QStringLiteral("gditem"), QStringLiteral("puq_id = ?"), {Value::text(key)}), 1);
+
+    // The only item deleted in the list and the declaration saved: no item is left, the totals say so.
+    cur(ITEM).goTo(1);
+    view->view->pgframe1->setCurrentIndex(0);
+    view->view->pgframe1->page(QStringLiteral("pgview"))->exectask(QStringLiteral("DELETE"));
+    QApplication::processEvents();
+    EXPECT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("0"));
+    saveHeader();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(editor->lupdated());
+    EXPECT_EQ(count(QStringLiteral("gditem"), QStringLiteral("puq_id = ?"), {Value::text(key)}), 0);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumitems FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 0);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalgrossmass FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 0);
+
+    // A header change of the declaration without items is saved too.
+    view->pgframe1->setCurrentWidget(view->pghead);
+    typeInto(box("Ctldeclplace1"), QStringLiteral("Split"));
+    saveHeader();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(editor->lupdated());
+    EXPECT_EQ(stored(QStringLiteral("SELECT declplace FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), QStringLiteral("Split"));
+}
+
 TEST_P(DeclarationEditor, AnItemSavedUnderAHeaderNeverStoredStoresBothInOneTransaction)
 {
     openNew();
