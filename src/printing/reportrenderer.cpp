@@ -322,9 +322,10 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     auto place = [&](const Band &b, int row, int group, bool detail, bool header, double keep = 0.0,
                      const ChildWalk *walk = nullptr, int childRow = 0) {
         if (!b.present) {
-            // A group without a header band still starts its sums again where it changes: the
+            // A group without a header band still starts its sums again where it changes, and a
+            // report without a detail band (totals only) still sums and counts each record: the
             // place is kept, nothing is printed there.
-            if (header) placements_.push_back({page, &b, left, y, row, group, false, true});
+            if (header || detail) placements_.push_back({page, &b, left, y, row, group, detail, header});
             return;
         }
         const double height = b.height + bandGrowth(b, row, walk, childRow);

@@ -232,6 +232,58 @@ TEST_F(RenderTest, AGroupSumStartsAgainWithEachGroupWithOrWithoutAGroupHeader)
     }
 }
 
+TEST_F(RenderTest, AReportOfTotalsOnlyWithoutADetailBandSumsAndCountsEveryRecord)
+{
+    // Records 1 to 45 grouped by `djel`: 1 to 39 (1), 40 (0), 41 to 45 (1), with nothing printed
+    // per record: each group footer gives its group's sum and count, the summary the report's.
+    std::vector<std::pair<qint64, qint64>> expected; // sum of rb and count per group, in order
+    qint64 total = 0;
+    int previous = -1;
+    for (int rb = 1; rb <= 45; ++rb) {
+        const int djel = rb == 40 ? 0 : 1;
+        if (djel != previous) expected.push_back({0, 0});
+        expected.back().first += rb;
+        ++expected.back().second;
+        total += rb;
+        previous = djel;
+    }
+    expected.push_back({total, 45});
+    for (const bool withHeader : {true, false}) {
+        const QString header = withHeader ? QStringLiteral(R"(<groupheader height="8"><text x="0" y="0" width="60" height="6">Skupina</text></groupheader>)")
+                                          : QString();
+        work.write(QStringLiteral("ukupno.rpt"), QStringLiteral(R"X(<report>
+  <group expr="djel">%1
+    <groupfooter height="8">
+      <text x="0" y="0" width="20" height="6">Zbroj</text>
+      <field x="20" y="0" width="30" height="6" expr="rb" calc="sum" format="99999"/>
+      <text x="50" y="0" width="10" height="6">br.</text>
+      <field x="60" y="0" width="20" height="6" expr="rb" calc="count"/>
+    </groupfooter>
+  </group>
+  <summary height="8">
+    <text x="0" y="0" width="20" height="6">Zbroj</text>
+    <field x="20" y="0" width="30" height="6" expr="rb" calc="sum" format="99999"/>
+    <text x="50" y="0" width="10" height="6">br.</text>
+    <field x="60" y="0" width="20" height="6" expr="rb" calc="count"/>
+  </summary>
+</report>)X").arg(header).toUtf8());
+        ReportJob j = job(QStringLiteral("FOR rb <= 45"));
+        j.rptfile = QStringLiteral("ukupno");
+        QString error;
+        const auto got = pages(j, &error);
+        ASSERT_FALSE(got.empty()) << error.toStdString();
+        QString all;
+        for (const QString &page : got) all += printtest::flat(page);
+        std::vector<std::pair<qint64, qint64>> printed;
+        static const QRegularExpression totals(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
+        for (auto m = totals.globalMatch(all); m.hasNext();) {
+            const auto hit = m.next();
+            printed.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
+        }
+        EXPECT_EQ(printed, expected) << (withHeader ? "with" : "without") << " a group header: " << all.toStdString();
+    }
+}
+
 TEST_F(RenderTest, ASumOfOnlyEmptyValuesPrintsEmptyAndOneOfSomeSumsThose)
 {
     // A column converted at a rate that may be missing: no rate, no amounts and no sum.
