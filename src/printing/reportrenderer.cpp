@@ -498,8 +498,9 @@ bool ReportRenderer::accumulate(int row, QString *error)
     return true;
 }
 
-QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *ok)
+QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *ok, bool *number)
 {
+    if (number) *number = false;
     if (item.kind == ReportItem::Kind::Text) return item.text;
     Value v;
     if (const Accumulator *a = accumulatorOf(&item)) {
@@ -511,6 +512,7 @@ QString ReportRenderer::itemText(const ReportItem &item, QString *error, bool *o
         *ok = false;
         return QString();
     }
+    if (number) *number = v.isNumber() && !v.isNull();
     // An empty date prints empty, also where a layout turns it into text (DTOC gives blanks and
     // dots for it).
     if ((v.type() == engine::Type::Date || v.type() == engine::Type::DateTime) && v.isEmpty()) return QString();
@@ -544,11 +546,23 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
         switch (item.kind) {
         case ReportItem::Kind::Text:
         case ReportItem::Kind::Field: {
-            const QString text = itemText(item, error, ok);
+            bool number = false;
+            const QString text = itemText(item, error, ok, &number);
             if (!*ok) return;
-            painter.setFont(fontOf(item.font));
+            const QRectF r = rectPx(item.rect.adjusted(0, shift, 0, shift + extra));
+            QFont font = fontOf(item.font);
+            // An amount wider than its box is set smaller until it fits: cut or broken it would
+            // read as another amount.
+            if (number && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+                for (int tries = 0; tries < 8; ++tries) {
+                    const double wide = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+                    if (wide <= r.width() || wide <= 0 || font.pointSizeF() <= 1.0) break;
+                    font.setPointSizeF(std::max(1.0, font.pointSizeF() * r.width() / wide * 0.98));
+                }
+            }
+            painter.setFont(font);
             painter.setPen(Qt::black);
-            paintText(painter, item, rectPx(item.rect.adjusted(0, shift, 0, shift + extra)), text, item.grow);
+            paintText(painter, item, r, text, item.grow);
             break;
         }
         case ReportItem::Kind::Line: {

@@ -83,7 +83,8 @@ private:
     /// Lays the band out for `row` (and the walk's `childRow`) and tells how much it grows.
     double bandGrowth(const Band &band, int row, const ChildWalk *walk, int childRow);
     void paintText(QPainter &painter, const ReportItem &item, const QRectF &rect, const QString &text, bool grows);
-    QString itemText(const ReportItem &item, QString *error, bool *ok);
+    /// The item's text; `number`, when given, tells whether it shows a number.
+    QString itemText(const ReportItem &item, QString *error, bool *ok, bool *number = nullptr);
     void paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok);
     bool accumulate(int row, QString *error);
     void resetGroup(int group);

@@ -196,6 +196,52 @@ TEST_F(TextFitTest, AnAmountWiderThanItsPicturePrintsWholeAndEmptyDatesPrintEmpt
     EXPECT_TRUE(text.contains(QStringLiteral("B2do05.12.2022"))) << text.toStdString();
 }
 
+// An amount as its picture shows it, from whole cents: "-1.234.567,89".
+QString amountText(qint64 cents)
+{
+    const QString digits = QString::number(std::llabs(cents) / 100);
+    QString whole;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) whole += QLatin1Char('.');
+        whole += digits.at(i);
+    }
+    return (cents < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',')
+           + QStringLiteral("%1").arg(std::llabs(cents) % 100, 2, 10, QLatin1Char('0'));
+}
+
+TEST_F(TextFitTest, AnAmountWiderThanItsBoxPrintsWholeNeverCut)
+{
+    // The amount columns of the invoices at their narrowest (the VAT of a line, 16 mm at 8 points;
+    // its net, 20 mm) over amounts of one to ten places before the comma, credit amounts too.
+    std::vector<qint64> amounts;
+    for (int places = 1; places <= 10; ++places) {
+        const qint64 whole = QStringLiteral("9876543210").left(places).toLongLong();
+        amounts.push_back(whole * 100 + 89);
+        amounts.push_back(-(whole * 100 + 5));
+    }
+    std::vector<std::vector<Value>> rows;
+    for (qint64 cents : amounts) rows.push_back({Value::number(double(cents) / 100.0, 2)});
+    printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("iznos N(16,2)"), rows);
+    for (const char *width : {"16", "20"}) {
+        SCOPED_TRACE(width);
+        const QByteArray layout = QStringLiteral(R"X(<report>
+  <detail height="6"><field x="100" y="0" width="%1" height="5" expr="iznos" format="9,999,999.99" size="8" align="right"/></detail>
+</report>)X")
+                                      .arg(QString::fromLatin1(width))
+                                      .toUtf8();
+        QString reason;
+        const auto pdf = render(layout, {}, &reason);
+        ASSERT_TRUE(pdf) << reason.toStdString();
+        const QString page = printtest::pdfPages(*pdf).at(0);
+        QStringList shown = page.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+        for (QString &line : shown) line = printtest::flat(line);
+        QStringList expected;
+        for (qint64 cents : amounts) expected << amountText(cents);
+        EXPECT_EQ(shown, expected) << page.toStdString();
+        EXPECT_FALSE(page.contains(QChar(0x2026))) << "an amount is never cut: " << page.toStdString();
+    }
+}
+
 TEST_F(TextFitTest, APageRangeOutsideTheDocumentIsNamedAndPaintsNothing)
 {
     std::vector<std::vector<Value>> rows;
