@@ -302,20 +302,23 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
     double y = top;
     bool bodyOnPage = false; // a band below the page header stands on this page
 
-    auto startPage = [&]() {
+    // The title reads the first record and a page header the record its page begins with; a page
+    // footer reads the last record printed on its page.
+    auto startPage = [&](int row) {
         y = top;
         bodyOnPage = false;
         if (page == 1 && layout_.title.present) {
-            placements_.push_back({page, &layout_.title, left, y, 0, -1, false, false});
-            y += layout_.title.height + bandGrowth(layout_.title, rows_.empty() ? 0 : rows_.front(), nullptr, 0);
+            placements_.push_back({page, &layout_.title, left, y, row, -1, false, false});
+            y += layout_.title.height + bandGrowth(layout_.title, row, nullptr, 0);
         }
         if (layout_.pageHeader.present) {
-            placements_.push_back({page, &layout_.pageHeader, left, y, 0, -1, false, false});
+            placements_.push_back({page, &layout_.pageHeader, left, y, row, -1, false, false});
             y += layout_.pageHeader.height;
         }
     };
     auto endPage = [&]() {
-        if (layout_.pageFooter.present) placements_.push_back({page, &layout_.pageFooter, left, footerTop, 0, -1, false, false});
+        const int row = placements_.empty() || placements_.back().page != page ? 0 : placements_.back().row;
+        if (layout_.pageFooter.present) placements_.push_back({page, &layout_.pageFooter, left, footerTop, row, -1, false, false});
     };
     // `keep`: the height of what must follow on the same page (a group header keeps its first line).
     // A walk's row that starts a page has the walk's header above it again.
@@ -332,7 +335,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         if (bodyOnPage && y + height + keep > footerTop + 1e-9) {
             endPage();
             ++page;
-            startPage();
+            startPage(row);
             if (walk && childRow > 0) {
                 const Band &h = walk->header;
                 if (h.present) {
@@ -357,7 +360,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         }
     };
 
-    startPage();
+    startPage(rows_.empty() ? 0 : rows_.front());
     const std::size_t groups = layout_.groups.size();
     std::vector<Value> previous(groups);
     for (std::size_t i = 0; i < rows_.size(); ++i) {

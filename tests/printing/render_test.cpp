@@ -117,6 +117,40 @@ TEST_F(RenderTest, ScopeForWhileAndPagesDecideWhatIsPrinted)
     EXPECT_EQ(stavke->recno(), 51) << "printing moves no record pointer";
 }
 
+TEST_F(RenderTest, TheTitleAndPageBandsReadTheRecordsTheyStandBy)
+{
+    // The title reads the first record, each page header the first record of its page and each
+    // page footer the last one, as the driving cursor's fields and as its alias's.
+    work.write(QStringLiteral("raspon.rpt"), R"X(<report>
+  <title height="10"><field x="0" y="0" width="100" height="8" expr="'Prvi:' + sifra + ';'"/></title>
+  <pageheader height="10"><field x="0" y="0" width="100" height="8" expr="'Od:' + stavke.sifra + ';'"/></pageheader>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="sifra"/></detail>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8" expr="'Do:' + sifra + ';'"/></pagefooter>
+</report>)X");
+    for (const char *forWhile : {"", "FOR rb > 7 AND rb <> 40"}) {
+        SCOPED_TRACE(forWhile);
+        ReportJob j = job(QString::fromLatin1(forWhile));
+        j.rptfile = QStringLiteral("raspon");
+        QString error;
+        const auto got = pages(j, &error);
+        ASSERT_GE(got.size(), 2u) << error.toStdString();
+        static const QRegularExpression marks(QStringLiteral("(Prvi|Od|Do):(R\\d\\d);"));
+        for (std::size_t p = 0; p < got.size(); ++p) {
+            const QString page = printtest::flat(got[p]);
+            QStringList codes = codesOn(got[p]);
+            ASSERT_FALSE(codes.isEmpty()) << p;
+            std::map<QString, QString> shown;
+            for (auto m = marks.globalMatch(page); m.hasNext();) {
+                const auto hit = m.next();
+                shown[hit.captured(1)] = hit.captured(2);
+            }
+            std::map<QString, QString> expected{{QStringLiteral("Od"), codes.front()}, {QStringLiteral("Do"), codes.back()}};
+            if (p == 0) expected[QStringLiteral("Prvi")] = codes.front();
+            EXPECT_EQ(shown, expected) << "page " << p + 1 << ": " << page.toStdString();
+        }
+    }
+}
+
 TEST_F(RenderTest, WithoutRecordsTitlePageBandsAndSummaryPrintOnce)
 {
     work.write(QStringLiteral("prazno.rpt"), R"X(<report>
