@@ -57,7 +57,7 @@ struct UniplusResult {
     int lines = 0;           ///< lines written to the file
     int unmappable = 0;      ///< characters Windows-1250 lacks, written as "?"
     bool cancelled = false;
-    QStringList faults;      ///< each stops the file: no rate list, an amount too wide, a failed read or write
+    QStringList faults;      ///< each stops the file: no rate list or no rate of the currency in it, an amount too wide, a failed read or write
     bool ok() const { return !cancelled && faults.isEmpty(); }
 };
 

@@ -480,9 +480,9 @@ bool UniplusInvoices::loadChunk(const std::vector<const UniplusDocument *> &chun
 /// windows save none, and the invoicing core counts that as the kuna).
 static bool inHomeCurrency(const QString &nid, const QString &cid) { return nid == kHome || (nid.isEmpty() && cid.isEmpty()); }
 
-std::optional<double> UniplusInvoices::rateOf(const Header &header)
+UniplusInvoices::Rate UniplusInvoices::rateOf(const Header &header)
 {
-    if (inHomeCurrency(header.nid, header.cid)) return 1.0;
+    if (inHomeCurrency(header.nid, header.cid)) return {1.0, {}};
     auto cacheKey = std::make_tuple(qint64(header.datumDok.toJulianDay()), header.nid, header.cid);
     const auto found = rates_.find(cacheKey);
     if (found != rates_.end()) return found->second;
@@ -492,8 +492,12 @@ std::optional<double> UniplusInvoices::rateOf(const Header &header)
     converter.nid_ulval = header.nid;
     converter.cid_ulval = header.cid;
     converter.setactivelist();
-    std::optional<double> rate;
-    if (!converter.brliste.trimmed().isEmpty()) rate = engine::roundHalfAway(converter.getnormexchgrate(), pricing::kHeldRateDecimals);
+    Rate rate;
+    rate.list = converter.brliste.trimmed();
+    // A list without a usable rate of the invoice currency answers 1, which would book the
+    // foreign amounts as kuna: only a rate the list holds converts.
+    if (!rate.list.isEmpty() && converter.hasexchgrate())
+        rate.perUnit = engine::roundHalfAway(converter.getnormexchgrate(), pricing::kHeldRateDecimals);
     rates_.emplace(std::move(cacheKey), rate);
     return rate;
 }
@@ -503,13 +507,19 @@ void UniplusInvoices::addInvoice(const UniplusDocument &doc, const Header &heade
     const std::vector<Value> &head = *header.row;
     const Value &oznDok = head[1]; // as stored, with its field's trailing blanks
     const QStringView number = QStringView(oznDok.textRef()).trimmed();
-    const auto rate = rateOf(header);
-    if (!rate) {
-        result.faults << QStringLiteral("Nema tečajne liste \"%1\" na dan fakture ili prije: faktura %2 od %3, valuta %4.")
-                             .arg(settings_.bank, number.toString(), header.datumDok.toString(QStringLiteral("dd.MM.yyyy")),
-                                  header.cid.isEmpty() ? header.nid : header.cid);
+    const Rate found = rateOf(header);
+    if (!found.perUnit) {
+        const QString day = header.datumDok.toString(QStringLiteral("dd.MM.yyyy"));
+        const QString currency = header.cid.isEmpty() ? header.nid : header.cid;
+        if (found.list.isEmpty())
+            result.faults << QStringLiteral("Nema tečajne liste \"%1\" na dan fakture ili prije: faktura %2 od %3, valuta %4.")
+                                 .arg(settings_.bank, number.toString(), day, currency);
+        else
+            result.faults << QStringLiteral("Tečajna lista \"%1\" broj %2 nema tečaja valute %3: faktura %4 od %5.")
+                                 .arg(settings_.bank, found.list, currency, number.toString(), day);
         return;
     }
+    const std::optional<double> &rate = found.perUnit;
     // A line whose total was typed apart from its net and VAT would give the header a total
     // that its posting lines do not add up to: the invoice is refused, naming the line.
     for (std::size_t i = header.firstLine; i < header.firstLine + header.lineCount; ++i) {

@@ -111,8 +111,12 @@ private:
     bool scan(const QString &sql, const std::vector<engine::Value> &params, const LineRows &each, UniplusResult &result);
     bool loadChunk(const std::vector<const UniplusDocument *> &chunk, UniplusResult &result);
     void addInvoice(const UniplusDocument &doc, const Header &header, UniplusResult &result);
-    /// The invoice's rate per unit, or nullopt (a fault) when no list is dated on or before it.
-    std::optional<double> rateOf(const Header &header);
+    /// The invoice's rate per unit, and the number of the list it comes from.
+    struct Rate {
+        std::optional<double> perUnit; ///< nullopt (a fault): no list, or no rate of the currency in it
+        QString list;                  ///< empty when no list is dated on or before the invoice
+    };
+    Rate rateOf(const Header &header);
     std::optional<engine::ResultSet> select(const QString &sql, const std::vector<engine::Value> &params, UniplusResult &result);
     /// A stored code without its trailing blanks, in a buffer reused from lookup to lookup (copy
     /// it to keep it).
@@ -127,7 +131,7 @@ private:
     QString todayText_; ///< today as the file writes dates
     QHash<QString, std::vector<SchemeRow>> schemes_;  ///< `c_sch_knj` by scheme id
     QHash<QString, int> categories_;                   ///< book category by exemption code
-    std::map<std::tuple<qint64, QString, QString>, std::optional<double>> rates_; ///< by date and currency
+    std::map<std::tuple<qint64, QString, QString>, Rate> rates_; ///< by date and currency
     // Partners and services read so far (invoices of a period share them: each is read once),
     // and the codes asked for that are not stored.
     QHash<QString, Partner> partners_;

@@ -264,6 +264,9 @@ TEST_P(UniplusFileTest, FaultsLeaveNoNewFileAndAnOlderOneUnchanged)
     line(good, "X", "SK1", "", 25, 100, 25);
     const QString noList = invoice("SDEVFAKT", QStringLiteral("EU-1"), QDate(2009, 6, 1), "978", "EUR", QStringLiteral("INO"));
     line(noList, "X", "SK1", "", 0, 10, 0);
+    // The list of 31.12.2009 holds no rate of the dollar: 10,00 USD are not 10,00 kn.
+    const QString noRate = invoice("SDEVFAKT", QStringLiteral("US-1"), QDate(2010, 1, 15), "840", "USD", QStringLiteral("INO"));
+    line(noRate, "X", "SK1", "", 0, 10, 0);
     const QString wide = invoice("SPEDFAKT", QStringLiteral("W-1"), QDate(2010, 1, 15), "191", "HRK", QStringLiteral("KUPAC"));
     line(wide, "X", "", "", 0, 9999999999.99, 0); // 13 characters
     // A second line whose total was typed apart from its net and VAT: 100,00 + 25,00 stored as 130,00.
@@ -280,6 +283,7 @@ TEST_P(UniplusFileTest, FaultsLeaveNoNewFileAndAnOlderOneUnchanged)
     };
     const std::vector<Case> cases{
         {{doc("SPEDFAKT", good), doc("SDEVFAKT", noList)}, {}, "faktura EU-1 od 01.06.2009, valuta EUR"},
+        {{doc("SPEDFAKT", good), doc("SDEVFAKT", noRate)}, {}, "nema tečaja valute USD: faktura US-1 od 15.01.2010"},
         {{doc("SPEDFAKT", wide)}, {}, "faktura W-1, polje x_iznos"},
         {{doc("SPEDFAKT", good), doc("SPEDFAKT", apart)}, {}, "Ukupno stavke nije osnovica + PDV: faktura T-1, stavka 2 (PRIJEVOZ): 100,00 + 25,00, a ukupno 130,00."},
         {{doc("SPEDFAKT", good)}, [](int, int) { return false; }, "prekinuto"},
