@@ -296,8 +296,11 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
         }
         ++written.records;
     }
-    if (invoiceLines) {
+    if (invoiceLines && headerWritten) {
         // The invoice's lines are the packet's: a local line of this invoice the packet lacks goes.
+        // Only beside the header the packet brought, whose totals are those lines' sums; a packet
+        // without the header (deleted at the sender before the save) leaves the stored lines and
+        // the totals that count them.
         const int parent = engine::fieldIndex(*columns, QStringLiteral("id_parent"));
         if (parent < 0) {
             why = QStringLiteral("tablica %1 nema polje id_parent").arg(table);

@@ -45,7 +45,7 @@ public:
 
     /// Writes the ticked documents (`getdocumentdata`): a record whose key exists overwrites the
     /// fields the packet carries, any other is inserted with its key; an invoice's lines become
-    /// the packet's. Refused, each named in the report with the reason: two documents of the
+    /// the packet's when the packet brings its header. Refused, each named in the report with the reason: two documents of the
     /// packet under one key (both); a document whose key another document holds here (another
     /// kind or number: the offices share a branch prefix), or whose item's key an item of another
     /// document holds; a document whose number another document of its number group and branch

@@ -397,3 +397,28 @@ TEST_P(PacketGuard, AnExportThatLeavesCharactersOutNamesTheDocumentsAndTheCount)
     ASSERT_TRUE(exporter.pack(*docs).has_value());
     EXPECT_TRUE(exporter.leftOutNote().isEmpty());
 }
+
+TEST_P(PacketGuard, AnInvoiceGoneAtTheSenderBeforeTheSaveLeavesItsLinesHere)
+{
+    // The invoice was taken in here earlier; at the sender it was deleted between the search and
+    // the save, so its blocks hold no records. Its header stays here, and so do its lines and
+    // totals: an item block without records writes nothing.
+    const Value ours = addRow(conn, QStringLiteral("tfakt_z"),
+                              {{"item_id", t("SPEDFAKT")}, {"ozn_dok", t("ISTI-1")}, {"datum_dok", d(2026, 3, 3)},
+                               {"uk_iznfak", n(125)}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", ours}, {"sifra", t("PRIJEVOZ")}, {"iznbp", n(100)}});
+    addRow(conn, QStringLiteral("tfakt_s"), {{"id_parent", ours}, {"sifra", t("SKLADIŠTE")}, {"iznbp", n(25)}});
+    const QString key = keyText(ours);
+    const QString none = escapeInner(QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>\n<blok/>\n"));
+    const auto row = [&](const char *level) {
+        return PacketRow{true, QStringLiteral("SPEDFAKT"), key, QStringLiteral("ISTI-1"), QDate(2026, 3, 5), none,
+                         QString::fromLatin1(level)};
+    };
+    const auto before = snapshot(conn);
+    PacketImporter importer(conn, testTables());
+    importer.setRows({row("Z"), row("S")});
+    const ImportReport report = importAll(importer);
+    EXPECT_TRUE(report.refused.empty()) << report.message().toStdString();
+    EXPECT_EQ(report.records, 0) << report.message().toStdString();
+    EXPECT_EQ(snapshot(conn), before) << "the invoice keeps its lines and its totals";
+}
