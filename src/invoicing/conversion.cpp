@@ -30,4 +30,52 @@ pricing::cambiovalute listConverter(const QString &bank, const QDate &date, cons
     return conv;
 }
 
+namespace {
+
+/// A currency code stands for a currency when it is not blank and equal to the other, trailing
+/// blanks aside (as the converter matches codes).
+bool codeMatches(const QString &a, const QString &b)
+{
+    const QString x = engine::rtrim(a);
+    return !x.isEmpty() && x == engine::rtrim(b);
+}
+
+/// A rate as whole hundred-millionths per whole units.
+struct WholeRate {
+    __int128 rate = 100000000;
+    __int128 units = 1;
+};
+
+/// The rate of a currency in the converter's active list: the list's base currency is 1 per 1.
+WholeRate wholeRate(const pricing::cambiovalute &conv, const QString &nid, const QString &cid)
+{
+    if (codeMatches(nid, conv.nid_val) || codeMatches(cid, conv.cid_val)) return {};
+    pricing::cambiovalute of = conv;
+    of.nid_ulval = nid;
+    of.cid_ulval = cid;
+    return {engine::toUnits(of.getexchgrate(), 8), engine::toUnits(of.getexchgunit(), 0)};
+}
+
+} // namespace
+
+std::optional<double> convertedAmount(const pricing::cambiovalute &conv, double amount)
+{
+    if (conv.brliste.isEmpty()) return std::nullopt;
+    const __int128 cents = engine::toUnits(amount, 2);
+    if (cents == 0) return 0.0;
+    // The converter answers 0 where the list lacks a rate the conversion needs.
+    if (conv.calcvalue(1.0) == 0) return std::nullopt;
+    if (engine::rtrim(conv.nid_ulval) == engine::rtrim(conv.nid_izlval) && engine::rtrim(conv.cid_ulval) == engine::rtrim(conv.cid_izlval))
+        return double(cents) / 100.0;
+    // Into the base by the input's rate, out of it by the output's: cents × in / out.
+    const WholeRate in = wholeRate(conv, conv.nid_ulval, conv.cid_ulval);
+    const WholeRate out = wholeRate(conv, conv.nid_izlval, conv.cid_izlval);
+    const __int128 n = (cents < 0 ? -cents : cents) * in.rate * out.units;
+    const __int128 d = in.units * out.rate;
+    if (d <= 0) return std::nullopt;
+    __int128 q = n / d;
+    if (2 * (n % d) >= d) ++q;
+    return double(cents < 0 ? -q : q) / 100.0;
+}
+
 } // namespace invoicing

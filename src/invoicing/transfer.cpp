@@ -116,12 +116,12 @@ SaveResult transferWorkList(engine::Connection &conn, std::optional<WorkList> &l
         const QString sifra = engine::rtrim(rows.valueAt(recno, 0).toText());
         double net = rows.valueAt(recno, 1).toNumber();
         if (conv) {
-            const double converted = conv->calcvalue(net);
-            if (converted == 0 && net != 0) {
+            const std::optional<double> converted = convertedAmount(*conv, net);
+            if (!converted) {
                 result.message = transferFailure(noRateReason(*header));
                 return result;
             }
-            net = converted;
+            net = *converted;
         }
         LineTerms terms = serviceTerms(sifra);
         if (!language.trimmed().isEmpty())

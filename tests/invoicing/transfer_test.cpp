@@ -2,6 +2,7 @@
 // header's save, once, only in the header the work list was built for, converted into a foreign
 // invoice currency by the header's bank; a transfer that cannot happen writes nothing and waits.
 
+#include "exactcents.h"
 #include "invoicefixture.h"
 
 #include "invoicing/invoicesave.h"
@@ -218,6 +219,60 @@ TEST_P(TransferTest, KunaCostsOnAForeignCurrencyInvoice)
     EXPECT_EQ(stored[0].net, 10000);
     EXPECT_EQ(stored[0].tax, 2500);
     expectTotalsAreSums(key, "converted");
+}
+
+TEST_P(TransferTest, EveryKunaCostOfTheGridConvertsToTheExactCent)
+{
+    // Kuna cost lines into a euro invoice by a middle rate of six decimals per 1, 10 or 100
+    // units: each line's net is the kuna amount ÷ the rate per unit rounded once, against the
+    // cents the test computes from whole numbers. Among the amounts, millions whose quotient lies
+    // a hair from a half cent at some of the rates.
+    const engine::Value list = add("teclist", {{"id_banke", txt("GRID")}, {"brliste", txt("G1")}, {"datum", day(2024, 1, 15)},
+                                               {"cid_val", txt("HRK")}, {"nid_val", txt("191")}});
+    const engine::Value euro = add("tecaji", {{"id_liste", list}, {"nid_val", txt("978")}, {"cid_val", txt("EUR")},
+                                              {"stecaj", num(1)}, {"jedinica", num(1)}});
+    struct Rate { qint64 stecaj; int unit; }; // stecaj in millionths
+    const Rate rates[] = {{7534567, 1}, {7500000, 1}, {123457, 1}, {6200001, 100}, {2512345, 100}, {1999999, 10}};
+    std::vector<qint64> amounts{1, 7, 50, 99, 12345, 99999, 669678007, 917947482, 820524271, 624227641}; // kuna cents
+    for (qint64 i = 1; i <= 40; ++i) amounts.push_back((i * 2654435761LL + 12345) % 100000000LL);
+    QString costs;
+    for (qint64 a : amounts)
+        costs += QStringLiteral("PRIJEVOZ/%1,%2/0/0/0/0/0/#UVOZNIK#//.f./\r").arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+
+    int wrong = 0, converted = 0, n = 0;
+    QString first;
+    for (const Rate &rate : rates) {
+        ASSERT_TRUE(conn.exec(QStringLiteral("UPDATE tecaji SET stecaj = ?, jedinica = ? WHERE uq_id = ?"),
+                              {engine::Value::number(double(rate.stecaj) / 1e6, 6), num(rate.unit), euro}))
+            << conn.lastError().toStdString();
+        const QString number = QStringLiteral("G-%1").arg(++n);
+        const QString key = savedHeader({{"ozn_dok", engine::Value::text(number)}, {"id_kupca", txt("X")},
+                                         {"cid_val", txt("EUR")}, {"nid_val", txt("978")}, {"id_banke", txt("GRID")},
+                                         {"datum_dok", day(2024, 1, 20)}});
+        engine::PropertyBag c = consignment("");
+        c.set(QStringLiteral("OBRACUN"), engine::Value::memo(costs));
+        std::optional<WorkList> work = WorkList::build(conn, key, c);
+        ASSERT_TRUE(work);
+        const auto r = saveWith(work, "pozicija", txt("3-1"));
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        ASSERT_TRUE(r.notices.isEmpty()) << r.notices.join(QLatin1Char('\n')).toStdString();
+        const auto stored = storedLines(key);
+        ASSERT_EQ(stored.size(), amounts.size());
+        for (std::size_t i = 0; i < amounts.size(); ++i) {
+            // kuna cents ÷ (stecaj / 10^6 per unit) = kuna cents × unit × 10^6 / stecaj.
+            const qint64 expected = grid::divided(amounts[i] * rate.unit * 1000000, rate.stecaj);
+            ++converted;
+            if (stored[i].net != expected && !wrong++)
+                first = QStringLiteral("%1 kn at %2 per %3 EUR gave %4, expected %5 cents")
+                            .arg(double(amounts[i]) / 100, 0, 'f', 2)
+                            .arg(double(rate.stecaj) / 1e6, 0, 'f', 6)
+                            .arg(rate.unit)
+                            .arg(stored[i].net)
+                            .arg(expected);
+        }
+        expectTotalsAreSums(key, "the grid");
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << converted << " lines; first: " << first.toStdString();
 }
 
 TEST_P(TransferTest, AFailedTransferWritesNothingAndWaits)
