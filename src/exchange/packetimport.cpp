@@ -247,18 +247,20 @@ bool PacketImporter::writeBlock(const DocKind &kind, bool header, const QString 
             if (!numberFree(table, kind.family, k, itemId, number, why)) return false;
             if (keyText(k) == headerKey) headerWritten = true;
         } else {
-            if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, why)) return false;
             // The item itself must name this document among its links, or it would be written
             // into another document here.
             QStringList named;
+            QStringList links; // the record's links in the order of linkFields, blank when not carried
             bool ours = false;
             for (const QString &link : linkFields(kind.family)) {
                 const int f = engine::fieldIndex(*columns, link);
+                links << (f >= 0 && block->carried.contains(link) ? keyText(record[std::size_t(f)]) : QString());
                 if (f < 0 || !block->carried.contains(link)) continue;
                 const QString linked = keyText(record[std::size_t(f)]);
                 if (linked == headerKey) ours = true;
                 else if (!linked.isEmpty()) named << linked;
             }
+            if (!found->rows.empty() && !itemOfDocument(table, kind.family, k, headerKey, links, why)) return false;
             if (!ours && !named.isEmpty()) {
                 why = QStringLiteral("stavka %1 tablice %2 nije stavka ovog dokumenta nego dokumenta s ključem %3")
                           .arg(keyText(k), table, named.join(QStringLiteral(", ")));
@@ -377,7 +379,7 @@ bool PacketImporter::numberFree(const QString &table, DocFamily family, const Va
 }
 
 bool PacketImporter::itemOfDocument(const QString &table, DocFamily family, const Value &key, const QString &headerKey,
-                                    QString &why)
+                                    const QStringList &packetLinks, QString &why)
 {
     engine::Connection *conn = conn_;
     const QStringList links = linkFields(family);
@@ -390,6 +392,19 @@ bool PacketImporter::itemOfDocument(const QString &table, DocFamily family, cons
     if (local->rows.empty()) return true;
     for (const Value &link : local->rows[0])
         if (keyText(link) == headerKey) return true;
+    // A consignment taken in from another office with its receiving transport comes again with
+    // the transport that dispatches it: the same item when its key is not of this office's prefix
+    // and every link it holds here the packet's record holds too. A key of this office's prefix
+    // is an item made here, whatever links another office of the same prefix names.
+    const auto own = conn->branchPrefix();
+    bool linked = false, same = own && !own->isEmpty() && !keyText(key).startsWith(*own);
+    for (std::size_t i = 0; same && i < local->rows[0].size(); ++i) {
+        const QString here = keyText(local->rows[0][i]);
+        if (here.isEmpty()) continue;
+        linked = true;
+        if (here != packetLinks.value(qsizetype(i))) same = false;
+    }
+    if (linked && same) return true;
     why = QStringLiteral("ključ %1 tablice %2 ovdje već nosi stavka drugog dokumenta; ona je ostala kakva je bila. %3")
               .arg(keyText(key), table, sharedPrefixText(keyText(key)));
     return false;

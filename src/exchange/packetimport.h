@@ -6,6 +6,7 @@
 #include "engine/lifetime.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -70,9 +71,10 @@ private:
     /// Whether no other header of the number's group and the key's branch holds the number.
     bool numberFree(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,
                     const QString &number, QString &why);
-    /// Whether the stored item row of `key` belongs to the document `headerKey`.
+    /// Whether the stored item row of `key` belongs to the document `headerKey`, or is the
+    /// packet's item of the same documents (`packetLinks`: the record's links in link order).
     bool itemOfDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &headerKey,
-                        QString &why);
+                        const QStringList &packetLinks, QString &why);
     bool raiseKeys(QString &why);
 
     engine::Watch<engine::Connection> conn_;

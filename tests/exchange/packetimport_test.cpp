@@ -271,3 +271,68 @@ TEST_P(PacketImport, AnotherOfficesShipmentsStandBesideTheLocalOnesOfTheSameNumb
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->toText(), QStringLiteral("0100000007")) << "after the six local transport rows";
 }
+
+TEST_P(PacketImport, AConsignmentReceivedEarlierArrivesAgainWithTheShipmentThatDispatchesIt)
+{
+    // The other office received a consignment with one transport in March and sent March's packet
+    // here; in April it dispatched the consignment with another transport and sends April's. The
+    // consignment here is the same item of the same documents: it takes the dispatching link.
+    dbtest::TestDatabase officeDb("sqlite");
+    engine::Connection office;
+    ASSERT_TRUE(officeDb.open(office)) << officeDb.error().toStdString();
+    QString error;
+    ASSERT_TRUE(prepareExchangeSchema(office, &error)) << error.toStdString();
+    ASSERT_TRUE(office.setBranchPrefix(QStringLiteral("02"))) << office.lastError().toStdString();
+    const auto officePacket = [&](int month) {
+        PacketExporter exporter(office, testTables());
+        const auto docs = exporter.findAll(initialKindTicks(), QDate(2026, month, 1), QDate(2026, month, 1).addMonths(1).addDays(-1));
+        EXPECT_TRUE(docs.has_value()) << exporter.error().toStdString();
+        return docs ? exporter.pack(*docs).value_or(std::vector<PacketRow>{}) : std::vector<PacketRow>{};
+    };
+    const Value in = addRow(office, QStringLiteral("zbpos_z"),
+                            {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("ZB-U")}, {"datum_izrade", d(2026, 3, 2)}, {"oper_id", t("ULAZ")}});
+    const Value consignment = addRow(office, QStringLiteral("pojpos_z"), {{"uq_iduzbpos", in}, {"id_pojpos", t("P-9")}});
+
+    PacketImporter importer(conn, testTables());
+    importer.setRows(officePacket(3));
+    const ImportReport first = importAll(importer);
+    ASSERT_TRUE(first.refused.empty()) << first.message().toStdString();
+
+    const Value out = addRow(office, QStringLiteral("zbpos_z"),
+                             {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("ZB-I")}, {"datum_izrade", d(2026, 4, 20)}, {"oper_id", t("IZLAZ")}});
+    ASSERT_TRUE(office.exec(QStringLiteral("UPDATE pojpos_z SET uq_idizbpos = ? WHERE uq_id = ?"), {out, consignment}));
+    importer.setRows(officePacket(4));
+    const ImportReport second = importAll(importer);
+    EXPECT_TRUE(second.refused.empty()) << second.message().toStdString();
+    EXPECT_EQ(second.documents, 1) << second.message().toStdString();
+    EXPECT_EQ(tableText(conn, QStringLiteral("pojpos_z")), tableText(office, QStringLiteral("pojpos_z")));
+    EXPECT_EQ(tableText(conn, QStringLiteral("zbpos_z")), tableText(office, QStringLiteral("zbpos_z")));
+
+    // An office of this office's own prefix: its first transport and consignment bear the keys of
+    // the first ones here. Its dispatching transport's packet names links equal to the local
+    // consignment's, which is still another office's item: refused, the local rows untouched.
+    const Value localIn = addRow(conn, QStringLiteral("zbpos_z"),
+                                 {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("OVDJE")}, {"datum_izrade", d(2026, 3, 5)}, {"oper_id", t("ULAZ")}});
+    const Value localConsignment = addRow(conn, QStringLiteral("pojpos_z"), {{"uq_iduzbpos", localIn}, {"id_pojpos", t("NAŠA")}});
+    dbtest::TestDatabase twinDb("sqlite");
+    engine::Connection twin;
+    ASSERT_TRUE(twinDb.open(twin)) << twinDb.error().toStdString();
+    ASSERT_TRUE(prepareExchangeSchema(twin, &error)) << error.toStdString();
+    const Value twinIn = addRow(twin, QStringLiteral("zbpos_z"),
+                                {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("TAMO")}, {"datum_izrade", d(2026, 3, 5)}, {"oper_id", t("ULAZ")}});
+    const Value twinConsignment = addRow(twin, QStringLiteral("pojpos_z"), {{"uq_iduzbpos", twinIn}, {"id_pojpos", t("NJIHOVA")}});
+    ASSERT_EQ(keyText(twinIn), keyText(localIn));
+    ASSERT_EQ(keyText(twinConsignment), keyText(localConsignment));
+    const Value twinOut = addRow(twin, QStringLiteral("zbpos_z"),
+                                 {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("TAMO-I")}, {"datum_izrade", d(2026, 4, 21)}, {"oper_id", t("IZLAZ")}});
+    ASSERT_TRUE(twin.exec(QStringLiteral("UPDATE pojpos_z SET uq_idizbpos = ? WHERE uq_id = ?"), {twinOut, twinConsignment}));
+    PacketExporter twinExporter(twin, testTables());
+    const auto twinDocs = twinExporter.findAll(initialKindTicks(), QDate(2026, 4, 21), QDate(2026, 4, 21));
+    ASSERT_TRUE(twinDocs.has_value()) << twinExporter.error().toStdString();
+    const auto before = snapshot();
+    importer.setRows(twinExporter.pack(*twinDocs).value_or(std::vector<PacketRow>{}));
+    const ImportReport twins = importAll(importer);
+    EXPECT_EQ(twins.refused.size(), 1u) << twins.message().toStdString();
+    EXPECT_TRUE(twins.message().contains(QStringLiteral("branchPrefix"))) << twins.message().toStdString();
+    EXPECT_EQ(snapshot(), before) << "the local consignment stays this office's";
+}
