@@ -346,6 +346,14 @@ bool PacketImporter::numberFree(const QString &table, DocFamily family, const Va
 {
     if (invoicing::numberAsSeen(number).isEmpty()) return true;
     engine::Connection *conn = conn_;
+    // A shipment's number is the position its windows copy in, which a job's receiving and
+    // dispatching transports share: another office's shipments (keys of its own prefix) come in
+    // whatever their numbers. Under this office's prefix a number held here still tells that
+    // both offices draw one prefix.
+    if (family == DocFamily::Shipment) {
+        const auto own = conn->branchPrefix();
+        if (own && !own->isEmpty() && !keyText(key).startsWith(*own)) return true;
+    }
     const QString numbers = numberField(family);
     QStringList group{itemId};
     if (family == DocFamily::Invoice)

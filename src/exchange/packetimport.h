@@ -46,12 +46,13 @@ public:
 
     /// Writes the ticked documents (`getdocumentdata`): a record whose key exists overwrites the
     /// fields the packet carries, any other is inserted with its key; an invoice's lines become
-    /// the packet's when the packet brings its header. Refused, each named in the report with the reason: two documents of the
-    /// packet under one key (both); a document whose key another document holds here (another
-    /// kind or number: the offices share a branch prefix), or whose item's key an item of another
-    /// document holds; a document whose number another document of its number group and branch
-    /// holds under another key. A refused or failed document is rolled back and the next goes
-    /// on. `progress` is asked between documents.
+    /// the packet's when the packet brings its header. Refused, each named in the report with the
+    /// reason: two documents of the packet under one key (both); a document whose key another
+    /// document holds here (another kind or number: the offices share a branch prefix), or whose
+    /// item's key an item of another document holds; a document whose number another document of
+    /// its number group and branch holds under another key (for shipments only under this
+    /// office's prefix). A refused or failed document is rolled back and the next goes on.
+    /// `progress` is asked between documents.
     ImportReport importDocuments(const std::vector<ListedDoc> &docs, const Progress &progress = {});
 
     QString error() const { return error_; }
@@ -68,7 +69,8 @@ private:
     /// user sees it); false with `why` naming the document that holds the key.
     bool sameDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,
                       const QString &number, QString &why);
-    /// Whether no other header of the number's group and the key's branch holds the number.
+    /// Whether no other header of the number's group and the key's branch holds the number; a
+    /// shipment of another office's prefix always is (a job's transports share one number).
     bool numberFree(const QString &table, DocFamily family, const engine::Value &key, const QString &itemId,
                     const QString &number, QString &why);
     /// Whether the stored item row of `key` belongs to the document `headerKey`, or is the

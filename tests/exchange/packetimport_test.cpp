@@ -336,3 +336,47 @@ TEST_P(PacketImport, AConsignmentReceivedEarlierArrivesAgainWithTheShipmentThatD
     EXPECT_TRUE(twins.message().contains(QStringLiteral("branchPrefix"))) << twins.message().toStdString();
     EXPECT_EQ(snapshot(), before) << "the local consignment stays this office's";
 }
+
+TEST_P(PacketImport, TwoShipmentsOfTheSenderUnderOneNumberBothArrive)
+{
+    // Shipment numbers are not unique: the consolidated windows copy the position into the
+    // number, so a job's receiving and dispatching transports carry one. Both of the other
+    // office's transports come in, each under its own key.
+    dbtest::TestDatabase officeDb("sqlite");
+    engine::Connection office;
+    ASSERT_TRUE(officeDb.open(office)) << officeDb.error().toStdString();
+    QString error;
+    ASSERT_TRUE(prepareExchangeSchema(office, &error)) << error.toStdString();
+    ASSERT_TRUE(office.setBranchPrefix(QStringLiteral("02"))) << office.lastError().toStdString();
+    addRow(office, QStringLiteral("zbpos_z"),
+           {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("3-100")}, {"datum_izrade", d(2026, 3, 2)}, {"oper_id", t("ULAZ")}});
+    addRow(office, QStringLiteral("zbpos_z"),
+           {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("3-100")}, {"datum_izrade", d(2026, 3, 9)}, {"oper_id", t("IZLAZ")}});
+    PacketExporter exporter(office, testTables());
+    const auto docs = exporter.findAll(initialKindTicks(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_TRUE(docs.has_value()) << exporter.error().toStdString();
+    const auto rows = exporter.pack(*docs);
+    ASSERT_TRUE(rows.has_value()) << exporter.error().toStdString();
+
+    PacketImporter importer(conn, testTables());
+    importer.setRows(*rows);
+    const ImportReport report = importAll(importer);
+    EXPECT_TRUE(report.refused.empty()) << report.message().toStdString();
+    EXPECT_EQ(report.documents, 2) << report.message().toStdString();
+    EXPECT_EQ(tableText(conn, QStringLiteral("zbpos_z")), tableText(office, QStringLiteral("zbpos_z")));
+
+    // An office of this office's prefix whose shipment bears a number a shipment here holds
+    // under another key: refused with the hint that both draw one prefix.
+    addRow(conn, QStringLiteral("zbpos_z"),
+           {{"item_id", t("ZBPOS")}, {"zbirpos_id", t("5-7")}, {"datum_izrade", d(2026, 3, 4)}, {"oper_id", t("ULAZ")}});
+    const auto before = snapshot();
+    importer.setRows({{true, QStringLiteral("ZBPOS"), QStringLiteral("0100000900"), QStringLiteral("5-7"), QDate(2026, 3, 6),
+                       escapeInner(QStringLiteral("<blok><curoutdoclv1><uq_id>0100000900</uq_id><item_id>ZBPOS</item_id>"
+                                                  "<zbirpos_id>5-7</zbirpos_id><datum_izrade>2026-03-06</datum_izrade>"
+                                                  "</curoutdoclv1></blok>")),
+                       QStringLiteral("Z")}});
+    const ImportReport twin = importAll(importer);
+    EXPECT_EQ(twin.refused.size(), 1u) << twin.message().toStdString();
+    EXPECT_TRUE(twin.message().contains(QStringLiteral("branchPrefix"))) << twin.message().toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
