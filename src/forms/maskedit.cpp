@@ -281,6 +281,9 @@ std::optional<Value> EntryMask::valueOf(const QString &text) const
         QString sign, digits, decimals;
         bool comma = false;
         if (!acceptsNumberText(t) || !splitNumberText(t, &sign, &digits, &decimals, &comma)) return std::nullopt;
+        // An emptied box is the field's blank; a sign or a decimal comma without a digit is
+        // how a number begins, not one, and is not read as 0.
+        if (digits.isEmpty() && decimals.isEmpty() && (!sign.isEmpty() || comma)) return std::nullopt;
         const double magnitude = (digits + QLatin1Char('.') + decimals + QLatin1Char('0')).toDouble();
         const double v = sign.isEmpty() ? magnitude : -magnitude;
         if (type_ == Type::Integer) return Value::integer(std::int64_t(v));

@@ -413,6 +413,45 @@ TEST_P(DataFormsetKeysTest, ANumberTooWideOrAnImpossibleDateIsRefusedRedWithTheT
     EXPECT_EQ(rs->rows.front().front().toDate(), QDate(2024, 3, 1));
 }
 
+TEST_P(DataFormsetKeysTest, ASignOrACommaAloneIsRefusedRedAndNeverStoredAsZero)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_line", h1, "L1");
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+    typeInto(kol, QStringLiteral("5"));
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(stored("dfs_line"), "L1:5@" + std::to_string(h1));
+    for (const char *typed : {"-", ",", "-,"}) {
+        SCOPED_TRACE(typed);
+        doc->messages.clear();
+        writes.clear();
+        typeInto(kol, QString::fromLatin1(typed));
+        // Leaving the box: what it holds is no number, and the field keeps what it held.
+        opis->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(kol->textColour(), QColor(255, 0, 0));
+        EXPECT_EQ(str(kol->text().trimmed()), typed) << "what was typed stays";
+        EXPECT_EQ(doc->session().cursor(QStringLiteral("dfs_line"))->value(QStringLiteral("kol"))->toNumber(), 5.0);
+        press(opis, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(writes.isEmpty()) << str(writes.join(QLatin1Char(' ')));
+        EXPECT_EQ(stored("dfs_line"), "L1:5@" + std::to_string(h1)) << "not stored as 0";
+        ASSERT_EQ(doc->messages.size(), 1) << str(doc->messages);
+        EXPECT_TRUE(doc->messages[0].startsWith(QStringLiteral("Podaci nisu spremljeni: "))) << str(doc->messages);
+        EXPECT_TRUE(doc->messages[0].contains(QStringLiteral("nije broj"))) << str(doc->messages);
+        typeInto(kol, QStringLiteral("5"));
+    }
+    // An emptied box is the field's blank: 0, stored without a word.
+    doc->messages.clear();
+    typeInto(kol, QString());
+    press(kol, Qt::Key_Backspace);
+    ASSERT_EQ(str(kol->text().trimmed()), "");
+    press(kol, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    EXPECT_EQ(stored("dfs_line"), "L1:0@" + std::to_string(h1));
+}
+
 TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
 {
     const qint64 h1 = put("dfs_head", 0, "prvi");

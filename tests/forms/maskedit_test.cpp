@@ -71,6 +71,39 @@ TEST(EntryMask, NumericTextsReadBackAndOverlongOnesAreRefused)
     EXPECT_FALSE(percent.acceptsNumberText(QStringLiteral("-123"))) << "the sign takes a digit place";
 }
 
+TEST(EntryMask, ASignOrACommaWithoutDigitsIsNoNumber)
+{
+    // An empty box is the field's blank; a sign or a decimal comma with no digit is no number
+    // the user meant, and is refused rather than read as 0. While typing it is still taken: it
+    // is how a negative number or one below 1 begins.
+    const EntryMask money(QStringLiteral("99,999,999.99"), Type::Numeric, 12, 2);
+    const EntryMask percent(QStringLiteral("999.99%"), Type::Numeric, 6, 2);
+    const EntryMask field(QString(), Type::Numeric, 10, 2);
+    const EntryMask whole(QString(), Type::Integer, 4, 0);
+    const struct {
+        const EntryMask *mask;
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {&money, "-", std::nullopt},   {&money, ",", std::nullopt},   {&money, "-,", std::nullopt},
+        {&percent, "-%", std::nullopt}, {&percent, ",%", std::nullopt}, {&field, "-", std::nullopt},
+        {&field, ",", std::nullopt},   {&whole, "-", std::nullopt},   {&money, "", 0.0},
+        {&percent, "%", 0.0},          {&field, "  ", 0.0},           {&money, "-0,5", -0.5},
+        {&money, ",5", 0.5},           {&field, "-7", -7.0},          {&whole, "-7", -7.0},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Value> v = c.mask->valueOf(QString::fromLatin1(c.text));
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(v->toNumber(), *c.value) << c.text;
+        }
+    }
+    for (const char *begun : {"-", ",", "-,"}) {
+        EXPECT_TRUE(money.acceptsNumberText(QString::fromLatin1(begun))) << begun;
+        EXPECT_TRUE(field.acceptsNumberText(QString::fromLatin1(begun))) << begun;
+    }
+}
+
 TEST(EntryMask, TextMaskKeepsItsLiteralsAndBlanksInTheStoredValue)
 {
     const QString pattern = QStringLiteral("XXXXX/XXX/XXXXXX/XXXX");
