@@ -5,6 +5,8 @@
 #include "memberops.h"
 
 #include "base/lazyicon.h"
+#include "engine/cursor.h"
+#include "engine/datasession.h"
 #include "shell/classregistry.h"
 
 #include <QAction>
@@ -107,8 +109,19 @@ void NavigationToolbar::clickMember(const QString &member)
         auto *widget = qobject_cast<StandardFormWidget *>(form->parent());
         if (QObject *control = widget ? widget->activeControl() : nullptr) callOperation(control, "Valid");
     }
+    // Where each table of the form's data stands, to tell whether the task moved any of them.
+    const auto positions = [&form] {
+        std::vector<std::pair<int, bool>> out;
+        for (const QString &alias : form->session().aliases())
+            if (const engine::Cursor *c = form->session().cursor(alias)) out.emplace_back(c->recno(), c->eof());
+        return out;
+    };
+    const std::vector<std::pair<int, bool>> before = found->refreshAfter ? positions() : std::vector<std::pair<int, bool>>{};
     form->exectask(found->task);
-    if (found->refreshAfter && form) form->refreshform();
+    // A form holding changes whose records stayed where they were (the move is refused then)
+    // keeps them on show: its refresh would draw the stored values over what is typed and read
+    // its memo grids again, and the typing would be gone unseen.
+    if (found->refreshAfter && form && (!form->lupdated() || positions() != before)) form->refreshform();
 }
 
 void registerNavigationToolbar()

@@ -9,6 +9,12 @@
 #include "forms/dataentrybox.h"
 #include "forms/griddelegate.h"
 #include "forms/gridmemo.h"
+#include "forms/navigationtoolbar.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <QVBoxLayout>
 
@@ -489,6 +495,75 @@ TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
     const auto after = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
     ASSERT_TRUE(after && after->rows.size() == 1);
     EXPECT_EQ(str(after->rows.front().front().toText()), "        /     12,50/\r");
+}
+
+TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndTheMemoGrid)
+{
+    const qint64 h1 = put("dfs_head", 0, "prvi");
+    put("dfs_head", 0, "drugi");
+    open(true);
+    ASSERT_FALSE(HasFatalFailure());
+    // The entry window in the main window, under the navigation toolbar, as the program shows it.
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto *toolbar = new forms::NavigationToolbar(&main);
+    main.addToolBar(Qt::TopToolBarArea, toolbar);
+    forms::StandardFormWidget &entry = window("frmData");
+    QMdiSubWindow *sub = area->addSubWindow(&entry);
+    main.resize(900, 600);
+    main.show();
+    sub->show();
+    QApplication::setActiveWindow(&main);
+    area->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+
+    // A line typed into the memo grid and stored into its row, then the header's text typed.
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Down);
+    grid->setCurrentIndex(grid->cursorModel()->index(0, 0));
+    pressKey(grid, Qt::Key_A, QStringLiteral("A"));
+    QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+    ASSERT_EQ(editors.size(), 1);
+    typeText(editors.front(), QStringLiteral("1"));
+    press(editors.front(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(str(engine::rtrim(cur("dfs_stavke").valueAt(1, 0).toText())), "A1");
+    opis->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    opis->selectAll();
+    typeText(opis, QStringLiteral("novi"));
+    ASSERT_EQ(toolbar->activeForm(), &entry.form());
+
+    for (const char *member : {"cmdNext", "cmdLast", "cmdBack"}) {
+        SCOPED_TRACE(member);
+        QAction *action = toolbar->findChild<QAction *>(QString::fromLatin1(member));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h1) << "the changed record does not move";
+        EXPECT_EQ(str(engine::rtrim(opis->text())), "novi") << "the typing stays in its box";
+        ASSERT_GE(grid->cursorModel()->rowCount(), 1);
+        EXPECT_EQ(str(engine::rtrim(cur("dfs_stavke").valueAt(1, 0).toText())), "A1") << "the typed line stays";
+    }
+    writes.clear();
+    press(opis, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(doc->messages.isEmpty()) << str(doc->messages);
+    const auto rs = conn.query(QStringLiteral("SELECT opis, stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+    ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+    EXPECT_EQ(str(engine::rtrim(rs->rows.front().at(0).toText())), "novi");
+    EXPECT_EQ(str(rs->rows.front().at(1).toText()), "A1      /      0,00/\r");
+    // Holding no changes, the entry form is refreshed by the same button: it shows the record
+    // the list stands on now.
+    ASSERT_TRUE(cur("dfs_head").skip(1));
+    toolbar->findChild<QAction *>(QStringLiteral("cmdNext"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(str(engine::rtrim(opis->text())), "drugi");
+    EXPECT_EQ(grid->cursorModel()->rowCount(), 0) << "the memo of that record holds no line";
+    area->removeSubWindow(&entry);
+    entry.setParent(nullptr);
 }
 
 TEST_P(DataFormsetKeysTest, EscInACellEditorEndsTheCellAloneAndTheNextEscRevertsTheForm)
