@@ -46,10 +46,12 @@ void saveControlProperty(const QObject *control, const QString &cproptype, bool 
     using engine::Value;
     engine::PropertyBag key;
     // The application code comes from the host suite, which this system does not have.
+    // The key texts as their fields hold them (cut to the field's width), so that a long path
+    // or property name finds the row it wrote instead of adding another.
     key.set(QStringLiteral("sprogram"), Value::text(QString().leftJustified(15)));
-    key.set(QStringLiteral("sproc"), Value::text(settingModuleName(control).toLower().leftJustified(30)));
-    key.set(QStringLiteral("sobjpath"), Value::text(settingObjectPath(control).toLower().leftJustified(200)));
-    key.set(QStringLiteral("sprop"), Value::text(prop.toLower().leftJustified(30)));
+    key.set(QStringLiteral("sproc"), Value::text(settingModuleName(control).toLower().leftJustified(30, QLatin1Char(' '), true)));
+    key.set(QStringLiteral("sobjpath"), Value::text(settingObjectPath(control).toLower().leftJustified(200, QLatin1Char(' '), true)));
+    key.set(QStringLiteral("sprop"), Value::text(prop.toLower().leftJustified(30, QLatin1Char(' '), true)));
     key.set(QStringLiteral("svalue"), Value::text(svalue));
     QString sql = QStringLiteral("SELECT * FROM q7sett WHERE sprogram = ?oreferenca.sprogram AND sproc = ?oreferenca.sproc "
                                  "AND sobjpath = ?oreferenca.sobjpath AND sprop = ?oreferenca.sprop");

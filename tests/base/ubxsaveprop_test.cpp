@@ -1,6 +1,7 @@
 #include "appdbtestsupport.h"
 
 #include "base/appset.h"
+#include "base/settingsstore.h"
 #include "base/ubxcontrols.h"
 
 #include <QWidget>
@@ -53,6 +54,48 @@ TEST_P(UbxSavePropTest, OneRowPerPropertyWhoeverWroteItOrOnePerValue)
     check->setChecked(true);
     check->saveprop();
     EXPECT_EQ(stored(QStringLiteral("value")).last(), QStringLiteral(".T.|ana|frmpostavke.chktisak"));
+}
+
+TEST_P(UbxSavePropTest, ALongPropertyNameOrObjectPathKeepsOneRow)
+{
+    // Names longer than their key fields are stored cut to the fields; saving again must find
+    // that row and rewrite it instead of adding one more row beside it.
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmPostavke"));
+    QWidget *parent = &form;
+    for (int level = 0; level < 12; ++level) {
+        auto *panel = new QWidget(parent);
+        panel->setObjectName(QStringLiteral("spremnik_podataka_%1").arg(level));
+        parent = panel;
+    }
+    auto *deep = new base::ubxtextbox(parent);
+    deep->setObjectName(QStringLiteral("txtNaziv"));
+    auto *box = new base::ubxtextbox(&form);
+    box->setObjectName(QStringLiteral("txtPapir"));
+    const QString longProperty = QStringLiteral("sirina_stupca_naziv_u_pregledu_partnera");
+    ASSERT_GT(longProperty.size(), 30);
+    ASSERT_GT(base::settingObjectPath(deep).size(), 200);
+    base::oappset().ckorisnik = QStringLiteral("ivo");
+
+    struct Case {
+        base::ubxtextbox *control;
+        QString property;
+        QString sprop;
+    };
+    const Case cases[] = {{box, longProperty, longProperty.left(30)}, {deep, QStringLiteral("Value"), QStringLiteral("value")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.property + QLatin1Char(' ') + c.control->objectName()).toStdString());
+        const QByteArray dynamic = c.property.toLatin1();
+        c.control->setProperty(dynamic.constData(), QStringLiteral("120"));
+        c.control->setText(QStringLiteral("120"));
+        c.control->saveprop(c.property);
+        c.control->setProperty(dynamic.constData(), QStringLiteral("140"));
+        c.control->setText(QStringLiteral("140"));
+        c.control->saveprop(c.property);
+        const QStringList rowsOf = stored(c.sprop);
+        EXPECT_EQ(rowsOf.size(), 1) << rowsOf.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(!rowsOf.isEmpty() && rowsOf.last().startsWith(QStringLiteral("140|ivo|"))) << rowsOf.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(UbxSavePropTest);
