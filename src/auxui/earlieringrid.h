@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/datasession.h"
+#include "engine/lifetime.h"
 #include "engine/propertybag.h"
 
 #include <QObject>
@@ -50,7 +52,12 @@ private:
     bool keyPress(QKeyEvent *event);
     QPointer<sgrid> grid_;
     int column_;
+    /// The adapter's own values with the search text beside them, bound while a search holds it.
     engine::PropertyBag values_;
+    /// The values the adapter bound before the first search, given back when the box goes.
+    const engine::PropertyBag *callerParameters_ = nullptr;
+    QString adapterAlias_;
+    engine::Watch<engine::DataSession> adapterSession_;
 };
 
 } // namespace earlier

@@ -9,6 +9,7 @@
 #include "auxui/recordtoolbar.h"
 #include "auxui/sgrid.h"
 #include "base/appset.h"
+#include "base/caerrormessage.h"
 #include "base/cursormodel.h"
 #include "base/datacursor.h"
 #include "base/gporuka.h"
@@ -1004,6 +1005,49 @@ TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
     QTest::keyClicks(&grid, QStringLiteral("artikl C"));
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
+}
+
+// The earlier column search binds its text beside the values the adapter's own query binds: the
+// query still finds them, and once the search box is gone the adapter holds the caller's values
+// again, never the box's, so later queries bind as before.
+TEST_P(MatformTest, TheEarlierColumnSearchKeepsTheCallersValuesAndLeavesNothingBehind)
+{
+    int fatalEnds = 0;
+    const auto previousEnd = base::setFatalEnd([&fatalEnds] { ++fatalEnds; });
+    engine::PropertyBag caller;
+    caller.set(QStringLiteral("odsifre"), Value::text(QStringLiteral("B")));
+    adapter->setParameterObject(&caller);
+    adapter->setCsqlparserstring(
+        QStringLiteral("select sifra, naziv from mf_art where sifra >= ?oreferenca.odsifre group by sifra, naziv order by sifra"));
+    ASSERT_TRUE(adapter->requeryca(true));
+    auto shown = [this] {
+        QStringList out;
+        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, 1).toText());
+        return out;
+    };
+    ASSERT_EQ(shown(), (QStringList{"artikl B2", "artikl C3"}));
+    auxui::sgrid grid;
+    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
+    grid.resize(300, 200);
+    grid.show();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    {
+        auxui::earlier::ingrid box(&grid, 1);
+        box.clocateexpression = QStringLiteral("art.naziv");
+        box.opensearch = [](const QString &) {};
+        QTest::keyClicks(&grid, QStringLiteral("artikl C3"));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        EXPECT_EQ(fatalEnds, 0) << "the query of the search binds every value it names";
+        EXPECT_EQ(shown(), QStringList{"artikl C3"});
+    }
+    EXPECT_EQ(adapter->parameterObject(), &caller) << "the adapter points at the caller's values again";
+    adapter->setChaving(QString());
+    EXPECT_TRUE(adapter->requeryca(true));
+    EXPECT_EQ(fatalEnds, 0);
+    EXPECT_EQ(shown(), (QStringList{"artikl B2", "artikl C3"}));
+    adapter->setParameterObject(nullptr);
+    base::setFatalEnd(previousEnd);
 }
 
 // Ctrl+Z offers every row of the table, whatever the form shows, in the cursor "C" + table with
