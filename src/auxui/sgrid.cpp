@@ -110,7 +110,9 @@ public:
             v = def.type == engine::Type::Logical ? engine::Value::logical(ticked) : engine::Value::integer(ticked ? 1 : 0);
         } else {
             if (role != Qt::EditRole) return false;
-            v = base::CursorModel::valueFromText(def, value.toString());
+            const std::optional<engine::Value> typed = base::CursorModel::typedCellValue(def, value.toString());
+            if (!typed) return false;
+            v = *typed;
         }
         if (!c->replaceAt(recno, col.fieldIndex, v)) return false;
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSize>
 #include <QTimer>
 
@@ -354,6 +355,34 @@ Value CursorModel::valueFromText(const engine::FieldDef &field, const QString &t
     }
     case Type::Memo: return Value::memo(text);
     default: return Value::text(text);
+    }
+}
+
+std::optional<Value> CursorModel::typedCellValue(const engine::FieldDef &field, const QString &text)
+{
+    const QString t = text.trimmed();
+    switch (field.type) {
+    case Type::Numeric:
+    case Type::Integer:
+    case Type::Currency: {
+        if (t.isEmpty()) return valueFromText(field, text);
+        static const QRegularExpression withComma(QStringLiteral(R"(^[-+]?((\d{1,3}(\.\d{3})+|\d+)(,\d*)?|,\d+)$)"));
+        static const QRegularExpression withPoint(QStringLiteral(R"(^[-+]?(\d+(\.\d*)?|\.\d+)$)"));
+        if (t.contains(QLatin1Char(','))) {
+            if (!withComma.match(t).hasMatch()) return std::nullopt;
+            return valueFromText(field, QString(t).remove(QLatin1Char('.')));
+        }
+        if (!withPoint.match(t).hasMatch()) return std::nullopt;
+        return valueFromText(field, t);
+    }
+    case Type::Date:
+    case Type::DateTime: {
+        const Value v = valueFromText(field, text);
+        const bool blank = QString(t).remove(QLatin1Char('.')).remove(QLatin1Char(':')).trimmed().isEmpty();
+        if (v.isEmpty() && !blank) return std::nullopt;
+        return v;
+    }
+    default: return valueFromText(field, text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -76,6 +77,12 @@ public:
     /// The value a typed text gives for a field: numbers with "," (or "." when the text has no
     /// ","), dates dd.mm.yyyy, logicals from ".T.", "T", "Y", "D", "DA" or "1".
     static engine::Value valueFromText(const engine::FieldDef &field, const QString &text);
+    /// The value of a text typed into a cell, read as valueFromText reads it (numbers written
+    /// with a comma may also carry thousands points between groups of three digits), but only
+    /// when the whole text reads as a value of the field: nullopt for "12x", "abc" or a date
+    /// that does not exist, so that the cell keeps its value instead of taking a part of the
+    /// text, a 0 or a blank.
+    static std::optional<engine::Value> typedCellValue(const engine::FieldDef &field, const QString &text);
 
     static constexpr int kRowHeight = 19;
 

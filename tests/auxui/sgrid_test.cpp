@@ -4,7 +4,9 @@
 #include "auxui/ingrid.h"
 #include "auxui/sgrid.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QSettings>
 #include <QTest>
@@ -138,6 +140,50 @@ TEST_F(SgridTest, WithoutAnInitStringTheFieldsShowWithoutAHeaderRow)
     EXPECT_EQ(grid.model()->columnCount(), 1);
     EXPECT_EQ(cell(grid, 0, 0), QStringLiteral("Roba"));
     EXPECT_EQ(grid.columnWidth(0), 90);
+}
+
+// What is typed into an editable cell is written only when it reads whole as a value of the
+// field: a number with thousands points and a decimal comma is that number, and a text that is no
+// number or no date leaves the cell's value as it was instead of a part of it, a 0 or a blank.
+TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
+{
+    QDialog form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *gridp = new auxui::sgrid(&form);
+    layout->addWidget(gridp);
+    form.resize(600, 220);
+    auxui::sgrid &grid = *gridp;
+    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.kol#Količina#80;art.datum#Datum#90;"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grid.setColumnEditable(1);
+    grid.setColumnEditable(2);
+    struct Case {
+        int column;
+        const char *typed;
+        const char *shown;
+    } const cases[] = {
+        {1, "1.234,56", "1234,56"},   {1, "-12.345,8", "-12345,80"}, {1, "12,5", "12,50"},
+        {1, "12.5", "12,50"},         {1, "12x", "0,10"},                  {1, "abc", "0,10"},
+        {1, "1.23,4", "0,10"},        {2, "15.01.2024", "15.01.2024"},     {2, "31.02.2024", "29.02.2024"},
+        {2, "datum", "29.02.2024"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(art->goTop());
+        ASSERT_TRUE(art->replace(QStringLiteral("kol"), engine::Value::number(0.1, 2)));
+        ASSERT_TRUE(art->replace(QStringLiteral("datum"), engine::Value::date(QDate(2024, 2, 29))));
+        const QModelIndex index = grid.model()->index(0, c.column);
+        grid.setCurrentIndex(index);
+        grid.setFocus();
+        grid.edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cell(grid, 0, c.column), QString::fromUtf8(c.shown));
+    }
 }
 
 class IngridTest : public SgridTest {
