@@ -58,14 +58,26 @@ public:
 class acccodebox : public component::xtxtstd2 {
 public:
     explicit acccodebox(QWidget *parent) : component::xtxtstd2(parent) { setEchoMode(QLineEdit::Password); }
+    /// While the box shows the mask, its value is the code it masks: a code set into the box (a
+    /// guarantee chosen from the list) goes into the field as it is, not as four mask characters.
+    Value value() const override
+    {
+        if (!masked_.isEmpty() && text() == mask()) return Value::text(masked_);
+        return component::xtxtstd2::value();
+    }
 
 protected:
     void showValue(const Value &v) override
     {
         component::xtxtstd2::showValue(v);
         setMaxLength(4);
-        setText(engine::rtrim(v.toText()).trimmed().isEmpty() ? QString() : QStringLiteral("****"));
+        masked_ = engine::rtrim(v.toText()).trimmed();
+        setText(masked_.isEmpty() ? QString() : mask());
     }
+
+private:
+    static QString mask() { return QStringLiteral("****"); }
+    QString masked_;
 };
 
 /// A drop-down list whose choice runs a rule of its block.

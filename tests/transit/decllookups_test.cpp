@@ -149,6 +149,46 @@ TEST_P(DeclarationLookups, AGuaranteeFillsItsTypeAndSealedCodeAndAnUnknownNumber
     EXPECT_EQ(shown("Ctlgua1", "fldacccode"), QStringLiteral("****"));
 }
 
+TEST_P(DeclarationLookups, AChosenGuaranteesAccessCodeIsTheOneTheDeclarationKeepsAndSendsNotItsMask)
+{
+    // The guarantee list keeps its codes sealed or, from older rows, in clear: either way the
+    // declaration takes the guarantee's own four characters, shown masked, and stores them sealed.
+    const std::optional<QString> sealedInList = base::sealSecret(QStringLiteral("ZX34"));
+    ASSERT_TRUE(sealedInList);
+    struct Case {
+        const char *what;
+        QString listed;
+        QString code;
+    } const cases[] = {
+        {"in clear", QStringLiteral("QW12"), QStringLiteral("QW12")},
+        {"sealed", *sealedInList, QStringLiteral("ZX34")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        comptest::lookuprecords() = {PropertyBag()};
+        comptest::lookuprecords().front().set(QStringLiteral("refnum"), Value::text(QStringLiteral("09HR00000000000B7")));
+        comptest::lookuprecords().front().set(QStringLiteral("type"), Value::text(QStringLiteral("3")));
+        comptest::lookuprecords().front().set(QStringLiteral("acccode"), Value::text(c.listed));
+        openNew();
+        view->pgframe1->setCurrentWidget(view->pghead);
+        typeInto(box("Ctlgua1", "fldrefnum"), QStringLiteral("09HR00000000000B7"));
+        EXPECT_EQ(shown("Ctlgua1", "fldacccode"), QStringLiteral("****"));
+        EXPECT_EQ(base::openSecret(text(cur(HEAD), "guaacccode")).value_or(QStringLiteral("(does not open)")), c.code);
+
+        view->pgframe1->setCurrentWidget(view->pgitem);
+        typeItem(QStringLiteral("1"), QStringLiteral("1"));
+        view->pgframe1->setCurrentWidget(view->pghead);
+        box("Ctldeclplace1")->setFocus(Qt::OtherFocusReason);
+        keyAtFocus(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
+        const QString stored = this->stored(QStringLiteral("SELECT guaacccode FROM gdhead WHERE uq_id = ?"),
+                                            {Value::text(text(cur(HEAD), "uq_id"))});
+        EXPECT_TRUE(base::isSealedSecret(stored)) << stored.toStdString();
+        EXPECT_EQ(base::openSecret(stored).value_or(QStringLiteral("(does not open)")), c.code);
+        EXPECT_EQ(shown("Ctlgua1", "fldacccode"), QStringLiteral("****"));
+    }
+}
+
 TEST_P(DeclarationLookups, FFiveInTheTariffCellPositionsTheLookupByPrefixWithoutReadingItsRowsAgain)
 {
     comptest::lookuprecords() = {record({{"tarbr", "0101210000"}}), record({{"tarbr", "2204210000"}}),
