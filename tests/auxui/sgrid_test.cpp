@@ -177,7 +177,11 @@ TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
         grid.setCurrentIndex(index);
         grid.setFocus();
         grid.edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        // The cell's editor, a child of the grid's viewport (under a window manager or none, the
+        // focus may not have followed it yet).
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : grid.viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible()) editor = open;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
