@@ -1,5 +1,6 @@
 #include "saveunit.h"
 
+#include "lifetime.h"
 #include "writeback_p.h"
 
 namespace engine {
@@ -15,15 +16,18 @@ bool fail(QString *error, const QString &message)
 } // namespace
 
 /// The snapshots of a scope, shared with the undo work it leaves with the connection.
+/// The cursors are watched, not held: the undo work outlives the scope, and a cursor may close
+/// before the transaction it was saved in rolls back (it is then left alone).
 struct SaveScope::Snapshots {
-    std::vector<std::pair<Cursor *, BufferSnapshot>> list;
+    std::vector<std::pair<Watch<Cursor>, BufferSnapshot>> list;
     bool restored = false;
 
     void restore()
     {
         if (restored) return;
         restored = true;
-        for (auto &[cursor, snap] : list) cursor->restore(snap);
+        for (auto &[cursor, snap] : list)
+            if (Cursor *c = cursor.get()) c->restore(snap);
     }
 };
 
@@ -49,7 +53,7 @@ void SaveScope::protect(Cursor &cursor)
 {
     if (!open_) return;
     for (const auto &[c, snap] : snapshots_->list)
-        if (c == &cursor) return;
+        if (c.is(&cursor)) return;
     snapshots_->list.emplace_back(&cursor, cursor.snapshot());
 }
 

@@ -373,6 +373,36 @@ TEST_P(WritebackTest, CursorsStayPendingUntilTheOutermostCommit)
     EXPECT_EQ(count(QStringLiteral("zaglavlje")), 1);
 }
 
+TEST_P(WritebackTest, ACursorClosedAfterItsSaveIsLeftAloneWhenTheOuterTransactionRollsBack)
+{
+    // A window saves its rows inside a transaction another part of the program holds open, then
+    // closes; the transaction rolls back afterwards. The cursor that went must not be restored.
+    Table h = open(conn, QStringLiteral("zaglavlje"));
+    Table kept = open(conn, QStringLiteral("stavka"));
+    ASSERT_TRUE(h.cursor->append());
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Zatvoreno")));
+    ASSERT_TRUE(kept.cursor->append());
+    set(*kept.cursor, "naziv", Value::text(QStringLiteral("Ostaje")));
+    QString error;
+    ASSERT_TRUE(conn.begin());
+    {
+        SaveUnit unit;
+        unit.add(*h.cursor, h.target);
+        unit.add(*kept.cursor, kept.target);
+        ASSERT_TRUE(unit.save(conn, &error)) << str(error);
+    }
+    EXPECT_EQ(count(QStringLiteral("zaglavlje")), 1);
+    h.cursor.reset();
+    ASSERT_TRUE(conn.rollback()) << str(conn.lastError());
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(count(QStringLiteral("zaglavlje")), 0);
+    EXPECT_EQ(count(QStringLiteral("stavka")), 0);
+    // The cursor still open is restored as before: its row is pending again.
+    ASSERT_EQ(kept.cursor->pendingRows().size(), 1u);
+    EXPECT_EQ(kept.cursor->pendingRows()[0].action, PendingAction::Insert);
+    EXPECT_EQ(engine::rtrim(kept.cursor->valueAt(1, 2).toText()), QStringLiteral("Ostaje"));
+}
+
 TEST_P(WritebackTest, AWriteTheDatabaseRefusesFailsAloneInsideAnOpenTransaction)
 {
     insertHeader(1, QStringLiteral("Postoji"));
