@@ -317,17 +317,7 @@ void DataEntryBox::setRefusedMark(bool refused)
 void DataEntryBox::markChanged()
 {
     lupdated_ = true;
-    StandardForm *f = form();
-    if (!f) return;
-    f->setLupdated(true);
-    FormsetLink *formset = f->formset();
-    const QString alias = boundAlias();
-    if (!formset || alias.isEmpty()) return;
-    const Value mode = formset->getdatasourceprop(alias, QStringLiteral("ndatamanmode"));
-    if (mode.isNumber() && mode.toNumber() == 0.0) {
-        formset->setdatasourceprop(alias, QStringLiteral("ndatamanmode"), Value::integer(1));
-        formset->setdatasourceprop(alias, QStringLiteral("lcannavigate"), Value::logical(false));
-    }
+    if (StandardForm *f = form()) f->markUserChange(boundAlias());
 }
 
 void DataEntryBox::interactiveChange()

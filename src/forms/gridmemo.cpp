@@ -86,22 +86,11 @@ xgrdstdmemo::xgrdstdmemo(QWidget *parent) : xgrdstd(parent)
     });
     // The rows live only in the work cursor until the form saves them into the memo: a change
     // the form does not know of would be dropped without a question when the window closes.
-    connect(cursorModel(), &base::CursorModel::userEdited, this, [this] { markFormChanged(); });
-}
-
-void xgrdstdmemo::markFormChanged()
-{
-    StandardForm *f = form();
-    if (!f) return;
-    f->setLupdated(true);
-    FormsetLink *formset = f->formset();
-    const QString alias = engine::alltrim(recordSource());
-    if (!formset || alias.isEmpty()) return;
-    const Value mode = formset->getdatasourceprop(alias, QStringLiteral("ndatamanmode"));
-    if (mode.isNumber() && mode.toNumber() == 0.0) {
-        formset->setdatasourceprop(alias, QStringLiteral("ndatamanmode"), Value::integer(1));
-        formset->setdatasourceprop(alias, QStringLiteral("lcannavigate"), Value::logical(false));
-    }
+    // A cell changed through the grid itself (a tick, a plain cell typed) marks its form as a
+    // data-entry box does.
+    connect(cursorModel(), &base::CursorModel::userEdited, this, [this] {
+        if (StandardForm *f = form()) f->markUserChange(engine::alltrim(recordSource()));
+    });
 }
 
 engine::Cursor *xgrdstdmemo::memoField(const QString &source, int *field) const

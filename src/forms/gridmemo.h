@@ -53,9 +53,6 @@ protected:
 private:
     /// Stores what an open cell editor holds into its row and closes the editor.
     void storeOpenEdit();
-    /// A cell changed by the user through the grid itself (a check box ticked, a plain cell
-    /// typed): the form holds a change, as a data-entry box marks it.
-    void markFormChanged();
     /// The cursor and field index that `source` ("alias.field") names in the grid's session.
     engine::Cursor *memoField(const QString &source, int *field) const;
 };

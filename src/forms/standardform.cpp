@@ -62,6 +62,17 @@ void StandardForm::setCaption(const QString &caption)
     if (view_) view_->showCaption(caption_);
 }
 
+void StandardForm::markUserChange(const QString &alias)
+{
+    setLupdated(true);
+    if (!formset_ || alias.isEmpty()) return;
+    const engine::Value mode = formset_->getdatasourceprop(alias, QStringLiteral("ndatamanmode"));
+    if (mode.isNumber() && mode.toNumber() == 0.0) {
+        formset_->setdatasourceprop(alias, QStringLiteral("ndatamanmode"), engine::Value::integer(1));
+        formset_->setdatasourceprop(alias, QStringLiteral("lcannavigate"), engine::Value::logical(false));
+    }
+}
+
 void StandardForm::setLupdated(bool value)
 {
     if (value && !lupdated_)

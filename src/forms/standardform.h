@@ -70,6 +70,9 @@ public:
     /// Tells the user why the window's close box is refused: the form holds unsaved changes.
     void tellChangesKeepItOpen();
     void setLupdated(bool value);
+    /// The user changed a value of the table `alias` on this form: the form holds a change, and
+    /// in a formset that table goes from browsing to editing with navigation held.
+    void markUserChange(const QString &alias);
     /// Whether the unsaved changes hold something the user typed or picked: a new entry is
     /// unsaved from its start, but holds no typing until the user changes something in it.
     bool holdsTyping() const { return lupdated_ && typed_; }

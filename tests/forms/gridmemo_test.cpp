@@ -66,6 +66,21 @@ struct MemoWindow {
         lines->replace(2, Value::date(datum));
         lines->replace(3, Value::logical(fix));
     }
+    /// Opens the plain editor of a cell as the user does (the grid focused, the cell current),
+    /// focused with its text selected; null unless one plain editor opened.
+    QLineEdit *openCell(int row, int column)
+    {
+        grid->setFocus();
+        QApplication::processEvents();
+        grid->setCurrentIndex(grid->cursorModel()->index(row, column));
+        grid->edit(grid->currentIndex());
+        const QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        auto *cell = editors.size() == 1 ? qobject_cast<QLineEdit *>(editors.front()) : nullptr;
+        if (!cell) return nullptr;
+        cell->setFocus();
+        cell->selectAll();
+        return cell;
+    }
     QString memo() const { return header->value(1).toText(); }
     QStringList codes() const
     {
@@ -197,16 +212,8 @@ TEST(MemoGrid, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
         MemoWindow w;
         for (const char *code : {"S1", "S2", "S3"}) w.addLine(QString::fromLatin1(code), 1, QDate(2024, 5, 2), false);
         w.lines->goTo(c.row + 1);
-        w.grid->setFocus();
-        QApplication::processEvents();
-        w.grid->setCurrentIndex(w.grid->cursorModel()->index(c.row, c.column));
-        w.grid->edit(w.grid->currentIndex());
-        QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
-        ASSERT_EQ(editors.size(), 1);
-        auto *cell = qobject_cast<QLineEdit *>(editors.front());
+        QLineEdit *cell = w.openCell(c.row, c.column);
         ASSERT_NE(cell, nullptr);
-        cell->setFocus();
-        cell->selectAll();
         typeText(cell, QString::fromLatin1(c.typed));
         c.leave(w, cell);
         QApplication::processEvents();
@@ -218,7 +225,7 @@ TEST(MemoGrid, ACellWhoseTypingCannotBeWrittenKeepsItsRowAndTheTyping)
             EXPECT_EQ(selected.row(), c.row) << "a highlighted cell in column " << selected.column();
         EXPECT_DOUBLE_EQ(w.lines->valueAt(c.row + 1, 1).toNumber(), 1.0) << "the field keeps what it held";
         EXPECT_EQ(w.lines->valueAt(c.row + 1, 2).toDate(), QDate(2024, 5, 2));
-        editors = w.grid->cellDelegate()->openEditors();
+        const QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
         if (editors.size() != 1 || editors.front() != cell) {
             ADD_FAILURE() << "the cell was closed, its typing gone";
             continue;
@@ -697,15 +704,8 @@ TEST(MemoGrid, APlainCellTypedWithANewValueMarksTheFormChangedAndTheSameValueDoe
         w.form->setCaption(QStringLiteral("Troškovi"));
         w.addLine(QStringLiteral("S1"), 1, QDate(2024, 5, 2), false);
         w.lines->goTo(1);
-        w.grid->setFocus();
-        w.grid->setCurrentIndex(w.grid->cursorModel()->index(0, c.column));
-        w.grid->edit(w.grid->currentIndex());
-        QList<QWidget *> editors = w.grid->cellDelegate()->openEditors();
-        ASSERT_EQ(editors.size(), 1);
-        auto *cell = qobject_cast<QLineEdit *>(editors.front());
+        QLineEdit *cell = w.openCell(0, c.column);
         ASSERT_NE(cell, nullptr);
-        cell->setFocus();
-        cell->selectAll();
         typeText(cell, QString::fromLatin1(c.typed));
         pressKey(cell, Qt::Key_Return);
         QApplication::processEvents();
