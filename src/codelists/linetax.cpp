@@ -87,10 +87,9 @@ std::optional<std::int64_t> exactTaxCents(double net, double rate, double exempt
     // In cents: net × 100 × rate × kept / (10^(net, rate, exemption decimals) × 100 × 100).
     const __int128 num = n->digits * r->digits * kept * 100;
     const __int128 den = powerOfTen(n->decimals + r->decimals + e->decimals) * 10000;
-    const __int128 m = num < 0 ? -num : num;
-    const __int128 away = m / den + (2 * (m % den) >= den ? 1 : 0);
-    if (away > powerOfTen(17)) return std::nullopt;
-    return std::int64_t(num < 0 ? -away : away);
+    const __int128 cents = engine::quotientHalfAway(num, den);
+    if (cents > powerOfTen(17) || cents < -powerOfTen(17)) return std::nullopt;
+    return std::int64_t(cents);
 }
 
 } // namespace

@@ -184,6 +184,14 @@ QString shortestDecimal(double v);
 /// 2.675 -> 2.68, 1.005 -> 1.01, 3300.0000000000005 -> 3300). Exact whenever the exact result
 /// has at most 15 significant digits; beyond that it rounds the 15-digit form.
 double roundHalfAway(double v, int decimals);
+/// n / d rounded half away from zero, in whole numbers (d > 0): the last step of an amount
+/// worked out exactly from the decimals it is made of, where a double keeps about 15 digits.
+inline __int128 quotientHalfAway(__int128 n, __int128 d)
+{
+    const __int128 m = n < 0 ? -n : n;
+    const __int128 away = m / d + (2 * (m % d) >= d ? 1 : 0);
+    return n < 0 ? -away : away;
+}
 /// An amount as whole units of its last decimal (cents at 2), rounded by roundHalfAway; sums of
 /// stored amounts add these.
 std::int64_t toUnits(double v, int decimals);

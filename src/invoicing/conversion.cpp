@@ -70,12 +70,9 @@ std::optional<double> convertedAmount(const pricing::cambiovalute &conv, double 
     // Into the base by the input's rate, out of it by the output's: cents × in / out.
     const WholeRate in = wholeRate(conv, conv.nid_ulval, conv.cid_ulval);
     const WholeRate out = wholeRate(conv, conv.nid_izlval, conv.cid_izlval);
-    const __int128 n = (cents < 0 ? -cents : cents) * in.rate * out.units;
     const __int128 d = in.units * out.rate;
     if (d <= 0) return std::nullopt;
-    __int128 q = n / d;
-    if (2 * (n % d) >= d) ++q;
-    return double(cents < 0 ? -q : q) / 100.0;
+    return double(engine::quotientHalfAway(cents * in.rate * out.units, d)) / 100.0;
 }
 
 } // namespace invoicing
