@@ -341,6 +341,14 @@ bool PacketImporter::sameDocument(const QString &table, DocFamily family, const 
     return false;
 }
 
+bool PacketImporter::ofAnotherOffice(const Value &key)
+{
+    engine::Connection *conn = conn_;
+    if (!conn) return false;
+    const auto own = conn->branchPrefix();
+    return own && !own->isEmpty() && !keyText(key).startsWith(*own);
+}
+
 bool PacketImporter::numberFree(const QString &table, DocFamily family, const Value &key, const QString &itemId,
                                 const QString &number, QString &why)
 {
@@ -350,10 +358,7 @@ bool PacketImporter::numberFree(const QString &table, DocFamily family, const Va
     // dispatching transports share: another office's shipments (keys of its own prefix) come in
     // whatever their numbers. Under this office's prefix a number held here still tells that
     // both offices draw one prefix.
-    if (family == DocFamily::Shipment) {
-        const auto own = conn->branchPrefix();
-        if (own && !own->isEmpty() && !keyText(key).startsWith(*own)) return true;
-    }
+    if (family == DocFamily::Shipment && ofAnotherOffice(key)) return true;
     const QString numbers = numberField(family);
     QStringList group{itemId};
     if (family == DocFamily::Invoice)
@@ -404,8 +409,7 @@ bool PacketImporter::itemOfDocument(const QString &table, DocFamily family, cons
     // the transport that dispatches it: the same item when its key is not of this office's prefix
     // and every link it holds here the packet's record holds too. A key of this office's prefix
     // is an item made here, whatever links another office of the same prefix names.
-    const auto own = conn->branchPrefix();
-    bool linked = false, same = own && !own->isEmpty() && !keyText(key).startsWith(*own);
+    bool linked = false, same = ofAnotherOffice(key);
     for (std::size_t i = 0; same && i < local->rows[0].size(); ++i) {
         const QString here = keyText(local->rows[0][i]);
         if (here.isEmpty()) continue;

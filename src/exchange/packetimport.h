@@ -78,6 +78,8 @@ private:
     bool itemOfDocument(const QString &table, DocFamily family, const engine::Value &key, const QString &headerKey,
                         const QStringList &packetLinks, QString &why);
     bool raiseKeys(QString &why);
+    /// Whether a key is not of this office's branch prefix (false where this office has none).
+    bool ofAnotherOffice(const engine::Value &key);
 
     engine::Watch<engine::Connection> conn_;
     ExchangeTables tables_;
