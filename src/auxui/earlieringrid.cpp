@@ -33,15 +33,8 @@ ingrid::ingrid(sgrid *grid, int column) : grid_(grid), column_(column)
 
 ingrid::~ingrid()
 {
+    // The HAVING condition of a search goes with the box's values (see AdapterValues).
     if (grid_) grid_->removeEventFilter(this);
-    // The HAVING condition of a search stays in the adapter, but it must not outlive the values
-    // it binds: the adapter gets its caller's values back and loses the box's condition.
-    engine::DataSession *session = adapterSession_.get();
-    if (adapterAlias_.isEmpty() || !session) return;
-    base::datacursor *adapter = base::datacursor::owning(*session, adapterAlias_);
-    if (!adapter || adapter->parameterObject() != &values_) return;
-    adapter->setParameterObject(callerParameters_);
-    if (adapter->chaving().contains(QStringLiteral("?oreferenca.") + kValueName)) adapter->setChaving(QString());
 }
 
 QColor ingrid::headerColour() const
@@ -111,14 +104,8 @@ bool ingrid::search()
     if (!adapter) return false;
     // The text is a value of the condition, never a part of its SQL; the values the adapter's
     // own query binds stay beside it.
-    if (adapter->parameterObject() != &values_) {
-        callerParameters_ = adapter->parameterObject();
-        values_ = callerParameters_ ? *callerParameters_ : engine::PropertyBag();
-    }
-    values_.set(kValueName, engine::Value::text(csearchstring));
-    adapter->setParameterObject(&values_);
-    adapterAlias_ = alias;
-    adapterSession_ = &session;
+    adapterValues_.bindTo(adapter, session, alias);
+    adapterValues_.values().set(kValueName, engine::Value::text(csearchstring));
     adapter->setChaving(field + QStringLiteral(" = ?oreferenca.") + kValueName);
     grid_->save_grid_status();
     adapter->requeryca(true);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/datasession.h"
-#include "engine/lifetime.h"
-#include "engine/propertybag.h"
+#include "adaptervalues.h"
 
 #include <QObject>
 #include <QPointer>
@@ -52,12 +50,9 @@ private:
     bool keyPress(QKeyEvent *event);
     QPointer<sgrid> grid_;
     int column_;
-    /// The adapter's own values with the search text beside them, bound while a search holds it.
-    engine::PropertyBag values_;
-    /// The values the adapter bound before the first search, given back when the box goes.
-    const engine::PropertyBag *callerParameters_ = nullptr;
-    QString adapterAlias_;
-    engine::Watch<engine::DataSession> adapterSession_;
+    /// The adapter's own values with the search text beside them, bound while a search holds
+    /// its condition; the adapter gets its own back when the box goes.
+    AdapterValues adapterValues_{{kValueName}};
 };
 
 } // namespace earlier

@@ -94,37 +94,12 @@ namespace {
 
 QString patternReference() { return QStringLiteral("?oreferenca.") + ingrid::kPatternName; }
 QString valueReference() { return QStringLiteral("?oreferenca.") + ingrid::kValueName; }
-bool refersToBox(const QString &clause) { return clause.contains(patternReference()) || clause.contains(valueReference()); }
 
 } // namespace
 
-void ingrid::bindTo(base::datacursor *adapter, engine::DataSession &session, const QString &alias)
-{
-    if (adapter->parameterObject() != &pattern_) {
-        callerParameters_ = adapter->parameterObject();
-        pattern_ = callerParameters_ ? *callerParameters_ : engine::PropertyBag();
-    }
-    adapter->setParameterObject(&pattern_);
-    adapterAlias_ = alias;
-    adapterSession_ = &session;
-}
-
-void ingrid::releaseIfUnused(base::datacursor *adapter)
-{
-    if (!refersToBox(adapter->chaving())) adapter->setParameterObject(callerParameters_);
-}
-
-ingrid::~ingrid()
-{
-    // A HAVING condition of this box stays in the adapter after a search; it must not outlive
-    // the values it binds.
-    engine::DataSession *session = adapterSession_.get();
-    if (adapterAlias_.isEmpty() || !session) return;
-    base::datacursor *adapter = base::datacursor::owning(*session, adapterAlias_);
-    if (!adapter || adapter->parameterObject() != &pattern_) return;
-    adapter->setParameterObject(callerParameters_);
-    if (refersToBox(adapter->chaving())) adapter->setChaving(QString());
-}
+// A HAVING condition of this box that stays in the adapter after a search goes with the box
+// (see AdapterValues).
+ingrid::~ingrid() = default;
 
 bool ingrid::keyseek()
 {
@@ -223,8 +198,8 @@ bool ingrid::keysqlseek()
         if (conditions.isEmpty()) return false;
         where = joined(conditions.join(QStringLiteral(" AND ")));
     }
-    bindTo(adapter, session, alias);
-    pattern_.set(kPatternName, engine::Value::text(csearchstring.trimmed() + QLatin1Char('%')));
+    adapterValues_.bindTo(adapter, session, alias);
+    adapterValues_.values().set(kPatternName, engine::Value::text(csearchstring.trimmed() + QLatin1Char('%')));
     adapter->setCwhere(where);
     adapter->setChaving(having);
     adapter->setCorderby(order);
@@ -246,7 +221,7 @@ bool ingrid::keysqlseek()
         adapter->requeryca(true);
         adapter->setCorderby(oldOrder);
     }
-    releaseIfUnused(adapter);
+    adapterValues_.releaseIfUnused(adapter);
     grid_->restore_grid_status();
     if (engine::Cursor *after = session.cursor(alias)) after->goTop();
     lSeekMode = true;
@@ -266,10 +241,10 @@ bool ingrid::havingseek(const QString &value)
     const qsizetype dot = locate.indexOf(QLatin1Char('.'));
     const QString f = dot >= 0 ? locate.mid(dot + 1) : locate;
     const QString oldHaving = adapter->chaving();
-    bindTo(adapter, session, alias);
+    adapterValues_.bindTo(adapter, session, alias);
     // "Vrati" gives back the earlier clause with the value it bound.
-    const std::optional<engine::Value> oldValue = pattern_.get(kValueName);
-    pattern_.set(kValueName, engine::Value::text(value.trimmed()));
+    const std::optional<engine::Value> oldValue = adapterValues_.values().get(kValueName);
+    adapterValues_.values().set(kValueName, engine::Value::text(value.trimmed()));
     adapter->setChaving(f + QStringLiteral(" = ") + valueReference());
     grid_->save_grid_status();
     adapter->requeryca(true);
@@ -278,10 +253,10 @@ bool ingrid::havingseek(const QString &value)
         const int answer = shell::dialog(QStringLiteral(" Za ovaj uvijet ne postoje podaci ! "), QStringLiteral("Poruka"),
                                          QStringLiteral("Vrati"), QStringLiteral("Prikaži sve"));
         adapter->setChaving(answer == 1 ? oldHaving : QString());
-        if (answer == 1 && oldValue) pattern_.set(kValueName, *oldValue);
+        if (answer == 1 && oldValue) adapterValues_.values().set(kValueName, *oldValue);
         adapter->requeryca(true);
     }
-    releaseIfUnused(adapter);
+    adapterValues_.releaseIfUnused(adapter);
     grid_->restore_grid_status();
     if (engine::Cursor *after = session.cursor(alias)) after->goTop();
     return true;

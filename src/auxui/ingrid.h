@@ -1,5 +1,7 @@
 #pragma once
 
+#include "adaptervalues.h"
+
 #include "engine/datasession.h"
 #include "engine/lifetime.h"
 #include "engine/propertybag.h"
@@ -72,21 +74,14 @@ public:
 
 private:
     bool localSeek();
-    /// Puts this box's values in front of the adapter's own parameters.
-    void bindTo(base::datacursor *adapter, engine::DataSession &session, const QString &alias);
-    /// Gives the adapter its own parameters back once no clause refers to this box's values.
-    void releaseIfUnused(base::datacursor *adapter);
     void showSearch();
     void dropSearch();
 
     sgrid *grid_;
     int column_;
     /// The values the adapter binds while a condition of this box stands in its clauses: the
-    /// caller's own (copied) and the pattern.
-    engine::PropertyBag pattern_;
-    const engine::PropertyBag *callerParameters_ = nullptr;
-    QString adapterAlias_;
-    engine::Watch<engine::DataSession> adapterSession_;
+    /// caller's own (copied), the pattern and the dialog's value.
+    AdapterValues adapterValues_{{kPatternName, kValueName}};
 };
 
 } // namespace auxui
