@@ -7,6 +7,7 @@
 #include "cursor.h"
 #include "datasession.h"
 #include "expression.h"
+#include "textwidth.h"
 
 namespace engine {
 
@@ -75,7 +76,8 @@ public:
                     test = f == feed_.keyField() ? QStringLiteral("%1 = ?").arg(feed_.column(f))
                                                  : QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(feed_.column(f));
                 } else if (prefix) {
-                    test = QStringLiteral("substr(%1, 1, %2) = ?").arg(stored).arg(v.size());
+                    // substr counts characters on both engines, as field widths do.
+                    test = QStringLiteral("substr(%1, 1, %2) = ?").arg(stored).arg(textWidth(v));
                     params.push_back(Value::text(v));
                 } else {
                     test = QStringLiteral("%1 = ?").arg(stored);
@@ -158,15 +160,16 @@ std::optional<FeedCondition> TableFeed::fieldCondition(int field, const Value &v
     case FieldMatch::Same:
         // As the cursor holds it: padded to the width, so only a text of that length can match.
         if (memo) return std::nullopt;
-        if (text.size() != def.width) return FeedCondition{QStringLiteral("1 = 0"), {}};
+        if (textWidth(text) != def.width) return FeedCondition{QStringLiteral("1 = 0"), {}};
         out.sql = QStringLiteral("%1 = ?").arg(stored);
         out.params.push_back(Value::text(trimmed));
         return out;
     case FieldMatch::StartsWith: {
         if (memo && trimmed.size() != text.size()) return std::nullopt; // a memo is not padded
-        if (!memo && text.size() > def.width) return FeedCondition{QStringLiteral("1 = 0"), {}};
-        const qsizetype n = trimmed.size();
-        const qsizetype k = text.size() - n; // the trailing blanks, which the padded value must hold too
+        // Widths and the positions of substr and length count characters, not UTF-16 units.
+        const qsizetype n = textWidth(trimmed);
+        const qsizetype k = text.size() - trimmed.size(); // the trailing blanks, which the padded value must hold too
+        if (!memo && n + k > def.width) return FeedCondition{QStringLiteral("1 = 0"), {}};
         QStringList terms;
         if (n > 0) {
             terms << QStringLiteral("substr(%1, 1, %2) = ?").arg(stored).arg(n);

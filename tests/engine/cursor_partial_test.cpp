@@ -10,6 +10,7 @@
 #include "engine/datasession.h"
 #include "engine/schema.h"
 #include "engine/tablefeed.h"
+#include "engine/textwidth.h"
 #include "engine/writeback.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,69 @@ TEST_P(PartialCursorTest, ShowsTheRowsOfTheWholeTableUnderEveryFilterAndOrder)
         EXPECT_EQ(backward(*down), expected);
         EXPECT_EQ(forward(*up), expected);
         EXPECT_EQ(down->visibleCount(), w->visibleCount());
+    }
+    EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
+}
+
+TEST_P(PartialCursorTest, ATextWithACharacterOutsideTheBasicPlaneIsFoundAsTheWholeTableFindsIt)
+{
+    // A C(20) field counts characters: an emoji is one, though a text holds it as two units.
+    // Rows of such names, padded and not, beside the fixture's rows.
+    const char *names[] = {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80 smiju se", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80 dva",
+                           "A\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80xxxxxxxxxxxxxxx"};
+    qint64 next = 9000;
+    for (const char *n : names)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO roba (uq_id, naziv) VALUES (?, ?)"), {Value::integer(next++), Value::text(QString::fromUtf8(n))}))
+            << str(conn.lastError());
+    // Filters the table answers: a prefix, exact equality and their negations.
+    for (const char *filter : {"naziv = '\xF0\x9F\x98\x80'", "naziv = '\xF0\x9F\x98\x80\xF0\x9F\x98\x80'", "naziv == '\xF0\x9F\x98\x80 smiju se'",
+                               "!(naziv = '\xF0\x9F\x98\x80')", "naziv = 'A\xF0\x9F\x98\x80'"}) {
+        SCOPED_TRACE(filter);
+        DataSession a, b;
+        Cursor *w = whole(a, QStringLiteral("roba"));
+        Cursor *c = chunked(b, QStringLiteral("roba"));
+        ASSERT_TRUE(w && c);
+        ASSERT_TRUE(w->setFilter(QString::fromUtf8(filter)));
+        ASSERT_TRUE(c->setFilter(QString::fromUtf8(filter)));
+        const QStringList expected = forward(*w);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(forward(*c), expected);
+        EXPECT_EQ(backward(*c), expected);
+    }
+    // Searches the table answers: the field begins with a text, or holds it as the cursor holds it
+    // (padded to its twenty characters).
+    struct Sought {
+        const char *text;
+        FieldMatch match;
+        qint64 found; // 0: none
+    };
+    const Sought sought[] = {
+        {"\xF0\x9F\x98\x80 s", FieldMatch::StartsWith, 9001},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", FieldMatch::StartsWith, 9002},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80xxxxxxxxxxxxxxx", FieldMatch::StartsWith, 9004},
+        {"\xF0\x9F\x98\x80 smiju se", FieldMatch::Same, 9001},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80xxxxxxxxxxxxxxx", FieldMatch::Same, 9004},
+        {"\xF0\x9F\x98\x80 smiju", FieldMatch::Same, 0},
+    };
+    for (const Sought &k : sought) {
+        SCOPED_TRACE(k.text);
+        DataSession b;
+        Cursor *c = chunked(b, QStringLiteral("roba"));
+        ASSERT_TRUE(c);
+        const int naziv = c->fieldIndex(QStringLiteral("naziv"));
+        const bool same = k.match == FieldMatch::Same;
+        const QString text = QString::fromUtf8(k.text);
+        const Value v = Value::text(same ? engine::padToWidth(text, 20) : text);
+        const auto table = c->fieldCondition(naziv, v, k.match);
+        ASSERT_TRUE(table.has_value());
+        const auto test = [naziv, v, same](const Cursor &x, int recno) {
+            const QString held = x.valueAt(recno, naziv).toText();
+            return same ? held == v.toText() : held.startsWith(v.toText());
+        };
+        EXPECT_EQ(c->locate(Cursor::Search{test, *table}), k.found != 0);
+        if (k.found != 0) {
+            EXPECT_EQ(key(*c), k.found);
+        }
     }
     EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
 }
