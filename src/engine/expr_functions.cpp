@@ -4,6 +4,7 @@
 #include "expr_operators.h"
 #include "amountwords.h"
 #include "nadtext.h"
+#include "textwidth.h"
 
 #include <QStringDecoder>
 
@@ -84,29 +85,42 @@ QString takeText(Value &v)
 Value fnUpper(Value *a, int, const EvalContext &) { return Value::text(takeText(a[0]).toUpper()); }
 Value fnLower(Value *a, int, const EvalContext &) { return Value::text(takeText(a[0]).toLower()); }
 
+// The text functions count characters as the width of a C(n) field does (engine::textWidth):
+// a character outside the basic plane is two UTF-16 units but one character, never cut in
+// half. A text without such characters (nearly every one) is counted by its units.
+
+/// The text from its character `from` (0-based) on.
+QString fromChar(const QString &s, qint64 from) { return s.mid(leftChars(s, from).size()); }
+
 Value fnLeft(Value *a, int, const EvalContext &)
 {
     const qint64 n = whole(a[1]);
-    return Value::text(n <= 0 ? QString() : a[0].toText().left(n));
+    return Value::text(n <= 0 ? QString() : leftChars(a[0].toText(), n));
 }
 
 Value fnRight(Value *a, int, const EvalContext &)
 {
     const qint64 n = whole(a[1]);
-    return Value::text(n <= 0 ? QString() : a[0].toText().right(n));
+    if (n <= 0) return Value::text(QString());
+    const QString s = a[0].toText();
+    const qsizetype width = textWidth(s);
+    if (width == s.size()) return Value::text(s.right(n));
+    return Value::text(n >= width ? s : fromChar(s, width - n));
 }
 
 Value fnSubstr(Value *a, int n, const EvalContext &)
 {
     const QString s = a[0].toText();
     const qint64 start = whole(a[1]);
-    if (start < 1 || start > s.size()) return Value::text(QString());
-    if (n < 3) return Value::text(s.mid(start - 1));
-    const qint64 len = whole(a[2]);
-    return Value::text(len <= 0 ? QString() : s.mid(start - 1, len));
+    const qsizetype width = textWidth(s);
+    if (start < 1 || start > width) return Value::text(QString());
+    const qint64 len = n < 3 ? width : whole(a[2]);
+    if (len <= 0) return Value::text(QString());
+    if (width == s.size()) return Value::text(s.mid(start - 1, len));
+    return Value::text(leftChars(fromChar(s, start - 1), len));
 }
 
-Value fnLen(Value *a, int, const EvalContext &) { return number(double(a[0].toText().size()), 0); }
+Value fnLen(Value *a, int, const EvalContext &) { return number(double(textWidth(a[0].textRef())), 0); }
 
 // STR(n[, len[, dec]]): right-aligned in `len` (10); when the text is too wide the decimals
 // give way first, and a whole part that still does not fit gives `len` asterisks.
@@ -214,9 +228,10 @@ Value pad(Value *a, int n, bool left)
     const QString s = textOf(a[0]);
     const qint64 width = std::max<qint64>(0, whole(a[1]));
     checkLength(width, left ? "PADL" : "PADR");
-    if (s.size() >= width) return Value::text(s.left(width));
-    const QString with = n > 2 ? a[2].toText() : QString();
-    const QString fill(width - s.size(), with.isEmpty() ? QLatin1Char(' ') : with.at(0));
+    const qsizetype have = textWidth(s);
+    if (have >= width) return Value::text(leftChars(s, width));
+    const QString with = n > 2 ? leftChars(a[2].toText(), 1) : QString();
+    const QString fill = with.isEmpty() ? QString(width - have, QLatin1Char(' ')) : with.repeated(width - have);
     return Value::text(left ? fill + s : s + fill);
 }
 
@@ -282,7 +297,7 @@ Value fnAt(Value *a, int n, const EvalContext &)
     for (qint64 k = 1;; ++k) {
         const qsizetype p = hay.indexOf(needle, from);
         if (p < 0) return number(0, 0);
-        if (k == occurrence) return number(double(p + 1), 0);
+        if (k == occurrence) return number(double(textWidth(QStringView(hay).left(p)) + 1), 0); // in characters
         from = p + 1;
     }
 }

@@ -1,3 +1,5 @@
+#include "engine/cursor.h"
+#include "engine/datasession.h"
 #include "engine/expression.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,46 @@ TEST(ExpressionFunctions, TextFunctions)
         {"UPPER(LEFT(naziv, 3)) = 'ZAG'", L(true)}, {"Upper('x') + upper('y')", T("XY")},
         {"BTOS(1234.56)", T("jednatisućadvjestotridesetčetiri Kn i 56 Lp")}, {"BTOS(iznos)", T("stopedeset Kn i 50 Lp")},
     }, &r);
+}
+
+TEST(ExpressionFunctions, TextFunctionsCountCharactersAsTheFieldWidthDoes)
+{
+    // A C(10) field holds ten characters; one outside the basic plane (an emoji pasted into a
+    // text box) is two UTF-16 units, yet one character of the field, and no function may cut it
+    // in half.
+    DataSession s;
+    Cursor *c = s.create("partner", "naziv C(10)");
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->append());
+    ASSERT_TRUE(c->replace("naziv", T("😀 Šibenik")));
+    ASSERT_EQ(c->valueAt(1, 0).toText(), QString::fromUtf8("😀 Šibenik "));
+
+    const struct { const char *text; Value expected; } cases[] = {
+        {"LEN(naziv)", N(10)},
+        {"LEN(ALLTRIM(naziv))", N(9)},
+        {"LEFT(naziv, 1)", T("😀")},
+        {"LEFT(naziv, 3)", T("😀 Š")},
+        {"RIGHT(ALLTRIM(naziv), 8)", T(" Šibenik")},
+        {"RIGHT('a😀', 1)", T("😀")},
+        {"SUBSTR(naziv, 1, 1)", T("😀")},
+        {"SUBSTR(naziv, 2, 2)", T(" Š")},
+        {"SUBSTR(naziv, 3)", T("Šibenik ")},
+        {"SUBSTR(naziv, 11)", T("")},
+        {"AT('Š', naziv)", N(3)},
+        {"SUBSTR(naziv, AT('Š', naziv), 3)", T("Šib")},
+        {"PADR('😀', 3)", T("😀  ")},
+        {"PADL('😀', 3, '*')", T("**😀")},
+        {"PADR('😀😀😀', 2)", T("😀😀")},
+        {"LEN(PADR(naziv, 12))", N(12)},
+    };
+    for (const auto &k : cases) {
+        QString error;
+        const auto e = Expression::parse(QString::fromUtf8(k.text), &error);
+        ASSERT_TRUE(e) << k.text << ": " << error.toStdString();
+        const Value v = c->evaluate(*e, 1, &error);
+        EXPECT_TRUE(error.isEmpty()) << k.text << ": " << error.toStdString();
+        EXPECT_TRUE(same(v, k.expected)) << k.text << " gave " << show(v) << ", expected " << show(k.expected);
+    }
 }
 
 TEST(ExpressionFunctions, NumberFunctions)
