@@ -114,10 +114,11 @@ private:
         while (i_ < s_.size() && isDigit(s_.at(i_))) ++i_;
         if (i_ < s_.size() && s_.at(i_) == QLatin1Char('.')) {
             // A point belongs to the number only when digits follow it ("12.5"); "12." is no number.
+            // A point that opens a dotted keyword ends the number ("3300.AND." is 3300 .AND.).
             if (i_ + 1 < s_.size() && isDigit(s_.at(i_ + 1))) {
                 ++i_;
                 while (i_ < s_.size() && isDigit(s_.at(i_))) ++i_;
-            } else {
+            } else if (!dottedKeywordAt(i_)) {
                 return bad(t, QStringLiteral("Iza decimalne točke broja moraju slijediti znamenke"));
             }
         }
@@ -158,6 +159,22 @@ private:
             t.text = w;
         }
         return t;
+    }
+
+    /// The dotted word starting at `at` (its point), upper case, when it is closed by a point;
+    /// empty otherwise.
+    QString dottedWordAt(qsizetype at) const
+    {
+        qsizetype j = at + 1;
+        while (j < s_.size() && isNameChar(s_.at(j))) ++j;
+        if (j < s_.size() && s_.at(j) == QLatin1Char('.') && j > at + 1) return s_.mid(at + 1, j - at - 1).toUpper();
+        return QString();
+    }
+
+    bool dottedKeywordAt(qsizetype at) const
+    {
+        const QString w = dottedWordAt(at);
+        return w == u"T" || w == u"F" || w == u"AND" || w == u"OR";
     }
 
     // ".T.", ".F.", ".AND.", ".OR." in any letter case.

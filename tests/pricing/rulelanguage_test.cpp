@@ -230,6 +230,33 @@ TEST(RuleLanguage, RulesSeeThePropertiesAsTheyAreAtEachEvaluation)
     EXPECT_FALSE(c.checkrule(QStringLiteral("#DRZ# = 'D'")).value.logical);
 }
 
+// A rule written without blanks puts a dotted keyword right after a number ("3300.AND."): the
+// number ends before the point of the keyword, as it does before any other operator.
+TEST(RuleLanguage, ANumberEndsWhereADottedKeywordBegins)
+{
+    spedugocalc c = calculator();
+    const pricing::RuleNames names = c.ruleNames();
+    const Holds cases[] = {
+        {"#KG#>300.AND.#KG#<=400", true},
+        {"#KG# > 300.and.#DRZ# = 'DE'", true},
+        {"#KG#=1.OR.#KG#=340", true},
+        {"#KG#>400.OR.#KOL#=4", false},
+        {"#IZNOS#=12.5.AND.#KOL#=3", true},
+        {"#KG#=340.AND..T.", true},
+        {"#KG#=340.AND..F.", false},
+        {"1=2.OR..T.", true},
+    };
+    for (const Holds &h : cases) {
+        const RuleCheck check = c.checkrule(QString::fromUtf8(h.rule));
+        ASSERT_TRUE(check.ok()) << h.rule << ": " << check.message().toStdString();
+        EXPECT_EQ(check.value.logical, h.holds) << h.rule;
+        EXPECT_EQ(pricing::ruleHolds(QString::fromUtf8(h.rule), names), h.holds) << h.rule;
+    }
+    // A point that opens no keyword still belongs to no number.
+    for (const char *rule : {"#KG# = 340.", "#KG# = 340.X. OR .T.", "#KG# = 340..AND. .T."})
+        EXPECT_FALSE(c.checkrule(QString::fromUtf8(rule)).ok()) << rule;
+}
+
 struct Replaced {
     const char *text;
     const char *replaced;
