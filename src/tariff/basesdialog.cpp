@@ -44,7 +44,9 @@ std::optional<double> basevalue(const QString &text)
 {
     QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
-    static const QRegularExpression form(QStringLiteral("^-?[0-9.]*(,[0-9]*)?$"));
+    // A decimal comma; points only part the thousands, in groups of three ("1.234,5"). A point
+    // anywhere else is refused rather than dropped: "1.5" is not 15.
+    static const QRegularExpression form(QStringLiteral("^-?([0-9]{1,3}(\\.[0-9]{3})+|[0-9]*)(,[0-9]*)?$"));
     if (!form.match(t).hasMatch()) return std::nullopt;
     t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));

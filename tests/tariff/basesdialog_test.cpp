@@ -72,6 +72,14 @@ TEST(BasesDialog, SnimiTakesTheTypedValuesEscKeepsTheStartValues)
         {"escape", "777", true, false, 2000, false},
         {"too large, then escape", "100000000,00", false, false, 2000, true},
         {"not a number, then escape", "12a", false, false, 2000, true},
+        {"thousands dots without a comma", "1.234", false, true, 1234, false},
+        {"two groups of thousands", "12.345.678,9", false, true, 12345678.9, false},
+        // A point that cannot part thousands is no part of the number: the box is refused, not
+        // read as ten or a hundred times the amount ("1.5" was taken as 15).
+        {"a decimal point, then escape", "1.5", false, false, 2000, true},
+        {"a decimal point with two decimals, then escape", "12.34", false, false, 2000, true},
+        {"a group of four after a point, then escape", "1.2345,6", false, false, 2000, true},
+        {"a point after the comma, then escape", "1,234.5", false, false, 2000, true},
     };
     for (const Case &c : cases) {
         bool seen = false;
