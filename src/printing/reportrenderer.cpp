@@ -147,6 +147,14 @@ QString widened(const QString &picture)
     return picture.left(first) + (picture.contains(QLatin1Char(',')) ? QStringLiteral("999,") : QStringLiteral("999")) + picture.mid(first);
 }
 
+/// Whether two records' values of a group expression are of one group: equal values, or both
+/// NULL (a run of records without the value is one group, not a group per record).
+bool sameGroup(const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return engine::equalValues(a, b, engine::Exactness::On).value_or(false);
+}
+
 bool isTextItem(const ReportItem &item) { return item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Field; }
 
 } // namespace
@@ -375,8 +383,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
                                        .arg(layout_.file)
                                        .arg(layout_.groups[g].sourceLine)
                                        .arg(layout_.groups[g].expr.text(), why));
-            if (i > 0 && changed == groups && !engine::equalValues(current[g], previous[g], engine::Exactness::On).value_or(false))
-                changed = g;
+            if (i > 0 && changed == groups && !sameGroup(current[g], previous[g])) changed = g;
         }
         if (i > 0)
             for (std::size_t g = groups; g-- > changed;) place(layout_.groups[g].footer, rows_[i - 1], int(g), false, false);

@@ -266,6 +266,71 @@ TEST_F(RenderTest, AGroupSumStartsAgainWithEachGroupWithOrWithoutAGroupHeader)
     }
 }
 
+TEST_F(RenderTest, AGroupBreaksOnlyWhereItsValueChangesEmptyAndNullValuesToo)
+{
+    // Runs of one group value, blank and NULL values among them (a column read from the database
+    // may hold NULL): each run is one group whose footer sums and counts that run's records.
+    const Value nullText = Value::null(engine::Type::Character), nullNumber = Value::null(engine::Type::Numeric);
+    const auto text = [](const char *t) { return Value::text(QString::fromLatin1(t)); };
+    const auto number = [](int n) { return Value::number(n, 0); };
+    const struct {
+        const char *fields;
+        std::vector<Value> keys; ///< the group value of each record, in order
+    } cases[] = {
+        {"kljuc C(3), kol N(5,0)", {nullText, nullText, text("A"), text("A"), text(""), text(""), nullText, text("B")}},
+        {"kljuc N(3,0), kol N(5,0)", {nullNumber, nullNumber, nullNumber, number(1), number(1), nullNumber, number(0), number(0)}},
+        {"kljuc D, kol N(5,0)", {Value::date(QDate()), Value::date(QDate()), Value::null(engine::Type::Date), Value::null(engine::Type::Date)}},
+        {"kljuc C(3), kol N(5,0)", {nullText}},
+        {"kljuc C(3), kol N(5,0)", {text("A"), nullText}},
+    };
+    work.write(QStringLiteral("kljuc.rpt"), R"X(<report>
+  <group expr="kljuc">
+    <groupheader height="8"><text x="0" y="0" width="60" height="6">Skupina</text></groupheader>
+    <groupfooter height="8">
+      <text x="0" y="0" width="20" height="6">Zbroj</text>
+      <field x="20" y="0" width="30" height="6" expr="kol" calc="sum" format="99999"/>
+      <text x="50" y="0" width="10" height="6">br.</text>
+      <field x="60" y="0" width="20" height="6" expr="kol" calc="count"/>
+    </groupfooter>
+  </group>
+  <detail height="8"><text x="0" y="0" width="60" height="6">Red</text></detail>
+</report>)X");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fields) + ", " + std::to_string(c.keys.size()) + " records");
+        // Each record's quantity a power of two: a group's sum tells which records it took.
+        std::vector<std::vector<Value>> rows;
+        std::vector<std::pair<qint64, qint64>> expected; // sum and count per group, in order
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const qint64 kol = qint64(1) << i;
+            rows.push_back({c.keys[i], Value::number(double(kol), 0)});
+            const bool same = i > 0 && (c.keys[i].isNull() || c.keys[i - 1].isNull()
+                                            ? c.keys[i].isNull() && c.keys[i - 1].isNull()
+                                            : engine::equalValues(c.keys[i], c.keys[i - 1], engine::Exactness::On).value_or(false));
+            if (!same) expected.push_back({0, 0});
+            expected.back().first += kol;
+            ++expected.back().second;
+        }
+        session.close(QStringLiteral("grupe"));
+        ASSERT_NE(printtest::makeCursor(session, QStringLiteral("grupe"), QString::fromLatin1(c.fields), rows), nullptr);
+        ReportJob j = job();
+        j.rptfile = QStringLiteral("kljuc");
+        j.startSelect = QStringLiteral("grupe");
+        QString error;
+        const auto got = pages(j, &error);
+        ASSERT_EQ(got.size(), 1u) << error.toStdString();
+        const QString all = printtest::flat(got[0]);
+        std::vector<std::pair<qint64, qint64>> printed;
+        static const QRegularExpression footer(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
+        for (auto m = footer.globalMatch(all); m.hasNext();) {
+            const auto hit = m.next();
+            printed.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
+        }
+        EXPECT_EQ(printed, expected) << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("Skupina")), qsizetype(expected.size())) << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("Red")), qsizetype(c.keys.size()));
+    }
+}
+
 TEST_F(RenderTest, AReportOfTotalsOnlyWithoutADetailBandSumsAndCountsEveryRecord)
 {
     // Records 1 to 45 grouped by `djel`: 1 to 39 (1), 40 (0), 41 to 45 (1), with nothing printed
