@@ -272,13 +272,43 @@ ReportRenderer::Growth ReportRenderer::growth(const Band &band)
 double ReportRenderer::bandGrowth(const Band &band, int row, const ChildWalk *walk, int childRow)
 {
     if (std::none_of(band.items.begin(), band.items.end(), [](const ReportItem &i) { return i.grow; })) return 0.0;
+    return grownFor(band, row, walk, childRow).band;
+}
+
+ReportRenderer::Growth ReportRenderer::grownFor(const Band &band, int row, const ChildWalk *walk, int childRow)
+{
     resolver_.setRow(row);
     const engine::Cursor *child = walk && session_ ? session_->cursor(walk->alias) : nullptr;
     resolver_.setChild(child, child ? childRow : 0);
-    const double extra = growth(band).band;
+    Growth grown = growth(band);
     resolver_.setChild(nullptr, 0);
     resolver_.setRow(row);
-    return extra;
+    return grown;
+}
+
+double ReportRenderer::cutBefore(const Band &band, const Growth &grown, double from, double cut) const
+{
+    const double pxPerMm = kMeasureDpi / 25.4;
+    // Moving the cut up above one text may put it inside another: again until it stands.
+    for (int round = 0; round < 16; ++round) {
+        double next = cut;
+        for (std::size_t i = 0; i < band.items.size(); ++i) {
+            const ReportItem &item = band.items[i];
+            if (!isTextItem(item)) continue;
+            const double top = item.rect.top() + grown.shift[i];
+            const double bottom = item.rect.bottom() + grown.shift[i] + grown.extra[i];
+            if (top >= next - 1e-6 || bottom <= next + 1e-6) continue;
+            double at = top; // a text that does not grow goes on to the next page whole
+            if (item.grow && grown.extra[i] > 0) {
+                const double line = QFontMetricsF(fontOf(item.font), measureDevice()).lineSpacing() / pxPerMm;
+                at = top + std::floor((next - top) / line + 1e-6) * line;
+            }
+            if (at > from + 1e-6) next = std::min(next, at);
+        }
+        if (next >= cut) break;
+        cut = next;
+    }
+    return cut;
 }
 
 bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
@@ -340,7 +370,7 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
             return;
         }
         const double height = b.height + bandGrowth(b, row, walk, childRow);
-        if (bodyOnPage && y + height + keep > footerTop + 1e-9) {
+        const auto nextPage = [&] {
             endPage();
             ++page;
             startPage(row);
@@ -351,9 +381,30 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
                     y += h.height;
                 }
             }
+        };
+        if (bodyOnPage && y + height + keep > footerTop + 1e-9) nextPage();
+        Placement part{page, &b, left, y, row, group, detail, header, walk, childRow};
+        // A band grown higher than the page it begins goes on over the next pages, each page
+        // taking the lines of its growing texts that it holds whole; its sums count it once.
+        if (height > b.height + 1e-9 && y + height > footerTop + 1e-9) {
+            const Growth grown = grownFor(b, row, walk, childRow);
+            while (y + (height - part.from) > footerTop + 1e-9) {
+                const double cut = cutBefore(b, grown, part.from, part.from + (footerTop - y));
+                if (cut <= part.from + 1e-6) break; // not one line fits: the rest stands here
+                part.to = cut;
+                placements_.push_back(part);
+                part.from = cut;
+                part.group = -1;
+                part.detail = false;
+                part.header = false;
+                nextPage();
+                part.page = page;
+                part.y = y;
+            }
+            if (part.from > 0) part.to = height;
         }
-        placements_.push_back({page, &b, left, y, row, group, detail, header, walk, childRow});
-        y += height;
+        placements_.push_back(part);
+        y += height - part.from;
         bodyOnPage = true;
     };
     // Where the walks leave the driving cursor's pointer, it is put back.
@@ -544,10 +595,30 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
     resolver_.setRow(p.row);
     const engine::Cursor *child = p.walk && session_ ? session_->cursor(p.walk->alias) : nullptr;
     resolver_.setChild(child, child ? p.childRow : 0);
+    // A part of a band that goes on over pages: the band stands `from` higher, and the page shows
+    // only what lies in its window (a text whose top lies there, a growing text's lines whose
+    // tops do); the other items are clipped to it.
+    const bool part = p.to >= 0;
+    const double top = p.y - (part ? p.from : 0.0);
     auto rectPx = [&](const QRectF &r) {
-        return QRectF((p.x + r.x()) * dpmX_, (p.y + r.y()) * dpmY_, r.width() * dpmX_, r.height() * dpmY_);
+        return QRectF((p.x + r.x()) * dpmX_, (top + r.y()) * dpmY_, r.width() * dpmX_, r.height() * dpmY_);
     };
     const Growth grown = growth(*p.band);
+    Window window{p.y * dpmY_, (p.y + p.to - p.from) * dpmY_, 0.0};
+    const double slack = 0.5 * dpmY_;
+    const auto inWindow = [&](double y) { return y >= window.top - slack && y < window.bottom - slack; };
+    if (part) {
+        painter.save();
+        painter.setClipRect(QRectF(0, window.top, painter.device()->width(), window.bottom - window.top + slack));
+    }
+    const struct Restore {
+        QPainter &painter;
+        bool saved;
+        ~Restore()
+        {
+            if (saved) painter.restore();
+        }
+    } restore{painter, part};
     for (std::size_t index = 0; index < p.band->items.size(); ++index) {
         const ReportItem &item = p.band->items[index];
         if (item.columnPage >= 0 && item.columnPage != p.columnPage) continue;
@@ -556,10 +627,12 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
         switch (item.kind) {
         case ReportItem::Kind::Text:
         case ReportItem::Kind::Field: {
+            const QRectF r = rectPx(item.rect.adjusted(0, shift, 0, shift + extra));
+            const bool lines = part && item.grow && extra > 0;
+            if (part && !lines && !inWindow(r.top())) break;
             bool number = false;
             const QString text = itemText(item, error, ok, &number);
             if (!*ok) return;
-            const QRectF r = rectPx(item.rect.adjusted(0, shift, 0, shift + extra));
             QFont font = fontOf(item.font);
             // An amount wider than its box is set smaller until it fits: cut or broken it would
             // read as another amount.
@@ -572,7 +645,8 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
             }
             painter.setFont(font);
             painter.setPen(Qt::black);
-            paintText(painter, item, r, text, item.grow);
+            if (lines) window.lineHeight = QFontMetricsF(font, measureDevice()).lineSpacing() / (kMeasureDpi / 25.4) * dpmY_;
+            paintText(painter, item, r, text, item.grow, lines ? &window : nullptr);
             break;
         }
         case ReportItem::Kind::Line: {
@@ -605,9 +679,23 @@ void ReportRenderer::paintBand(QPainter &painter, const Placement &p, QString *e
     }
 }
 
-void ReportRenderer::paintText(QPainter &painter, const ReportItem &item, const QRectF &r, const QString &text, bool grows)
+void ReportRenderer::paintText(QPainter &painter, const ReportItem &item, const QRectF &r, const QString &text, bool grows,
+                               const Window *window)
 {
     const int flags = alignFlags(item.align) | Qt::AlignVCenter;
+    if (window) {
+        // A growing text of a band that goes on over pages: its lines as the band was measured,
+        // each on the page whose part of the band its top lies in.
+        const QStringList lines = wrapLines(text, painter.font(), r.width() / dpmX_ * (kMeasureDpi / 25.4), measureDevice());
+        const double slack = window->lineHeight / 4;
+        double y = r.top();
+        for (const QString &line : lines) {
+            if (y >= window->top - slack && y < window->bottom - slack)
+                painter.drawText(QRectF(r.left(), y, r.width(), window->lineHeight), flags, line);
+            y += window->lineHeight;
+        }
+        return;
+    }
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QRectF needed = metrics.boundingRect(r, flags | Qt::TextWordWrap, text);
     // Lines as wide as the box at most are drawn as they stand; a text that must be broken is

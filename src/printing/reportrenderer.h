@@ -18,7 +18,8 @@ namespace printing {
 /// title, page header and footer on every page, group headers and footers where a group's value
 /// changes, one detail band (or label) per record, the summary after the last; running sums in
 /// whole units of the values' last decimal and counts; page n of m through _PAGENO and
-/// _PAGETOTAL. Without records: title, page bands and summary once. After each detail band the
+/// _PAGETOTAL. Without records: title, page bands and summary once. A band whose growing texts
+/// make it higher than the page it begins on goes on over the next pages, cut between lines. After each detail band the
 /// layout's walks over other cursors print the rows under that record (see ChildWalk); to find
 /// them the driving cursor's pointer is moved, and put back when the pages are laid out. After
 /// the last group footers, before the summary, the summary walks print every visible row of
@@ -60,6 +61,10 @@ private:
         const ChildWalk *walk = nullptr; ///< the layout's walk whose band this is
         int childRow = 0;                ///< the walk's record the band prints (0: its header)
         int columnPage = 0;              ///< the page of columns of a column list it prints
+        /// A band higher than a page goes on over the next pages: the part of it this page
+        /// prints, from `from` to `to` mm below the band's top; `to` < 0: the whole band.
+        double from = 0.0;
+        double to = -1.0;
     };
     /// What the growing boxes of a band add for the record the resolver stands on: each item's
     /// extra height (growing boxes), how far it moves down (what stands below them), and the
@@ -82,7 +87,21 @@ private:
     Growth growth(const Band &band);
     /// Lays the band out for `row` (and the walk's `childRow`) and tells how much it grows.
     double bandGrowth(const Band &band, int row, const ChildWalk *walk, int childRow);
-    void paintText(QPainter &painter, const ReportItem &item, const QRectF &rect, const QString &text, bool grows);
+    /// The same band's growth item by item.
+    Growth grownFor(const Band &band, int row, const ChildWalk *walk, int childRow);
+    /// Where a band that goes on over the next page is cut at most `cut` mm below its top (its
+    /// part before that begins at `from`): between two lines of each growing text, above a text
+    /// that would be cut through.
+    double cutBefore(const Band &band, const Growth &grown, double from, double cut) const;
+    /// The part of a band a page prints, in device pixels of that page, and the height of a
+    /// growing text's line as the band was measured.
+    struct Window {
+        double top;
+        double bottom;
+        double lineHeight;
+    };
+    void paintText(QPainter &painter, const ReportItem &item, const QRectF &rect, const QString &text, bool grows,
+                   const Window *window = nullptr);
     /// The item's text; `number`, when given, tells whether it shows a number.
     QString itemText(const ReportItem &item, QString *error, bool *ok, bool *number = nullptr);
     void paintBand(QPainter &painter, const Placement &p, QString *error, bool *ok);

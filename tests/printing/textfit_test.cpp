@@ -93,6 +93,137 @@ TEST_F(TextFitTest, AGrowingBoxPrintsEveryWordAndPushesWhatStandsBelow)
     EXPECT_NEAR(top(QStringLiteral("1,00")), first, 3);
 }
 
+// Where each numbered line "L001"… stands in a rendered PDF: per page, its number and the top
+// and bottom of its characters, in points from the page's top.
+struct PlacedLine {
+    int number;
+    double top;
+    double bottom;
+};
+std::vector<std::vector<PlacedLine>> numberedLines(const QByteArray &pdf, std::vector<double> *pageHeights)
+{
+    QBuffer buffer;
+    QPdfDocument doc;
+    printtest::openPdf(pdf, buffer, doc);
+    std::vector<std::vector<PlacedLine>> out;
+    static const QRegularExpression mark(QStringLiteral("L(\\d{3})"));
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        pageHeights->push_back(doc.pagePointSize(p).height());
+        const QString all = doc.getAllText(p).text();
+        QString flatAll;
+        std::vector<int> at;
+        for (int i = 0; i < int(all.size()); ++i)
+            if (!all.at(i).isSpace()) {
+                flatAll += all.at(i);
+                at.push_back(i);
+            }
+        std::vector<PlacedLine> lines;
+        for (auto m = mark.globalMatch(flatAll); m.hasNext();) {
+            const auto hit = m.next();
+            const int from = at[std::size_t(hit.capturedStart())], to = at[std::size_t(hit.capturedEnd() - 1)];
+            const QRectF r = doc.getSelectionAtIndex(p, from, to - from + 1).boundingRectangle();
+            lines.push_back({hit.captured(1).toInt(), r.top(), r.bottom()});
+        }
+        out.push_back(std::move(lines));
+    }
+    return out;
+}
+
+TEST_F(TextFitTest, AGrowingTextLongerThanAPageGoesOnOverThePagesItNeedsEveryLineOnce)
+{
+    // A text of 150 numbered lines, as the text entry form prints it, and as a band of an invoice
+    // with a page header and footer, a box below the text and a record after it.
+    const int count = 150;
+    QStringList numbered;
+    for (int i = 1; i <= count; ++i) numbered << QStringLiteral("L%1 redak teksta").arg(i, 3, 10, QLatin1Char('0'));
+    QFile own(QStringLiteral(NCTS_SOURCE_DIR "/reports/tekst.rpt"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const QByteArray textForm = own.readAll();
+    const QByteArray invoice = R"X(<report>
+  <page left="10" top="10" right="10" bottom="20"/>
+  <pageheader height="10"><text x="0" y="0" width="100" height="8">Zaglavlje</text></pageheader>
+  <detail height="12">
+    <field x="15" y="0" width="120" height="5" expr="tekst" size="8" grow="true"/>
+    <field x="140" y="0" width="30" height="5" expr="iznos" format="9,999.99" size="8" align="right"/>
+    <field x="15" y="6" width="80" height="5" expr="osl" size="8"/>
+  </detail>
+  <pagefooter height="10"><field x="0" y="0" width="100" height="8"
+     expr="'Strana ' + ALLTRIM(STR(_PAGENO)) + ' od ' + ALLTRIM(STR(_PAGETOTAL))"/></pagefooter>
+  <summary height="8">
+    <text x="0" y="0" width="20" height="6">Ukupno</text>
+    <field x="20" y="0" width="30" height="6" expr="iznos" calc="sum" format="9,999.99"/>
+    <text x="50" y="0" width="10" height="6">br.</text>
+    <field x="60" y="0" width="20" height="6" expr="iznos" calc="count"/>
+  </summary>
+</report>)X";
+    const struct {
+        const char *name;
+        const QByteArray *layout;
+        const char *driving;   ///< the cursor the report goes over
+        const char *separator; ///< between the lines of the text
+        double bottomMargin;   ///< mm below the last printed line at least (the footer band's too)
+    } cases[] = {{"tekst.rpt", &textForm, "print_tekst", "\n", 15}, {"invoice", &invoice, "stavke", "\r\n", 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        session.close(QStringLiteral("stavke"));
+        printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("tekst M, iznos N(10,2), osl C(20)"),
+                              {{Value::memo(numbered.join(QString::fromLatin1(c.separator))), Value::number(12.5, 2),
+                                Value::text(QStringLiteral("Ispod"))},
+                               {Value::memo(QStringLiteral("Kraj")), Value::number(7, 2), Value::text(QStringLiteral("Zadnji"))}});
+        // The text entry form's layout reads the cursor print_tekst.
+        session.close(QStringLiteral("print_tekst"));
+        printtest::makeCursor(session, QStringLiteral("print_tekst"), QStringLiteral("tekst M"),
+                              {{Value::memo(numbered.join(QString::fromLatin1(c.separator)))}});
+        ReportJob j;
+        j.startSelect = QString::fromLatin1(c.driving);
+        j.rptfile = QStringLiteral("probni");
+        work.write(QStringLiteral("probni.rpt"), *c.layout);
+        QString reason;
+        int pageCount = 0;
+        auto report = PreparedReport::prepare(j, &reason);
+        ASSERT_TRUE(report) << reason.toStdString();
+        const auto pdf = printtest::renderPdf(*report, session, &reason, &pageCount);
+        ASSERT_TRUE(pdf) << reason.toStdString();
+        std::vector<double> heights;
+        const auto pages = numberedLines(*pdf, &heights);
+        ASSERT_GE(pages.size(), 2u) << "150 lines take more than a page";
+        std::vector<int> printed;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            if (p + 1 < pages.size() && !pages[p + 1].empty()) {
+                EXPECT_FALSE(pages[p].empty()) << "no page left out";
+            }
+            for (const PlacedLine &l : pages[p]) {
+                printed.push_back(l.number);
+                EXPECT_LE(l.bottom, heights[p] - c.bottomMargin * 72.0 / 25.4 + 1.0) << "line " << l.number << " below the page's body";
+                EXPECT_GE(l.top, 10 * 72.0 / 25.4 - 1.0) << "line " << l.number;
+            }
+        }
+        std::vector<int> expected(count);
+        for (int i = 0; i < count; ++i) expected[std::size_t(i)] = i + 1;
+        EXPECT_EQ(printed, expected) << "every line once, in order";
+        const auto texts = printtest::pdfPages(*pdf);
+        EXPECT_EQ(int(texts.size()), pageCount);
+        if (c.layout == &invoice) {
+            QString all;
+            for (std::size_t p = 0; p < texts.size(); ++p) {
+                const QString page = printtest::flat(texts[p]);
+                EXPECT_TRUE(page.contains(QStringLiteral("Zaglavlje"))) << p;
+                EXPECT_TRUE(page.contains(QStringLiteral("Strana%1od%2").arg(p + 1).arg(texts.size()))) << page.toStdString();
+                all += page;
+            }
+            EXPECT_EQ(all.count(QStringLiteral("12,50")), 1) << all.toStdString();
+            EXPECT_EQ(all.count(QStringLiteral("Ispod")), 1) << all.toStdString();
+            // The box below the text comes after its last line, the next record after that.
+            const qsizetype last = all.indexOf(QStringLiteral("L150"));
+            EXPECT_GT(all.indexOf(QStringLiteral("Ispod")), last);
+            EXPECT_GT(all.indexOf(QStringLiteral("Kraj")), all.indexOf(QStringLiteral("Ispod")));
+            EXPECT_EQ(all.count(QStringLiteral("Kraj")), 1);
+            EXPECT_TRUE(all.endsWith(QStringLiteral("Ukupno19,50br.2Strana%1od%1").arg(texts.size()))) << "the band counts once";
+        }
+    }
+}
+
 TEST_F(TextFitTest, ABoxThatMayNotGrowEndsItsLastVisibleLineWithAnEllipsis)
 {
     printtest::makeCursor(session, QStringLiteral("stavke"), QStringLiteral("tekst C(100)"),
