@@ -429,11 +429,13 @@ bool ReportRenderer::paginate(const QSizeF &pageSize, QString *error)
         for (std::size_t g = 0; g < groups; ++g) {
             QString why;
             current[g] = layout_.groups[g].expr.evaluate(resolver_.context(), &why);
-            if (!why.isEmpty())
+            if (!why.isEmpty()) {
+                restore();
                 return fail(error, QStringLiteral("%1, redak %2, grupa %3: %4")
                                        .arg(layout_.file)
                                        .arg(layout_.groups[g].sourceLine)
                                        .arg(layout_.groups[g].expr.text(), why));
+            }
             if (i > 0 && changed == groups && !sameGroup(current[g], previous[g])) changed = g;
         }
         if (i > 0)

@@ -710,4 +710,28 @@ TEST_F(RenderTest, AFieldFailingHalfWayStopsTheRender)
     EXPECT_TRUE(error.contains(QStringLiteral("polje STR(100 / djel)"))) << error.toStdString();
 }
 
+TEST_F(RenderTest, AGroupFailingHalfWayStopsTheRenderAndPutsThePointerBack)
+{
+    // The walk moves the driving cursor's pointer to each record it prints the rows under; a group
+    // whose expression fails on record 40 ends the print with the pointer where it stood.
+    engine::Cursor *kids = printtest::makeCursor(session, QStringLiteral("djeca"), QStringLiteral("roditelj N(3,0), naziv C(10)"),
+                                                 {{Value::number(2, 0), Value::text(QStringLiteral("K2"))}});
+    ASSERT_TRUE(kids->setFilter(QStringLiteral("roditelj = stavke.rb")));
+    work.write(QStringLiteral("grupa.rpt"), QByteArrayLiteral(R"X(<report>
+  <group expr="STR(100 / djel)"><groupheader height="10"><text x="0" y="0" width="50" height="8">Grupa</text></groupheader></group>
+  <detail height="10"><field x="0" y="0" width="100" height="8" expr="sifra"/></detail>
+  <children alias="djeca"><childdetail height="10"><field x="0" y="0" width="100" height="8" expr="djeca.naziv"/></childdetail></children>
+</report>)X"));
+    for (const int at : {51, 1}) {
+        SCOPED_TRACE(at);
+        stavke->goTo(at);
+        ReportJob j = job();
+        j.rptfile = QStringLiteral("grupa");
+        QString error;
+        EXPECT_TRUE(pages(j, &error).empty());
+        EXPECT_TRUE(error.contains(QStringLiteral("grupa STR(100 / djel)"))) << error.toStdString();
+        EXPECT_EQ(stavke->recno(), at) << "the pointer goes back where it stood";
+    }
+}
+
 } // namespace
