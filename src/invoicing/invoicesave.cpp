@@ -239,7 +239,15 @@ SaveResult deleteLine(engine::Connection &conn, const QString &headerKey, const 
     const int recno = c->recno();
     if (!c->deleteRow()) return failed(QStringLiteral("Stavka nije obrisana."));
     SaveResult result = saveLines(conn, headerKey, lineAlias, headerAlias);
-    if (!result.ok) c->recallAt(recno);
+    if (!result.ok) {
+        c->recallAt(recno);
+        return result;
+    }
+    // The deleted line's place goes to the line after it, or to the last one when it was the
+    // last: left on the deleted row, the next delete did nothing and an edit took the typing
+    // into a row no save writes.
+    if (!c->eof()) c->skip(1);
+    if (c->eof()) c->goBottom();
     return result;
 }
 

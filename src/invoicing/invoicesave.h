@@ -38,7 +38,8 @@ SaveResult saveLines(engine::Connection &conn, const QString &headerKey, const Q
                      const QString &headerAlias = QStringLiteral("faktura_z"));
 
 /// Deletes the current row of the line alias and saves it as `saveLines` does; a line never
-/// stored just goes. On failure the line is back as it was.
+/// stored just goes. The alias then stands on the next line, or on the last one when the deleted
+/// line was the last. On failure the line is back as it was.
 SaveResult deleteLine(engine::Connection &conn, const QString &headerKey, const QString &lineAlias,
                       const QString &headerAlias = QStringLiteral("faktura_z"));
 

@@ -192,6 +192,73 @@ TEST_P(SpedfaktWindowTest, ALineTypedByKeysIsExactToTheCentAndATotalTypedApartIs
     EXPECT_NE(stored(lines), before);
 }
 
+TEST_P(SpedfaktWindowTest, ADeletedLinesPlaceGoesToTheNextLineWhichTheNextKeysDeleteAndEdit)
+{
+    open("spedfakt");
+    key(grid("frmBrowse"), Qt::Key_Home, Qt::ControlModifier);
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join("\n"));
+    const QString key1 = QString::fromStdString(field("faktura_z", "uq_id"));
+    const QString mine = QStringLiteral(" FROM faktura_s WHERE id_parent = '%1'").arg(key1);
+    const auto storedLines = [&] {
+        const auto rows = conn.query(QStringLiteral("SELECT sifra") + mine + QStringLiteral(" ORDER BY uq_id"));
+        EXPECT_TRUE(rows) << str(conn.lastError());
+        QStringList codes;
+        if (rows)
+            for (const auto &row : rows->rows) codes << engine::rtrim(row[0].toText());
+        return str(codes.join(QLatin1Char(' ')));
+    };
+    const auto totalsAreTheLines = [&] {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM faktura_z WHERE uq_id = '%1' AND "
+                                     "uk_iznfak = (SELECT COALESCE(SUM(iznos), 0)%2)")
+                          .arg(key1, mine));
+    };
+    ASSERT_EQ(columnTexts(grid("frmBrowse1"), "sifra"), "5 13 6 12 19-2");
+    /// The line the list shows as current: its highlighted row and the line the window is on.
+    const auto current = [&] {
+        const QModelIndex at = grid("frmBrowse1")->currentIndex();
+        const std::string shown = at.isValid() ? grid("frmBrowse1")->model()->index(at.row(), columnOf(grid("frmBrowse1"), "sifra"))
+                                                     .data()
+                                                     .toString()
+                                                     .trimmed()
+                                                     .toStdString()
+                                               : "<no row>";
+        return shown + " / " + field("faktura_s", "sifra");
+    };
+
+    // Each Ctrl+B deletes the line it is on; the next line takes its place, the last line when
+    // the deleted one was the last.
+    struct Step {
+        Qt::Key move;
+        const char *deleted, *left, *then;
+    } const steps[] = {
+        {Qt::Key_Down, "13", "5 6 12 19-2", "6 / 6"},
+        {Qt::Key_unknown, "6", "5 12 19-2", "12 / 12"},
+        {Qt::Key_End, "19-2", "5 12", "12 / 12"},
+    };
+    for (const Step &s : steps) {
+        if (s.move == Qt::Key_End) key(grid("frmBrowse1"), Qt::Key_End, Qt::ControlModifier);
+        else if (s.move != Qt::Key_unknown) key(grid("frmBrowse1"), s.move);
+        ASSERT_EQ(field("faktura_s", "sifra"), s.deleted);
+        key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
+        EXPECT_EQ(columnTexts(grid("frmBrowse1"), "sifra"), s.left) << "after deleting " << s.deleted;
+        EXPECT_EQ(storedLines(), s.left) << "after deleting " << s.deleted;
+        EXPECT_EQ(current(), s.then) << "after deleting " << s.deleted;
+        EXPECT_EQ(totalsAreTheLines(), "1") << "after deleting " << s.deleted;
+    }
+
+    // Ctrl+I edits the line the list shows, and its save stores what was typed.
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    EXPECT_EQ(text("frmdata1", "sifra"), "12");
+    enter("frmdata1", "iznbp", QStringLiteral("10"));
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join("\n"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*)") + mine + QStringLiteral(" AND sifra = '12' AND iznbp = 10")), "1");
+    EXPECT_EQ(totalsAreTheLines(), "1");
+}
+
 TEST_P(SpedfaktWindowTest, ANumberAnotherInvoiceHoldsIsRefusedAndTheTypingKept)
 {
     open("spedfakt");
