@@ -282,6 +282,19 @@ void InvoiceFormset::rowchanged(const QString &alias)
 {
     if (is(alias, kHeader) && workList_ && !workList_->belongsTo(headerKey())) workList_.reset();
     xfrmsetdatastd::rowchanged(alias);
+    // The entry forms open beside the lists show the rows the lists moved to: what is typed in
+    // a form goes into the current row, which must be the row the form shows. A header's move
+    // brings its entry form, its lines and the line entry; a line's move the line entry.
+    const auto show = [](forms::StandardForm *form) {
+        if (form && !form->lupdated()) form->refreshform();
+    };
+    if (is(alias, kHeader)) {
+        show(frmData());
+        refreshGrids(*this, kLineList);
+        show(member(kLineEntry));
+    } else if (is(alias, kLines)) {
+        show(member(kLineEntry));
+    }
 }
 
 void InvoiceFormset::setWorkList(std::optional<invoicing::WorkList> list) { workList_ = std::move(list); }
@@ -312,6 +325,8 @@ bool InvoiceFormset::frmBrowseExectask(forms::StandardForm &form, const Value &t
             if (!result.ok) reportError(result.message);
             refreshGrids(*this, kLineList);
             if (forms::StandardForm *entry = frmData()) entry->refreshform();
+            // A line entry open beside the list shows the line that took the deleted one's place.
+            if (forms::StandardForm *line = member(kLineEntry); line && !line->lupdated()) line->refreshform();
             return true;
         }
         if (task == QLatin1String("EXIT")) {

@@ -257,6 +257,74 @@ TEST_P(SpedfaktWindowTest, ADeletedLinesPlaceGoesToTheNextLineWhichTheNextKeysDe
     ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join("\n"));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*)") + mine + QStringLiteral(" AND sifra = '12' AND iznbp = 10")), "1");
     EXPECT_EQ(totalsAreTheLines(), "1");
+
+    // A line deleted with the line entry open beside the list: the entry shows the line that
+    // took its place.
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(text("frmdata1", "sifra"), "12");
+    focus(grid("frmBrowse1"));
+    key(grid("frmBrowse1"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(storedLines(), "5");
+    EXPECT_EQ(current(), "5 / 5");
+    EXPECT_EQ(text("frmdata1", "sifra"), "5");
+    EXPECT_EQ(text("frmdata1", "iznbp"), "150,00");
+}
+
+TEST_P(SpedfaktWindowTest, AMoveInAListShowsItsRowInTheEntryFormsAndWhatIsTypedThereGoesToTheRowShown)
+{
+    // The third invoice's first line reads apart from the others'.
+    run(QStringLiteral("UPDATE faktura_s SET tekst = 'Posredovanje treće fakture' WHERE id_parent = '0100000003' AND sifra = '5'"));
+    open("spedfakt");
+    key(grid("frmBrowse"), Qt::Key_Home, Qt::ControlModifier);
+    key(grid("frmBrowse"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(text("frmData", "ozn_dok"), "1/2023");
+    const auto line = [&](const char *invoice, const char *sifra, const char *what) {
+        return stored(QStringLiteral("SELECT %1 FROM faktura_s WHERE id_parent = '%2' AND sifra = '%3'")
+                          .arg(QString::fromLatin1(what), QString::fromLatin1(invoice), QString::fromLatin1(sifra)));
+    };
+
+    // The header list moves with the entry form open beside it: the form shows the invoice moved to.
+    focus(grid("frmBrowse"));
+    key(grid("frmBrowse"), Qt::Key_Down);
+    ASSERT_EQ(field("faktura_z", "ozn_dok"), "2/2023");
+    EXPECT_EQ(text("frmData", "ozn_dok"), "2/2023");
+    EXPECT_EQ(text("frmData", "uk_iznupl"), "500,00");
+    EXPECT_EQ(text("frmData", "uk_iznpla"), "437,50");
+
+    // The line list moves with the line entry open beside it: the line entry shows the line
+    // moved to, and what is typed there goes into that line, not into the one shown before.
+    stavke();
+    ASSERT_TRUE(window("frmBrowse1")->isVisible()) << str(messages.join("\n"));
+    key(grid("frmBrowse1"), Qt::Key_Home, Qt::ControlModifier);
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    ASSERT_EQ(text("frmdata1", "sifra"), "5");
+    focus(grid("frmBrowse1"));
+    key(grid("frmBrowse1"), Qt::Key_Down);
+    ASSERT_EQ(field("faktura_s", "sifra"), "13");
+    EXPECT_EQ(text("frmdata1", "sifra"), "13");
+    EXPECT_EQ(text("frmdata1", "tekst"), "Tranzitni postupak NCTS");
+    EXPECT_EQ(text("frmdata1", "iznbp"), "60,00");
+    enter("frmdata1", "iznbp", QStringLiteral("70"));
+    key(box("frmdata1", "tekst"), Qt::Key_W, Qt::ControlModifier);
+    ASSERT_FALSE(window("frmdata1")->isVisible()) << str(messages.join("\n"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent = '0100000002' AND sifra = '13' AND iznbp = 70")),
+              "1");
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM faktura_s WHERE id_parent = '0100000002' AND sifra = '5' AND iznbp = 150")),
+              "1")
+        << "the line shown before keeps its amount";
+
+    // The header list moves with the line entry open: it shows the first line of the invoice
+    // moved to.
+    key(grid("frmBrowse1"), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window("frmdata1")->isVisible());
+    focus(grid("frmBrowse"));
+    key(grid("frmBrowse"), Qt::Key_Down);
+    ASSERT_EQ(field("faktura_z", "ozn_dok"), "3/2023");
+    EXPECT_EQ(text("frmData", "ozn_dok"), "3/2023");
+    EXPECT_EQ(text("frmdata1", "sifra"), "5");
+    EXPECT_EQ(text("frmdata1", "tekst"), "Posredovanje treće fakture");
+    EXPECT_EQ(line("0100000003", "5", "tekst"), "Posredovanje treće fakture");
 }
 
 TEST_P(SpedfaktWindowTest, ANumberAnotherInvoiceHoldsIsRefusedAndTheTypingKept)
