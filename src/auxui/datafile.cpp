@@ -431,6 +431,12 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
     std::vector<std::vector<Value>> rows;
     const int count = DBFGetRecordCount(h);
     for (int r = 0; r < count; ++r) {
+        // A row the file does not hold whole (a file cut short) refuses the file: read on, it
+        // would come out as a row of blanks and zeros.
+        if (!DBFReadTuple(h, r)) {
+            DBFClose(h);
+            return fail(QStringLiteral("Datoteka %1 se ne može pročitati: redak %2 od %3 nije cijeli.").arg(path).arg(r + 1).arg(count));
+        }
         if (DBFIsRecordDeleted(h, r)) continue;
         std::vector<Value> row;
         for (int i = 0; i < n; ++i) {

@@ -286,3 +286,40 @@ TEST_F(DataFileTest, ImportFieldOpensTheChosenFile)
     EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
     dialog = saved;
 }
+
+// A table file cut short (a copy broken off, a full disk) is refused with its name; its missing
+// rows are never read as rows of blanks and zeros that an import would append.
+TEST_F(DataFileTest, ADbfCutShortIsRefused)
+{
+    QString error;
+    const QString whole = path(QStringLiteral("a.dbf"));
+    ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*c), whole, auxui::DataFileType::Dbf, &error)) << error.toStdString();
+    const QByteArray bytes = readAll(whole);
+    const int header = 32 + 32 * 6 + 1;
+    const int record = 1 + 12 + 10 + 8 + 1 + 19 + 254;
+    ASSERT_GE(bytes.size(), header + 2 * record);
+    struct Case { const char *name; int size; };
+    const Case cases[] = {
+        {"inside the first row", header + 40},
+        {"inside the second row", header + record + 10},
+        {"the second row missing", header + record},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString cut = path(QStringLiteral("cut.dbf"));
+        {
+            QFile f(cut);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes.left(k.size));
+        }
+        error.clear();
+        engine::Cursor *back = auxui::openDataFile(session, cut, QStringLiteral("INPUTDATA"), &error);
+        EXPECT_FALSE(back) << "rows read: " << (back ? back->visibleCount() : 0);
+        EXPECT_TRUE(error.contains(cut)) << error.toStdString();
+        EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
+    }
+    // The whole file still reads.
+    ASSERT_TRUE(auxui::openDataFile(session, whole, QStringLiteral("INPUTDATA"), &error)) << error.toStdString();
+    EXPECT_EQ(session.cursor(QStringLiteral("INPUTDATA"))->visibleCount(), 2);
+}
+
