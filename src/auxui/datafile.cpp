@@ -106,8 +106,9 @@ std::optional<QByteArray> dbfCell(const FieldDef &f, const Value &v, int row, QS
     default: break;
     }
     const QString text = engine::rtrim(v.toText());
-    if (f.type == Type::Memo && text.size() > 254) {
-        *why = QStringLiteral("tekst ima %1 znakova, a DBF prima najviše 254 (%2).").arg(text.size()).arg(rowPlace(f, row));
+    // A longer text would go in cut to the cell's width.
+    if (text.size() > d.width) {
+        *why = QStringLiteral("tekst ima %1 znakova, a DBF prima najviše %2 (%3).").arg(text.size()).arg(d.width).arg(rowPlace(f, row));
         return std::nullopt;
     }
     const auto bytes = cp1250(text);
@@ -191,31 +192,42 @@ bool writeXlsx(const DataRows &data, const QString &side, QString *why)
         }
         numbers.push_back(fmt);
     }
-    for (std::size_t c = 0; c < data.fields.size(); ++c)
-        worksheet_write_string(sheet, 0, lxw_col_t(c), data.fields[c].name.toUtf8().constData(), header);
-    for (std::size_t r = 0; r < data.rows.size(); ++r) {
+    // A cell the sheet refuses (a text over 32767 characters, a row past the last) refuses the
+    // file: it would stay empty.
+    lxw_error failed = LXW_NO_ERROR;
+    QString where;
+    for (std::size_t c = 0; c < data.fields.size() && !failed; ++c) {
+        failed = worksheet_write_string(sheet, 0, lxw_col_t(c), data.fields[c].name.toUtf8().constData(), header);
+        if (failed) where = QStringLiteral("naslov polja %1").arg(data.fields[c].name);
+    }
+    for (std::size_t r = 0; r < data.rows.size() && !failed; ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);
-        for (std::size_t c = 0; c < data.fields.size(); ++c) {
+        for (std::size_t c = 0; c < data.fields.size() && !failed; ++c) {
             const FieldDef &f = data.fields[c];
             const Value &v = data.rows[r][c];
             const lxw_col_t col = lxw_col_t(c);
             if (v.isNull()) continue;
             if (engine::isNumericType(f.type)) {
-                worksheet_write_number(sheet, row, col, engine::roundHalfAway(v.toNumber(), fieldDecimals(f)), numbers[c]);
+                failed = worksheet_write_number(sheet, row, col, engine::roundHalfAway(v.toNumber(), fieldDecimals(f)), numbers[c]);
             } else if (f.type == Type::Logical) {
-                worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+                failed = worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
             } else if (f.type == Type::Date || f.type == Type::DateTime) {
                 const QDateTime dt = f.type == Type::Date ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
                 if (!dt.isValid()) continue;
                 lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
                                double(dt.time().second())};
-                worksheet_write_datetime(sheet, row, col, &x, f.type == Type::Date ? date : dateTime);
+                failed = worksheet_write_datetime(sheet, row, col, &x, f.type == Type::Date ? date : dateTime);
             } else {
-                worksheet_write_string(sheet, row, col, engine::rtrim(v.toText()).toUtf8().constData(), nullptr);
+                failed = worksheet_write_string(sheet, row, col, engine::rtrim(v.toText()).toUtf8().constData(), nullptr);
             }
+            if (failed) where = rowPlace(f, int(r));
         }
     }
     const lxw_error result = workbook_close(book);
+    if (failed) {
+        *why = QStringLiteral("ćelija se ne može zapisati: %1 (%2).").arg(QString::fromUtf8(lxw_strerror(failed)), where);
+        return false;
+    }
     if (result != LXW_NO_ERROR) {
         *why = QString::fromUtf8(lxw_strerror(result));
         return false;

@@ -323,3 +323,54 @@ TEST_F(DataFileTest, ADbfCutShortIsRefused)
     EXPECT_EQ(session.cursor(QStringLiteral("INPUTDATA"))->visibleCount(), 2);
 }
 
+// A text longer than the file's cell holds refuses the file instead of going in cut: a DBF
+// character cell holds 254 characters, an Excel cell 32767.
+TEST_F(DataFileTest, TextsLongerThanTheCellRefuseTheFile)
+{
+    QString error;
+    engine::Cursor *t = session.create(QStringLiteral("dugi"), QStringLiteral("sifra C(4), tekst C(300), opis M"), &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    ASSERT_TRUE(t->append());
+    ASSERT_TRUE(t->replace(0, Value::text(QStringLiteral("A1"))));
+    struct Case {
+        const char *name;
+        int field;
+        int length;
+        auxui::DataFileType type;
+        bool written;
+    };
+    const Case cases[] = {
+        {"254 in a C(300), DBF", 1, 254, auxui::DataFileType::Dbf, true},
+        {"255 in a C(300), DBF", 1, 255, auxui::DataFileType::Dbf, false},
+        {"300 in a C(300), DBF", 1, 300, auxui::DataFileType::Dbf, false},
+        {"32767 in a memo, XLSX", 2, 32767, auxui::DataFileType::Xls, true},
+        {"32768 in a memo, XLSX", 2, 32768, auxui::DataFileType::Xls, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(t->replace(1, Value::text(QString())));
+        ASSERT_TRUE(t->replace(2, Value::memo(QString())));
+        const QString text = QString(k.length - 1, QLatin1Char('x')) + QLatin1Char('z');
+        ASSERT_TRUE(t->replace(k.field, k.field == 2 ? Value::memo(text) : Value::text(text)));
+        const QString file = path(k.type == auxui::DataFileType::Dbf ? QStringLiteral("d.dbf") : QStringLiteral("d.xlsx"));
+        QFile::remove(file);
+        error.clear();
+        EXPECT_EQ(auxui::writeDataFile(auxui::cursorRows(*t), file, k.type, &error), k.written) << error.toStdString();
+        EXPECT_EQ(QFile::exists(file), k.written);
+        if (!k.written) {
+            EXPECT_TRUE(error.contains(k.field == 1 ? QStringLiteral("polje tekst, redak 1") : QStringLiteral("polje opis, redak 1")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(QDir::toNativeSeparators(file))) << error.toStdString();
+        } else if (k.type == auxui::DataFileType::Dbf) {
+            engine::Cursor *back = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+            ASSERT_TRUE(back) << error.toStdString();
+            back->goTop();
+            EXPECT_EQ(engine::rtrim(back->value(QStringLiteral("tekst"))->toText()), text);
+        } else {
+            const QString unpacked = path(QStringLiteral("dx"));
+            ASSERT_TRUE(base::unzipArchive(file, unpacked));
+            EXPECT_TRUE(QString::fromUtf8(readAll(unpacked + QStringLiteral("/xl/sharedStrings.xml"))).contains(text));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral(".part")), QStringList()) << "no side file left";
+    }
+}
