@@ -73,8 +73,17 @@ bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &
         } else if (!tgt->append(&why)) {
             return rowFailure(why);
         }
-        for (const auto &[from, to] : copied)
-            if (!tgt->replace(to, input.valueAt(rec, from), &why)) return rowFailure(tgt->fields()[std::size_t(to)].name + QStringLiteral(": ") + why);
+        for (const auto &[from, to] : copied) {
+            const engine::FieldDef &field = tgt->fields()[std::size_t(to)];
+            const engine::Value &value = input.valueAt(rec, from);
+            // The store would cut a longer text to the field's width.
+            if (field.type == engine::Type::Character && value.isText()) {
+                const qsizetype length = engine::rtrimmedLength(value.textRef());
+                if (length > field.width)
+                    return rowFailure(QStringLiteral("%1: tekst ima %2 znakova, a polje prima najviše %3.").arg(field.name).arg(length).arg(field.width));
+            }
+            if (!tgt->replace(to, value, &why)) return rowFailure(field.name + QStringLiteral(": ") + why);
+        }
         if (!shell::tableUpdate(target, &why)) return rowFailure(why);
         (found ? done.replaced : done.added) += 1;
     }

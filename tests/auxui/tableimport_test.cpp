@@ -196,4 +196,39 @@ TEST_P(TableImportTest, AConflictRollsTheWholeImportBackAndNamesTheRow)
     EXPECT_EQ(target->visibleCount(), 2);
 }
 
+// A text longer than the target's field refuses the import, naming the row and the field, and
+// nothing is written; a text as long as the field goes in whole.
+TEST_P(TableImportTest, ATextLongerThanItsFieldRefusesTheImport)
+{
+    session.close(QStringLiteral("INPUTDATA"));
+    QString error;
+    input = session.create(QStringLiteral("INPUTDATA"), QStringLiteral("idkey C(10), idtable C(20), sifra C(6), naziv C(40)"), &error);
+    ASSERT_TRUE(input) << str(error);
+    const auto name = [](int length) { return QString(length - 1, QLatin1Char('n')) + QStringLiteral("Ž"); };
+    for (const int length : {21, 40, 20}) {
+        SCOPED_TRACE(length);
+        input->zap();
+        for (const auto &[sifra, naziv] : {std::pair{QStringLiteral("C3"), QStringLiteral("treći")}, std::pair{QStringLiteral("A1"), name(length)}}) {
+            ASSERT_TRUE(input->append());
+            ASSERT_TRUE(input->replace(QStringLiteral("idkey"), Value::text(QStringLiteral("sifra"))));
+            ASSERT_TRUE(input->replace(QStringLiteral("idtable"), Value::text(QStringLiteral("uvoz_art"))));
+            ASSERT_TRUE(input->replace(QStringLiteral("sifra"), Value::text(sifra)));
+            ASSERT_TRUE(input->replace(QStringLiteral("naziv"), Value::text(naziv)));
+        }
+        error.clear();
+        const bool imported = auxui::importRows(conn, *input, QStringLiteral("uvoz_art"), true, nullptr, &error);
+        if (length > 20) {
+            EXPECT_FALSE(imported);
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Uvoz nije uspio u retku 2 (sifra = A1)"))) << str(error);
+            EXPECT_TRUE(error.contains(QStringLiteral("naziv"))) << str(error);
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 stari 1 G-1 5 ključ"), QStringLiteral("B2 drugi 1 G-2 5 ključ")}));
+        } else {
+            EXPECT_TRUE(imported) << str(error);
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 %1 1 G-1 5 ključ").arg(name(20)), QStringLiteral("B2 drugi 1 G-2 5 ključ"),
+                                             QStringLiteral("C3 treći 0  0 ključ")}));
+        }
+        EXPECT_TRUE(session.cursor(QStringLiteral("uvoz_art"))->pendingRows().empty());
+    }
+}
+
 DBTEST_ON_BOTH_ENGINES(TableImportTest);
