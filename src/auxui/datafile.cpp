@@ -424,11 +424,17 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
     DBFHandle h = DBFOpen(QFile::encodeName(path).constData(), "rb");
     if (!h) return fail(QStringLiteral("Datoteka %1 se ne može otvoriti.").arg(path));
     std::vector<FieldDef> fields;
+    // Where each field's cell begins in a row: behind the deletion mark, one after another (the
+    // library refuses a file whose row is shorter than its fields).
+    std::vector<int> offsets;
+    int recordLength = 1;
     const int n = DBFGetFieldCount(h);
     for (int i = 0; i < n; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
         DBFGetFieldInfo(h, i, name, &width, &decimals);
+        offsets.push_back(recordLength);
+        recordLength += width;
         FieldDef f;
         f.name = QString::fromLatin1(name).toLower();
         switch (DBFGetNativeFieldType(h, i)) {
@@ -445,10 +451,12 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
     for (int r = 0; r < count; ++r) {
         // A row the file does not hold whole (a file cut short) refuses the file: read on, it
         // would come out as a row of blanks and zeros.
-        if (!DBFReadTuple(h, r)) {
+        const char *tuple = DBFReadTuple(h, r);
+        if (!tuple) {
             DBFClose(h);
             return fail(QStringLiteral("Datoteka %1 se ne može pročitati: redak %2 od %3 nije cijeli.").arg(path).arg(r + 1).arg(count));
         }
+        const QByteArray record(tuple, recordLength);
         if (DBFIsRecordDeleted(h, r)) continue;
         std::vector<Value> row;
         for (int i = 0; i < n; ++i) {
@@ -459,7 +467,13 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
             case Type::Numeric: row.push_back(Value::number(raw.trimmed().toDouble(), f.decimals)); break;
             case Type::Date: row.push_back(Value::date(QDate::fromString(QString::fromLatin1(raw.trimmed()), QStringLiteral("yyyyMMdd")))); break;
             case Type::Logical: row.push_back(Value::logical(raw.startsWith('T') || raw.startsWith('t') || raw.startsWith('Y') || raw.startsWith('y'))); break;
-            default: row.push_back(Value::text(cp1250Text(raw))); break;
+            default: {
+                // The cell as it stands: the library's reading drops the blanks in front of a text.
+                QByteArray cell = record.mid(offsets[std::size_t(i)], f.width);
+                while (cell.endsWith('\0')) cell.chop(1);
+                row.push_back(Value::text(cp1250Text(cell)));
+                break;
+            }
             }
         }
         rows.push_back(std::move(row));

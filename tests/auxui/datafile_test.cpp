@@ -318,6 +318,19 @@ TEST_F(DataFileTest, ADbfCutShortIsRefused)
         EXPECT_TRUE(error.contains(cut)) << error.toStdString();
         EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
     }
+    // A header whose row is shorter than its fields is refused as well.
+    QByteArray shortRow = bytes;
+    shortRow[10] = char(100);
+    shortRow[11] = 0;
+    const QString bad = path(QStringLiteral("bad.dbf"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(shortRow);
+    }
+    error.clear();
+    EXPECT_FALSE(auxui::openDataFile(session, bad, QStringLiteral("INPUTDATA"), &error));
+    EXPECT_TRUE(error.contains(bad)) << error.toStdString();
     // The whole file still reads.
     ASSERT_TRUE(auxui::openDataFile(session, whole, QStringLiteral("INPUTDATA"), &error)) << error.toStdString();
     EXPECT_EQ(session.cursor(QStringLiteral("INPUTDATA"))->visibleCount(), 2);
@@ -372,5 +385,31 @@ TEST_F(DataFileTest, TextsLongerThanTheCellRefuseTheFile)
             EXPECT_TRUE(QString::fromUtf8(readAll(unpacked + QStringLiteral("/xl/sharedStrings.xml"))).contains(text));
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral(".part")), QStringList()) << "no side file left";
+    }
+}
+
+// A text comes back from a table file as it was written: blanks in front of it (a code
+// right-aligned in its field) are part of it, or an import would not find its row by it.
+TEST_F(DataFileTest, DbfTextsKeepTheirLeadingBlanks)
+{
+    const QStringList texts = {QStringLiteral("   12"), QStringLiteral(" a b "), QStringLiteral("x"), QString(12, QLatin1Char(' ')),
+                               QStringLiteral("  Čvor ž")};
+    QString error;
+    engine::Cursor *t = session.create(QStringLiteral("sifre"), QStringLiteral("sifra C(12), opis M"), &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    for (const QString &text : texts) {
+        ASSERT_TRUE(t->append());
+        ASSERT_TRUE(t->replace(0, Value::text(text)));
+        ASSERT_TRUE(t->replace(1, Value::memo(text)));
+    }
+    const QString file = path(QStringLiteral("s.dbf"));
+    ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*t), file, auxui::DataFileType::Dbf, &error)) << error.toStdString();
+    engine::Cursor *back = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    ASSERT_EQ(back->visibleCount(), int(texts.size()));
+    for (int r = 1; r <= int(texts.size()); ++r) {
+        SCOPED_TRACE(texts[r - 1].toStdString());
+        EXPECT_EQ(engine::rtrim(back->valueAt(r, 0).toText()), engine::rtrim(texts[r - 1]));
+        EXPECT_EQ(engine::rtrim(back->valueAt(r, 1).toText()), engine::rtrim(texts[r - 1]));
     }
 }
