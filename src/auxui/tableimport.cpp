@@ -16,6 +16,17 @@ namespace {
 
 QString text(const engine::Value &v) { return engine::alltrim(v.toText()); }
 
+// A table file of the export holds a date-time as its text ("yyyy-MM-dd hh:mm:ss", blanks for
+// none): into a date-time field it goes as that moment. Any other value stays as it is.
+engine::Value fieldValue(const engine::FieldDef &field, const engine::Value &v)
+{
+    if (field.type != engine::Type::DateTime || !v.isText() || v.isNull()) return v;
+    const QString t = text(v);
+    if (t.isEmpty()) return field.blank();
+    const QDateTime moment = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return moment.isValid() ? engine::Value::dateTime(moment) : v;
+}
+
 } // namespace
 
 bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &target, bool replace, ImportCounts *counts,
@@ -82,7 +93,7 @@ bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &
                 if (length > field.width)
                     return rowFailure(QStringLiteral("%1: tekst ima %2 znakova, a polje prima najviše %3.").arg(field.name).arg(length).arg(field.width));
             }
-            if (!tgt->replace(to, value, &why)) return rowFailure(field.name + QStringLiteral(": ") + why);
+            if (!tgt->replace(to, fieldValue(field, value), &why)) return rowFailure(field.name + QStringLiteral(": ") + why);
         }
         if (!shell::tableUpdate(target, &why)) return rowFailure(why);
         (found ? done.replaced : done.added) += 1;

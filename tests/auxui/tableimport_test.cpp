@@ -1,5 +1,6 @@
 #include "../shell/schematestsupport.h"
 
+#include "auxui/datafile.h"
 #include "auxui/dataiocontrols.h"
 #include "auxui/tableimport.h"
 #include "base/appset.h"
@@ -9,6 +10,7 @@
 #include "shell/dialoganswerer.h"
 #include "shell/tableaccess.h"
 
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -23,6 +25,7 @@ naziv C(20)
 kol N(10,2)
 rowguid C(36)
 uvoz_artid I
+datum_upd T
 KEY uq_id
 )";
 
@@ -229,6 +232,43 @@ TEST_P(TableImportTest, ATextLongerThanItsFieldRefusesTheImport)
         }
         EXPECT_TRUE(session.cursor(QStringLiteral("uvoz_art"))->pendingRows().empty());
     }
+}
+
+// A table file the export wrote imports back into the table it came from: a date-time, which
+// the file holds as its text, goes into its date-time field as that moment, a blank one as none.
+TEST_P(TableImportTest, ATableFileOfTheExportImportsItsDateTimes)
+{
+    QString error;
+    engine::Cursor *out = session.create(QStringLiteral("izvoz"),
+                                         QStringLiteral("sifra C(6), naziv C(20), datum_upd T, idkey C(10), idtable C(20)"), &error);
+    ASSERT_TRUE(out) << str(error);
+    const QDateTime moment(QDate(2024, 3, 1), QTime(13, 45, 7));
+    for (const auto &[sifra, when] : {std::pair{QStringLiteral("A1"), moment}, std::pair{QStringLiteral("C3"), QDateTime()}}) {
+        ASSERT_TRUE(out->append());
+        ASSERT_TRUE(out->replace(QStringLiteral("sifra"), Value::text(sifra)));
+        ASSERT_TRUE(out->replace(QStringLiteral("naziv"), Value::text(QStringLiteral("iz datoteke"))));
+        ASSERT_TRUE(out->replace(QStringLiteral("datum_upd"), Value::dateTime(when)));
+        ASSERT_TRUE(out->replace(QStringLiteral("idkey"), Value::text(QStringLiteral("sifra"))));
+        ASSERT_TRUE(out->replace(QStringLiteral("idtable"), Value::text(QStringLiteral("uvoz_art"))));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("uvoz_art.dbf"));
+    ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*out), file, auxui::DataFileType::Dbf, &error)) << str(error);
+    engine::Cursor *in = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+    ASSERT_TRUE(in) << str(error);
+    auxui::ImportCounts counts;
+    ASSERT_TRUE(auxui::importRows(conn, *in, QStringLiteral("uvoz_art"), true, &counts, &error)) << str(error);
+    EXPECT_EQ(counts.replaced, 1);
+    EXPECT_EQ(counts.added, 1);
+    const auto rows = conn.query(QStringLiteral("SELECT sifra, naziv, datum_upd FROM uvoz_art ORDER BY uq_id"));
+    ASSERT_TRUE(rows) << str(conn.lastError());
+    QStringList got;
+    for (const auto &r : rows->rows)
+        got << QStringLiteral("%1 %2 %3").arg(engine::rtrim(r[0].toText()), engine::rtrim(r[1].toText()),
+                                              r[2].toDateTime().isValid() ? r[2].toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QStringLiteral("-"));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("A1 iz datoteke 2024-03-01 13:45:07"), QStringLiteral("B2 drugi -"),
+                                QStringLiteral("C3 iz datoteke -")}))
+        << str(got.join(QLatin1Char('|')));
 }
 
 DBTEST_ON_BOTH_ENGINES(TableImportTest);
