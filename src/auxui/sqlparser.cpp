@@ -17,9 +17,13 @@ QStringList words(const QString &text)
 {
     QStringList out;
     QString word;
+    // A word holding a literal is never cut: cut, the literal would lose its value's end and its
+    // closing quote.
+    bool literal = false;
     const auto flush = [&] {
-        if (!word.isEmpty()) out << word.left(sqlparser::kMaxWord);
+        if (!word.isEmpty()) out << (literal ? word : word.left(sqlparser::kMaxWord));
         word.clear();
+        literal = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
@@ -29,6 +33,7 @@ QStringList words(const QString &text)
             while (end >= 0 && end + 1 < text.size() && text[end + 1] == ch) end = text.indexOf(ch, end + 2);
             if (end < 0) end = text.size() - 1;
             word += text.mid(i, end - i + 1);
+            literal = true;
             i = end;
             continue;
         }

@@ -35,7 +35,7 @@ public:
     /// INTO, each keyword with its text as it stands; a part whose clause is empty is left out.
     QString newselectcommand() const;
 
-    /// The longest word kept; a longer one is cut.
+    /// The longest word kept; a longer one is cut, unless it holds a quoted literal.
     static constexpr int kMaxWord = 225;
 
 private:

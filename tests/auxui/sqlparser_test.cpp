@@ -98,3 +98,28 @@ TEST(SqlParser, NoTextParsesTheKeptStatementOrLeavesTheClauses)
 }
 
 } // namespace
+
+// The word limit cuts plain words only: a quoted literal longer than it comes back whole, so the
+// rebuilt statement holds the same value and its closing quote.
+TEST(SqlParser, ALiteralLongerThanTheWordLimitStaysWhole)
+{
+    const QString longText = QString(auxui::sqlparser::kMaxWord + 75, QLatin1Char('x')) + QStringLiteral("kraj");
+    struct Case { QString literal; QString where; };
+    const Case cases[] = {
+        {QLatin1Char('\'') + longText + QLatin1Char('\''), QStringLiteral("OPIS = '%1' AND ID = 5 ").arg(longText)},
+        {QStringLiteral("\"%1\"").arg(longText), QStringLiteral("OPIS = \"%1\" AND ID = 5 ").arg(longText)},
+        {QStringLiteral("'it''s %1'").arg(longText), QStringLiteral("OPIS = 'it''s %1' AND ID = 5 ").arg(longText)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.literal.left(20).toStdString());
+        auxui::sqlparser p;
+        p.setCselectincommand(QStringLiteral("select a from t where opis = %1 and id = 5 order by a").arg(k.literal));
+        EXPECT_EQ(p.cwhere, k.where);
+        EXPECT_EQ(p.corderby, QStringLiteral("A "));
+        EXPECT_EQ(p.newselectcommand(), QStringLiteral("SELECT A  FROM T  WHERE %1 ORDER BY A ").arg(k.where));
+    }
+    // Glued to the words before it, the literal keeps the word whole as well.
+    auxui::sqlparser p;
+    p.setCselectincommand(QStringLiteral("select a from t where opis='%1'").arg(longText));
+    EXPECT_EQ(p.cwhere, QStringLiteral("OPIS='%1' ").arg(longText));
+}
