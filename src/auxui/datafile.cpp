@@ -262,6 +262,36 @@ QByteArray xmlIn1250(const QString &utf8Document)
     return out;
 }
 
+// ---- opening a table file ------------------------------------------------------------------
+
+// The library makes the name of the table file it opens from the one it is given, trying ".dbf"
+// and then ".DBF": given "x.DBF" beside an "x.dbf" it reads "x.dbf", and an "x.Dbf" it never
+// finds. Its open hook therefore opens the file chosen whenever the library asks for the table
+// file; any other file (the code-page file beside it) is opened as the library names it.
+thread_local QByteArray chosenTableFile;
+
+SAFile openChosenTableFile(const char *name, const char *access)
+{
+    static const SAHooks plain = [] {
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        return hooks;
+    }();
+    if (!chosenTableFile.isEmpty() && QByteArray(name).toLower().endsWith(".dbf")) return plain.FOpen(chosenTableFile.constData(), access);
+    return plain.FOpen(name, access);
+}
+
+DBFHandle openTableFile(const QString &path)
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = openChosenTableFile;
+    chosenTableFile = QFile::encodeName(path);
+    DBFHandle h = DBFOpenLL(chosenTableFile.constData(), "rb", &hooks);
+    chosenTableFile.clear();
+    return h;
+}
+
 bool writeBytes(const QString &side, const QByteArray &bytes, QString *why)
 {
     QFile file(side);
@@ -421,7 +451,7 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
         return c;
     }
     if (ext != QLatin1String("DBF")) return fail(QStringLiteral("Pogrešan tip datoteke !"));
-    DBFHandle h = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    DBFHandle h = openTableFile(path);
     if (!h) return fail(QStringLiteral("Datoteka %1 se ne može otvoriti.").arg(path));
     std::vector<FieldDef> fields;
     // Where each field's cell begins in a row: behind the deletion mark, one after another (the

@@ -413,3 +413,29 @@ TEST_F(DataFileTest, DbfTextsKeepTheirLeadingBlanks)
         EXPECT_EQ(engine::rtrim(back->valueAt(r, 1).toText()), engine::rtrim(texts[r - 1]));
     }
 }
+
+// The table file chosen is the file read, whatever the case of its extension: beside
+// "izvoz.dbf" the DBASE_DBF export writes "izvoz.DBF", and each of them, or an "izvoz.Dbf",
+// reads as itself.
+TEST_F(DataFileTest, TheTableFileChosenIsTheFileRead)
+{
+    struct Case { const char *name; const char *text; };
+    const Case cases[] = {{"izvoz.dbf", "mala slova"}, {"izvoz.DBF", "velika slova"}, {"izvoz.Dbf", "miješana slova"}};
+    QString error;
+    engine::Cursor *t = session.create(QStringLiteral("jedan"), QStringLiteral("tekst C(20)"), &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    ASSERT_TRUE(t->append());
+    for (const Case &k : cases) {
+        ASSERT_TRUE(t->replace(0, Value::text(QString::fromUtf8(k.text))));
+        ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*t), path(QString::fromLatin1(k.name)), auxui::DataFileType::Dbf, &error))
+            << error.toStdString();
+    }
+    ASSERT_EQ(QDir(dir.path()).entryList({QStringLiteral("izvoz.*")}, QDir::Files).size(), 3);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::Cursor *back = auxui::openDataFile(session, path(QString::fromLatin1(k.name)), QStringLiteral("INPUTDATA"), &error);
+        ASSERT_TRUE(back) << error.toStdString();
+        ASSERT_EQ(back->visibleCount(), 1);
+        EXPECT_EQ(engine::rtrim(back->valueAt(1, 0).toText()), QString::fromUtf8(k.text));
+    }
+}
