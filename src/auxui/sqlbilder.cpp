@@ -5,6 +5,7 @@
 #include "engine/connection.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
+#include "engine/textwidth.h"
 #include "printing/reportprint.h"
 #include "shell/datadictionary.h"
 
@@ -99,7 +100,8 @@ bool sqlComparison(const base::ConditionRow &row, engine::Dialect dialect, QStri
         // "=" on texts: the field begins with the value (its trailing blanks do not count).
         QString v = values.front().toText();
         while (v.endsWith(QLatin1Char(' '))) v.chop(1);
-        text = QStringLiteral("SUBSTR(%1, 1, %2) = ?").arg(f).arg(v.size());
+        // SUBSTR counts characters on both engines: an emoji is one, though two UTF-16 units.
+        text = QStringLiteral("SUBSTR(%1, 1, %2) = ?").arg(f).arg(engine::textWidth(v));
         if (row.op == QLatin1String("<>")) text = QStringLiteral("NOT (") + text + QLatin1Char(')');
         bound.push_back(engine::Value::text(v));
         return true;

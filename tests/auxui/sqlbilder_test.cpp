@@ -105,8 +105,9 @@ protected:
             if (d.fieldList->item(r, 0)->text() == shown) return r;
         return -1;
     }
-    /// Clicks the field, the operator, types the value and presses "Add".
-    static void addCondition(auxui::sqlbilder &d, const QString &field, const QString &op, const QString &typed)
+    /// Clicks the field, the operator, types the value (or pastes it: the keys of a test type no
+    /// character outside Latin-1) and presses "Add".
+    static void addCondition(auxui::sqlbilder &d, const QString &field, const QString &op, const QString &typed, bool paste = false)
     {
         const int row = rowOf(d, field);
         ASSERT_GE(row, 0) << field.toStdString();
@@ -115,7 +116,10 @@ protected:
         ASSERT_EQ(ops.size(), 1) << op.toStdString();
         QTest::mouseClick(d.operatorList->viewport(), Qt::LeftButton, {}, d.operatorList->visualItemRect(ops.first()).center());
         d.value->selectAll();
-        QTest::keyClicks(d.value, typed);
+        if (paste)
+            d.value->insert(typed);
+        else
+            QTest::keyClicks(d.value, typed);
         QTest::mouseClick(d.addButton, Qt::LeftButton);
     }
     /// The invoice numbers of the fixture for which `holds` is true, in invoice order.
@@ -229,6 +233,37 @@ TEST_P(SqlbilderTest, EachOperatorAndTypeSelectsTheRowsItsComparisonHolds)
         EXPECT_EQ(closer.count(), int(n + 1));
     }
     EXPECT_EQ(session.aliases(), QStringList{"caller"});
+}
+
+TEST_P(SqlbilderTest, ABeginningHoldingACharacterOutsideTheBasicPlaneFindsItsRows)
+{
+    // A partner whose name begins with an emoji: one character, though two UTF-16 units, as the
+    // database's SUBSTR counts it.
+    insert(QStringLiteral("bkpartner"), QStringLiteral("bkpartnerid"), {"sifra", "naziv"},
+           {Value::text(QStringLiteral("P4")), Value::text(QString::fromUtf8("\xF0\x9F\x98\x80 Smajl d.o.o."))});
+    insert(QStringLiteral("bkracun"), QStringLiteral("bkracunid"), {"broj", "partner", "iznos", "datum", "placen"},
+           {Value::text(QStringLiteral("R07")), Value::text(QStringLiteral("P4")), Value::number(10, 2), Value::date(QDate(2026, 7, 1)),
+            Value::logical(false)});
+    const struct {
+        const char *op;
+        const char *typed;
+        QStringList rows;
+    } cases[] = {
+        {"=", "\xF0\x9F\x98\x80", {"R07"}},
+        {"=", "\xF0\x9F\x98\x80 S", {"R07"}},
+        {"<>", "\xF0\x9F\x98\x80", {"R01", "R02", "R03", "R04", "R05", "R06"}},
+    };
+    printtest::PreviewCloser closer;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed);
+        auxui::sqlbilder d;
+        setUp(d);
+        d.orderList->addItem(QStringLiteral("bkracun.broj"));
+        d.show();
+        addCondition(d, QStringLiteral("naziv"), QString::fromUtf8(k.op), QString::fromUtf8(k.typed), true);
+        ASSERT_TRUE(d.run(true));
+        EXPECT_EQ(firstCells(d.lastRows()), k.rows) << d.lastQuery().toStdString();
+    }
 }
 
 TEST_P(SqlbilderTest, FixedOrderDisablesTheOrderListWhileTheGroupListWorks)
