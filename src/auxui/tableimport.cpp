@@ -4,6 +4,7 @@
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 #include "engine/saveunit.h"
+#include "engine/textwidth.h"
 #include "shell/tableaccess.h"
 
 #include <QSet>
@@ -89,7 +90,8 @@ bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &
             const engine::Value &value = input.valueAt(rec, from);
             // The store would cut a longer text to the field's width.
             if (field.type == engine::Type::Character && value.isText()) {
-                const qsizetype length = engine::rtrimmedLength(value.textRef());
+                // In characters, as the field's width counts them.
+                const qsizetype length = engine::textWidth(QStringView(value.textRef()).left(engine::rtrimmedLength(value.textRef())));
                 if (length > field.width)
                     return rowFailure(QStringLiteral("%1: tekst ima %2 znakova, a polje prima najviše %3.").arg(field.name).arg(length).arg(field.width));
             }

@@ -207,11 +207,12 @@ TEST_P(TableImportTest, ATextLongerThanItsFieldRefusesTheImport)
     QString error;
     input = session.create(QStringLiteral("INPUTDATA"), QStringLiteral("idkey C(10), idtable C(20), sifra C(6), naziv C(40)"), &error);
     ASSERT_TRUE(input) << str(error);
-    const auto name = [](int length) { return QString(length - 1, QLatin1Char('n')) + QStringLiteral("Ž"); };
-    for (const int length : {21, 40, 20}) {
-        SCOPED_TRACE(length);
+    // Lengths in characters: an emoji is one character, though two UTF-16 units.
+    const auto name = [](int length, const char *last) { return QString(length - 1, QLatin1Char('n')) + QString::fromUtf8(last); };
+    for (const auto &[length, last] : {std::pair{21, "Ž"}, std::pair{40, "Ž"}, std::pair{20, "Ž"}, std::pair{20, "\xF0\x9F\x98\x80"}}) {
+        SCOPED_TRACE(std::to_string(length) + last);
         input->zap();
-        for (const auto &[sifra, naziv] : {std::pair{QStringLiteral("C3"), QStringLiteral("treći")}, std::pair{QStringLiteral("A1"), name(length)}}) {
+        for (const auto &[sifra, naziv] : {std::pair{QStringLiteral("C3"), QStringLiteral("treći")}, std::pair{QStringLiteral("A1"), name(length, last)}}) {
             ASSERT_TRUE(input->append());
             ASSERT_TRUE(input->replace(QStringLiteral("idkey"), Value::text(QStringLiteral("sifra"))));
             ASSERT_TRUE(input->replace(QStringLiteral("idtable"), Value::text(QStringLiteral("uvoz_art"))));
@@ -227,7 +228,7 @@ TEST_P(TableImportTest, ATextLongerThanItsFieldRefusesTheImport)
             EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 stari 1 G-1 5 ključ"), QStringLiteral("B2 drugi 1 G-2 5 ključ")}));
         } else {
             EXPECT_TRUE(imported) << str(error);
-            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 %1 1 G-1 5 ključ").arg(name(20)), QStringLiteral("B2 drugi 1 G-2 5 ključ"),
+            EXPECT_EQ(stored(), (QStringList{QStringLiteral("A1 %1 1 G-1 5 ključ").arg(name(20, last)), QStringLiteral("B2 drugi 1 G-2 5 ključ"),
                                              QStringLiteral("C3 treći 0  0 ključ")}));
         }
         EXPECT_TRUE(session.cursor(QStringLiteral("uvoz_art"))->pendingRows().empty());
