@@ -1,6 +1,7 @@
 #include "uiprocs.h"
 
 #include "notices.h"
+#include "widthvalidator.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,7 +60,11 @@ engine::Value btoz(const QLineEdit *box)
         messageBox(QStringLiteral("GREŠKA maxlength je jednaka 0!"));
         return engine::Value::logical(false);
     }
-    return engine::Value::text(box->text().trimmed().rightJustified(box->maxLength(), QLatin1Char('0')));
+    // A box of a C(n) field allows more UTF-16 units than the n characters it takes; its
+    // maximum length is those characters.
+    const auto *width = dynamic_cast<const CharacterWidthValidator *>(box->validator());
+    const int length = width ? width->width() : box->maxLength();
+    return engine::Value::text(box->text().trimmed().rightJustified(length, QLatin1Char('0')));
 }
 
 } // namespace base

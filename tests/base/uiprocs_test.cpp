@@ -1,4 +1,5 @@
 #include "base/uiprocs.h"
+#include "base/widthvalidator.h"
 
 #include "noticerecorder.h"
 
@@ -46,6 +47,25 @@ TEST(UiProcs, ZeroFillToTheMaximumLength)
     EXPECT_EQ(base::btoz(&box), engine::Value::logical(false));
     EXPECT_EQ(base::btoz(), engine::Value::logical(false));
     EXPECT_EQ(rec.log, QStringList{"box:GREŠKA maxlength je jednaka 0!"});
+}
+
+TEST(UiProcs, ZeroFillOfABoxOfACharacterFieldFillsToTheFieldsWidth)
+{
+    // A box of a C(n) field takes n characters, however many UTF-16 units it allows for them.
+    struct Case {
+        int width;
+        const char *typed;
+        const char *filled;
+    };
+    const Case cases[] = {{6, " 42 ", "000042"}, {3, "7", "007"}, {5, "12345", "12345"}, {1, "", "0"}};
+    for (const Case &c : cases) {
+        QLineEdit box;
+        base::limitToCharacters(box, c.width);
+        box.setText(QString::fromUtf8(c.typed));
+        const engine::Value filled = base::btoz(&box);
+        ASSERT_TRUE(filled.isText()) << "C(" << c.width << ") " << c.typed;
+        EXPECT_EQ(filled.toText().toStdString(), c.filled) << "C(" << c.width << ") " << c.typed;
+    }
 }
 
 } // namespace
