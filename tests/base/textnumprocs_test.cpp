@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace base;
 using engine::Value;
 
@@ -146,4 +149,42 @@ TEST(TaxArithmetic, ModesAtARate)
         EXPECT_EQ(v.type(), c.out.type()) << c.mode << " " << c.amount;
         EXPECT_EQ(v, c.out) << c.mode << " " << c.amount << " " << c.rate << ": " << v.debugString().toStdString();
     }
+}
+
+namespace {
+/// num / den (den > 0) rounded half away from zero to a whole number.
+std::int64_t halfAway(std::int64_t num, std::int64_t den)
+{
+    const std::int64_t q = (2 * (num < 0 ? -num : num) + den) / (2 * den);
+    return num < 0 ? -q : q;
+}
+} // namespace
+
+TEST(TaxArithmetic, EveryModeMatchesTheExactLipaOverAGridOfAmountsAndRates)
+{
+    // Rates in tenths of a percent, amounts in lipa: every result is a ratio of integers,
+    // rounded here to the lipa without floating point.
+    const int rates[] = {0, 50, 55, 100, 130, 250, 280, 1000};
+    int checked = 0;
+    for (const int r10 : rates) {
+        for (std::int64_t c = -5000; c <= 250000; c += (c < 3000 && c > -3000) ? 1 : 997) {
+            if (c == 0) continue;
+            const std::int64_t expected[4] = {
+                halfAway(c * r10, 1000 + r10),  // tax contained in a gross amount
+                halfAway(c * 1000, 1000 + r10), // net of a gross amount
+                halfAway(c * r10, 1000),        // tax on a net amount
+                halfAway(c * (1000 + r10), 1000), // gross of a net amount
+            };
+            for (int mode = 0; mode < 4; ++mode) {
+                const Value v = GETPOREZ(mode, double(c) / 100, r10 / 10.0);
+                ASSERT_TRUE(v.isNumber()) << mode;
+                const double lipa = v.toNumber() * 100;
+                EXPECT_EQ(std::llround(lipa), expected[mode])
+                    << "mode " << mode << " amount " << c << " lipa, rate " << r10 / 10.0 << " %";
+                EXPECT_NEAR(lipa, double(expected[mode]), 1e-6) << "mode " << mode << " amount " << c;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
 }
