@@ -133,6 +133,7 @@ bool extractCurrent(unzFile uf, const QString &path, const unz_file_info64 &info
     QSaveFile out(path);
     bool ok = out.open(QIODevice::WriteOnly);
     QByteArray buf(kChunk, Qt::Uninitialized);
+    ZPOS64_T written = 0;
     while (ok) {
         const int n = unzReadCurrentFile(uf, buf.data(), unsigned(kChunk));
         if (n < 0)
@@ -140,7 +141,12 @@ bool extractCurrent(unzFile uf, const QString &path, const unz_file_info64 &info
         if (n <= 0)
             break;
         ok = out.write(buf.constData(), n) == n;
+        written += ZPOS64_T(n);
     }
+    // An entry whose data ends before its stated size is damaged: the check sum is only
+    // compared once the whole size was read, so the count is checked here.
+    if (written != info.uncompressed_size)
+        ok = false;
     if (unzCloseCurrentFile(uf) != UNZ_OK)
         ok = false;
     if (!ok) {

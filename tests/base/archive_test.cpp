@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,37 @@ void writeZipWithEntry(const QString &archive, const char *name)
     zipWriteInFileInZip(zf, "evil", 4);
     zipCloseFileInZip(zf);
     zipClose(zf, nullptr);
+}
+/// Raw deflate data of a text, as a zip entry holds it.
+QByteArray deflated(const QByteArray &text)
+{
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(int(deflateBound(&z, uLong(text.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(int(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+/// A zip with one entry "a.txt" whose data holds `data` but whose directory claims the
+/// `declared` text: a damaged archive whose entry ends before its stated size.
+void writeShortEntry(const QString &archive, int method, const QByteArray &data, const QByteArray &declared)
+{
+    zipFile zf = zipOpen64(QFile::encodeName(archive).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    zip_fileinfo info{};
+    info.tmz_date = {0, 0, 0, 1, 0, 2024};
+    ASSERT_EQ(zipOpenNewFileInZip2(zf, "a.txt", &info, nullptr, 0, nullptr, 0, nullptr, method, 0, 1), ZIP_OK);
+    const QByteArray raw = method == 0 ? data : deflated(data);
+    ASSERT_EQ(zipWriteInFileInZip(zf, raw.constData(), unsigned(raw.size())), ZIP_OK);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(declared.constData()), uInt(declared.size()));
+    ASSERT_EQ(zipCloseFileInZipRaw64(zf, ZPOS64_T(declared.size()), crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
 }
 } // namespace
 
@@ -133,4 +165,25 @@ TEST(Archive, FailuresAreReported)
     EXPECT_FALSE(tzarc(tmp.filePath("missing"), tmp.filePath("a.zip")));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("a.zip")));
     EXPECT_FALSE(tzarc(tmp.path(), tmp.filePath("no/such/folder/a.zip")));
+}
+
+TEST(Archive, AnEntryEndingBeforeItsStatedSizeFailsTheUnpackAndIsNotWritten)
+{
+    struct Case {
+        int method;
+        const char *what;
+    };
+    for (const Case c : {Case{0, "stored"}, Case{Z_DEFLATED, "deflated"}}) {
+        QTemporaryDir tmp;
+        const QString zip = tmp.filePath("short.zip"), out = tmp.filePath("out");
+        writeShortEntry(zip, c.method, "hello", "hello world");
+        EXPECT_FALSE(tzunarc(zip, out)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(out + "/a.txt")) << c.what;
+    }
+    // The same entry whole unpacks: the fixture itself is sound.
+    QTemporaryDir tmp;
+    const QString zip = tmp.filePath("whole.zip"), out = tmp.filePath("out");
+    writeShortEntry(zip, Z_DEFLATED, "hello world", "hello world");
+    ASSERT_TRUE(tzunarc(zip, out));
+    EXPECT_EQ(tree(out), (std::map<QString, QByteArray>{{"a.txt", "hello world"}}));
 }
