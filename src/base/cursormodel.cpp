@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace base {
@@ -336,7 +337,13 @@ Value CursorModel::valueFromText(const engine::FieldDef &field, const QString &t
     case Type::Currency: {
         const QChar point = !t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')) ? QLatin1Char('.') : QLatin1Char(',');
         const double n = engine::leadingNumber(t, point);
-        if (field.type == Type::Integer) return Value::integer(std::int64_t(n));
+        if (field.type == Type::Integer) {
+            // Rounded as the store rounds, not cut: 1,9 is 2. A number beyond any integer stays
+            // a number, for the store to refuse.
+            const double whole = engine::roundHalfAway(n, 0);
+            if (!(std::fabs(whole) < 9.2e18)) return Value::number(whole, 0);
+            return Value::integer(std::int64_t(whole));
+        }
         if (field.type == Type::Currency) return Value::currency(n);
         return Value::number(n, field.decimals);
     }

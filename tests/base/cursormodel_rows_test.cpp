@@ -82,4 +82,29 @@ TEST_F(CursorModelRowsTest, TheRowsShownFollowAppendsDeletionsRevertsOrdersFilte
     EXPECT_EQ(shown(), held());
 }
 
+TEST(CursorModelTyping, ANumberTypedIntoAnIntegerCellIsRoundedHalfAwayFromZeroNotCut)
+{
+    engine::DataSession session;
+    QString error;
+    Cursor *c = session.create(QStringLiteral("k"), QStringLiteral("kol I"), &error);
+    ASSERT_NE(c, nullptr) << error.toStdString();
+    ASSERT_TRUE(c->loadRows({{Value::integer(7)}}, &error)) << error.toStdString();
+    base::CursorModel model;
+    model.setCursor(&session, QStringLiteral("k"));
+    model.setEditable(true);
+    struct Case {
+        const char *typed;
+        std::int64_t stored;
+    };
+    const Case cases[] = {{"1,9", 2}, {"12,5", 13}, {"2,4", 2}, {"-1,5", -2}, {"-0,4", 0}, {"999,5", 1000}, {"3", 3}};
+    for (const Case &t : cases) {
+        const auto typed = base::CursorModel::typedCellValue(c->fields()[0], QString::fromUtf8(t.typed));
+        ASSERT_TRUE(typed.has_value()) << t.typed;
+        EXPECT_EQ(typed->toInteger(), t.stored) << t.typed;
+        ASSERT_TRUE(model.setData(model.index(0, 0), QString::fromUtf8(t.typed))) << t.typed;
+        EXPECT_EQ(c->valueAt(1, 0).toInteger(), t.stored) << t.typed;
+        EXPECT_EQ(model.data(model.index(0, 0)).toString().toStdString(), std::to_string(t.stored)) << t.typed;
+    }
+}
+
 } // namespace
