@@ -112,10 +112,12 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     else if (role == Qt::EditRole && engine::isTextType(type))
         v = engine::Value::text(value.toString());
     else if (role == Qt::EditRole) {
-        // Numbers with a decimal comma, dates dd.mm.yyyy; a date that cannot be read keeps
-        // the old value rather than blanking it.
+        // Numbers with a decimal comma and thousands points, dates dd.mm.yyyy, read as the
+        // cell's check reads them ("1.000" is a thousand, not 1); a date that cannot be read
+        // keeps the old value rather than blanking it.
         const engine::FieldDef &def = cur->fields()[std::size_t(field)];
-        v = base::CursorModel::valueFromText(def, value.toString());
+        const auto typed = base::typedValue(def, value.toString());
+        v = typed ? *typed : base::CursorModel::valueFromText(def, value.toString());
         const bool dateLike = type == engine::Type::Date || type == engine::Type::DateTime;
         if (dateLike && !value.toString().trimmed().isEmpty() && v.isEmpty()) {
             grid_->fault(QStringLiteral("%1 is not a date").arg(value.toString()));

@@ -264,6 +264,10 @@ TEST_F(GridTest, EditableCellsStoreTheTypedTextByTheFieldsType)
     } cases[] = {
         {0, "Vijci M8", Value::text(QStringLiteral("Vijci M8"))},
         {1, "12,5", Value::number(12.5, 2)},
+        // Points part the thousands, as the cell's check reads them.
+        {1, "1.000", Value::number(1000, 2)},
+        {1, "1.234,5", Value::number(1234.5, 2)},
+        {1, "-12.345", Value::number(-12345, 2)},
         {2, "15.04.2024", Value::date(QDate(2024, 4, 15))},
     };
     for (const auto &c : cases) {
