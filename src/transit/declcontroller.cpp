@@ -102,8 +102,12 @@ void editorcontroler::recomputetotals()
     const int goods = items->fieldIndex(QStringLiteral("goodsvalue"));
     const int number = items->fieldIndex(QStringLiteral("itemnum"));
     qint64 count = 0, grossSum = 0, packagesSum = 0, debtSum = 0, goodsSum = 0;
+    bool deleted = false;
     for (int recno = 1; recno <= items->heldCount(); ++recno) {
-        if (items->isDeleted(recno)) continue;
+        if (items->isDeleted(recno)) {
+            deleted = true;
+            continue;
+        }
         ++count;
         grossSum += thousandths(items->valueAt(recno, gross));
         packagesSum += thousandths(items->valueAt(recno, packages));
@@ -119,6 +123,7 @@ void editorcontroler::recomputetotals()
     setheader(QStringLiteral("totalgoodsvalue"), amount(goodsSum));
     if (current >= 1 && current <= items->heldCount()) items->goTo(current);
     itemschanged_ = false;
+    totalsoverdeleted_ = deleted;
     setLupdated(true);
 }
 
@@ -143,6 +148,8 @@ void editorcontroler::taskdispatch(const QString &taskname, ParamRef &taskparams
     if (itemschanged_ && c && c->hasPendingChanges()) recomputetotals();
     const int itemmode = datamanmode(kItemAlias);
     component::editorcontroler::taskdispatch(taskname, taskparams);
+    // A saved declaration holds the items its totals count: a later revert brings none back.
+    if (!lupdated()) totalsoverdeleted_ = false;
     // An item still open stays open, written with the declaration: the item list stays closed
     // to it and the item tasks keep their refusals until it is saved or reverted.
     if (itemmode != 0 && !lupdated()) {

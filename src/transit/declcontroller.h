@@ -40,13 +40,23 @@ protected:
     void itemadded() override { itemschanged_ = true; }
     /// The totals and numbers follow an item's save or delete at once.
     void itemswritten() override { recomputetotals(); }
-    void itemsreset() override { itemschanged_ = false; }
+    void itemsreset() override
+    {
+        itemschanged_ = false;
+        totalsoverdeleted_ = false;
+    }
+    /// Totals taken while a deleted item waited for its save follow the items it brought back.
+    void itemsreverted() override
+    {
+        if (totalsoverdeleted_) recomputetotals();
+    }
 
 private:
     /// Sets a header field through the box that shows it, else in the header row.
     void setheader(const QString &field, const engine::Value &value);
 
     bool itemschanged_ = false; ///< the items changed since the totals were last computed
+    bool totalsoverdeleted_ = false; ///< the totals left out items deleted but not yet saved
 };
 
 /// Registers the editor's controller and views under "ncts".

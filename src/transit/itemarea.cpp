@@ -136,6 +136,7 @@ bool itemareacontroler::revertitems()
     if (ok) ok = step([&] { return datarevert(item_); });
     if (ok) ok = step([&] { return afterrevert(item_); });
     if (!ok) return false;
+    itemsreverted();
     setmodes(item_, 0, true);
     resetitemarea();
     configureitemgrids(true);

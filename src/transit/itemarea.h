@@ -60,6 +60,8 @@ protected:
     virtual void itemswritten() {}
     /// The items are as stored again: new document, revert.
     virtual void itemsreset() {}
+    /// The item cursor's unsaved changes were undone (deleted items are back).
+    virtual void itemsreverted() {}
 
     const QString &itemalias() const { return item_; }
     const QString &headalias() const { return head_; }

@@ -165,6 +165,42 @@ TEST_P(DeclarationEditor, TheTotalsAndNumbersFollowItemSavesDeletesAndHeaderSave
     EXPECT_EQ(stored(QStringLiteral("SELECT guacurr FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), QStringLiteral("HRK"));
 }
 
+TEST_P(DeclarationEditor, AnItemDeleteRevertedBringsBackTheTotalsOfTheItemsThatStay)
+{
+    openNew();
+    typeItem(QStringLiteral("10"), QStringLiteral("1"));
+    newItem();
+    typeItem(QStringLiteral("20,5"), QStringLiteral("2"));
+    newItem();
+    typeItem(QStringLiteral("0"), QStringLiteral("3"));
+    saveHeader();
+    ASSERT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
+    const QString key = headKey();
+    const engine::Cursor &h = cur(HEAD);
+
+    // The second item deleted in the list, then the change undone with Ctrl+R there.
+    cur(ITEM).goTo(2);
+    view->view->pgframe1->setCurrentIndex(0);
+    view->view->pgframe1->page(QStringLiteral("pgview"))->exectask(QStringLiteral("DELETE"));
+    QApplication::processEvents();
+    ASSERT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("2"));
+    itemGrid()->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(itemNumbers(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+
+    // The three items are back, and so are their totals, on the window and in what is saved.
+    EXPECT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("3"));
+    EXPECT_EQ(number(h, "totalnumitems"), 3);
+    EXPECT_EQ(number(h, "totalgrossmass"), 30.5);
+    EXPECT_EQ(number(h, "totalnumpackages"), 6);
+    saveHeader();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("gditem"), QStringLiteral("puq_id = ?"), {Value::text(key)}), 3);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumitems FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 3);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalgrossmass FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 30.5);
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumpackages FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 6);
+}
+
 TEST_P(DeclarationEditor, ADeclarationWhoseLastItemIsDeletedIsSavedWithoutItemsAndItsHeaderSavesAgain)
 {
     openNew();
