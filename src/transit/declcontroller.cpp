@@ -127,6 +127,17 @@ void editorcontroler::recomputetotals()
     setLupdated(true);
 }
 
+void editorcontroler::itemsreverted()
+{
+    {
+        // The lists hold what was typed into them since the item was read: the revert undid it
+        // in the item row, so they are filled again from the item's memos.
+        engine::SessionGuard inSession(datasession());
+        moveinchildren(kItemAlias, QStringLiteral("F"));
+    }
+    if (totalsoverdeleted_) recomputetotals();
+}
+
 void editorcontroler::configureitemgrids(bool itemgrid)
 {
     auto *f = qobject_cast<ncts::factory *>(shell::ClassRegistry::createObject(kModule, QStringLiteral("factory")));

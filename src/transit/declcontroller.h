@@ -45,11 +45,9 @@ protected:
         itemschanged_ = false;
         totalsoverdeleted_ = false;
     }
-    /// Totals taken while a deleted item waited for its save follow the items it brought back.
-    void itemsreverted() override
-    {
-        if (totalsoverdeleted_) recomputetotals();
-    }
+    /// The item's lists are read again from the item as the revert left it, and totals taken
+    /// while a deleted item waited for its save follow the items the revert brought back.
+    void itemsreverted() override;
 
 private:
     /// Sets a header field through the box that shows it, else in the header row.

@@ -675,6 +675,89 @@ TEST_P(DeclarationEditor, EditInTheViewerOpensTheStoredDeclarationAndAHeaderSave
     viewerOwned.release();
 }
 
+TEST_P(DeclarationEditor, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsAreNeverSaved)
+{
+    run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, decldate, declplace, totalnumitems, totalgrossmass, guaacccode) "
+                       "VALUES ('0700000001', 'H1', '6958306241122DS0000001', ?, 'Zagreb', 1, 4, '')"),
+        {Value::date(QDate(2022, 12, 12))});
+    run(QStringLiteral("INSERT INTO gditem (uq_id, cguid, puq_id, pcguid, itemnum, grossmass, packagesnum, proddoccert, prevadmref) "
+                       "VALUES ('0700000011', 'I1', '0700000001', 'H1', '1', 4, 1, ?, ?)"),
+        {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>")),
+         Value::memo(QStringLiteral("<VFPData><row doctype=\"T2\" docref=\"HR-1\"/></VFPData>"))});
+    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
+    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    viewer->exectask(QStringLiteral("EDIT"));
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
+    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    show();
+
+    struct List {
+        const char *alias;
+        const char *stored;  ///< the stored row, type/reference
+        const char *memo;    ///< the item's memo
+        component::xgrdstd2 *grid;
+    };
+    const List lists[] = {
+        {"CA__GDITEMPRODDOCCERT", "N380/R-17", "proddoccert", view->view->editor->Ctlitemproddoccert->grddata},
+        {"CA__GDITEMPREVADMREF", "T2/HR-1", "prevadmref", view->view->editor->Ctlitemprevadmref->grddata},
+    };
+    // The rows a list holds, type/reference, blank padding rows left out.
+    auto rowsOf = [&](const char *alias) {
+        engine::Cursor &c = cur(QString::fromLatin1(alias));
+        QStringList out;
+        for (int r : c.visibleRows()) {
+            const QString type = engine::rtrim(c.valueAt(r, c.fieldIndex(QStringLiteral("doctype"))).toText());
+            const QString ref = engine::rtrim(c.valueAt(r, c.fieldIndex(QStringLiteral("docref"))).toText());
+            if (!type.isEmpty() || !ref.isEmpty()) out << type + QLatin1Char('/') + ref;
+        }
+        return out;
+    };
+
+    // Ctrl+I opens the item; in each list the stored row is changed and a second one typed.
+    view->pgframe1->setCurrentWidget(view->pgitem);
+    itemFrame()->setCurrentIndex(0);
+    itemGrid()->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_I, Qt::ControlModifier);
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.alias);
+        engine::Cursor &c = cur(QString::fromLatin1(l.alias));
+        c.goTo(1);
+        ASSERT_TRUE(c.replace(QStringLiteral("docref"), Value::text(QStringLiteral("PROMIJENJENO"))));
+        c.goTo(2);
+        ASSERT_TRUE(c.replace(QStringLiteral("doctype"), Value::text(QStringLiteral("N999"))));
+        ASSERT_TRUE(c.replace(QStringLiteral("docref"), Value::text(QStringLiteral("X-1"))));
+        editor->setupdatedstatus(true, l.grid);
+    }
+
+    // Ctrl+R in the item's entry page undoes the typing: the lists show the stored rows again.
+    box("Ctlitemgrossmass")->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_R, Qt::ControlModifier);
+    for (const List &l : lists) EXPECT_EQ(rowsOf(l.alias), QStringList{QString::fromLatin1(l.stored)}) << l.alias;
+
+    // The next change of the item is saved with its lists as they were stored.
+    itemGrid()->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_I, Qt::ControlModifier);
+    typeInto(box("Ctlitemgrossmass"), QStringLiteral("5"), false);
+    keyAtFocus(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(storedNumber(QStringLiteral("SELECT grossmass FROM gditem")), 5);
+    for (const List &l : lists) {
+        const QString xml = stored(QStringLiteral("SELECT %1 FROM gditem").arg(QString::fromLatin1(l.memo)));
+        const QStringList parts = QString::fromLatin1(l.stored).split(QLatin1Char('/'));
+        // Texts are stored at their field's width.
+        EXPECT_TRUE(xml.contains(QStringLiteral("doctype=\"%1").arg(parts[0]))) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("docref=\"%1 ").arg(parts[1]))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("N999"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("PROMIJENJENO"))) << xml.toStdString();
+    }
+    viewer->close();
+    viewerOwned.release();
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationEditor);
 
 } // namespace
