@@ -1,6 +1,7 @@
 #include "declcontroller.h"
 
 #include "declfactory.h"
+#include "declmodel.h"
 #include "decleditor.h"
 
 #include "component/model.h"
@@ -127,14 +128,19 @@ void editorcontroler::recomputetotals()
     setLupdated(true);
 }
 
+void editorcontroler::rereadlists(bool header)
+{
+    // A list holds what was typed into it since its row was read, and a revert leaves it so:
+    // it is filled again from the memo of its row as the revert left it.
+    if (!model()) return;
+    engine::SessionGuard inSession(datasession());
+    for (const declarationlist &l : declarationlists())
+        if (header || l.master == kItemAlias) model()->datareload(l.alias);
+}
+
 void editorcontroler::itemsreverted()
 {
-    {
-        // The lists hold what was typed into them since the item was read: the revert undid it
-        // in the item row, so they are filled again from the item's memos.
-        engine::SessionGuard inSession(datasession());
-        moveinchildren(kItemAlias, QStringLiteral("F"));
-    }
+    rereadlists(false);
     if (totalsoverdeleted_) recomputetotals();
 }
 
@@ -149,6 +155,16 @@ void editorcontroler::configureitemgrids(bool itemgrid)
 
 void editorcontroler::taskdispatch(const QString &taskname, ParamRef &taskparams)
 {
+    if (taskname == QLatin1String("REVERT")) {
+        itemareacontroler::taskdispatch(taskname, taskparams);
+        // The declaration reverted: its lists and its item's show what is stored.
+        if (!lupdated()) {
+            rereadlists(true);
+            configureitemgrids(false);
+            refreshform();
+        }
+        return;
+    }
     if (taskname != QLatin1String("SAVE")) {
         itemareacontroler::taskdispatch(taskname, taskparams);
         return;

@@ -50,6 +50,8 @@ protected:
     void itemsreverted() override;
 
 private:
+    /// Fills the item's lists (and with `header` the declaration's too) again from their memos.
+    void rereadlists(bool header);
     /// Sets a header field through the box that shows it, else in the header row.
     void setheader(const QString &field, const engine::Value &value);
 

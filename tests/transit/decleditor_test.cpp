@@ -758,6 +758,78 @@ TEST_P(DeclarationEditor, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsA
     viewerOwned.release();
 }
 
+TEST_P(DeclarationEditor, TheDeclarationsRevertReadsEveryListAgainSoItsUndoneRowsAreNeverSaved)
+{
+    run(QStringLiteral("INSERT INTO gdhead (uq_id, cguid, locrefnum, decldate, declplace, totalnumitems, totalgrossmass, guaacccode, "
+                       "transitcustoff, itinerary) VALUES ('0700000001', 'H1', '6958306241122DS0000001', ?, 'Zagreb', 1, 4, '', ?, ?)"),
+        {Value::date(QDate(2022, 12, 12)), Value::memo(QStringLiteral("<VFPData><row custoffrefnum=\"SI001000\"/></VFPData>")),
+         Value::memo(QStringLiteral("<VFPData><row ctycode=\"SI\"/></VFPData>"))});
+    run(QStringLiteral("INSERT INTO gditem (uq_id, cguid, puq_id, pcguid, itemnum, grossmass, packagesnum, proddoccert) "
+                       "VALUES ('0700000011', 'I1', '0700000001', 'H1', '1', 4, 1, ?)"),
+        {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>"))});
+    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
+    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
+    ASSERT_NE(viewer, nullptr);
+    viewer->show();
+    viewer->exectask(QStringLiteral("EDIT"));
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
+    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+    show();
+
+    struct List {
+        const char *alias;
+        const char *field;
+        const char *stored; ///< the stored row's value
+        const char *typed;  ///< what is typed over it and into the next row
+        const char *sql;    ///< the memo as stored
+    };
+    const List lists[] = {
+        {"CA__GDHEADTRCUSTOFF", "custoffrefnum", "SI001000", "HU999999", "SELECT transitcustoff FROM gdhead"},
+        {"CA__GDHEADITINERARY", "ctycode", "SI", "AT", "SELECT itinerary FROM gdhead"},
+        {"CA__GDITEMPRODDOCCERT", "doctype", "N380", "N999", "SELECT proddoccert FROM gditem"},
+    };
+    // The values a list holds, blank padding rows left out.
+    auto valuesOf = [&](const List &l) {
+        engine::Cursor &c = cur(QString::fromLatin1(l.alias));
+        QStringList out;
+        for (int r : c.visibleRows())
+            if (const QString v = engine::rtrim(c.valueAt(r, c.fieldIndex(QString::fromLatin1(l.field))).toText()); !v.isEmpty()) out << v;
+        return out.join(QLatin1Char(','));
+    };
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.alias);
+        engine::Cursor &c = cur(QString::fromLatin1(l.alias));
+        for (int row : {1, 2}) {
+            c.goTo(row);
+            ASSERT_TRUE(c.replace(QString::fromLatin1(l.field), Value::text(QString::fromLatin1(l.typed))));
+        }
+    }
+    typeInto(box("Ctldeclplace1"), QStringLiteral("Split"));
+    ASSERT_TRUE(editor->lupdated());
+
+    // Ctrl+R on a header field undoes everything typed since the declaration was opened.
+    box("Ctldeclplace1")->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(editor->lupdated());
+    EXPECT_EQ(text(cur(HEAD), "declplace"), QStringLiteral("Zagreb"));
+    for (const List &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
+
+    // A later change saved writes the lists as they were stored.
+    typeInto(box("Ctldeclplace1"), QStringLiteral("Rijeka"));
+    saveHeader();
+    EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT declplace FROM gdhead")), QStringLiteral("Rijeka"));
+    for (const List &l : lists) {
+        const QString xml = stored(QString::fromLatin1(l.sql));
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
+    }
+    viewer->close();
+    viewerOwned.release();
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(DeclarationEditor);
 
 } // namespace
