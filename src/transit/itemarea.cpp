@@ -4,6 +4,7 @@
 
 #include "component/xgrdstd2.h"
 #include "engine/cursor.h"
+#include "engine/datasession.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -128,6 +129,12 @@ bool itemareacontroler::saveitems()
     setLupdated(true);
     refreshform();
     return true;
+}
+
+void itemareacontroler::itemsreverted()
+{
+    engine::SessionGuard inSession(datasession());
+    moveinchildren(item_, QStringLiteral("F"));
 }
 
 bool itemareacontroler::revertitems()

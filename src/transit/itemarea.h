@@ -60,8 +60,9 @@ protected:
     virtual void itemswritten() {}
     /// The items are as stored again: new document, revert.
     virtual void itemsreset() {}
-    /// The item cursor's unsaved changes were undone (deleted items are back).
-    virtual void itemsreverted() {}
+    /// The item cursor's unsaved changes were undone (deleted items are back): the current
+    /// item's lists, which still hold what was typed into them, are read again from its memos.
+    virtual void itemsreverted();
 
     const QString &itemalias() const { return item_; }
     const QString &headalias() const { return head_; }
