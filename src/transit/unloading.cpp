@@ -377,6 +377,20 @@ void gdunledtctrl::configureitemgrids(bool itemgrid)
 
 void gdunledtctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
 {
+    if (taskname == QLatin1String("REVERT")) {
+        itemareacontroler::taskdispatch(taskname, taskparams);
+        // The remarks reverted: a list still holds what was typed into it since its row was
+        // read, so each is filled again from the memo of its row as the revert left it.
+        if (!lupdated() && model()) {
+            {
+                engine::SessionGuard inSession(datasession());
+                for (const QString &alias : listaliases()) model()->datareload(alias);
+            }
+            configureitemgrids(false);
+            refreshform();
+        }
+        return;
+    }
     if (taskname != QLatin1String("RELOAD_ITEM")) {
         itemareacontroler::taskdispatch(taskname, taskparams);
         return;

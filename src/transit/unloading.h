@@ -85,7 +85,8 @@ class gdunledtctrl : public itemareacontroler {
     Q_OBJECT
 public:
     explicit gdunledtctrl(QWidget *parent = nullptr);
-    /// The item area's tasks and "RELOAD_ITEM", which reads the items anew.
+    /// The item area's tasks, "RELOAD_ITEM", which reads the items anew, and "REVERT", after
+    /// which every list shows what its row holds.
     void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
     gdunlheadedtview *headerview() const;
     gdunlitemview *items() const;

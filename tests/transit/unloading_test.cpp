@@ -258,6 +258,68 @@ TEST_P(UnloadingRemarks, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsAr
     }
 }
 
+TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNeverSaved)
+{
+    run(QStringLiteral("UPDATE gdunlitem SET proddoccert = ? WHERE uq_id = '0700000011'"),
+        {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>"))});
+    ncts::gdunlbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ASSERT_NE(e, nullptr);
+
+    struct List {
+        const char *alias;
+        const char *field;
+        const char *stored; ///< the stored row's value
+        const char *typed;  ///< what is typed over it and into the next row
+        const char *sql;    ///< the memo as stored
+    };
+    const List lists[] = {
+        {"CA__GDUNLHEADRESOFCTL", "ctlind", "A1", "B2", "SELECT resofctl FROM gdunlhead"},
+        {"CA__GDUNLITEMPRODDOCCERT", "doctype", "N380", "N999", "SELECT proddoccert FROM gdunlitem WHERE uq_id = '0700000011'"},
+    };
+    // The values a list holds, blank padding rows left out.
+    auto valuesOf = [&](const List &l) {
+        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
+        QStringList out;
+        for (int r : c.visibleRows())
+            if (const QString x = engine::rtrim(c.valueAt(r, c.fieldIndex(QString::fromLatin1(l.field))).toText()); !x.isEmpty()) out << x;
+        return out.join(QLatin1Char(','));
+    };
+    for (const List &l : lists) {
+        SCOPED_TRACE(l.alias);
+        ASSERT_EQ(valuesOf(l), QString::fromLatin1(l.stored));
+        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
+        for (int row : {1, 2}) {
+            c.goTo(row);
+            ASSERT_TRUE(c.replace(QString::fromLatin1(l.field), Value::text(QString::fromLatin1(l.typed))));
+        }
+    }
+    ncts::gdunlheadedtview *v = e->headerview();
+    v->pgframe1->setCurrentIndex(0);
+    component::xtxtstd2 *mrn = boxIn(e, "Ctlunlprescustoffnum1");
+    transittest::typeInto(mrn, QStringLiteral("HR999999"));
+    ASSERT_TRUE(e->lupdated());
+
+    // Ctrl+R on a header field undoes everything typed since the remarks were opened.
+    mrn->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(e, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(e->lupdated());
+    for (const List &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
+
+    // A later change saved writes the lists as they were stored.
+    transittest::typeInto(mrn, QStringLiteral("HR010007"));
+    mrn->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(e->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT prescustoffrefnum FROM gdunlhead")), QStringLiteral("HR010007"));
+    for (const List &l : lists) {
+        const QString xml = stored(QString::fromLatin1(l.sql));
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
+    }
+}
+
 TEST_P(UnloadingRemarks, NewRemarksSavedWithTheirBlankItemSendNoGoodsItem)
 {
     ncts::gdunlbrwctrl *b = browser();
