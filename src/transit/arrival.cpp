@@ -221,6 +221,19 @@ const QString &gdarrbrwctrl::formId()
     return id;
 }
 
+void gdarredtctrl::taskdispatch(const QString &taskname, ParamRef &taskparams)
+{
+    component::editorcontroler::taskdispatch(taskname, taskparams);
+    // The list still holds what was typed into it since the arrival was read: after a revert it
+    // is filled again from the arrival's memo as the revert left it.
+    if (taskname != QLatin1String("REVERT") || lupdated() || !model()) return;
+    {
+        engine::SessionGuard inSession(datasession());
+        model()->datareload(kAre);
+    }
+    refreshform();
+}
+
 gdarredtview::gdarredtview(QWidget *parent) : gd::editorview(parent)
 {
     pgframe1 = new component::xpgfstd2(this);
@@ -273,7 +286,7 @@ void registerArrival()
     ClassRegistry::addObject(m, QStringLiteral("gdarrmodel"), [](QObject *p) { return new gdarrmodel(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdarrbrwctrl"), [](QWidget *p) { return new gdarrbrwctrl(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdarrbrwview"), [](QWidget *p) { return new docbrwview(p); });
-    ClassRegistry::addWidget(m, QStringLiteral("gdarredtctrl"), [](QWidget *p) { return new component::editorcontroler(p); });
+    ClassRegistry::addWidget(m, QStringLiteral("gdarredtctrl"), [](QWidget *p) { return new gdarredtctrl(p); });
     ClassRegistry::addWidget(m, QStringLiteral("gdarredtview"), [](QWidget *p) { return new gdarredtview(p); });
     registerArrivalPrinter();
 }

@@ -47,6 +47,15 @@ public:
     static const QString &formId();
 };
 
+/// The arrival's edit controller: after a revert of the arrival its list of en-route events
+/// shows what the arrival holds again.
+class gdarredtctrl : public component::editorcontroler {
+    Q_OBJECT
+public:
+    explicit gdarredtctrl(QWidget *parent = nullptr) : component::editorcontroler(parent) {}
+    void taskdispatch(const QString &taskname, component::ParamRef &taskparams) override;
+};
+
 /// The arrival's edit window: "Osnovni podaci" and "Incidenti i pretovari".
 class gdarredtview : public gd::editorview {
     Q_OBJECT

@@ -193,6 +193,41 @@ TEST_P(ArrivalNotification, TheEnRouteListKeepsRowsByTheirCountryAndRefusesAPlac
     EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_P(ArrivalNotification, TheRevertReadsTheEnRouteListAgainSoItsUndoneRowsAreNeverSaved)
+{
+    ncts::gdarrbrwctrl *b = browser();
+    ASSERT_NE(b, nullptr);
+    select(*b, MRN1);
+    auto *editor = editorByKey<component::editorcontroler>(*b, Qt::Key_I);
+    ASSERT_NE(editor, nullptr);
+    auto *view = qobject_cast<ncts::gdarredtview *>(editor->view());
+    ASSERT_NE(view, nullptr);
+    component::xgrdstd2 &list = *view->Ctlarrere->grddata;
+    ASSERT_EQ(column(list, QStringLiteral("Država")).mid(0, 2), (QStringList{QStringLiteral("SI"), QString()}));
+
+    // The stored event's country typed over and a second event typed, then Ctrl+R on a header field.
+    typeCell(list, 0, 0, QStringLiteral("HR"));
+    typeCell(list, 1, 0, QStringLiteral("AT"));
+    typeCell(list, 1, 1, QStringLiteral("Graz"));
+    ASSERT_TRUE(editor->lupdated());
+    component::xtxtstd2 *place = boxIn(editor, "Ctlarrarrnotplace1");
+    place->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(editor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(editor->lupdated());
+    EXPECT_EQ(column(list, QStringLiteral("Država")).mid(0, 2), (QStringList{QStringLiteral("SI"), QString()}));
+    EXPECT_EQ(column(list, QStringLiteral("Mjesto događaja")).mid(0, 2), (QStringList{QStringLiteral("Jelšane"), QString()}));
+
+    // A later change saved writes the events as they were stored.
+    transittest::typeInto(place, QStringLiteral("Linz"));
+    place->setFocus(Qt::OtherFocusReason);
+    keyAtFocus(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT arrnotplace FROM gdarr WHERE uq_id = '0700000001'")), QStringLiteral("Linz"));
+    const QString kept = stored(QStringLiteral("SELECT are FROM gdarr WHERE uq_id = '0700000001'"));
+    EXPECT_TRUE(kept.contains(QStringLiteral("arectycode=\"SI\""))) << kept.toStdString();
+    EXPECT_EQ(kept.count(QStringLiteral("<row")), 1) << kept.toStdString();
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(ArrivalNotification);
 
 } // namespace
