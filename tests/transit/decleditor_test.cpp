@@ -201,6 +201,41 @@ TEST_P(DeclarationEditor, AnItemDeleteRevertedBringsBackTheTotalsOfTheItemsThatS
     EXPECT_EQ(storedNumber(QStringLiteral("SELECT totalnumpackages FROM gdhead WHERE uq_id = ?"), {Value::text(key)}), 6);
 }
 
+TEST_P(DeclarationEditor, TheGuaranteeAmountAndGoodsValueAreTheExactSumsOfTheItemsOverAGrid)
+{
+    openNew();
+    engine::Cursor &items = cur(ITEM);
+    ASSERT_EQ(items.visibleCount(), 1);
+    ASSERT_TRUE(items.append());
+    ASSERT_TRUE(items.append());
+    const qint64 cents[] = {0, 1, 5, 49, 50, 99, 101, 1234567, 99999999999LL, 999999999999LL};
+    const engine::Cursor &h = cur(HEAD);
+    int checked = 0;
+    for (qint64 a : cents)
+        for (qint64 b : cents)
+            for (qint64 c : cents) {
+                const qint64 debts[] = {a, b, c};
+                qint64 debtSum = 0, goodsSum = 0;
+                for (int row = 1; row <= 3; ++row) {
+                    const qint64 debt = debts[row - 1];
+                    const qint64 goods = debts[3 - row] + row; // another amount on each item
+                    items.goTo(row);
+                    ASSERT_TRUE(items.replace(QStringLiteral("izndav"), Value::number(double(debt) / 100, 2)));
+                    ASSERT_TRUE(items.replace(QStringLiteral("goodsvalue"), Value::number(double(goods) / 100, 2)));
+                    debtSum += debt;
+                    goodsSum += goods;
+                }
+                editor->recomputetotals();
+                const double debt = number(h, "guaamtconc"), goods = number(h, "totalgoodsvalue");
+                ASSERT_EQ(qRound64(debt * 100), debtSum) << a << " " << b << " " << c;
+                ASSERT_EQ(debt, double(debtSum) / 100) << a << " " << b << " " << c;
+                ASSERT_EQ(qRound64(goods * 100), goodsSum) << a << " " << b << " " << c;
+                ASSERT_EQ(number(h, "totalnumitems"), 3);
+                ++checked;
+            }
+    EXPECT_EQ(checked, 1000);
+}
+
 TEST_P(DeclarationEditor, ADeclarationWhoseLastItemIsDeletedIsSavedWithoutItemsAndItsHeaderSavesAgain)
 {
     openNew();
