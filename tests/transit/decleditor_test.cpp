@@ -813,33 +813,14 @@ TEST_P(DeclarationEditor, TheDeclarationsRevertReadsEveryListAgainSoItsUndoneRow
     ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
     show();
 
-    struct List {
-        const char *alias;
-        const char *field;
-        const char *stored; ///< the stored row's value
-        const char *typed;  ///< what is typed over it and into the next row
-        const char *sql;    ///< the memo as stored
-    };
-    const List lists[] = {
+    const transittest::TypedList lists[] = {
         {"CA__GDHEADTRCUSTOFF", "custoffrefnum", "SI001000", "HU999999", "SELECT transitcustoff FROM gdhead"},
         {"CA__GDHEADITINERARY", "ctycode", "SI", "AT", "SELECT itinerary FROM gdhead"},
         {"CA__GDITEMPRODDOCCERT", "doctype", "N380", "N999", "SELECT proddoccert FROM gditem"},
     };
-    // The values a list holds, blank padding rows left out.
-    auto valuesOf = [&](const List &l) {
-        engine::Cursor &c = cur(QString::fromLatin1(l.alias));
-        QStringList out;
-        for (int r : c.visibleRows())
-            if (const QString v = engine::rtrim(c.valueAt(r, c.fieldIndex(QString::fromLatin1(l.field))).toText()); !v.isEmpty()) out << v;
-        return out.join(QLatin1Char(','));
-    };
-    for (const List &l : lists) {
+    for (const auto &l : lists) {
         SCOPED_TRACE(l.alias);
-        engine::Cursor &c = cur(QString::fromLatin1(l.alias));
-        for (int row : {1, 2}) {
-            c.goTo(row);
-            ASSERT_TRUE(c.replace(QString::fromLatin1(l.field), Value::text(QString::fromLatin1(l.typed))));
-        }
+        ASSERT_TRUE(transittest::typeOverFirstRows(cur(QString::fromLatin1(l.alias)), l));
     }
     typeInto(box("Ctldeclplace1"), QStringLiteral("Split"));
     ASSERT_TRUE(editor->lupdated());
@@ -849,18 +830,15 @@ TEST_P(DeclarationEditor, TheDeclarationsRevertReadsEveryListAgainSoItsUndoneRow
     keyAtFocus(Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(editor->lupdated());
     EXPECT_EQ(text(cur(HEAD), "declplace"), QStringLiteral("Zagreb"));
-    for (const List &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
+    for (const auto &l : lists)
+        EXPECT_EQ(transittest::listValues(cur(QString::fromLatin1(l.alias)), l.field), QString::fromLatin1(l.stored)) << l.alias;
 
     // A later change saved writes the lists as they were stored.
     typeInto(box("Ctldeclplace1"), QStringLiteral("Rijeka"));
     saveHeader();
     EXPECT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT declplace FROM gdhead")), QStringLiteral("Rijeka"));
-    for (const List &l : lists) {
-        const QString xml = stored(QString::fromLatin1(l.sql));
-        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
-        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
-    }
+    transittest::expectMemosAsStored(lists, [this](const QString &sql) { return stored(sql); });
     viewer->close();
     viewerOwned.release();
 }

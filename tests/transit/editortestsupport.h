@@ -20,6 +20,48 @@
 
 namespace transittest {
 
+/// A list embedded in a document, as the revert tests type into it: its alias, the field typed
+/// into, the value its row holds as stored, what is typed over that row and into the next one,
+/// and the statement that reads its memo back.
+struct TypedList {
+    const char *alias;
+    const char *field;
+    const char *stored;
+    const char *typed;
+    const char *sql;
+};
+
+/// The values of `field` the list's visible rows hold, blank padding rows left out, joined by ",".
+inline QString listValues(const engine::Cursor &c, const char *field)
+{
+    const int f = c.fieldIndex(QString::fromLatin1(field));
+    QStringList out;
+    for (int r : c.visibleRows())
+        if (const QString v = engine::rtrim(c.valueAt(r, f).toText()); !v.isEmpty()) out << v;
+    return out.join(QLatin1Char(','));
+}
+
+/// Types the list's `typed` over its first row and into its second.
+inline bool typeOverFirstRows(engine::Cursor &c, const TypedList &l)
+{
+    for (int row : {1, 2}) {
+        c.goTo(row);
+        if (!c.replace(QString::fromLatin1(l.field), engine::Value::text(QString::fromLatin1(l.typed)))) return false;
+    }
+    return true;
+}
+
+/// Each list's memo as `stored` reads it back holds its stored value, not what was typed.
+template <typename Lists, typename Stored>
+void expectMemosAsStored(const Lists &lists, Stored stored)
+{
+    for (const TypedList &l : lists) {
+        const QString xml = stored(QString::fromLatin1(l.sql));
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
+    }
+}
+
 /// Sends a key with its text to a widget as the keyboard would.
 inline void keytext(QWidget *target, int k, Qt::KeyboardModifiers mods, const QString &text)
 {

@@ -205,44 +205,26 @@ TEST_P(UnloadingRemarks, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsAr
     ASSERT_NE(e, nullptr);
     ncts::gdunlheadedtview *v = e->headerview();
 
-    struct List {
-        const char *alias;
-        const char *field;
-        const char *stored; ///< the stored row's value
-        const char *typed;  ///< what is typed over it and into the next row
-        const char *sql;    ///< the item's memo as stored
-    };
-    const List lists[] = {
+    const transittest::TypedList lists[] = {
         {"CA__GDUNLITEMPRODDOCCERT", "doctype", "N380", "N999", "SELECT proddoccert FROM gdunlitem WHERE uq_id = '0700000011'"},
         {"CA__GDUNLITEMRESOFCTL", "ctlind", "A1", "B2", "SELECT resofctl FROM gdunlitem WHERE uq_id = '0700000011'"},
     };
-    // The values a list holds, blank padding rows left out.
-    auto valuesOf = [&](const List &l) {
-        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
-        QStringList out;
-        for (int r : c.visibleRows())
-            if (const QString x = engine::rtrim(c.valueAt(r, c.fieldIndex(QString::fromLatin1(l.field))).toText()); !x.isEmpty()) out << x;
-        return out.join(QLatin1Char(','));
-    };
+    const auto valuesOf = [&](const transittest::TypedList &l) { return transittest::listValues(cur(*e, QString::fromLatin1(l.alias)), l.field); };
 
     // Ctrl+I opens the first item; in each of its lists the stored row is changed and a second one typed.
     toItemList(*e);
     keyAtFocus(e, Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(v->view->pgframe1->currentIndex(), 1);
-    for (const List &l : lists) {
+    for (const auto &l : lists) {
         SCOPED_TRACE(l.alias);
         ASSERT_EQ(valuesOf(l), QString::fromLatin1(l.stored));
-        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
-        for (int row : {1, 2}) {
-            c.goTo(row);
-            ASSERT_TRUE(c.replace(QString::fromLatin1(l.field), Value::text(QString::fromLatin1(l.typed))));
-        }
+        ASSERT_TRUE(transittest::typeOverFirstRows(cur(*e, QString::fromLatin1(l.alias)), l));
     }
     transittest::typeInto(boxIn(e, "Ctlunlitemgrossmass1"), QStringLiteral("250"));
 
     // The entry page's revert undoes the typing: the lists show the stored rows again.
     press(v->view->pgedit, "cmdrevert");
-    for (const List &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
+    for (const auto &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
 
     // The next change of the item is saved with its lists as they were stored.
     toItemList(*e);
@@ -251,11 +233,7 @@ TEST_P(UnloadingRemarks, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsAr
     keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(storedNumber(QStringLiteral("SELECT grossmass FROM gdunlitem WHERE uq_id = '0700000011'")), 300)
         << messages.join(QLatin1Char('|')).toStdString();
-    for (const List &l : lists) {
-        const QString xml = stored(QString::fromLatin1(l.sql));
-        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
-        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
-    }
+    transittest::expectMemosAsStored(lists, [this](const QString &sql) { return stored(sql); });
 }
 
 TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNeverSaved)
@@ -267,33 +245,15 @@ TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNe
     ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
     ASSERT_NE(e, nullptr);
 
-    struct List {
-        const char *alias;
-        const char *field;
-        const char *stored; ///< the stored row's value
-        const char *typed;  ///< what is typed over it and into the next row
-        const char *sql;    ///< the memo as stored
-    };
-    const List lists[] = {
+    const transittest::TypedList lists[] = {
         {"CA__GDUNLHEADRESOFCTL", "ctlind", "A1", "B2", "SELECT resofctl FROM gdunlhead"},
         {"CA__GDUNLITEMPRODDOCCERT", "doctype", "N380", "N999", "SELECT proddoccert FROM gdunlitem WHERE uq_id = '0700000011'"},
     };
-    // The values a list holds, blank padding rows left out.
-    auto valuesOf = [&](const List &l) {
-        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
-        QStringList out;
-        for (int r : c.visibleRows())
-            if (const QString x = engine::rtrim(c.valueAt(r, c.fieldIndex(QString::fromLatin1(l.field))).toText()); !x.isEmpty()) out << x;
-        return out.join(QLatin1Char(','));
-    };
-    for (const List &l : lists) {
+    const auto valuesOf = [&](const transittest::TypedList &l) { return transittest::listValues(cur(*e, QString::fromLatin1(l.alias)), l.field); };
+    for (const auto &l : lists) {
         SCOPED_TRACE(l.alias);
         ASSERT_EQ(valuesOf(l), QString::fromLatin1(l.stored));
-        engine::Cursor &c = cur(*e, QString::fromLatin1(l.alias));
-        for (int row : {1, 2}) {
-            c.goTo(row);
-            ASSERT_TRUE(c.replace(QString::fromLatin1(l.field), Value::text(QString::fromLatin1(l.typed))));
-        }
+        ASSERT_TRUE(transittest::typeOverFirstRows(cur(*e, QString::fromLatin1(l.alias)), l));
     }
     ncts::gdunlheadedtview *v = e->headerview();
     v->pgframe1->setCurrentIndex(0);
@@ -305,7 +265,7 @@ TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNe
     mrn->setFocus(Qt::OtherFocusReason);
     keyAtFocus(e, Qt::Key_R, Qt::ControlModifier);
     EXPECT_FALSE(e->lupdated());
-    for (const List &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
+    for (const auto &l : lists) EXPECT_EQ(valuesOf(l), QString::fromLatin1(l.stored)) << l.alias;
 
     // A later change saved writes the lists as they were stored.
     transittest::typeInto(mrn, QStringLiteral("HR010007"));
@@ -313,11 +273,7 @@ TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNe
     keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(e->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT prescustoffrefnum FROM gdunlhead")), QStringLiteral("HR010007"));
-    for (const List &l : lists) {
-        const QString xml = stored(QString::fromLatin1(l.sql));
-        EXPECT_TRUE(xml.contains(QString::fromLatin1(l.stored))) << l.alias << ": " << xml.toStdString();
-        EXPECT_FALSE(xml.contains(QString::fromLatin1(l.typed))) << l.alias << ": " << xml.toStdString();
-    }
+    transittest::expectMemosAsStored(lists, [this](const QString &sql) { return stored(sql); });
 }
 
 TEST_P(UnloadingRemarks, NewRemarksSavedWithTheirBlankItemSendNoGoodsItem)
