@@ -409,7 +409,20 @@ void MaskEdit::typeIntoPlaces(const QString &typed)
         blankPlaces(selectionStart(), selectionStart() + int(selectedText().size()));
     }
     QString t = text().leftJustified(mask_.length(), QLatin1Char(' '));
-    for (QChar c : typed) {
+    const QString literals = mask_.blankText();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        // The mask's own separator, typed or pasted where it stands, is that separator: a
+        // number copied with its slashes or a date with its dots keeps its parts in their
+        // places. A key typed right after the caret skipped a separator, into a place still
+        // blank, is that separator too. Anywhere else such a character is data of a place.
+        if (pos < mask_.length() && !mask_.isPlace(pos) && c == literals.at(pos)) {
+            ++pos;
+            continue;
+        }
+        if (i == 0 && pos > 0 && pos < mask_.length() && !mask_.isPlace(pos - 1) && c == literals.at(pos - 1)
+            && t.at(pos) == QLatin1Char(' '))
+            continue;
         while (pos < mask_.length() && !mask_.isPlace(pos)) ++pos;
         if (pos >= mask_.length()) break;
         const std::optional<QChar> stored = mask_.accept(pos, c);

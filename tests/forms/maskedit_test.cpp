@@ -1,8 +1,12 @@
 #include "gridtestsupport.h"
 
+#include "engine/cursor.h"
+#include "engine/datasession.h"
+#include "forms/dataentrybox.h"
 #include "forms/maskedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -182,6 +186,57 @@ TEST(MaskEdit, TypingSkipsLiteralsAndBackspaceBlanksThePlaceBeforeThem)
     pressKey(&edit, Qt::Key_Backspace);
     EXPECT_EQ(str(edit.text()), "HR01 /AB /      /    ");
     EXPECT_EQ(str(edit.value().toText()), "HR01 /AB /      /    ");
+}
+
+TEST(MaskEdit, ASeparatorOfTheMaskTypedOrPastedWhereItStandsIsNoCharacterOfTheValue)
+{
+    // A declaration number is read off the paper or copied with its slashes, a date with its
+    // dots: each separator the mask shows already is that separator, not the next place's
+    // character, which would push the rest of the number along and off the end of the box.
+    const char *const kNumber = "XXXXX/XXX/XXXXXX/XXXX";
+    struct Case {
+        const char *what;
+        const char *fields; ///< the bound table's one field
+        const char *mask;
+        bool paste;
+        const char *input;
+        const char *held; ///< what the field holds after leaving the box, as the value text shows it
+    } const cases[] = {
+        {"a number typed with its slashes", "broj C(21)", kNumber, false, "12345/123/123456/1234", "12345/123/123456/1234"},
+        {"a number pasted with its slashes", "broj C(21)", kNumber, true, "12345/123/123456/1234", "12345/123/123456/1234"},
+        {"a number typed without them", "broj C(21)", kNumber, false, "123451231234561234", "12345/123/123456/1234"},
+        {"a slash typed inside a part is a character of it", "broj C(21)", kNumber, false, "12/45/AB", "12/45/AB /      /"},
+        {"a time typed with its colon", "vrijeme C(5)", "99:99", false, "12:30", "12:30"},
+        {"a date pasted with its dots", "datum D", "", true, "15.03.2024", "15.03.2024"},
+        {"a date typed with its dots", "datum D", "", false, "15.03.2024", "15.03.2024"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::DataSession session;
+        engine::Cursor *cursor = session.create(QStringLiteral("t"), QString::fromLatin1(c.fields));
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_TRUE(cursor->append());
+        QWidget window;
+        auto *box = new forms::DataEntryBox(&window);
+        auto *next = new forms::DataEntryBox(&window);
+        box->setDataSession(&session);
+        box->init(QStringLiteral("controlsource=t.") + QString::fromLatin1(c.fields).section(QLatin1Char(' '), 0, 0));
+        if (*c.mask) box->setEntryMask(QString::fromLatin1(c.mask));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        box->setCursorPosition(0);
+        if (c.paste) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.input));
+            pressKey(box, Qt::Key_V, QString(), Qt::ControlModifier);
+        } else {
+            typeText(box, QString::fromLatin1(c.input));
+        }
+        next->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(str(engine::rtrim(engine::valueText(cursor->value(0)))), c.held);
+        EXPECT_FALSE(box->lupdated()) << "the value is accepted";
+    }
 }
 
 TEST(MaskEdit, ANumberBoxTakesThePointAsDecimalCommaAndShowsGroupsWhenLeft)
