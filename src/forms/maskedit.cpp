@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QValidator>
@@ -401,8 +403,9 @@ void MaskEdit::blankPlaces(int from, int to)
     setText(t);
 }
 
-void MaskEdit::typeIntoPlaces(const QString &typed)
+bool MaskEdit::typeIntoPlaces(const QString &typed)
 {
+    bool fits = true;
     int pos = cursorPosition();
     if (hasSelectedText()) {
         pos = selectionStart();
@@ -424,7 +427,11 @@ void MaskEdit::typeIntoPlaces(const QString &typed)
             && t.at(pos) == QLatin1Char(' '))
             continue;
         while (pos < mask_.length() && !mask_.isPlace(pos)) ++pos;
-        if (pos >= mask_.length()) break;
+        if (pos >= mask_.length()) {
+            // Characters left with no place for them; blanks after the last place are none.
+            fits = typed.mid(i).trimmed().isEmpty();
+            break;
+        }
         const std::optional<QChar> stored = mask_.accept(pos, c);
         if (!stored) {
             QApplication::beep();
@@ -435,6 +442,47 @@ void MaskEdit::typeIntoPlaces(const QString &typed)
     while (pos < mask_.length() && !mask_.isPlace(pos)) ++pos;
     setText(t);
     setCursorPosition(pos);
+    return fits;
+}
+
+void MaskEdit::pastePlaces()
+{
+    const QString before = text();
+    const bool selection = hasSelectedText();
+    const int start = selection ? selectionStart() : cursorPosition();
+    const int length = selection ? int(selectedText().size()) : 0;
+    // A paste is taken whole or not at all: cut to the places, a number would go into the
+    // field without its last characters, the box showing a complete-looking value.
+    if (!typeIntoPlaces(QApplication::clipboard()->text().remove(QLatin1Char('\n')).remove(QLatin1Char('\r')))) {
+        QApplication::beep();
+        setText(before);
+        if (selection)
+            setSelection(start, length);
+        else
+            setCursorPosition(start);
+    }
+    if (text() != before) emit userEdited();
+}
+
+QMenu *MaskEdit::shortcutMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    if (mask_.length() == 0) return menu;
+    // The line's own paste would insert the text before what stands and cut it to the length
+    // of the mask; the menu's Paste puts it into the places as Ctrl+V does.
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste")) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, &MaskEdit::pastePlaces);
+    }
+    return menu;
+}
+
+void MaskEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = shortcutMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 bool MaskEdit::placeKey(QKeyEvent *event)
@@ -461,7 +509,8 @@ bool MaskEdit::placeKey(QKeyEvent *event)
         blankPlaces(pos, selection ? end : pos + 1);
         setCursorPosition(start);
     } else if (event->matches(QKeySequence::Paste)) {
-        typeIntoPlaces(QApplication::clipboard()->text().remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+        pastePlaces();
+        return true;
     } else if (event->matches(QKeySequence::Cut)) {
         if (!selection) return true;
         copy();

@@ -117,6 +117,9 @@ public:
     bool hasValidValue() const;
     /// Shows a value; the user has changed nothing.
     void showValue(const engine::Value &value);
+    /// The box's shortcut menu (the caller owns it); in a box with places its Paste puts the
+    /// text into them as Ctrl+V does.
+    QMenu *shortcutMenu();
 
 signals:
     /// The user changed the text (typing, deleting, pasting).
@@ -128,14 +131,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void rebuild();
     /// Handles a key in a box with places; true when the key was used.
     bool placeKey(QKeyEvent *event);
-    void typeIntoPlaces(const QString &typed);
+    /// Puts typed characters into the places from the caret (over a selection), up to the first
+    /// one its place refuses; false when characters were left with no place for them.
+    bool typeIntoPlaces(const QString &typed);
     void blankPlaces(int from, int to);
-    /// Puts an edited text back into the shape of the mask (after a paste from a menu).
+    /// Puts the clipboard's text into the places from the caret (over a selection), whole or
+    /// not at all.
+    void pastePlaces();
+    /// Puts an edited text back into the shape of the mask (after an edit of the whole line).
     void reshape();
 
     engine::Type type_ = engine::Type::Character;

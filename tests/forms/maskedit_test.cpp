@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -236,6 +239,67 @@ TEST(MaskEdit, ASeparatorOfTheMaskTypedOrPastedWhereItStandsIsNoCharacterOfTheVa
         QApplication::processEvents();
         EXPECT_EQ(str(engine::rtrim(engine::valueText(cursor->value(0)))), c.held);
         EXPECT_FALSE(box->lupdated()) << "the value is accepted";
+    }
+}
+
+TEST(MaskEdit, APasteLongerThanTheMasksPlacesIsNotTakenRatherThanCut)
+{
+    // The box shows a complete-looking number either way: a paste cut to the places would go
+    // into the field without its last characters, unseen.
+    const char *const kNumber = "XXXXX/XXX/XXXXXX/XXXX";
+    struct Case {
+        const char *what;
+        const char *stored; ///< what the field holds before
+        const char *pasted;
+        const char *held; ///< what the field holds after leaving the box
+        bool selected = true; ///< pasted over the whole box selected, else at its start
+    } const cases[] = {
+        {"one character too many, into an empty box", "", "12345/123/123456/12345", ""},
+        {"one character too many, over a number", "11111/222/333333/4444", "12345/123/123456/12345", "11111/222/333333/4444"},
+        {"a paste that fits is taken", "11111/222/333333/4444", "12345/123/123456/1234", "12345/123/123456/1234"},
+        {"blanks after the last place are no characters of it", "", "12345/123/123456/1234  ", "12345/123/123456/1234"},
+        {"into an empty box, nothing selected", "", "12345/123/123456/1234", "12345/123/123456/1234", false},
+    };
+    for (const Case &c : cases)
+    for (const bool menu : {false, true}) { // Ctrl+V, or Paste of the box's shortcut menu
+        SCOPED_TRACE(std::string(c.what) + (menu ? ", from the menu" : ", by Ctrl+V"));
+        engine::DataSession session;
+        engine::Cursor *cursor = session.create(QStringLiteral("t"), QStringLiteral("broj C(21)"));
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_TRUE(cursor->append());
+        ASSERT_TRUE(cursor->replace(0, Value::text(QString::fromLatin1(c.stored))));
+        QWidget window;
+        auto *box = new forms::DataEntryBox(&window);
+        auto *next = new forms::DataEntryBox(&window);
+        box->setDataSession(&session);
+        box->init(QStringLiteral("controlsource=t.broj"));
+        box->setEntryMask(QString::fromLatin1(kNumber));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        if (c.selected)
+            box->selectAll();
+        else
+            box->setCursorPosition(0);
+        const QString before = box->text();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        if (menu) {
+            std::unique_ptr<QMenu> shortcuts(box->shortcutMenu());
+            QAction *paste = nullptr;
+            for (QAction *action : shortcuts->actions())
+                if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) paste = action;
+            ASSERT_NE(paste, nullptr);
+            ASSERT_TRUE(paste->isEnabled());
+            paste->trigger();
+        } else {
+            pressKey(box, Qt::Key_V, QString(), Qt::ControlModifier);
+        }
+        if (std::string(c.held) == c.stored) {
+            EXPECT_EQ(str(box->text()), str(before)) << "the box shows what it held";
+        }
+        next->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(str(engine::rtrim(engine::valueText(cursor->value(0)))), c.held);
     }
 }
 
