@@ -13,6 +13,7 @@
 #include <QValidator>
 
 #include <cmath>
+#include <functional>
 
 namespace forms {
 
@@ -464,16 +465,37 @@ void MaskEdit::pastePlaces()
     if (text() != before) emit userEdited();
 }
 
+void MaskEdit::blankSelectedPlaces(bool copyFirst)
+{
+    if (!hasSelectedText()) return;
+    const QString before = text();
+    const int start = selectionStart();
+    const int end = start + int(selectedText().size());
+    if (copyFirst) copy();
+    blankPlaces(start, end);
+    setCursorPosition(start);
+    if (text() != before) emit userEdited();
+}
+
 QMenu *MaskEdit::shortcutMenu()
 {
     QMenu *menu = createStandardContextMenu();
     if (mask_.length() == 0) return menu;
-    // The line's own paste would insert the text before what stands and cut it to the length
-    // of the mask; the menu's Paste puts it into the places as Ctrl+V does.
+    // The line's own entries would take characters out or put them in before what stands, and
+    // the rest would move into other places across the separators (or off the end): Paste, Cut
+    // and Delete work on the places, as Ctrl+V, Ctrl+X and the Delete key do.
+    const std::pair<QString, std::function<void()>> entries[] = {
+        {QLineEdit::tr("&Paste"), [this] { pastePlaces(); }},
+        {QLineEdit::tr("Cu&t"), [this] { blankSelectedPlaces(true); }},
+        {QLineEdit::tr("Delete"), [this] { blankSelectedPlaces(false); }},
+    };
     for (QAction *action : menu->actions()) {
-        if (action->text().section(QLatin1Char('\t'), 0, 0) != QLineEdit::tr("&Paste")) continue;
-        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, &MaskEdit::pastePlaces);
+        const QString entry = action->text().section(QLatin1Char('\t'), 0, 0);
+        for (const auto &[name, run] : entries) {
+            if (entry != name) continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, run);
+        }
     }
     return menu;
 }

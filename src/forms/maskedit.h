@@ -117,8 +117,8 @@ public:
     bool hasValidValue() const;
     /// Shows a value; the user has changed nothing.
     void showValue(const engine::Value &value);
-    /// The box's shortcut menu (the caller owns it); in a box with places its Paste puts the
-    /// text into them as Ctrl+V does.
+    /// The box's shortcut menu (the caller owns it); in a box with places its Paste, Cut and
+    /// Delete work on the places as Ctrl+V, Ctrl+X and the Delete key do.
     QMenu *shortcutMenu();
 
 signals:
@@ -144,6 +144,8 @@ private:
     /// Puts the clipboard's text into the places from the caret (over a selection), whole or
     /// not at all.
     void pastePlaces();
+    /// Blanks the places of the selection, copying it first when asked.
+    void blankSelectedPlaces(bool copyFirst);
     /// Puts an edited text back into the shape of the mask (after an edit of the whole line).
     void reshape();
 

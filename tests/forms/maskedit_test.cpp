@@ -303,6 +303,51 @@ TEST(MaskEdit, APasteLongerThanTheMasksPlacesIsNotTakenRatherThanCut)
     }
 }
 
+TEST(MaskEdit, TheShortcutMenusCutAndDeleteBlankThePlacesAsTheKeysDo)
+{
+    // The line's own Cut and Delete take the characters out and the rest moves left into the
+    // places before it, across the separators: the number would be another one, unseen.
+    struct Case {
+        const char *what;
+        const char *entry; ///< the shortcut menu's entry, as the line names it
+        int from, count;   ///< the selection
+        const char *shown;
+        const char *copied; ///< what the clipboard holds afterwards
+    } const cases[] = {
+        {"Delete of the middle part", "Delete", 6, 3, "12345/   /123456/1234", "before"},
+        {"Cut of the middle part", "Cu&t", 6, 3, "12345/   /123456/1234", "123"},
+        {"Delete across a separator", "Delete", 3, 5, "123  /  3/123456/1234", "before"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *edit = new forms::MaskEdit(&window);
+        edit->setValueType(Type::Character, 21);
+        edit->setEntryMask(QStringLiteral("XXXXX/XXX/XXXXXX/XXXX"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        typeText(edit, QStringLiteral("123451231234561234"));
+        ASSERT_EQ(str(edit->text()), "12345/123/123456/1234");
+        int edits = 0;
+        QObject::connect(edit, &forms::MaskEdit::userEdited, [&] { ++edits; });
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        edit->setSelection(c.from, c.count);
+        std::unique_ptr<QMenu> shortcuts(edit->shortcutMenu());
+        QAction *entry = nullptr;
+        for (QAction *action : shortcuts->actions())
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(c.entry)) entry = action;
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        EXPECT_EQ(str(edit->text()), c.shown);
+        EXPECT_EQ(str(edit->value().toText()), c.shown);
+        EXPECT_EQ(str(QApplication::clipboard()->text()), c.copied);
+        EXPECT_GT(edits, 0) << "the box counts as changed by the user";
+    }
+}
+
 TEST(MaskEdit, ANumberBoxTakesThePointAsDecimalCommaAndShowsGroupsWhenLeft)
 {
     QWidget window;
