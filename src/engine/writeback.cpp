@@ -356,7 +356,9 @@ bool writeCursor(Connection &conn, Cursor &cursor, const UpdateTarget &target, Q
 {
     auto plan = wb::makePlan(conn, cursor, target, error);
     if (!plan) return false;
-    if (!cursor.hasPendingChanges()) return true;
+    // Inside a transaction that wrote the cursor before, a row may differ from what was written
+    // though nothing is pending.
+    if (!cursor.hasPendingChanges() && !wb::journalled(conn, cursor, *plan)) return true;
     const int depth = conn.transactionDepth();
     if (!conn.begin()) return wb::fail(error, conn.lastError());
     if (!wb::writeRows(conn, cursor, *plan, depth > 0, error)) {

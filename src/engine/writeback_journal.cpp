@@ -98,8 +98,10 @@ void applyRecord(const WriteRecord &rec)
     }
     const int keyField = rec.fields[std::size_t(rec.keyColumn)];
     for (const WrittenRow &w : rec.rows) {
+        // A row brought back to its old state after the write shows nothing pending but differs
+        // from what was written as well.
         const int r = findRow(c, keyField, w.key, w.recno);
-        if (r == 0 || c.rowState(r) == RowState::Clean) continue;
+        if (r == 0) continue;
         if (sameAsStored(c, r, rec.fields, w.stored)) c.commitRow(r);
         else rebaseRow(c, r, rec.fields, w.stored, rowValues(c, r), c.isDeleted(r), nullptr);
     }
@@ -148,6 +150,19 @@ bool rebaseRow(Cursor &cursor, int recno, const std::vector<int> &fields, const 
     return true;
 }
 
+bool journalled(const Connection &conn, const Cursor &cursor, const Plan &plan)
+{
+    return !recordsOf(&conn, &cursor, plan.table.toLower()).empty();
+}
+
+void noteWritten(const Connection &conn, const Cursor &cursor, const Plan &plan, const QStringList &keys,
+                 const StoredRow &stored)
+{
+    for (const auto &rec : recordsOf(&conn, &cursor, plan.table.toLower()))
+        for (WrittenRow &w : rec->rows)
+            if (keys.contains(w.key)) w.stored = stored;
+}
+
 std::optional<StoredRow> journalledRow(const Connection &conn, const Cursor &cursor, const Plan &plan, int recno)
 {
     const Records records = recordsOf(&conn, &cursor, plan.table.toLower());
@@ -182,14 +197,19 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
     std::vector<int> textFields;
     for (const Column &c : plan.columns)
         if (isTextType(cursor.fields()[std::size_t(c.field)].type)) textFields.push_back(c.field);
+    // A row brought back to its old state after an earlier write of this transaction shows
+    // nothing pending, yet the table holds what was written: it is written back as well.
+    const std::vector<int> writtenFields = inFlight.isEmpty() ? std::vector<int>() : plan.fields();
     for (int r = 1; r <= cursor.heldCount(); ++r) {
         cursor.prefetchAhead(r, textFields);
-        if (cursor.rowFlags(r).clean()) continue;
+        const bool clean = cursor.rowFlags(r).clean();
+        if (clean && inFlight.isEmpty()) continue;
         const StoredRow *stored = nullptr;
         if (!inFlight.isEmpty()) {
             stored = inFlight.value(keyText(cursor.valueAt(r, keyField)));
             if (!stored) stored = inFlight.value(keyText(cursor.oldValue(r, keyField)));
         }
+        if (clean && (!stored || sameAsStored(cursor, r, writtenFields, *stored))) continue;
         const StoredRow base = stored ? *stored : cursorBase(cursor, plan, r, false);
         StoredRow after;
         if (!writeRow(conn, plan, cursor, r, base, rec ? &after : nullptr, error)) return false;

@@ -82,6 +82,14 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
 /// transaction) the cursor is simply committed.
 bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QString *error);
 
+/// Whether the open transaction has written rows of the cursor to the plan's table.
+bool journalled(const Connection &conn, const Cursor &cursor, const Plan &plan);
+
+/// Makes `stored` what the open transaction's writes left in the table for the row stored under
+/// one of `keys` (a row written once more outside the journal, as row buffering writes it).
+void noteWritten(const Connection &conn, const Cursor &cursor, const Plan &plan, const QStringList &keys,
+                 const StoredRow &stored);
+
 /// What the open transaction's writes left in the table for a row, when they wrote it.
 std::optional<StoredRow> journalledRow(const Connection &conn, const Cursor &cursor, const Plan &plan, int recno);
 

@@ -61,14 +61,16 @@ void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std
             if (!*plan) return refuse();
         }
         wb::Plan &p = **plan;
-        const auto journalled = wb::journalledRow(*c, cur, p, recno);
-        const wb::StoredRow base = journalled ? *journalled : wb::cursorBase(cur, p, recno, true);
+        const auto written = wb::journalledRow(*c, cur, p, recno);
+        const bool journalled = written.has_value();
+        const wb::StoredRow base = journalled ? *written : wb::cursorBase(cur, p, recno, true);
         const int depth = c->transactionDepth();
         if (!c->begin()) {
             error = c->lastError();
             return refuse();
         }
-        if (!wb::writeRow(*c, p, cur, recno, base, nullptr, &error)) {
+        wb::StoredRow after;
+        if (!wb::writeRow(*c, p, cur, recno, base, journalled ? &after : nullptr, &error)) {
             c->rollback();
             return refuse();
         }
@@ -84,8 +86,13 @@ void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std
             const int keyField = p.keyField();
             const QString key = wb::keyText(cur.valueAt(recno, keyField));
             const std::vector<int> fields = p.fields();
-            c->onRollback([rowCursor, keyField, key, recno, fields, base]() {
+            // A row an earlier save of the transaction wrote: what the table holds now is what
+            // was written here, until the write is undone.
+            const QStringList keys{key, wb::keyText(cur.oldValue(recno, keyField))};
+            if (journalled) wb::noteWritten(*c, cur, p, keys, after);
+            c->onRollback([rowCursor, keyField, key, recno, fields, base, journalled, keys, plan, c]() {
                 if (!rowCursor) return; // closed before the rollback: nothing to make pending
+                if (journalled && *plan) wb::noteWritten(*c, *rowCursor, **plan, keys, base);
                 const int r = wb::findRow(*rowCursor, keyField, key, recno);
                 if (r == 0) return;
                 std::vector<Value> values;

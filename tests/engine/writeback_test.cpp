@@ -462,6 +462,135 @@ TEST_P(WritebackTest, WritesRepeatedInOneTransactionStartFromWhatWasWritten)
     EXPECT_FALSE(h.cursor->hasPendingChanges());
 }
 
+TEST_P(WritebackTest, AChangeUndoneAfterItsWriteInsideATransactionIsWrittenByTheNextSave)
+{
+    // A row written inside an open transaction, then brought back to the state it was read in
+    // (so that the cursor sees nothing pending) and saved again before the commit: the second
+    // save writes it back, by either save road, and the commit stores what the cursor shows.
+    struct Case {
+        const char *name;
+        bool deleteIt; ///< the change is a deletion, undone by a recall; else a text changed back
+        bool unit;     ///< saved through a SaveUnit; else writeCursor
+    };
+    const Case cases[] = {{"text changed back, writeCursor", false, false},
+                          {"text changed back, SaveUnit", false, true},
+                          {"delete recalled, writeCursor", true, false},
+                          {"delete recalled, SaveUnit", true, true}};
+    qint64 next = 1;
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const qint64 id = next++;
+        insertHeader(id, QStringLiteral("Prvi"));
+        Table h = open(conn, QStringLiteral("zaglavlje"));
+        const int row = h.cursor->heldCount();
+        ASSERT_EQ(h.cursor->valueAt(row, 0).toInteger(), id);
+        QString error;
+        const auto save = [&] {
+            if (!tc.unit) return engine::writeCursor(conn, *h.cursor, h.target, &error);
+            SaveUnit unit;
+            unit.add(*h.cursor, h.target);
+            return unit.save(conn, &error);
+        };
+        ASSERT_TRUE(conn.begin());
+        if (tc.deleteIt) ASSERT_TRUE(h.cursor->deleteAt(row));
+        else ASSERT_TRUE(h.cursor->replaceAt(row, 2, Value::text(QStringLiteral("Drugi"))));
+        ASSERT_TRUE(save()) << str(error);
+        if (tc.deleteIt) ASSERT_TRUE(h.cursor->recallAt(row));
+        else ASSERT_TRUE(h.cursor->replaceAt(row, 2, Value::text(QStringLiteral("Prvi"))));
+        ASSERT_TRUE(save()) << str(error);
+        ASSERT_TRUE(conn.commit());
+
+        const auto rows = stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id));
+        EXPECT_EQ(rows.size(), 1u);
+        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        EXPECT_FALSE(h.cursor->hasPendingChanges());
+    }
+}
+
+TEST_P(WritebackTest, AChangeUndoneAfterItsWriteIsPendingAgainstWhatTheCommitStored)
+{
+    // A row written inside an open transaction, then brought back to the state it was read in
+    // and not saved again: the commit stores what was written, so the cursor shows the row as
+    // pending against that, and the next save stores what the cursor shows.
+    enum class Undo { ChangeBack, Recall, Revert };
+    struct Case {
+        const char *name;
+        bool deleteIt; ///< the change written is a deletion; else a new text
+        Undo undo;
+    };
+    const Case cases[] = {{"text changed back", false, Undo::ChangeBack},
+                          {"text reverted", false, Undo::Revert},
+                          {"delete recalled", true, Undo::Recall},
+                          {"delete reverted", true, Undo::Revert}};
+    qint64 next = 1;
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const qint64 id = next++;
+        insertHeader(id, QStringLiteral("Prvi"));
+        Table h = open(conn, QStringLiteral("zaglavlje"));
+        const int row = h.cursor->heldCount();
+        ASSERT_EQ(h.cursor->valueAt(row, 0).toInteger(), id);
+        QString error;
+        ASSERT_TRUE(conn.begin());
+        if (tc.deleteIt) ASSERT_TRUE(h.cursor->deleteAt(row));
+        else ASSERT_TRUE(h.cursor->replaceAt(row, 2, Value::text(QStringLiteral("Drugi"))));
+        ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+        switch (tc.undo) {
+        case Undo::ChangeBack: ASSERT_TRUE(h.cursor->replaceAt(row, 2, Value::text(QStringLiteral("Prvi")))); break;
+        case Undo::Recall: ASSERT_TRUE(h.cursor->recallAt(row)); break;
+        case Undo::Revert: h.cursor->revertRow(row); break;
+        }
+        ASSERT_FALSE(h.cursor->hasPendingChanges());
+        ASSERT_TRUE(conn.commit());
+
+        const QString sql = QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id);
+        auto rows = stored(sql);
+        if (tc.deleteIt) {
+            EXPECT_TRUE(rows.empty());
+            const auto pending = h.cursor->pendingRow(row);
+            EXPECT_TRUE(pending && pending->action == PendingAction::Insert);
+        } else {
+            EXPECT_EQ(rows.size(), 1u);
+            if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Drugi"));
+            EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Drugi"));
+            const auto pending = h.cursor->pendingRow(row);
+            EXPECT_TRUE(pending && pending->action == PendingAction::Update);
+        }
+        EXPECT_FALSE(h.cursor->isDeleted(row));
+        EXPECT_EQ(engine::rtrim(h.cursor->valueAt(row, 2).toText()), QStringLiteral("Prvi"));
+
+        ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+        rows = stored(sql);
+        EXPECT_EQ(rows.size(), 1u);
+        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        EXPECT_FALSE(h.cursor->hasPendingChanges());
+    }
+}
+
+TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsStoredAsLeft)
+{
+    // Row buffering inside an open transaction that saved the cursor before: leaving the row
+    // writes it over what the save wrote, and the commit keeps that, with nothing pending.
+    insertHeader(1, QStringLiteral("Prvi"));
+    insertHeader(2, QStringLiteral("Drugi"));
+    Table h = open(conn, QStringLiteral("zaglavlje"), BufferMode::Row);
+    std::vector<QString> failures;
+    engine::installRowWriter(conn, *h.cursor, h.target, [&](const QString &why) { failures.push_back(why); });
+    QString error;
+    ASSERT_TRUE(conn.begin());
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Spremljen")));
+    ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+    set(*h.cursor, "opis", Value::text(QStringLiteral("Ostavljen")));
+    ASSERT_TRUE(h.cursor->goTo(2));
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? std::string() : str(failures[0]));
+    ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+    ASSERT_TRUE(conn.commit());
+    EXPECT_EQ(engine::rtrim(stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = 1"))[0][0].toText()),
+              QStringLiteral("Ostavljen"));
+    EXPECT_FALSE(h.cursor->hasPendingChanges());
+    EXPECT_EQ(engine::rtrim(h.cursor->valueAt(1, 2).toText()), QStringLiteral("Ostavljen"));
+}
+
 TEST_P(WritebackTest, DateTimesKeepTheirTimeThroughUpdates)
 {
     insertHeader(1, QStringLiteral("Vrijeme"));
