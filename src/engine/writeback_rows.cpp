@@ -18,6 +18,22 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
+/// The row stored under `key` as the plan's table holds it now; nullopt when it cannot be read.
+std::optional<wb::StoredRow> storedNow(Connection &conn, const wb::Plan &plan, const Value &key)
+{
+    QString names;
+    for (const wb::Column &c : plan.columns) {
+        if (!names.isEmpty()) names += QStringLiteral(", ");
+        names += c.name;
+    }
+    const auto rs = conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(names, plan.table, plan.keyName), {key});
+    if (!rs) return std::nullopt;
+    wb::StoredRow row;
+    row.exists = !rs->rows.empty();
+    if (row.exists) row.values = rs->rows.front();
+    return row;
+}
+
 } // namespace
 
 bool installKeySource(Connection &conn, Cursor &cursor, const UpdateTarget &target)
@@ -90,14 +106,21 @@ void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std
             // was written here, until the write is undone.
             const QStringList keys{key, wb::keyText(cur.oldValue(recno, keyField))};
             if (journalled) wb::noteWritten(*c, cur, p, keys, after);
-            c->onRollback([rowCursor, keyField, key, recno, fields, base, journalled, keys, plan, c]() {
+            const Value keyValue = cur.valueAt(recno, keyField);
+            c->onRollback([rowCursor, keyField, key, keyValue, recno, fields, base, journalled, keys, plan, c]() {
                 if (!rowCursor) return; // closed before the rollback: nothing to make pending
-                if (journalled && *plan) wb::noteWritten(*c, *rowCursor, **plan, keys, base);
+                // A base taken from an earlier save of the transaction may be undone by this
+                // rollback as well: the table, rolled back already, tells what it holds.
+                wb::StoredRow held = base;
+                if (journalled && *plan) {
+                    if (auto now = storedNow(*c, **plan, keyValue)) held = std::move(*now);
+                    wb::noteWritten(*c, *rowCursor, **plan, keys, held);
+                }
                 const int r = wb::findRow(*rowCursor, keyField, key, recno);
                 if (r == 0) return;
                 std::vector<Value> values;
                 for (int f = 0; f < rowCursor->fieldCount(); ++f) values.push_back(rowCursor->valueAt(r, f));
-                wb::rebaseRow(*rowCursor, r, fields, base, values, rowCursor->isDeleted(r), nullptr);
+                wb::rebaseRow(*rowCursor, r, fields, held, values, rowCursor->isDeleted(r), nullptr);
             });
         }
         return true;

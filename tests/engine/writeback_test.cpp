@@ -591,6 +591,57 @@ TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsStoredAsLeft)
     EXPECT_EQ(engine::rtrim(h.cursor->valueAt(1, 2).toText()), QStringLiteral("Ostavljen"));
 }
 
+TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsPendingAgainAfterTheRollback)
+{
+    // Row buffering inside an open transaction that saved the cursor: the move off the row
+    // writes it once more, then the transaction rolls back. The table holds the row as it was
+    // read, and the cursor shows the change pending against that, so that a save stores it.
+    struct Case {
+        const char *name;
+        bool deleteIt; ///< the change is a deletion; else a new text
+    };
+    const Case cases[] = {{"text changed", false}, {"row deleted", true}};
+    qint64 next = 1;
+    for (const Case &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const qint64 id = next;
+        insertHeader(next++, QStringLiteral("Prvi"));
+        insertHeader(next++, QStringLiteral("Drugi"));
+        Table h = open(conn, QStringLiteral("zaglavlje"), BufferMode::Row);
+        const int row = h.cursor->heldCount() - 1;
+        ASSERT_EQ(h.cursor->valueAt(row, 0).toInteger(), id);
+        std::vector<QString> failures;
+        engine::installRowWriter(conn, *h.cursor, h.target, [&](const QString &why) { failures.push_back(why); });
+        QString error;
+        ASSERT_TRUE(h.cursor->goTo(row));
+        ASSERT_TRUE(conn.begin());
+        if (tc.deleteIt) ASSERT_TRUE(h.cursor->deleteRow());
+        else set(*h.cursor, "opis", Value::text(QStringLiteral("Novi")));
+        ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+        ASSERT_TRUE(h.cursor->goTo(row + 1));
+        ASSERT_TRUE(conn.rollback());
+        EXPECT_TRUE(failures.empty()) << (failures.empty() ? std::string() : str(failures[0]));
+
+        const QString sql = QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id);
+        auto rows = stored(sql);
+        EXPECT_EQ(rows.size(), 1u);
+        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        const auto pending = h.cursor->pendingRow(row);
+        EXPECT_TRUE(pending && pending->action == (tc.deleteIt ? PendingAction::Delete : PendingAction::Update));
+        EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Prvi"));
+
+        ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
+        rows = stored(sql);
+        if (tc.deleteIt) {
+            EXPECT_TRUE(rows.empty());
+        } else {
+            EXPECT_EQ(rows.size(), 1u);
+            if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Novi"));
+        }
+        EXPECT_FALSE(h.cursor->hasPendingChanges());
+    }
+}
+
 TEST_P(WritebackTest, DateTimesKeepTheirTimeThroughUpdates)
 {
     insertHeader(1, QStringLiteral("Vrijeme"));
