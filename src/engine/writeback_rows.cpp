@@ -107,14 +107,14 @@ void installRowWriter(Connection &conn, Cursor &cursor, UpdateTarget target, std
             const QStringList keys{key, wb::keyText(cur.oldValue(recno, keyField))};
             if (journalled) wb::noteWritten(*c, cur, p, keys, after);
             const Value keyValue = cur.valueAt(recno, keyField);
-            c->onRollback([rowCursor, keyField, key, keyValue, recno, fields, base, journalled, keys, plan, c]() {
+            c->onRollback([rowCursor, keyField, key, keyValue, recno, fields, base, journalled, keys, plan, watched]() {
                 if (!rowCursor) return; // closed before the rollback: nothing to make pending
                 // A base taken from an earlier save of the transaction may be undone by this
                 // rollback as well: the table, rolled back already, tells what it holds.
                 wb::StoredRow held = base;
-                if (journalled && *plan) {
-                    if (auto now = storedNow(*c, **plan, keyValue)) held = std::move(*now);
-                    wb::noteWritten(*c, *rowCursor, **plan, keys, held);
+                if (Connection *conn = watched.get(); journalled && *plan && conn) {
+                    if (auto now = storedNow(*conn, **plan, keyValue)) held = std::move(*now);
+                    wb::noteWritten(*conn, *rowCursor, **plan, keys, held);
                 }
                 const int r = wb::findRow(*rowCursor, keyField, key, recno);
                 if (r == 0) return;

@@ -502,7 +502,9 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteInsideATransactionIsWrittenByThe
 
         const auto rows = stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id));
         EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        if (!rows.empty()) {
+            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        }
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
 }
@@ -551,7 +553,9 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteIsPendingAgainstWhatTheCommitSto
             EXPECT_TRUE(pending && pending->action == PendingAction::Insert);
         } else {
             EXPECT_EQ(rows.size(), 1u);
-            if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Drugi"));
+            if (!rows.empty()) {
+                EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Drugi"));
+            }
             EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Drugi"));
             const auto pending = h.cursor->pendingRow(row);
             EXPECT_TRUE(pending && pending->action == PendingAction::Update);
@@ -562,7 +566,9 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteIsPendingAgainstWhatTheCommitSto
         ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
         rows = stored(sql);
         EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        if (!rows.empty()) {
+            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        }
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
 }
@@ -625,7 +631,9 @@ TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsPendingAgainAfterThe
         const QString sql = QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id);
         auto rows = stored(sql);
         EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        if (!rows.empty()) {
+            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
+        }
         const auto pending = h.cursor->pendingRow(row);
         EXPECT_TRUE(pending && pending->action == (tc.deleteIt ? PendingAction::Delete : PendingAction::Update));
         EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Prvi"));
@@ -636,7 +644,9 @@ TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsPendingAgainAfterThe
             EXPECT_TRUE(rows.empty());
         } else {
             EXPECT_EQ(rows.size(), 1u);
-            if (!rows.empty()) EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Novi"));
+            if (!rows.empty()) {
+                EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Novi"));
+            }
         }
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
