@@ -103,6 +103,15 @@ protected:
         return rs ? rs->rows : std::vector<std::vector<Value>>{};
     }
 
+    /// The `opis` of the header stored under `id`, without its padding; none when no row is.
+    QStringList storedOpis(qint64 id)
+    {
+        QStringList out;
+        for (const auto &row : stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id)))
+            out << engine::rtrim(row[0].toText());
+        return out;
+    }
+
     int count(const QString &table)
     {
         const auto rows = stored(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
@@ -500,11 +509,7 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteInsideATransactionIsWrittenByThe
         ASSERT_TRUE(save()) << str(error);
         ASSERT_TRUE(conn.commit());
 
-        const auto rows = stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id));
-        EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) {
-            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
-        }
+        EXPECT_EQ(storedOpis(id), QStringList{QStringLiteral("Prvi")});
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
 }
@@ -545,17 +550,12 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteIsPendingAgainstWhatTheCommitSto
         ASSERT_FALSE(h.cursor->hasPendingChanges());
         ASSERT_TRUE(conn.commit());
 
-        const QString sql = QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id);
-        auto rows = stored(sql);
         if (tc.deleteIt) {
-            EXPECT_TRUE(rows.empty());
+            EXPECT_TRUE(storedOpis(id).isEmpty());
             const auto pending = h.cursor->pendingRow(row);
             EXPECT_TRUE(pending && pending->action == PendingAction::Insert);
         } else {
-            EXPECT_EQ(rows.size(), 1u);
-            if (!rows.empty()) {
-                EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Drugi"));
-            }
+            EXPECT_EQ(storedOpis(id), QStringList{QStringLiteral("Drugi")});
             EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Drugi"));
             const auto pending = h.cursor->pendingRow(row);
             EXPECT_TRUE(pending && pending->action == PendingAction::Update);
@@ -564,11 +564,7 @@ TEST_P(WritebackTest, AChangeUndoneAfterItsWriteIsPendingAgainstWhatTheCommitSto
         EXPECT_EQ(engine::rtrim(h.cursor->valueAt(row, 2).toText()), QStringLiteral("Prvi"));
 
         ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
-        rows = stored(sql);
-        EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) {
-            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
-        }
+        EXPECT_EQ(storedOpis(id), QStringList{QStringLiteral("Prvi")});
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
 }
@@ -628,26 +624,13 @@ TEST_P(WritebackTest, ARowLeftAfterASaveInsideATransactionIsPendingAgainAfterThe
         ASSERT_TRUE(conn.rollback());
         EXPECT_TRUE(failures.empty()) << (failures.empty() ? std::string() : str(failures[0]));
 
-        const QString sql = QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = %1").arg(id);
-        auto rows = stored(sql);
-        EXPECT_EQ(rows.size(), 1u);
-        if (!rows.empty()) {
-            EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Prvi"));
-        }
+        EXPECT_EQ(storedOpis(id), QStringList{QStringLiteral("Prvi")});
         const auto pending = h.cursor->pendingRow(row);
         EXPECT_TRUE(pending && pending->action == (tc.deleteIt ? PendingAction::Delete : PendingAction::Update));
         EXPECT_EQ(engine::rtrim(h.cursor->oldValue(row, 2).toText()), QStringLiteral("Prvi"));
 
         ASSERT_TRUE(engine::writeCursor(conn, *h.cursor, h.target, &error)) << str(error);
-        rows = stored(sql);
-        if (tc.deleteIt) {
-            EXPECT_TRUE(rows.empty());
-        } else {
-            EXPECT_EQ(rows.size(), 1u);
-            if (!rows.empty()) {
-                EXPECT_EQ(engine::rtrim(rows[0][0].toText()), QStringLiteral("Novi"));
-            }
-        }
+        EXPECT_EQ(storedOpis(id), tc.deleteIt ? QStringList() : QStringList{QStringLiteral("Novi")});
         EXPECT_FALSE(h.cursor->hasPendingChanges());
     }
 }

@@ -24,6 +24,19 @@ ORIENTATION=0</environment></header>
 
 QString code(int i) { return QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')); }
 
+/// The sums and counts of the footers "Zbroj <sum> br. <count>" on the pages' flattened text, in
+/// the order they print.
+std::vector<std::pair<qint64, qint64>> footerTotals(const QString &flat)
+{
+    std::vector<std::pair<qint64, qint64>> out;
+    static const QRegularExpression footer(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
+    for (auto m = footer.globalMatch(flat); m.hasNext();) {
+        const auto hit = m.next();
+        out.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
+    }
+    return out;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     RenderTest() : guard_(session)
@@ -256,12 +269,7 @@ TEST_F(RenderTest, AGroupSumStartsAgainWithEachGroupWithOrWithoutAGroupHeader)
         ASSERT_FALSE(got.empty()) << error.toStdString();
         QString all;
         for (const QString &page : got) all += printtest::flat(page);
-        std::vector<std::pair<qint64, qint64>> printed;
-        static const QRegularExpression footer(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
-        for (auto m = footer.globalMatch(all); m.hasNext();) {
-            const auto hit = m.next();
-            printed.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
-        }
+        const std::vector<std::pair<qint64, qint64>> printed = footerTotals(all);
         EXPECT_EQ(printed, expected) << (withHeader ? "with" : "without") << " a group header: " << all.toStdString();
     }
 }
@@ -319,12 +327,7 @@ TEST_F(RenderTest, AGroupBreaksOnlyWhereItsValueChangesEmptyAndNullValuesToo)
         const auto got = pages(j, &error);
         ASSERT_EQ(got.size(), 1u) << error.toStdString();
         const QString all = printtest::flat(got[0]);
-        std::vector<std::pair<qint64, qint64>> printed;
-        static const QRegularExpression footer(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
-        for (auto m = footer.globalMatch(all); m.hasNext();) {
-            const auto hit = m.next();
-            printed.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
-        }
+        const std::vector<std::pair<qint64, qint64>> printed = footerTotals(all);
         EXPECT_EQ(printed, expected) << all.toStdString();
         EXPECT_EQ(all.count(QStringLiteral("Skupina")), qsizetype(expected.size())) << all.toStdString();
         EXPECT_EQ(all.count(QStringLiteral("Red")), qsizetype(c.keys.size()));
@@ -373,12 +376,7 @@ TEST_F(RenderTest, AReportOfTotalsOnlyWithoutADetailBandSumsAndCountsEveryRecord
         ASSERT_FALSE(got.empty()) << error.toStdString();
         QString all;
         for (const QString &page : got) all += printtest::flat(page);
-        std::vector<std::pair<qint64, qint64>> printed;
-        static const QRegularExpression totals(QStringLiteral("Zbroj(\\d+)br\\.(\\d+)"));
-        for (auto m = totals.globalMatch(all); m.hasNext();) {
-            const auto hit = m.next();
-            printed.push_back({hit.captured(1).toLongLong(), hit.captured(2).toLongLong()});
-        }
+        const std::vector<std::pair<qint64, qint64>> printed = footerTotals(all);
         EXPECT_EQ(printed, expected) << (withHeader ? "with" : "without") << " a group header: " << all.toStdString();
     }
 }

@@ -57,16 +57,9 @@ protected:
 
 TEST_P(DeclarationEditor, NewShowsTheDefaultsAndOneBlankItemOnTheEditPageAndTheSavedDeclarationReachesTheViewer)
 {
-    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
-    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
-    ASSERT_NE(viewer, nullptr);
-    viewer->show();
-    viewer->exectask(QStringLiteral("NEW"));
-    QApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-    show();
+    std::unique_ptr<QObject> viewerOwned;
+    ncts::browsercontroler *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFromViewer("NEW", viewerOwned, viewer));
 
     // The firm's and the user's data; the item area on its edit page with one blank item.
     EXPECT_EQ(shown("Ctldeclplace1"), QStringLiteral("Zagreb"));
@@ -669,16 +662,9 @@ TEST_P(DeclarationEditor, EditInTheViewerOpensTheStoredDeclarationAndAHeaderSave
             {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
              Value::text(QString::fromLatin1(number)), Value::number(mass, 3)});
 
-    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
-    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
-    ASSERT_NE(viewer, nullptr);
-    viewer->show();
-    viewer->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-    show();
+    std::unique_ptr<QObject> viewerOwned;
+    ncts::browsercontroler *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFromViewer("EDIT", viewerOwned, viewer));
     EXPECT_EQ(shown("Ctllocrefnum1"), lrn);
     EXPECT_EQ(itemGrid()->model()->rowCount(), 2);
     EXPECT_EQ(shown("Ctltotalnumitems1"), QStringLiteral("7"));
@@ -719,16 +705,9 @@ TEST_P(DeclarationEditor, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsA
                        "VALUES ('0700000011', 'I1', '0700000001', 'H1', '1', 4, 1, ?, ?)"),
         {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>")),
          Value::memo(QStringLiteral("<VFPData><row doctype=\"T2\" docref=\"HR-1\"/></VFPData>"))});
-    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
-    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
-    ASSERT_NE(viewer, nullptr);
-    viewer->show();
-    viewer->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-    show();
+    std::unique_ptr<QObject> viewerOwned;
+    ncts::browsercontroler *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFromViewer("EDIT", viewerOwned, viewer));
 
     struct List {
         const char *alias;
@@ -802,16 +781,9 @@ TEST_P(DeclarationEditor, TheDeclarationsRevertReadsEveryListAgainSoItsUndoneRow
     run(QStringLiteral("INSERT INTO gditem (uq_id, cguid, puq_id, pcguid, itemnum, grossmass, packagesnum, proddoccert) "
                        "VALUES ('0700000011', 'I1', '0700000001', 'H1', '1', 4, 1, ?)"),
         {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>"))});
-    std::unique_ptr<QObject> viewerOwned = build(QStringLiteral("viewer"));
-    auto *viewer = qobject_cast<ncts::browsercontroler *>(viewerOwned.get());
-    ASSERT_NE(viewer, nullptr);
-    viewer->show();
-    viewer->exectask(QStringLiteral("EDIT"));
-    QApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
-    ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
-    show();
+    std::unique_ptr<QObject> viewerOwned;
+    ncts::browsercontroler *viewer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFromViewer("EDIT", viewerOwned, viewer));
 
     const transittest::TypedList lists[] = {
         {"CA__GDHEADTRCUSTOFF", "custoffrefnum", "SI001000", "HU999999", "SELECT transitcustoff FROM gdhead"},

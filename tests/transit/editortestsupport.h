@@ -6,6 +6,7 @@
 
 #include "transittestsupport.h"
 
+#include "transit/declbrowser.h"
 #include "transit/declcontroller.h"
 #include "transit/decleditor.h"
 
@@ -119,6 +120,22 @@ protected:
         editor->exectask(QStringLiteral("NEW"));
         QApplication::processEvents();
     }
+    /// The viewer as the program builds it, shown, with `task` ("NEW", "EDIT") run from it: the
+    /// editor it opens becomes `editor`, shown and active. The test closes the viewer at its end.
+    void openFromViewer(const char *task, std::unique_ptr<QObject> &owned, ncts::browsercontroler *&viewer)
+    {
+        owned = build(QStringLiteral("viewer"));
+        viewer = qobject_cast<ncts::browsercontroler *>(owned.get());
+        ASSERT_NE(viewer, nullptr);
+        viewer->show();
+        viewer->exectask(QString::fromLatin1(task));
+        QApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<ncts::editorcontroler *>(w)) editor = e;
+        ASSERT_NE(editor, nullptr) << reported.join(QLatin1Char('\n')).toStdString();
+        show();
+    }
+
     void show()
     {
         editor->show();
