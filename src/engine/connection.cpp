@@ -296,7 +296,10 @@ bool Connection::execHeld(const QString &sql, const std::vector<const Value *> &
 bool Connection::execBound(const QString &sql, const sqlitewrite::Params &params, int *rowsAffected)
 {
     if (rowsAffected) *rowsAffected = -1;
-    if (!isOpen()) return fail(QStringLiteral("the database is not open"));
+    // Kept native statements hold SQLite's handle only while the connection is open (closing
+    // drops them), so a save's thousands of rows do not ask Qt's driver each time.
+    const bool heldOpen = engine_ == EngineKind::Native && nativeStatements_ && nativeStatements_->handle();
+    if (!heldOpen && !isOpen()) return fail(QStringLiteral("the database is not open"));
     if (const QString refused = sqlvalues::statementNulRefusal(sql); !refused.isEmpty()) {
         fail(refused);
         refusedValue_ = true;

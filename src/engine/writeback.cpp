@@ -24,7 +24,12 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-bool isBlank(const Value &v) { return v.isNull() || v.isEmpty(); }
+bool isBlank(const Value &v)
+{
+    // A number is blank at 0, as Value::isEmpty says; asked here without the call, as a save asks
+    // it of the key of every row.
+    return v.isNull() || (v.isNumber() ? v.toNumber() == 0.0 : v.isEmpty());
+}
 
 /// Half a unit of a number column's last decimal, as an SQL literal ("0.005" for two decimals):
 /// stored numbers within it of an old value match. Written into the text, as it is the column's
