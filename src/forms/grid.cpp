@@ -362,6 +362,15 @@ void xgrdstd::setRefusedCellsMark(bool refused)
     if (!refused) refusedCells_.clear();
 }
 
+void xgrdstd::storeOpenEdits()
+{
+    for (QWidget *editor : delegate_->openEditors()) {
+        commitData(editor);
+        // A cell whose typing cannot be written stays open with it, red.
+        if (delegate_->refusalOf(editor).isEmpty()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool xgrdstd::procdataentry()
 {
     engine::Cursor *c = cursor();

@@ -162,6 +162,9 @@ public:
     /// The editor cells get when their column has no cell control of its own.
     void setDefaultEditorFactory(CellEditorFactory factory);
     GridCellDelegate *cellDelegate() const { return delegate_; }
+    /// Stores what the open cell editors hold into their rows and closes them, as leaving the
+    /// cells does; a cell whose typing cannot be written stays open with it, red.
+    void storeOpenEdits();
 
     // --- creation and hooks ---------------------------------------------------------------
     /// Creation: setgrid, rebind, setlayout and fillwithdata; true when it succeeded.

@@ -135,21 +135,12 @@ bool xgrdstdmemo::readmemodata(const Value &text)
 
 bool xgrdstdmemo::memodatarule() { return rowRule ? rowRule() : true; }
 
-void xgrdstdmemo::storeOpenEdit()
-{
-    for (QWidget *editor : cellDelegate()->openEditors()) {
-        commitData(editor);
-        // A cell whose typing cannot be written stays open with it, red.
-        if (cellDelegate()->refusalOf(editor).isEmpty()) closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
 bool xgrdstdmemo::writememodata(const Value &field)
 {
     engine::Cursor *c = cursor();
     if (!c) return false;
     // A save pressed while a cell is still being typed in takes that cell's text too.
-    storeOpenEdit();
+    storeOpenEdits();
     engine::SessionGuard guard(*session(), engine::alltrim(recordSource()));
     const int remembered = c->eof() ? 0 : c->recno();
     QString text;
@@ -213,7 +204,7 @@ void xgrdstdmemo::keyPressEvent(QKeyEvent *event)
         (!current.isValid() || current.row() == cursorModel()->rowCount() - 1)) {
         // The cell being edited is stored first, as a move to another row stores it. A cell
         // whose typing cannot be written stays open on its row, with no row added below it.
-        storeOpenEdit();
+        storeOpenEdits();
         if (cellDelegate()->holdsRefusedEdit()) {
             QApplication::beep();
             event->accept();

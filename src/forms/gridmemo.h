@@ -51,8 +51,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    /// Stores what an open cell editor holds into its row and closes the editor.
-    void storeOpenEdit();
     /// The cursor and field index that `source` ("alias.field") names in the grid's session.
     engine::Cursor *memoField(const QString &source, int *field) const;
 };

@@ -2,6 +2,8 @@
 
 #include "dataformset.h"
 #include "formkeys.h"
+#include "grid.h"
+#include "griddelegate.h"
 #include "memberops.h"
 #include "stdcontrols.h"
 #include "windowkeys.h"
@@ -250,6 +252,19 @@ void StandardFormWidget::closeEvent(QCloseEvent *event)
         return;
     }
     if (!closable_) {
+        event->ignore();
+        return;
+    }
+    // The typing of a grid cell still being edited reaches its row only when the cell is left:
+    // it is stored first, so that the close sees it as the change it is. A cell whose typing
+    // cannot be written keeps the window open with it, as a change does.
+    bool refusedCell = false;
+    for (xgrdstd *grid : findChildren<xgrdstd *>()) {
+        grid->storeOpenEdits();
+        refusedCell = grid->cellDelegate()->holdsRefusedEdit() || refusedCell;
+    }
+    if (refusedCell) {
+        logic_->tellChangesKeepItOpen();
         event->ignore();
         return;
     }

@@ -5,6 +5,7 @@
 #include "../shell/schematestsupport.h"
 
 #include "base/appset.h"
+#include "shell/dialoganswerer.h"
 #include "shell/tableaccess.h"
 
 #include "forms/dataformset.h"
@@ -711,5 +712,54 @@ TEST(MemoGrid, APlainCellTypedWithANewValueMarksTheFormChangedAndTheSameValueDoe
         QApplication::processEvents();
         EXPECT_EQ(w.form->lupdated(), c.changed);
         EXPECT_EQ(str(w.form->caption()), c.changed ? "* Troškovi" : "Troškovi");
+    }
+}
+
+TEST(MemoGrid, TheCloseBoxWithACellStillBeingTypedInKeepsTheWindowAndTheTyping)
+{
+    // The typing of an open cell reaches the rows only when the cell is left: the close box
+    // pressed before that must not take the window, and the typing with it, without a word.
+    struct Case {
+        const char *what;
+        int column;
+        const char *typed;
+        bool kept;        // the window stays open and says why
+        bool changed;     // the form holds a change to save
+        const char *line; // the code and the amount the line holds afterwards
+        const char *cell; // the text of the cell still open in a window kept; "" when none is
+    };
+    const Case cases[] = {
+        {"a new code", 0, "NOVI", true, true, "NOVI 1", ""},
+        {"a new amount", 1, "12,5", true, true, "S1 12.5", ""},
+        {"an amount that cannot be written", 1, "12x", true, false, "S1 1", "12x"},
+        {"the code it held", 0, "S1", false, false, "S1 1", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList told;
+        const auto previous = shell::setDialogAnswerer([&told](const shell::DialogRequest &r) {
+            told << r.message;
+            return 1;
+        });
+        MemoWindow w;
+        w.addLine(QStringLiteral("S1"), 1, QDate(2024, 5, 2), false);
+        w.lines->goTo(1);
+        QLineEdit *cell = w.openCell(0, c.column);
+        ASSERT_NE(cell, nullptr);
+        typeText(cell, QString::fromLatin1(c.typed));
+        w.widget.close();
+        QApplication::processEvents();
+        shell::setDialogAnswerer(previous);
+        EXPECT_EQ(w.widget.isVisible(), c.kept);
+        EXPECT_EQ(w.form->lupdated(), c.changed);
+        EXPECT_EQ(str(told.join(QStringLiteral(" | "))),
+                  c.kept ? "Podaci su promijenjeni i nisu spremljeni. Spremite ih (Ctrl+W) ili odustanite (Esc)." : "");
+        EXPECT_EQ(str(w.lines->valueAt(1, 0).toText().trimmed() + QLatin1Char(' ') +
+                      engine::shortestDecimal(w.lines->valueAt(1, 1).toNumber())),
+                  c.line);
+        if (!c.kept) continue;
+        const QList<QWidget *> open = w.grid->cellDelegate()->openEditors();
+        auto *still = open.size() == 1 ? qobject_cast<QLineEdit *>(open.front()) : nullptr;
+        EXPECT_EQ(str(still ? still->text() : QString()), c.cell);
     }
 }
