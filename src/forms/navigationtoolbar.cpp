@@ -104,9 +104,11 @@ void NavigationToolbar::clickMember(const QString &member)
     if (!found || found->task.isEmpty()) return;
     QPointer<StandardForm> form = activeForm();
     if (!form) return;
+    auto *widget = qobject_cast<StandardFormWidget *>(form->parent());
+    // What is typed in a grid cell not left yet goes into its row first, as a change of the form.
+    const bool refusedCell = widget && widget->storeCellTyping();
     if (found->validateFirst) {
         // A value typed but not confirmed yet is processed before the task; its answer is ignored.
-        auto *widget = qobject_cast<StandardFormWidget *>(form->parent());
         if (QObject *control = widget ? widget->activeControl() : nullptr) callOperation(control, "Valid");
     }
     // Where each table of the form's data stands, to tell whether the task moved any of them.
@@ -121,7 +123,8 @@ void NavigationToolbar::clickMember(const QString &member)
     // A form holding changes whose records stayed where they were (the move is refused then)
     // keeps them on show: its refresh would draw the stored values over what is typed and read
     // its memo grids again, and the typing would be gone unseen.
-    if (found->refreshAfter && form && (!form->lupdated() || positions() != before)) form->refreshform();
+    // A cell still holding typing that cannot be written counts as such a change.
+    if (found->refreshAfter && form && ((!form->lupdated() && !refusedCell) || positions() != before)) form->refreshform();
 }
 
 void registerNavigationToolbar()

@@ -245,6 +245,16 @@ bool StandardFormWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool StandardFormWidget::storeCellTyping()
+{
+    bool refused = false;
+    for (xgrdstd *grid : findChildren<xgrdstd *>()) {
+        grid->storeOpenEdits();
+        refused = grid->cellDelegate()->holdsRefusedEdit() || refused;
+    }
+    return refused;
+}
+
 void StandardFormWidget::closeEvent(QCloseEvent *event)
 {
     if (closing_ || logic_->isReleased()) {
@@ -255,15 +265,8 @@ void StandardFormWidget::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The typing of a grid cell still being edited reaches its row only when the cell is left:
-    // it is stored first, so that the close sees it as the change it is. A cell whose typing
-    // cannot be written keeps the window open with it, as a change does.
-    bool refusedCell = false;
-    for (xgrdstd *grid : findChildren<xgrdstd *>()) {
-        grid->storeOpenEdits();
-        refusedCell = grid->cellDelegate()->holdsRefusedEdit() || refusedCell;
-    }
-    if (refusedCell) {
+    // A cell whose typing cannot be written keeps the window open with it, as a change does.
+    if (storeCellTyping()) {
         logic_->tellChangesKeepItOpen();
         event->ignore();
         return;

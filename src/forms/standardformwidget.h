@@ -41,6 +41,11 @@ public:
     /// Runs the form's meaning of such a key (WindowKeys brings it); false when it is none.
     bool runKey(const QKeyEvent &key, QWidget *target);
 
+    /// Stores the typing of the grid cells still being edited into their rows, as leaving the
+    /// cells does, so that the form sees it as a change before a close or a toolbar's task;
+    /// true when a cell keeps typing that cannot be written (open, red).
+    bool storeCellTyping();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -566,6 +566,84 @@ TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndT
     entry.setParent(nullptr);
 }
 
+TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGridCell)
+{
+    // Nothing else typed: the cell's typing is the form's only change, still in the open cell
+    // when the button is pressed.
+    struct Case {
+        const char *what;
+        int column;
+        const char *typed;
+        const char *line;   // the line's code and amount afterwards
+        const char *cell;   // the text of the cell still open; "" when none is
+        const char *stored; // the memo after Ctrl+W; "" when the save is refused
+    };
+    const Case cases[] = {
+        {"a code", 0, "A1", "A1 0", "", "A1      /      0,00/\r"},
+        {"an amount that cannot be written", 1, "12x", " 0", "12x", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringLiteral("DELETE FROM dfs_head"));
+        const qint64 h1 = put("dfs_head", 0, "prvi");
+        put("dfs_head", 0, "drugi");
+        open(true);
+        ASSERT_FALSE(HasFatalFailure());
+        QMainWindow main;
+        auto *area = new QMdiArea;
+        main.setCentralWidget(area);
+        auto *toolbar = new forms::NavigationToolbar(&main);
+        main.addToolBar(Qt::TopToolBarArea, toolbar);
+        forms::StandardFormWidget &entry = window("frmData");
+        QMdiSubWindow *sub = area->addSubWindow(&entry);
+        main.resize(900, 600);
+        main.show();
+        sub->show();
+        QApplication::setActiveWindow(&main);
+        area->setActiveSubWindow(sub);
+        QApplication::processEvents();
+        doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
+
+        grid->setFocus();
+        pressKey(grid, Qt::Key_Down);
+        grid->setCurrentIndex(grid->cursorModel()->index(0, c.column));
+        // The first key opens the cell, the rest goes into it.
+        const QString typed = QString::fromLatin1(c.typed);
+        pressKey(grid, typed.front().toUpper().unicode(), typed.left(1));
+        QList<QWidget *> editors = grid->cellDelegate()->openEditors();
+        ASSERT_EQ(editors.size(), 1);
+        typeText(editors.front(), typed.mid(1));
+        ASSERT_EQ(toolbar->activeForm(), &entry.form());
+
+        for (const char *member : {"cmdNext", "cmdLast", "cmdBack"}) {
+            SCOPED_TRACE(member);
+            QAction *action = toolbar->findChild<QAction *>(QString::fromLatin1(member));
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h1);
+            const bool lineKept = cur("dfs_stavke").visibleRows().size() == 1;
+            EXPECT_TRUE(lineKept) << "the line stays";
+            if (!lineKept) break;
+            EXPECT_EQ(str(engine::rtrim(cur("dfs_stavke").valueAt(1, 0).toText()) + QLatin1Char(' ')
+                          + engine::shortestDecimal(cur("dfs_stavke").valueAt(1, 1).toNumber())),
+                      c.line);
+            editors = grid->cellDelegate()->openEditors();
+            auto *open = editors.size() == 1 ? qobject_cast<QLineEdit *>(editors.front()) : nullptr;
+            EXPECT_EQ(str(open ? open->text() : QString()), c.cell);
+        }
+        doc->messages.clear();
+        press(opis, Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        const auto rs = conn.query(QStringLiteral("SELECT stavke FROM dfs_head WHERE uq_id = ?"), {Value::integer(h1)});
+        ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
+        EXPECT_EQ(str(rs->rows.front().at(0).toText()), c.stored);
+        EXPECT_EQ(doc->messages.isEmpty(), *c.stored != 0) << str(doc->messages);
+        area->removeSubWindow(&entry);
+        entry.setParent(nullptr);
+    }
+}
+
 TEST_P(DataFormsetKeysTest, EscInACellEditorEndsTheCellAloneAndTheNextEscRevertsTheForm)
 {
     put("dfs_head", 0, "prvi");
