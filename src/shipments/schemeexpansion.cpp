@@ -74,6 +74,8 @@ QString customerOfToken(const QString &token, const ExpansionInput &input)
 Expansion expandScheme(const QString &code, const ExpansionInput &input)
 {
     Expansion out;
+    // An emptied scheme field names no scheme: the provider would find one saved without a code.
+    if (code.trimmed().isEmpty()) return out;
     pricing::schemeobracuna schemes;
     if (schemes.setactivescheme(code).trimmed().isEmpty()) return out;
     QString packet;

@@ -195,6 +195,32 @@ TEST_P(ExpansionTest, NoSchemeOrNoLinesGiveNoRows)
     }
 }
 
+TEST_P(ExpansionTest, AnEmptiedSchemeFieldGivesNoRowsAlsoBesideASchemeStoredWithoutACode)
+{
+    // A scheme saved before its code was typed has a blank code (stored empty or as no value);
+    // emptying a consignment's scheme field names no scheme, not that one.
+    struct Case {
+        const char *what;
+        Value storedCode;
+    };
+    const Case cases[] = {{"an empty code", txt("")}, {"a code of blanks", txt("   ")}, {"no code at all", Value()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringLiteral("DELETE FROM schobr_s WHERE uq_idschobr IN (SELECT uq_id FROM schobr_z WHERE ozn_scheme IS NULL "
+                           "OR TRIM(ozn_scheme) = '')"));
+        run(QStringLiteral("DELETE FROM schobr_z WHERE ozn_scheme IS NULL OR TRIM(ozn_scheme) = ''"));
+        const Value uncoded = c.storedCode.isNull() ? add("schobr_z", {}) : add("schobr_z", {{"ozn_scheme", c.storedCode}});
+        line(uncoded, "FIX", "#UVOZNIK#", 1, 35);
+        line(uncoded, "PRIJ", "#UVOZNIK#", 2, 0);
+        for (const char *typed : {"", "  "}) {
+            const Expansion out = expandScheme(QString::fromLatin1(typed), in);
+            EXPECT_TRUE(out.rows.empty()) << "typed '" << typed << "': " << out.rows.size() << " rows";
+            EXPECT_TRUE(out.missing.empty());
+        }
+        EXPECT_EQ(expandScheme(QStringLiteral("SH-A"), in).rows.size(), 10u) << "a scheme with its code still expands";
+    }
+}
+
 TEST(ExpansionTokens, TokensAreTestedInOrderAsPrefixes)
 {
     ExpansionInput in;
