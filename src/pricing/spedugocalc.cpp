@@ -175,9 +175,10 @@ double spedugocalc::calcprice()
     const std::optional<Contract> contract = contractByNumber();
     const double lademkg = contract ? contract->lademkg : 0.0;
     const double volkg = contract ? contract->volkg : 0.0;
-    // Rounded to the two decimals of the weight fields before any rule reads it, so that
-    // 2.2 lm * 1500 kg/lm is the 3300 kg of the row "#KG# <= 3300", not 3300.0000000000005.
-    nobrkg = engine::roundHalfAway(std::max({ninbto, ninlm * lademkg, ninvol * volkg, ninobrkg}), 2);
+    // Rounded to the four decimals of a product of two two-decimal fields (a length or volume by
+    // its factor) before any rule reads it, so that 2.2 lm * 1500 kg/lm is the 3300 kg of the row
+    // "#KG# <= 3300", not 3300.0000000000005, and 2.35 m3 * 166.67 kg/m3 stays 391.6745 kg.
+    nobrkg = engine::roundHalfAway(std::max({ninbto, ninlm * lademkg, ninvol * volkg, ninobrkg}), 4);
 
     double price = 0.0;
     if (contract) {

@@ -139,7 +139,7 @@ TEST_P(ContractsTest, ABandEdgeAtAWeightProductIsTheBandTheHandComputationGives)
 {
     // 1500 kg per loading metre and 300 kg per cubic metre; the bands end at 870 and 3300 kg.
     // 2,2 × 1500 is 3300.0000000000005 in binary and 0,58 × 1500 is 869.9999999999999: the
-    // chargeable weight has the two decimals of the weight fields before any rule reads it.
+    // chargeable weight is rounded at the four decimals of such a product before any rule reads it.
     const engine::Value c = contract("U-GRANICA", "GRANICA", "", "EUR", "978", 1500, 300);
     const engine::Value i = item(c, "Prijevoz");
     column(i, "01", "PRIJEVOZ", ".T.");
@@ -167,6 +167,47 @@ TEST_P(ContractsTest, ABandEdgeAtAWeightProductIsTheBandTheHandComputationGives)
         calc.ninvol = e.vol;
         EXPECT_EQ(calc.calcprice(), e.price) << e.what;
         EXPECT_EQ(calc.nobrkg, e.chargeable) << e.what;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(ContractsTest, AWeightByAFactorWithDecimalsIsPricedAtTheWeightItComesTo)
+{
+    // A contract's factors have two decimals, as the loading length and the volume have: their
+    // products have four (2,35 m³ × 166,67 kg/m³ = 391,6745 kg), and a price per kilogram is
+    // worked out on that weight. Everything in whole units: weights and factors in hundredths,
+    // the chargeable weight in ten-thousandths of a kilogram, the cell in ten-thousandths.
+    struct Contract {
+        const char *number;
+        long long lademkg, volkg, cell;
+    };
+    const Contract contracts[] = {{"F-166", 175050, 16667, 12000}, {"F-333", 185000, 33333, 3500}, {"F-250", 150000, 25000, 25000}};
+    for (const Contract &k : contracts) {
+        const engine::Value c = contract(k.number, "FAKTOR", "", "HRK", "191", double(k.lademkg) / 100, double(k.volkg) / 100);
+        const engine::Value i = item(c, "Prijevoz");
+        column(i, "01", "PO-KG", ".T.");
+        matrixRow(i, ".T.", "#KG# * #IZNOS#", {double(k.cell) / 10000});
+    }
+    const auto halfAway = [](long long n, long long d) { return n < 0 ? -((-n + d / 2) / d) : (n + d / 2) / d; };
+    for (const Contract &k : contracts) {
+        for (long long bto : {0LL, 10000LL, 39167LL}) {
+            for (long long lm : {0LL, 1LL, 40LL, 125LL, 233LL}) {
+                for (long long vol : {0LL, 1LL, 199LL, 235LL, 1234LL}) {
+                    SCOPED_TRACE(testing::Message() << k.number << " bto " << bto << " lm " << lm << " vol " << vol);
+                    const long long kg = std::max({bto * 100, lm * k.lademkg, vol * k.volkg}); // 1/10000 kg
+                    const long long cents = halfAway(kg * k.cell, 1000000);
+                    spedugocalc calc;
+                    calc.ozn_ugo = QString::fromLatin1(k.number);
+                    calc.sif_sta = QStringLiteral("PO-KG");
+                    calc.ninbto = double(bto) / 100;
+                    calc.ninlm = double(lm) / 100;
+                    calc.ninvol = double(vol) / 100;
+                    const double price = calc.calcprice();
+                    EXPECT_EQ(engine::toUnits(calc.nobrkg, 4), kg);
+                    EXPECT_EQ(engine::toUnits(price, 2), cents) << "price " << price;
+                }
+            }
+        }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
