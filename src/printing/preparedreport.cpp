@@ -123,11 +123,26 @@ bool PreparedReport::render(engine::DataSession &session, QPagedPaintDevice &dev
     const QSizeF page = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
     if (!renderer.paginate(page, &error)) return fail(error);
     if (pages) *pages = renderer.pageCount();
-    if (std::max(job_.startPage, 1) > std::min(job_.endPage, renderer.pageCount()))
-        return fail(pageRangeOutside(renderer.pageCount(), job_.startPage, job_.endPage));
+    int first = std::max(job_.startPage, 1);
+    int last = std::min(job_.endPage, renderer.pageCount());
+    if (first > last) return fail(pageRangeOutside(renderer.pageCount(), job_.startPage, job_.endPage));
+    // The pages a print dialog left on the printer (the preview's print button opens one): of
+    // the job's pages only those.
+    QPageRanges chosen = device.pageRanges();
+    if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && printer->printRange() != QPrinter::PageRange)
+        chosen = QPageRanges();
+    if (!chosen.isEmpty()) {
+        const int from = chosen.firstPage();
+        const int to = chosen.lastPage();
+        first = std::max(first, from);
+        last = std::min(last, to);
+        bool any = false;
+        for (int p = first; p <= last && !any; ++p) any = chosen.contains(p);
+        if (!any) return fail(pageRangeOutside(renderer.pageCount(), from, to));
+    }
     QPainter painter;
     if (!painter.begin(&device)) return fail(QStringLiteral("pisač ne prima ispis."));
-    const bool ok = renderer.paint(painter, device, job_.startPage, job_.endPage, &error);
+    const bool ok = renderer.paint(painter, device, first, last, &error, chosen);
     if (!ok && discardOnFailure)
         if (auto *printer = dynamic_cast<QPrinter *>(&device)) printer->abort();
     painter.end();

@@ -735,7 +735,8 @@ void ReportRenderer::paintText(QPainter &painter, const ReportItem &item, const 
     painter.restore();
 }
 
-bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error)
+bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error,
+                           const QPageRanges &only)
 {
     painted_ = 0;
     dpmX_ = device.logicalDpiX() / 25.4;
@@ -755,6 +756,7 @@ bool ReportRenderer::paint(QPainter &painter, QPagedPaintDevice &device, int fir
         if (p.detail && p.columnPage == 0 && !accumulate(p.row, error)) return false;
         if (!p.band->present) continue;
         if (p.page < first || p.page > last) continue;
+        if (!only.isEmpty() && !only.contains(p.page)) continue;
         if (p.page != currentPage) {
             if (painted_ > 0) device.newPage();
             currentPage = p.page;

@@ -3,6 +3,7 @@
 #include "reportlayout.h"
 #include "reportresolver.h"
 
+#include <QPageRanges>
 #include <QSizeF>
 #include <QString>
 
@@ -41,9 +42,11 @@ public:
     int pageCount() const { return pageCount_; }
 
     /// Paints the pages `first` to `last` (of those laid out) onto the painter that is active on
-    /// `device`, one device page each, starting on the device's current page. False with `error`
-    /// when an expression fails; the painter stays active.
-    bool paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error = nullptr);
+    /// `device`, one device page each, starting on the device's current page; with `only` not
+    /// empty, just those of them that it holds. False with `error` when an expression fails; the
+    /// painter stays active.
+    bool paint(QPainter &painter, QPagedPaintDevice &device, int first, int last, QString *error = nullptr,
+               const QPageRanges &only = QPageRanges());
 
     /// How many pages `paint` painted.
     int paintedPages() const { return painted_; }

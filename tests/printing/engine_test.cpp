@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
 
@@ -264,6 +266,73 @@ TEST_F(EngineTest, PreviewShowsTheReportMaximisedAndChangesNothing)
     EXPECT_TRUE(QDir(privateTemp.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty())
         << "no temporary layout is written";
     qputenv("TMPDIR", previousTemp);
+}
+
+// The print button of the preview window: its print dialog leaves the pages the user chose on the
+// printer, and only those (of the print form's own range) are printed; a range outside the
+// document is named and nothing is printed.
+TEST_F(EngineTest, ThePreviewPrintsThePagesChosenInItsPrintDialog)
+{
+    QByteArray layout = kThreePages;
+    layout.replace("STR(10 / djel, 3)", "sifra");
+    work.write(QStringLiteral("tristr.rpt"), layout);
+    addLayout("TRISTR", "ETALON1", "GREPORT", "tristr", "");
+    const struct {
+        const char *dataenv;
+        int from, to; ///< the dialog's pages; 0: all
+        std::vector<int> printed;
+        const char *message;
+    } cases[] = {
+        {"", 0, 0, {1, 2, 3}, ""},
+        {"", 2, 2, {2}, ""},
+        {"", 2, 3, {2, 3}, ""},
+        {"", 3, 9, {3}, ""},
+        {"nEndPage=2", 2, 3, {2}, ""},
+        {"nStartPage=2", 1, 2, {2}, ""},
+        {"", 5, 6, {}, "Obrazac TRISTR (oblik ETALON1) nije ispisan: Dokument ima 3 stranice; raspon 5–6 je izvan njega."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dataenv << " " << c.from << "-" << c.to);
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("ispis.pdf"));
+        bool printed = false;
+        QTimer::singleShot(200, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+                if (!preview || !preview->isVisible()) continue;
+                // What the print dialog leaves on the printer, then the preview's print.
+                QPrinter *printer = preview->printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(file);
+                if (c.from > 0) {
+                    printer->setPrintRange(QPrinter::PageRange);
+                    printer->setFromTo(c.from, c.to);
+                }
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                ASSERT_NE(widget, nullptr);
+                widget->print();
+                printed = true;
+                preview->reject();
+            }
+        });
+        printtest::Answerer answers;
+        print(managerArray(QStringLiteral("TRISTR"), QStringLiteral("NCTS_B"), 1, QString::fromUtf8(c.dataenv), true));
+        ASSERT_TRUE(printed) << "no preview was shown";
+        if (*c.message) {
+            ASSERT_EQ(answers.asked.size(), 1u);
+            EXPECT_EQ(answers.asked[0], QString::fromUtf8(c.message));
+            EXPECT_FALSE(QFileInfo::exists(file)) << "nothing is printed";
+            continue;
+        }
+        EXPECT_TRUE(answers.asked.empty()) << answers.asked.front().toStdString();
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const auto pages = printtest::pdfPages(pdf.readAll());
+        ASSERT_EQ(pages.size(), c.printed.size());
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_TRUE(printtest::flat(pages[i]).contains(QStringLiteral("Strana%1od3").arg(c.printed[i])))
+                << pages[i].toStdString();
+    }
 }
 
 TEST_F(EngineTest, WithoutAnyPrinterNothingIsPrintedButThePreviewWorks)
