@@ -213,6 +213,12 @@ void itemareacontroler::afteradd(const QString &alias, bool ok)
     }
 }
 
+bool itemareacontroler::beforereload(const QString &alias)
+{
+    if (lupdated()) return false;
+    return component::editorcontroler::beforereload(alias);
+}
+
 void itemareacontroler::afteredit(const QString &alias, bool ok)
 {
     component::editorcontroler::afteredit(alias, ok);

@@ -38,6 +38,10 @@ public:
 protected:
     void afteradd(const QString &alias, bool ok) override;
     void afteredit(const QString &alias, bool ok) override;
+    /// A reload reads the document again as stored, its lists and items with it: while the
+    /// window holds what is not saved yet (an item deleted, rows typed into a list) it would
+    /// drop that unseen, so it reads nothing then.
+    bool beforereload(const QString &alias) override;
 
     /// The alias named by a task's parameters (member "Alias"), upper case.
     static QString aliasof(const component::ParamRef &params);

@@ -352,6 +352,70 @@ TEST_P(UnloadingRemarks, DeleteAsksAndTakesHeaderAndItemsOnlyOnYes)
     }
 }
 
+TEST_P(UnloadingRemarks, TheItemListsReloadReadsTheStoredRemarksOnlyWhenNothingWaitsForTheirSave)
+{
+    // The list page's reload reads the stored remarks again, as another workstation left them.
+    // What waits for the remarks' save (an item deleted on the list page, a row typed into the
+    // header's results of control) is not dropped by it: it stays, and the save writes it.
+    struct Case {
+        const char *what;
+        bool deleteItem;
+        bool typeHeaderRow;
+    };
+    const Case cases[] = {
+        {"nothing pending", false, false}, {"an item deleted", true, false}, {"a header list row typed", false, true}, {"both", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run(QStringLiteral("DELETE FROM gdunlitem"));
+        for (const auto &[key, number, desc] : {std::tuple{"0700000011", "1", "Juhe"}, {"0700000012", "2", "Začini"}})
+            run(QStringLiteral("INSERT INTO gdunlitem (uq_id, cguid, puq_id, pcguid, itemnum, goodsdesc, grossmass) "
+                               "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
+                {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
+                 Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
+        run(QStringLiteral("UPDATE gdunlhead SET resofctl = ?"),
+            {Value::memo(QStringLiteral("<VFPData><row desc=\"Plomba\" ctlind=\"A1\" ptrtoattr=\"\" corrval=\"\"/></VFPData>"))});
+        ncts::gdunlbrwctrl *b = browser();
+        ASSERT_NE(b, nullptr);
+        ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+        ASSERT_NE(e, nullptr);
+        ncts::gdunlheadedtview *v = e->headerview();
+        engine::Cursor &results = cur(*e, QStringLiteral("CA__GDUNLHEADRESOFCTL"));
+        if (c.typeHeaderRow) {
+            results.goTo(2);
+            ASSERT_TRUE(results.replace(QStringLiteral("ctlind"), Value::text(QStringLiteral("B2"))));
+            e->setupdatedstatus(true, v->Ctlunlresofctl1->grddata);
+        }
+        toItemList(*e);
+        if (c.deleteItem) press(v->view->pgview, "cmddelete");
+        const bool pending = c.deleteItem || c.typeHeaderRow;
+        ASSERT_EQ(e->lupdated(), pending);
+        // Meanwhile another workstation renames the first item of remarks it sees unchanged.
+        if (!pending) run(QStringLiteral("UPDATE gdunlitem SET goodsdesc = 'Juhe i umaci' WHERE uq_id = '0700000011'"));
+        const QStringList itemsBefore = items(*e);
+        const QString resultsBefore = transittest::listValues(results, "ctlind");
+        press(v->view->pgview, "cmdreload");
+        if (!pending) {
+            EXPECT_EQ(items(*e), (QStringList{QStringLiteral("Juhe i umaci"), QStringLiteral("Začini")}));
+            EXPECT_FALSE(e->lupdated());
+        } else {
+            EXPECT_EQ(items(*e), itemsBefore);
+            EXPECT_EQ(transittest::listValues(results, "ctlind"), resultsBefore);
+            EXPECT_TRUE(e->lupdated());
+            // Ctrl+S on a header field writes what was pending.
+            v->pgframe1->setCurrentIndex(0);
+            boxIn(e, "Ctlunlprescustoffnum1")->setFocus(Qt::OtherFocusReason);
+            keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_FALSE(e->lupdated()) << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(count(QStringLiteral("gdunlitem")), c.deleteItem ? 1 : 2);
+            EXPECT_EQ(stored(QStringLiteral("SELECT resofctl FROM gdunlhead")).contains(QStringLiteral("B2")), c.typeHeaderRow);
+        }
+        e->setLupdated(false);
+        e->close();
+        b->close();
+        QApplication::processEvents();
+    }
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(UnloadingRemarks);
 
 } // namespace
