@@ -248,9 +248,19 @@ void xfrmstd2::tellrefusedsave(const QString &alias)
         shell::messagebox2(QStringLiteral("Podaci nisu spremljeni: ") + model()->saverefusal, 48, QStringLiteral("Spremanje"));
         return;
     }
-    const datasourceentry *e = model() ? model()->entry(alias) : nullptr;
-    if (!e || !e->adapter || e->adapter->lastError().isEmpty()) return;
-    const QString reason = e->adapter->lastError();
+    // The save writes the alias and, through the rules, the slaves it updates (a document's
+    // items): the first of them that the database refused gives the reason.
+    QString reason;
+    if (model()) {
+        QStringList written{alias.trimmed().toUpper()};
+        for (qsizetype i = 0; i < written.size() && reason.isEmpty(); ++i) {
+            const datasourceentry *e = model()->entry(written.at(i));
+            if (e && e->adapter) reason = e->adapter->lastError();
+            for (const refintrule &rule : model()->RefIntRules)
+                if (rule.Update && rule.Master == written.at(i) && !written.contains(rule.Slave)) written << rule.Slave;
+        }
+    }
+    if (reason.isEmpty()) return;
     const bool conflict = reason.contains(QLatin1String("another user"));
     // A busy native database is told as every busy write is told.
     const QString refusal = base::isBusyDetail(reason) ? forms::userWriteError(reason)

@@ -416,6 +416,57 @@ TEST_P(UnloadingRemarks, TheItemListsReloadReadsTheStoredRemarksOnlyWhenNothingW
     }
 }
 
+TEST_P(UnloadingRemarks, ASaveRefusedForAnItemAnotherWorkstationChangedSaysSoAndKeepsTheWindowChanged)
+{
+    // The remarks are saved whole (Ctrl+S on a header field) with an item deleted on the list
+    // page or with the mass typed into an item; meanwhile another workstation changed that
+    // item's description or its mass. The database refuses the item's write: the user is told,
+    // the window keeps what it holds, and the other workstation's value stays stored.
+    struct Case {
+        const char *what;
+        bool deleteItem;
+        const char *otherChange; ///< the other workstation's change of the first item
+        const char *stored; ///< the condition the first item's stored row meets afterwards
+    };
+    const Case cases[] = {
+        {"an item deleted", true, "goodsdesc = 'Juhe i umaci'", "goodsdesc = 'Juhe i umaci' AND grossmass = 10"},
+        {"an item's mass typed", false, "grossmass = 99", "goodsdesc = 'Juhe' AND grossmass = 99"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        run(QStringLiteral("UPDATE gdunlitem SET goodsdesc = 'Juhe', grossmass = 10 WHERE uq_id = '0700000011'"));
+        ncts::gdunlbrwctrl *b = browser();
+        ASSERT_NE(b, nullptr);
+        ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+        ASSERT_NE(e, nullptr);
+        ncts::gdunlheadedtview *v = e->headerview();
+        toItemList(*e);
+        if (c.deleteItem) {
+            press(v->view->pgview, "cmddelete");
+        } else {
+            v->view->pgframe1->setCurrentIndex(1);
+            transittest::typeInto(boxIn(e, "Ctlunlitemgrossmass1"), QStringLiteral("250"));
+        }
+        ASSERT_TRUE(e->lupdated());
+        run(QStringLiteral("UPDATE gdunlitem SET %1 WHERE uq_id = '0700000011'").arg(QString::fromLatin1(c.otherChange)));
+        v->pgframe1->setCurrentIndex(0);
+        boxIn(e, "Ctlunlprescustoffnum1")->setFocus(Qt::OtherFocusReason);
+        keyAtFocus(e, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(e->lupdated());
+        EXPECT_EQ(count(QStringLiteral("gdunlitem")), 2);
+        EXPECT_EQ(count(QStringLiteral("gdunlitem"), QStringLiteral("uq_id = '0700000011' AND ") + QString::fromLatin1(c.stored)), 1);
+        EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        if (!messages.isEmpty())
+            EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio")))
+                << messages.front().toStdString();
+        e->setLupdated(false);
+        e->close();
+        b->close();
+        QApplication::processEvents();
+    }
+}
+
 COMPONENT_TEST_ON_BOTH_ENGINES(UnloadingRemarks);
 
 } // namespace
