@@ -457,9 +457,10 @@ TEST_P(UnloadingRemarks, ASaveRefusedForAnItemAnotherWorkstationChangedSaysSoAnd
         EXPECT_EQ(count(QStringLiteral("gdunlitem")), 2);
         EXPECT_EQ(count(QStringLiteral("gdunlitem"), QStringLiteral("uq_id = '0700000011' AND ") + QString::fromLatin1(c.stored)), 1);
         EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-        if (!messages.isEmpty())
+        if (!messages.isEmpty()) {
             EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Podaci nisu spremljeni: drugi korisnik je u međuvremenu promijenio")))
                 << messages.front().toStdString();
+        }
         e->setLupdated(false);
         e->close();
         b->close();
