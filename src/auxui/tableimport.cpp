@@ -18,9 +18,13 @@ namespace {
 QString text(const engine::Value &v) { return engine::alltrim(v.toText()); }
 
 // A table file of the export holds a date-time as its text ("yyyy-MM-dd hh:mm:ss", blanks for
-// none): into a date-time field it goes as that moment. Any other value stays as it is.
-engine::Value fieldValue(const engine::FieldDef &field, const engine::Value &v)
+// none): into a date-time field it goes as that moment. A memo it holds in a character cell,
+// padded with blanks to the cell's width: into a memo field it goes without them. Any other
+// value stays as it is.
+engine::Value fieldValue(const engine::FieldDef &field, const engine::FieldDef &from, const engine::Value &v)
 {
+    if (field.type == engine::Type::Memo && from.type == engine::Type::Character && v.isText() && !v.isNull())
+        return engine::Value::memo(engine::rtrim(v.toText()));
     if (field.type != engine::Type::DateTime || !v.isText() || v.isNull()) return v;
     const QString t = text(v);
     if (t.isEmpty()) return field.blank();
@@ -95,7 +99,7 @@ bool importRows(engine::Connection &conn, engine::Cursor &input, const QString &
                 if (length > field.width)
                     return rowFailure(QStringLiteral("%1: tekst ima %2 znakova, a polje prima najviše %3.").arg(field.name).arg(length).arg(field.width));
             }
-            if (!tgt->replace(to, fieldValue(field, value), &why)) return rowFailure(field.name + QStringLiteral(": ") + why);
+            if (!tgt->replace(to, fieldValue(field, input.fields()[std::size_t(from)], value), &why)) return rowFailure(field.name + QStringLiteral(": ") + why);
         }
         if (!shell::tableUpdate(target, &why)) return rowFailure(why);
         (found ? done.replaced : done.added) += 1;

@@ -26,6 +26,10 @@ kol N(10,2)
 rowguid C(36)
 uvoz_artid I
 datum_upd T
+opis M
+iznos Y
+datum D
+aktivan L
 KEY uq_id
 )";
 
@@ -270,6 +274,68 @@ TEST_P(TableImportTest, ATableFileOfTheExportImportsItsDateTimes)
     EXPECT_EQ(got, (QStringList{QStringLiteral("A1 iz datoteke 2024-03-01 13:45:07"), QStringLiteral("B2 drugi -"),
                                 QStringLiteral("C3 iz datoteke -")}))
         << str(got.join(QLatin1Char('|')));
+}
+
+// Every kind of field goes out to a file of the export and comes back into its table as it was:
+// numbers to their last decimal, the widest ones too, dates, logicals, memos, Croatian letters
+// and empty values, through the table file and through the XML file.
+TEST_P(TableImportTest, EveryFieldComesBackFromItsExportAsItWas)
+{
+    struct Row {
+        const char *sifra;
+        const char *naziv;
+        double kol;
+        QString opis;
+        double iznos;
+        QDate datum;
+        bool aktivan;
+    };
+    const Row rows[] = {
+        {"A1", "Čćđšž ČĆĐŠŽ", 9999999.99, QStringLiteral("bilješka o robi"), 123456789.1234, QDate(2024, 2, 29), true},
+        {"C3", "", -999999.99, QString(), -0.0001, QDate(), false},
+        {"D4", "  desno", 0.01, QString(253, QLatin1Char('m')) + QStringLiteral("ž"), 12345678901.2345, QDate(1900, 1, 1), true},
+    };
+    for (auxui::DataFileType type : {auxui::DataFileType::Dbf, auxui::DataFileType::Xml}) {
+        SCOPED_TRACE(type == auxui::DataFileType::Dbf ? "DBF" : "XML");
+        QString error;
+        session.close(QStringLiteral("izvoz"));
+        engine::Cursor *out = session.create(
+            QStringLiteral("izvoz"),
+            QStringLiteral("sifra C(6), naziv C(20), kol N(10,2), opis M, iznos Y, datum D, aktivan L, idkey C(10), idtable C(20)"), &error);
+        ASSERT_TRUE(out) << str(error);
+        for (const Row &r : rows) {
+            ASSERT_TRUE(out->append());
+            ASSERT_TRUE(out->replace(QStringLiteral("sifra"), Value::text(QString::fromUtf8(r.sifra))));
+            ASSERT_TRUE(out->replace(QStringLiteral("naziv"), Value::text(QString::fromUtf8(r.naziv))));
+            ASSERT_TRUE(out->replace(QStringLiteral("kol"), Value::number(r.kol, 2)));
+            ASSERT_TRUE(out->replace(QStringLiteral("opis"), Value::memo(r.opis)));
+            ASSERT_TRUE(out->replace(QStringLiteral("iznos"), Value::currency(r.iznos)));
+            ASSERT_TRUE(out->replace(QStringLiteral("datum"), Value::date(r.datum)));
+            ASSERT_TRUE(out->replace(QStringLiteral("aktivan"), Value::logical(r.aktivan)));
+            ASSERT_TRUE(out->replace(QStringLiteral("idkey"), Value::text(QStringLiteral("sifra"))));
+            ASSERT_TRUE(out->replace(QStringLiteral("idtable"), Value::text(QStringLiteral("uvoz_art"))));
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(type == auxui::DataFileType::Dbf ? QStringLiteral("uvoz_art.dbf") : QStringLiteral("uvoz_art.xml"));
+        ASSERT_TRUE(auxui::writeDataFile(auxui::cursorRows(*out), file, type, &error)) << str(error);
+        engine::Cursor *in = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+        ASSERT_TRUE(in) << str(error);
+        ASSERT_TRUE(auxui::importRows(conn, *in, QStringLiteral("uvoz_art"), true, nullptr, &error)) << str(error);
+        for (const Row &r : rows) {
+            SCOPED_TRACE(r.sifra);
+            const auto got = conn.query(QStringLiteral("SELECT naziv, kol, opis, iznos, datum, aktivan FROM uvoz_art WHERE sifra = ?"),
+                                        {Value::text(QString::fromUtf8(r.sifra))});
+            ASSERT_TRUE(got) << str(conn.lastError());
+            ASSERT_EQ(got->rows.size(), 1u);
+            const auto &v = got->rows.front();
+            EXPECT_EQ(engine::rtrim(v[0].toText()), QString::fromUtf8(r.naziv));
+            EXPECT_EQ(std::llround(v[1].toNumber() * 100), std::llround(r.kol * 100));
+            EXPECT_EQ(v[2].toText(), r.opis) << v[2].toText().size() << " characters";
+            EXPECT_EQ(std::llround(v[3].toNumber() * 10000), std::llround(r.iznos * 10000));
+            EXPECT_EQ(v[4].toDate(), r.datum);
+            EXPECT_EQ(v[5].toBool(), r.aktivan);
+        }
+    }
 }
 
 DBTEST_ON_BOTH_ENGINES(TableImportTest);
