@@ -454,8 +454,10 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
     DBFHandle h = openTableFile(path);
     if (!h) return fail(QStringLiteral("Datoteka %1 se ne može otvoriti.").arg(path));
     std::vector<FieldDef> fields;
-    // Where each field's cell begins in a row: behind the deletion mark, one after another (the
-    // library refuses a file whose row is shorter than its fields).
+    // For each field read: its place among the file's fields and where its cell begins in a row,
+    // behind the deletion mark, one after another (the library refuses a file whose row is
+    // shorter than its fields).
+    std::vector<int> columns;
     std::vector<int> offsets;
     int recordLength = 1;
     const int n = DBFGetFieldCount(h);
@@ -463,17 +465,28 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
         DBFGetFieldInfo(h, i, name, &width, &decimals);
-        offsets.push_back(recordLength);
+        const int offset = recordLength;
         recordLength += width;
         FieldDef f;
         f.name = QString::fromLatin1(name).toLower();
-        switch (DBFGetNativeFieldType(h, i)) {
+        const char type = DBFGetNativeFieldType(h, i);
+        switch (type) {
         case 'N':
         case 'F': f.type = Type::Numeric; f.width = width; f.decimals = decimals; break;
         case 'D': f.type = Type::Date; f.width = 8; break;
         case 'L': f.type = Type::Logical; f.width = 1; break;
-        default: f.type = Type::Character; f.width = width; break;
+        case 'C': f.type = Type::Character; f.width = width; break;
+        // The system field of null flags holds no value of its own.
+        case '0': continue;
+        default:
+            // A memo kept in a file beside the table, or a value held in binary: read as text,
+            // its bytes would come in as the value.
+            DBFClose(h);
+            return fail(QStringLiteral("Datoteka %1 se ne može pročitati: polje %2 je vrste %3, koju uvoz ne čita.")
+                            .arg(path, f.name, QString(QLatin1Char(type))));
         }
+        columns.push_back(i);
+        offsets.push_back(offset);
         fields.push_back(f);
     }
     std::vector<std::vector<Value>> rows;
@@ -489,8 +502,9 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
         const QByteArray record(tuple, recordLength);
         if (DBFIsRecordDeleted(h, r)) continue;
         std::vector<Value> row;
-        for (int i = 0; i < n; ++i) {
-            const FieldDef &f = fields[std::size_t(i)];
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const FieldDef &f = fields[k];
+            const int i = columns[k];
             const bool null = DBFIsAttributeNULL(h, r, i);
             const QByteArray raw = null ? QByteArray() : QByteArray(DBFReadStringAttribute(h, r, i));
             switch (f.type) {
@@ -499,7 +513,7 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
             case Type::Logical: row.push_back(Value::logical(raw.startsWith('T') || raw.startsWith('t') || raw.startsWith('Y') || raw.startsWith('y'))); break;
             default: {
                 // The cell as it stands: the library's reading drops the blanks in front of a text.
-                QByteArray cell = record.mid(offsets[std::size_t(i)], f.width);
+                QByteArray cell = record.mid(offsets[k], f.width);
                 while (cell.endsWith('\0')) cell.chop(1);
                 row.push_back(Value::text(cp1250Text(cell)));
                 break;

@@ -439,3 +439,73 @@ TEST_F(DataFileTest, TheTableFileChosenIsTheFileRead)
         EXPECT_EQ(engine::rtrim(back->valueAt(1, 0).toText()), QString::fromUtf8(k.text));
     }
 }
+
+// A table file whose field is of a kind the reader cannot take apart (a memo held in a file
+// beside it, the binary integer, currency and date-time of the engine's newer tables) is refused,
+// naming the field, instead of its bytes being read as its text; the system field of null flags
+// holds no value and stays out.
+TEST_F(DataFileTest, AFieldTheReaderCannotTakeApartRefusesTheFile)
+{
+    struct Field { const char *name; char type; QByteArray cell; };
+    // A table of one row: SIFRA C(4) "AB12" and the field of the case.
+    const auto table = [](const Field &f) {
+        const int record = 1 + 4 + int(f.cell.size());
+        QByteArray bytes;
+        bytes += char(0x30);
+        bytes += char(124);
+        bytes += char(1);
+        bytes += char(1);
+        bytes += le32(1) + le16(32 + 32 * 2 + 1) + le16(record);
+        bytes += QByteArray(17, '\0');
+        bytes += char(0xC8);
+        bytes += QByteArray(2, '\0');
+        for (const auto &[name, type, width] : {std::tuple{QByteArray("SIFRA"), 'C', 4}, std::tuple{QByteArray(f.name), f.type, int(f.cell.size())}}) {
+            QByteArray d = name;
+            d.resize(11, '\0');
+            d += type;
+            d += le32(type == 'C' ? 1 : 5);
+            d += char(width);
+            d += char(0);
+            d += QByteArray(14, '\0');
+            bytes += d;
+        }
+        bytes += char(0x0D);
+        bytes += ' ' + QByteArray("AB12") + f.cell;
+        bytes += char(0x1A);
+        return bytes;
+    };
+    const Field cases[] = {
+        {"OPIS", 'M', QByteArray("         1")},
+        {"KOLICINA", 'I', le32(1234)},
+        {"IZNOS", 'Y', le32(123450000) + le32(0)},
+        {"VRIJEME", 'T', le32(2460371) + le32(49507000)},
+    };
+    for (const Field &f : cases) {
+        SCOPED_TRACE(f.name);
+        const QString file = path(QStringLiteral("strana.dbf"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(table(f));
+        }
+        QString error;
+        engine::Cursor *back = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+        EXPECT_FALSE(back) << (back && back->visibleCount() ? back->valueAt(1, 1).debugString().toStdString() : std::string());
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(f.name).toLower())) << error.toStdString();
+        EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
+    }
+    // The null flags of the engine's newer tables hold no value: the file reads without them.
+    const QString file = path(QStringLiteral("nule.dbf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(table({"_NULLFLAGS", '0', QByteArray(1, '\0')}));
+    }
+    QString error;
+    engine::Cursor *back = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    ASSERT_EQ(back->fieldCount(), 1);
+    ASSERT_EQ(back->visibleCount(), 1);
+    EXPECT_EQ(back->valueAt(1, 0).toText(), QStringLiteral("AB12"));
+}
