@@ -5,6 +5,7 @@
 #include "base/datacursor.h"
 #include "shell/messagedialog.h"
 
+#include "engine/connection.h"
 #include "engine/cursor.h"
 #include "engine/datasession.h"
 
@@ -199,7 +200,11 @@ bool ingrid::keysqlseek()
         where = joined(conditions.join(QStringLiteral(" AND ")));
     }
     adapterValues_.bindTo(adapter, session, alias);
-    adapterValues_.values().set(kPatternName, engine::Value::text(csearchstring.trimmed() + QLatin1Char('%')));
+    // PostgreSQL's LIKE takes a backslash for its escape character: doubled, a backslash typed
+    // stands for itself, as it does in the pattern match of the other engines.
+    QString pattern = csearchstring.trimmed();
+    if (adapter->dialect() == engine::Dialect::PostgreSQL) pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    adapterValues_.values().set(kPatternName, engine::Value::text(pattern + QLatin1Char('%')));
     adapter->setCwhere(where);
     adapter->setChaving(having);
     adapter->setCorderby(order);

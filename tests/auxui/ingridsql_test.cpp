@@ -145,6 +145,35 @@ TEST_P(IngridSqlTest, AComputedColumnIsSearchedByHavingOrItsSelectListExpression
     EXPECT_EQ(fatalEnds, 0);
 }
 
+// A backslash typed is a character of the value searched on either engine, in a column of the
+// update table and in one the query computes: 10\2 finds "10\2 A", not "102 B".
+TEST_P(IngridSqlTest, ABackslashTypedIsSearchedAsItself)
+{
+    insertValuta(QStringLiteral("XA1"), QStringLiteral("10\\2 A"), 1, 1, QDate(), QDateTime(), false);
+    insertValuta(QStringLiteral("XA2"), QStringLiteral("102 B"), 1, 1, QDate(), QDateTime(), false);
+    insertValuta(QStringLiteral("XA3"), QStringLiteral("\\ kosa"), 1, 1, QDate(), QDateTime(), false);
+    struct Case {
+        const char *typed;
+        int column;
+        QStringList found; // the codes shown
+    };
+    const Case cases[] = {
+        {"10\\2", 1, {"XA1"}},
+        {"\\", 1, {"XA3"}},
+        {"xa110\\", 2, {"XA1"}},
+    };
+    open(QStringLiteral("SELECT uq_id, sifra, naziv, sifra || naziv AS spoj FROM valuta"),
+         QStringLiteral("lista.sifra#Šifra#60;lista.naziv#Naziv#120;lista.spoj#Spoj#160"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed);
+        asked.clear();
+        search(k.column, QString::fromLatin1(k.typed));
+        EXPECT_EQ(shown(0), k.found) << adapter->selectCmd().toStdString();
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(fatalEnds, 0);
+}
+
 DBTEST_ON_BOTH_ENGINES(IngridSqlTest);
 
 // The search dialog's condition is a HAVING clause on the result's column, which the native
