@@ -17,9 +17,17 @@ namespace auxui::earlier {
 const QString ingrid::kValueName = QStringLiteral("earliersearch");
 
 namespace {
-const QString kSearchChars = QStringLiteral(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,-/'\"ČĆŽŠĐčćžšđ*+()&");
+const QString kSearchChars = QStringLiteral(" .,-/'\"ČĆŽŠĐčćžšđ*+()&");
+
+// The characters the search takes: the codes 48 to 126 (digits, letters, "_", "@", ":" and the
+// like) and the ones listed above; "%" never.
+bool searchable(const QString &text)
+{
+    if (text.size() != 1) return false;
+    const char16_t u = text[0].unicode();
+    return (u >= 48 && u <= 126) || kSearchChars.contains(text);
 }
+} // namespace
 
 ingrid::ingrid(sgrid *grid, int column) : grid_(grid), column_(column)
 {
@@ -74,7 +82,7 @@ bool ingrid::keyPress(QKeyEvent *event)
         return true;
     }
     const QString text = event->text();
-    if (text.size() != 1 || !kSearchChars.contains(text)) return false;
+    if (!searchable(text)) return false;
     csearchstring += text;
     if (lsqlsearch && opensearch) opensearch(csearchstring);
     return true;

@@ -1007,6 +1007,54 @@ TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
     EXPECT_EQ(current("sifra"), QStringLiteral("C3"));
 }
 
+// Every character the earlier column search takes enters its text as typed: the codes 48 to
+// 126 (underscore, at sign, colon, brackets among them), so a name holding them is found by it,
+// in SQL mode and in local mode alike.
+TEST_P(MatformTest, TheEarlierColumnSearchTakesEveryCharacterTyped)
+{
+    struct Row { const char *sifra; const char *naziv; const char *prefix; };
+    const Row rows[] = {{"D4", "A_B 1", "A_B"}, {"E5", "x@y.hr", "x@y"}, {"F6", "12:30 [a]~", "12:30 [a"}, {"G7", "a=b;c?", "a=b;c?"}};
+    for (const Row &r : rows)
+        run(QStringLiteral("INSERT INTO mf_art (uq_id, sifra, naziv) VALUES (?, ?, ?)"),
+            {Value::integer(conn.nextKey(QStringLiteral("mf_art"), QStringLiteral("uq_id")).value_or(0)),
+             Value::text(QString::fromLatin1(r.sifra)), Value::text(QString::fromLatin1(r.naziv))});
+    adapter->setCsqlparserstring(QStringLiteral("select sifra, naziv from mf_art group by sifra, naziv order by sifra"));
+    ASSERT_TRUE(adapter->requeryca(true));
+    auxui::sgrid grid;
+    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
+    grid.resize(300, 200);
+    grid.show();
+    grid.setFocus();
+    auxui::earlier::ingrid box(&grid, 1);
+    box.clocateexpression = QStringLiteral("art.naziv");
+    QStringList opened;
+    box.opensearch = [&](const QString &text) { opened << text; };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.naziv);
+        adapter->setChaving(QString());
+        ASSERT_TRUE(adapter->requeryca(true));
+        grid.gridini();
+        grid.setCurrentIndex(grid.model()->index(0, 1));
+        box.lsqlsearch = true;
+        opened.clear();
+        QTest::keyClicks(&grid, QString::fromLatin1(r.naziv));
+        EXPECT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(r.naziv));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QStringList shown;
+        for (int rec : art().visibleRows()) shown << engine::rtrim(art().valueAt(rec, 0).toText());
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(r.sifra)});
+
+        adapter->setChaving(QString());
+        ASSERT_TRUE(adapter->requeryca(true));
+        grid.gridini();
+        grid.setCurrentIndex(grid.model()->index(0, 1));
+        box.lsqlsearch = false;
+        QTest::keyClicks(&grid, QString::fromLatin1(r.prefix));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        EXPECT_EQ(current("sifra"), QString::fromLatin1(r.sifra));
+    }
+}
+
 // The earlier column search binds its text beside the values the adapter's own query binds: the
 // query still finds them, and once the search box is gone the adapter holds the caller's values
 // again, never the box's, so later queries bind as before.
