@@ -3,6 +3,7 @@
 #include "ingrid.h"
 
 #include "base/cursormodel.h"
+#include "base/widthvalidator.h"
 
 #include "engine/cursor.h"
 #include "engine/datasession.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -36,7 +38,20 @@ QString cellText(const engine::Value &v)
 /// current cell only, which a read-only grid draws as plain text.
 class ColumnDelegate : public QStyledItemDelegate {
 public:
-    ColumnDelegate(ColumnControl control, QObject *parent) : QStyledItemDelegate(parent), control_(control) {}
+    /// `textWidth`: the width of the C(n) field the column edits, 0 for any other column.
+    ColumnDelegate(ColumnControl control, int textWidth, QObject *parent)
+        : QStyledItemDelegate(parent), control_(control), textWidth_(textWidth)
+    {
+    }
+
+    // The box of a text cell takes no more characters than the field holds: a longer text would
+    // be written cut to the field's width.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && textWidth_ > 0) base::limitToCharacters(*line, textWidth_);
+        return editor;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -57,6 +72,7 @@ public:
 
 private:
     ColumnControl control_;
+    int textWidth_;
 };
 
 } // namespace
@@ -236,6 +252,7 @@ void sgrid::gridini(const std::optional<QString> &recordsource, const std::optio
     engine::DataSession &session = engine::DataSession::current();
     engine::Cursor *own = session.cursor(rs);
     QList<base::ubxgridcolumn> gridColumns;
+    std::vector<int> textWidths;
     for (int i = 0; i < int(pieces.size()); ++i) {
         SgridColumn col;
         col.piece = pieces[i];
@@ -289,6 +306,7 @@ void sgrid::gridini(const std::optional<QString> &recordsource, const std::optio
             col.search = std::make_shared<ingrid>(this, i);
             col.search->clocateexpression = col.piece.source;
         }
+        textWidths.push_back(col.fieldIndex >= 0 && col.type == Type::Character ? fieldSize : 0);
         built_ << col;
         gridColumns << base::ubxgridcolumn{QStringLiteral("column%1").arg(i + 1), col.piece.source, caption,
                                            pieceWidth(col.piece, caption, fieldSize), {}, {}};
@@ -300,7 +318,7 @@ void sgrid::gridini(const std::optional<QString> &recordsource, const std::optio
     setRecordSource(rs);
     view_->rebuilt();
     for (int i = 0; i < int(built_.size()); ++i) {
-        setItemDelegateForColumn(i, new ColumnDelegate(built_[i].control, this));
+        setItemDelegateForColumn(i, new ColumnDelegate(built_[i].control, textWidths[std::size_t(i)], this));
         setColumnWidth(i, columns[i].width);
     }
     horizontalHeader()->setFixedHeight(kHeaderHeight);

@@ -190,6 +190,54 @@ TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
     }
 }
 
+// A text cell takes no more characters than its field holds: what the cell's box shows is what
+// is written, never a longer text the field would keep only the beginning of.
+TEST_F(SgridTest, ATextCellTakesNoMoreThanItsFieldHolds)
+{
+    QDialog form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *gridp = new auxui::sgrid(&form);
+    layout->addWidget(gridp);
+    form.resize(600, 220);
+    auxui::sgrid &grid = *gridp;
+    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grid.setColumnEditable(0);
+    grid.setColumnEditable(1);
+    struct Case {
+        int column;
+        QString typed;
+        QString kept; // what the box shows and the field holds
+    } const cases[] = {
+        {0, QStringLiteral("ABCDEFGH"), QStringLiteral("ABCDEF")},
+        {0, QStringLiteral("ŽČĆ12"), QStringLiteral("ŽČĆ12")},
+        {1, QString(20, QLatin1Char('n')) + QStringLiteral("ž"), QString(20, QLatin1Char('n'))},
+        {1, QStringLiteral("Šećer d.o.o."), QStringLiteral("Šećer d.o.o.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(art->goTop());
+        const QModelIndex index = grid.model()->index(0, c.column);
+        grid.setCurrentIndex(index);
+        grid.setFocus();
+        grid.edit(index);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : grid.viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible()) editor = open;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        // Key by key, as typed; a letter beyond ASCII goes as the text of its key.
+        for (const QChar ch : c.typed) {
+            if (ch.unicode() < 0x80) QTest::keyClick(editor, char(ch.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        EXPECT_EQ(editor->text(), c.kept) << "the box shows what will be written";
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(cell(grid, 0, c.column), c.kept);
+    }
+}
+
 class IngridTest : public SgridTest {
 protected:
     void SetUp() override
