@@ -292,6 +292,14 @@ DBFHandle openTableFile(const QString &path)
     return h;
 }
 
+// A cell's text without the blanks (or the zero bytes some writers fill an empty cell with)
+// around it.
+QByteArray blankOrText(QByteArray cell)
+{
+    cell.replace('\0', ' ');
+    return cell.trimmed();
+}
+
 bool writeBytes(const QString &side, const QByteArray &bytes, QString *why)
 {
     QFile file(side);
@@ -507,9 +515,33 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
             const int i = columns[k];
             const bool null = DBFIsAttributeNULL(h, r, i);
             const QByteArray raw = null ? QByteArray() : QByteArray(DBFReadStringAttribute(h, r, i));
+            // A number or a date cell whose text reads as none (the asterisks of a number that did
+            // not fit among them) refuses the file: read as 0 or as no date, an import would write
+            // that in the value's place. A blank cell is an empty value.
+            const auto unreadable = [&](const QString &kind) {
+                const QString cell = QString::fromLatin1(record.mid(offsets[k], f.width));
+                DBFClose(h);
+                return fail(QStringLiteral("Datoteka %1 se ne može pročitati: \"%2\" nije %3 (polje %4, redak %5).")
+                                .arg(path, cell, kind, f.name)
+                                .arg(r + 1));
+            };
             switch (f.type) {
-            case Type::Numeric: row.push_back(Value::number(raw.trimmed().toDouble(), f.decimals)); break;
-            case Type::Date: row.push_back(Value::date(QDate::fromString(QString::fromLatin1(raw.trimmed()), QStringLiteral("yyyyMMdd")))); break;
+            case Type::Numeric: {
+                const QByteArray cell = blankOrText(record.mid(offsets[k], f.width));
+                bool ok = cell.isEmpty();
+                const double number = ok ? 0.0 : cell.toDouble(&ok);
+                if (!ok) return unreadable(QStringLiteral("broj"));
+                row.push_back(Value::number(number, f.decimals));
+                break;
+            }
+            case Type::Date: {
+                const QByteArray cell = blankOrText(record.mid(offsets[k], f.width));
+                const bool empty = cell.isEmpty() || cell == "0" || cell == "00000000";
+                const QDate date = empty ? QDate() : QDate::fromString(QString::fromLatin1(cell), QStringLiteral("yyyyMMdd"));
+                if (!empty && !date.isValid()) return unreadable(QStringLiteral("datum"));
+                row.push_back(Value::date(date));
+                break;
+            }
             case Type::Logical: row.push_back(Value::logical(raw.startsWith('T') || raw.startsWith('t') || raw.startsWith('Y') || raw.startsWith('y'))); break;
             default: {
                 // The cell as it stands: the library's reading drops the blanks in front of a text.

@@ -35,6 +35,37 @@ QByteArray readAll(const QString &path)
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xff)) + char((v >> 8) & 0xff); }
 QByteArray le32(int v) { return le16(v & 0xffff) + le16(v >> 16); }
 
+// A table file of one row: SIFRA C(4) "AB12" and a field of the given type whose cell holds
+// `cell` (its width the cell's length).
+QByteArray oneRowTable(const char *name, char type, const QByteArray &cell, int decimals = 0)
+{
+    const int record = 1 + 4 + int(cell.size());
+    QByteArray bytes;
+    bytes += char(0x30);
+    bytes += char(124);
+    bytes += char(1);
+    bytes += char(1);
+    bytes += le32(1) + le16(32 + 32 * 2 + 1) + le16(record);
+    bytes += QByteArray(17, '\0');
+    bytes += char(0xC8);
+    bytes += QByteArray(2, '\0');
+    for (const auto &[field, kind, width, places] :
+         {std::tuple{QByteArray("SIFRA"), 'C', 4, 0}, std::tuple{QByteArray(name), type, int(cell.size()), decimals}}) {
+        QByteArray d = field;
+        d.resize(11, '\0');
+        d += kind;
+        d += le32(kind == 'C' ? 1 : 5);
+        d += char(width);
+        d += char(places);
+        d += QByteArray(14, '\0');
+        bytes += d;
+    }
+    bytes += char(0x0D);
+    bytes += ' ' + QByteArray("AB12") + cell;
+    bytes += char(0x1A);
+    return bytes;
+}
+
 // One row of every kind the files must carry, and a second one of blanks.
 class DataFileTest : public ::testing::Test {
 protected:
@@ -447,33 +478,7 @@ TEST_F(DataFileTest, TheTableFileChosenIsTheFileRead)
 TEST_F(DataFileTest, AFieldTheReaderCannotTakeApartRefusesTheFile)
 {
     struct Field { const char *name; char type; QByteArray cell; };
-    // A table of one row: SIFRA C(4) "AB12" and the field of the case.
-    const auto table = [](const Field &f) {
-        const int record = 1 + 4 + int(f.cell.size());
-        QByteArray bytes;
-        bytes += char(0x30);
-        bytes += char(124);
-        bytes += char(1);
-        bytes += char(1);
-        bytes += le32(1) + le16(32 + 32 * 2 + 1) + le16(record);
-        bytes += QByteArray(17, '\0');
-        bytes += char(0xC8);
-        bytes += QByteArray(2, '\0');
-        for (const auto &[name, type, width] : {std::tuple{QByteArray("SIFRA"), 'C', 4}, std::tuple{QByteArray(f.name), f.type, int(f.cell.size())}}) {
-            QByteArray d = name;
-            d.resize(11, '\0');
-            d += type;
-            d += le32(type == 'C' ? 1 : 5);
-            d += char(width);
-            d += char(0);
-            d += QByteArray(14, '\0');
-            bytes += d;
-        }
-        bytes += char(0x0D);
-        bytes += ' ' + QByteArray("AB12") + f.cell;
-        bytes += char(0x1A);
-        return bytes;
-    };
+    const auto table = [](const Field &f) { return oneRowTable(f.name, f.type, f.cell); };
     const Field cases[] = {
         {"OPIS", 'M', QByteArray("         1")},
         {"KOLICINA", 'I', le32(1234)},
@@ -508,4 +513,45 @@ TEST_F(DataFileTest, AFieldTheReaderCannotTakeApartRefusesTheFile)
     ASSERT_EQ(back->fieldCount(), 1);
     ASSERT_EQ(back->visibleCount(), 1);
     EXPECT_EQ(back->valueAt(1, 0).toText(), QStringLiteral("AB12"));
+}
+
+// A number or a date cell whose text reads as none (a decimal comma, letters, the asterisks of a
+// number that did not fit, a day that does not exist) refuses the file, naming field and row; it
+// was read as 0 or as no date, which an import would then write. A blank cell, or one of zero
+// bytes, stays empty.
+TEST_F(DataFileTest, ACellThatReadsAsNoValueRefusesTheFile)
+{
+    struct Case {
+        const char *name;
+        char type;
+        QByteArray cell;
+        int decimals;
+        bool read;
+    };
+    const Case cases[] = {
+        {"KOL", 'N', "   12.50", 2, true},   {"KOL", 'N', "        ", 2, true},  {"KOL", 'N', "  -0.5  ", 2, true},
+        {"KOL", 'N', "    12,5", 2, false},  {"KOL", 'N', "     abc", 2, false}, {"KOL", 'N', "********", 2, false},
+        {"KOL", 'N', QByteArray(8, '\0'), 2, true},
+        {"DATUM", 'D', "20240229", 0, true}, {"DATUM", 'D', "        ", 0, true}, {"DATUM", 'D', QByteArray(8, '\0'), 0, true},
+        {"DATUM", 'D', "20240230", 0, false}, {"DATUM", 'D', "2024AB01", 0, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " \"" + k.cell.toHex(' ').toStdString() + "\"");
+        const QString file = path(QStringLiteral("celije.dbf"));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(oneRowTable(k.name, k.type, k.cell, k.decimals));
+        }
+        session.close(QStringLiteral("INPUTDATA")); // as the import field does before it opens a file
+        QString error;
+        engine::Cursor *back = auxui::openDataFile(session, file, QStringLiteral("INPUTDATA"), &error);
+        EXPECT_EQ(back != nullptr, k.read) << error.toStdString()
+                                           << (back ? back->valueAt(1, 1).debugString().toStdString() : std::string());
+        if (!k.read) {
+            EXPECT_TRUE(error.contains(file)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("polje %1, redak 1").arg(QString::fromLatin1(k.name).toLower()))) << error.toStdString();
+            EXPECT_FALSE(session.isOpen(QStringLiteral("INPUTDATA")));
+        }
+    }
 }
