@@ -462,10 +462,8 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
     DBFHandle h = openTableFile(path);
     if (!h) return fail(QStringLiteral("Datoteka %1 se ne može otvoriti.").arg(path));
     std::vector<FieldDef> fields;
-    // For each field read: its place among the file's fields and where its cell begins in a row,
-    // behind the deletion mark, one after another (the library refuses a file whose row is
-    // shorter than its fields).
-    std::vector<int> columns;
+    // For each field read, where its cell begins in a row: behind the deletion mark, one after
+    // another (the library refuses a file whose row is shorter than its fields).
     std::vector<int> offsets;
     int recordLength = 1;
     const int n = DBFGetFieldCount(h);
@@ -493,7 +491,6 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
             return fail(QStringLiteral("Datoteka %1 se ne može pročitati: polje %2 je vrste %3, koju uvoz ne čita.")
                             .arg(path, f.name, QString(QLatin1Char(type))));
         }
-        columns.push_back(i);
         offsets.push_back(offset);
         fields.push_back(f);
     }
@@ -512,12 +509,9 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
         std::vector<Value> row;
         for (std::size_t k = 0; k < fields.size(); ++k) {
             const FieldDef &f = fields[k];
-            const int i = columns[k];
-            const bool null = DBFIsAttributeNULL(h, r, i);
-            const QByteArray raw = null ? QByteArray() : QByteArray(DBFReadStringAttribute(h, r, i));
-            // A number or a date cell whose text reads as none (the asterisks of a number that did
-            // not fit among them) refuses the file: read as 0 or as no date, an import would write
-            // that in the value's place. A blank cell is an empty value.
+            // A number, date or logical cell whose text reads as none (the asterisks of a number
+            // that did not fit among them) refuses the file: read as 0, as no date or as false, an
+            // import would write that in the value's place. A blank cell is an empty value.
             const auto unreadable = [&](const QString &kind) {
                 const QString cell = QString::fromLatin1(record.mid(offsets[k], f.width));
                 DBFClose(h);
@@ -542,7 +536,13 @@ engine::Cursor *openDataFile(engine::DataSession &session, const QString &path, 
                 row.push_back(Value::date(date));
                 break;
             }
-            case Type::Logical: row.push_back(Value::logical(raw.startsWith('T') || raw.startsWith('t') || raw.startsWith('Y') || raw.startsWith('y'))); break;
+            case Type::Logical: {
+                // T, Y true; F, N false; "?" or a blank none, read as false.
+                const QByteArray cell = blankOrText(record.mid(offsets[k], f.width)).toUpper();
+                if (!cell.isEmpty() && (cell.size() != 1 || !QByteArray("TYFN?").contains(cell))) return unreadable(QStringLiteral("logička vrijednost"));
+                row.push_back(Value::logical(cell == "T" || cell == "Y"));
+                break;
+            }
             default: {
                 // The cell as it stands: the library's reading drops the blanks in front of a text.
                 QByteArray cell = record.mid(offsets[k], f.width);

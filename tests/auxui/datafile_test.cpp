@@ -534,6 +534,8 @@ TEST_F(DataFileTest, ACellThatReadsAsNoValueRefusesTheFile)
         {"KOL", 'N', QByteArray(8, '\0'), 2, true},
         {"DATUM", 'D', "20240229", 0, true}, {"DATUM", 'D', "        ", 0, true}, {"DATUM", 'D', QByteArray(8, '\0'), 0, true},
         {"DATUM", 'D', "20240230", 0, false}, {"DATUM", 'D', "2024AB01", 0, false},
+        {"AKTIVAN", 'L', "T", 0, true}, {"AKTIVAN", 'L', "n", 0, true}, {"AKTIVAN", 'L', "?", 0, true},
+        {"AKTIVAN", 'L', " ", 0, true}, {"AKTIVAN", 'L', "X", 0, false}, {"AKTIVAN", 'L', "1", 0, false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(std::string(k.name) + " \"" + k.cell.toHex(' ').toStdString() + "\"");
