@@ -120,8 +120,23 @@ inline bool sameStoredValue(const Value &a, const Value &b)
     if (a.type() == Type::Character || a.type() == Type::Memo) {
         // Character for character: the same text data shared, or the same UTF-16 units.
         const QString &x = a.textRef(), &y = b.textRef();
-        return x.size() == y.size()
-               && (x.constData() == y.constData() || std::memcmp(x.constData(), y.constData(), std::size_t(x.size()) * sizeof(QChar)) == 0);
+        if (x.size() != y.size()) return false;
+        if (x.constData() == y.constData()) return true;
+        // The padded texts of C(n) fields are short: compared here four units at a time, without
+        // the call into the C library that a long memo is worth.
+        const qsizetype n = x.size();
+        if (n > 64) return std::memcmp(x.constData(), y.constData(), std::size_t(n) * sizeof(QChar)) == 0;
+        const QChar *p = x.constData(), *q = y.constData();
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t u, v;
+            std::memcpy(&u, p + i, sizeof u);
+            std::memcpy(&v, q + i, sizeof v);
+            if (u != v) return false;
+        }
+        for (; i < n; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
     }
     return a == b;
 }

@@ -150,7 +150,16 @@ char *putIsoDate(char *out, const QDate &d, const QTime *t)
     }
     case Type::Numeric:
     case Type::Currency: return sqlite3_bind_double(st, index, v.toNumber());
-    case Type::Integer: return sqlite3_bind_int64(st, index, v.toInteger());
+    case Type::Integer: {
+        // Integers are held as whole doubles: taken as they are, without the library's rounding
+        // call that toInteger makes for any other.
+        const double d = v.toNumber();
+        if (d > -9.0e18 && d < 9.0e18) {
+            const auto whole = std::int64_t(d);
+            if (double(whole) == d) return sqlite3_bind_int64(st, index, whole);
+        }
+        return sqlite3_bind_int64(st, index, v.toInteger());
+    }
     case Type::Logical: return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
     case Type::Date:
     case Type::DateTime: {

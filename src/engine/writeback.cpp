@@ -284,7 +284,10 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     }
     const auto tested = [&](int i) { return marks[i] == kTested || marks[i] == kTestedBlank; };
 
-    if (shape != plan.lastShape || plan.lastSql.isEmpty()) {
+    // The shape is a few characters: compared in place, not through the C library's memcmp.
+    const bool sameShape = shape.size() == plan.lastShape.size() && std::equal(shape.begin(), shape.end(), plan.lastShape.begin(),
+                                                                                [](char x, char y) { return x == y; });
+    if (!sameShape || plan.lastSql.isEmpty()) {
         auto it = plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
         if (it == plan.statements.end()) {
             QString sqlText;
