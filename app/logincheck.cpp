@@ -30,13 +30,16 @@ std::optional<LoginUser> findLoginUser(engine::Connection &conn, const QString &
     }
     const int nameCol = columnIndex(*users, QStringLiteral("loginname"));
     const int width = nameCol >= 0 ? users->fields[std::size_t(nameCol)].width : 0;
-    // The typed name as the field holds it: without surrounding blanks, padded (or cut) to the width.
-    const QString padded = loginName.trimmed().leftJustified(width, QLatin1Char(' '), true);
+    // The typed name as the field holds it: without surrounding blanks, padded to the width.
+    const QString typedName = loginName.trimmed();
+    const QString padded = typedName.leftJustified(width, QLatin1Char(' '));
     const QString typedPassword = password.trimmed();
 
     // A user without a login name (as every user added in the first-generation window starts)
     // or without a password hash cannot log in.
-    if (loginName.trimmed().isEmpty()) return std::nullopt;
+    if (typedName.isEmpty()) return std::nullopt;
+    // A name longer than the field is no user's name: cut to the width it would be another's.
+    if (width > 0 && typedName.size() > width) return std::nullopt;
     for (const auto &row : users->rows) {
         if (row[0].toText() != padded) continue;
         if (!base::verifyPassword(row[1].toText(), typedPassword)) continue;

@@ -23,7 +23,8 @@ struct LoginUser {
 };
 
 /// The first user of `operateri`, in stored order, whose `loginname` equals the typed name
-/// (trimmed and padded to the field's width; letter case counts) and whose password hash is
+/// (trimmed and padded to the field's width; letter case counts; a name longer than the field
+/// matches nobody) and whose password hash is
 /// that of the typed password (trimmed), with the user's first profile; a blank login name or
 /// an empty hash matches nobody. Nullopt when none
 /// matches; also when the tables cannot be read, which sets `error`.

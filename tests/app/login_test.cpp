@@ -97,6 +97,36 @@ TEST_F(LoginTest, FindsTheFirstUserWhoseNameAndPasswordMatch)
     }
 }
 
+TEST_F(LoginTest, ANameLongerThanTheFieldMatchesNobody)
+{
+    // loginname is C(30): a name that fills it, and a short one.
+    const QString full = QStringLiteral("kristina.horvat-novak.zagreb01");
+    ASSERT_EQ(full.size(), 30);
+    addUser(8, "KRISTINA", full.toUtf8().constData(), "lozinka", "Kristina", "Horvat", "");
+    struct Case {
+        const char *what;
+        QString name;
+        std::optional<QString> operId; ///< trimmed; nullopt: nobody
+    };
+    const std::vector<Case> cases = {
+        {"the name that fills the field", full, "KRISTINA"},
+        {"the full name with blanks around it", "  " + full + "   ", "KRISTINA"},
+        {"one character more than the field holds", full + "x", std::nullopt},
+        {"a longer name whose first 30 characters are a user's", full + "-drugi", std::nullopt},
+        {"a short name, blanks to past the field, then more", "ana" + QString(40, QLatin1Char(' ')) + "x", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QString password = c.name.startsWith(QStringLiteral("ana")) ? QStringLiteral("tajna") : QStringLiteral("lozinka");
+        QString error;
+        const auto user = findLoginUser(conn, c.name, password, &error);
+        EXPECT_TRUE(error.isEmpty()) << c.what;
+        ASSERT_EQ(user.has_value(), c.operId.has_value()) << c.what;
+        if (user) {
+            EXPECT_EQ(user->operId.trimmed(), *c.operId) << c.what;
+        }
+    }
+}
+
 TEST_F(LoginTest, TheUsersIdentityAndFirstProfile)
 {
     const auto ana = findLoginUser(conn, "ana", "tajna");
