@@ -2,6 +2,7 @@
 
 #include "base/passwordhash.h"
 #include "engine/connection.h"
+#include "engine/textwidth.h"
 #include "shell/app.h"
 
 namespace ncts {
@@ -32,14 +33,14 @@ std::optional<LoginUser> findLoginUser(engine::Connection &conn, const QString &
     const int width = nameCol >= 0 ? users->fields[std::size_t(nameCol)].width : 0;
     // The typed name as the field holds it: without surrounding blanks, padded to the width.
     const QString typedName = loginName.trimmed();
-    const QString padded = typedName.leftJustified(width, QLatin1Char(' '));
+    const QString padded = engine::padToWidth(typedName, width);
     const QString typedPassword = password.trimmed();
 
     // A user without a login name (as every user added in the first-generation window starts)
     // or without a password hash cannot log in.
     if (typedName.isEmpty()) return std::nullopt;
     // A name longer than the field is no user's name: cut to the width it would be another's.
-    if (width > 0 && typedName.size() > width) return std::nullopt;
+    if (width > 0 && engine::textWidth(typedName) > width) return std::nullopt;
     for (const auto &row : users->rows) {
         if (row[0].toText() != padded) continue;
         if (!base::verifyPassword(row[1].toText(), typedPassword)) continue;
