@@ -137,6 +137,7 @@ void Cursor::commitRow(int recno)
     m.appended = false;
     m.modified = false;
     --pendingCount_;
+    if (partial_) partial_->keysDirty = true; // the table now holds the row under its new key
     notify(CursorEvent::RowChanged, recno);
 }
 

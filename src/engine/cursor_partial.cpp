@@ -391,7 +391,11 @@ int Cursor::takeRows(std::vector<std::vector<Value>> rows) const
         p.rowOfKey.clear();
         p.rowOfKey.reserve(heldCount());
         for (int r = 0; r < heldCount(); ++r) {
-            const Value &k = rows_[std::size_t(r)]->values[std::size_t(keyField)];
+            // A row is known by the key the table holds it under: a changed row by its old key
+            // until its change is committed.
+            const CursorRow &held = *rows_[std::size_t(r)];
+            const bool changed = held.modified && !held.appended && std::size_t(keyField) < held.old.size();
+            const Value &k = (changed ? held.old : held.values)[std::size_t(keyField)];
             if (k.isNull()) continue;
             // A row appended here may not have its key yet (a blank); no row read can share it.
             if (const auto rank = p.feed->keyRank(k)) p.rowOfKey.insert(*rank, r);

@@ -552,6 +552,65 @@ TEST_P(PartialCursorTest, AFailedReadIsReportedOnceAndNothingIsMadeUp)
     EXPECT_TRUE(reopen());
 }
 
+TEST_P(PartialCursorTest, ARowWhoseKeyChangedIsHeldOnceBeforeAndAfterItsSave)
+{
+    // The key of a row already read is changed; what is read of the table afterwards (after an
+    // append, or after the save) must not bring the row a second time, under its old key or
+    // under its new one.
+    struct Case {
+        const char *what;
+        bool append;
+        bool save;
+        qint64 newKey;
+    };
+    // The saves come last: they change the table.
+    for (const Case &tc : {Case{"pending", true, false, 999}, Case{"saved", false, true, 998},
+                           Case{"saved with an append", true, true, 997}}) {
+        SCOPED_TRACE(tc.what);
+        DataSession a, b;
+        Cursor *w = whole(a, QStringLiteral("roba"));
+        Cursor *c = chunked(b, QStringLiteral("roba"), 3, 4);
+        QString error;
+        const auto target = engine::UpdateTarget::forTable(conn, *c, QStringLiteral("roba"), QStringLiteral("uq_id"), &error);
+        ASSERT_TRUE(target.has_value()) << str(error);
+        const int id = c->fieldIndex(QStringLiteral("uq_id"));
+        const int naziv = c->fieldIndex(QStringLiteral("naziv"));
+        qint64 next = 1;
+        for (Cursor *x : {w, c}) {
+            auto source = std::make_shared<qint64>(next);
+            x->setKeySource(QStringLiteral("uq_id"), [source] { return std::optional<Value>(Value::integer((*source)++)); });
+            ASSERT_TRUE(x->goTop());
+            ASSERT_TRUE(x->replace(id, Value::integer(tc.newKey)));
+            if (tc.append) {
+                ASSERT_TRUE(x->append());
+                ASSERT_TRUE(x->replace(naziv, Value::text(QStringLiteral("novi"))));
+            }
+        }
+        if (tc.save) {
+            for (Cursor *x : {w, c}) {
+                const auto t = engine::UpdateTarget::forTable(conn, *x, QStringLiteral("roba"), QStringLiteral("uq_id"), &error);
+                ASSERT_TRUE(t.has_value()) << str(error);
+                if (x == c) {
+                    ASSERT_TRUE(engine::writeCursor(conn, *x, *t, &error)) << str(error);
+                } else {
+                    x->commitAll(); // the table holds what the other cursor wrote
+                }
+            }
+        }
+        // Another order reads the table again from its start.
+        for (Cursor *x : {w, c}) ASSERT_TRUE(x->addTag(QStringLiteral("n"), QStringLiteral("naziv")));
+        EXPECT_EQ(forward(*c), forward(*w));
+        EXPECT_EQ(backward(*c), backward(*w));
+        EXPECT_EQ(c->recordCount(), kRows + (tc.append ? 1 : 0));
+        int heldUnderNewKey = 0;
+        for (int r = 1; r <= c->heldCount(); ++r)
+            if (c->valueAt(r, id).toInteger() == tc.newKey) ++heldUnderNewKey;
+        EXPECT_EQ(heldUnderNewKey, 1);
+        EXPECT_TRUE(failures.isEmpty()) << str(failures.join(QLatin1Char('\n')));
+        failures.clear();
+    }
+}
+
 } // namespace
 
 DBTEST_ON_BOTH_ENGINES(PartialCursorTest);
