@@ -156,6 +156,21 @@ protected:
     }
     engine::Cursor &art() { return *session.cursor(QStringLiteral("art")); }
     QString current(const char *field) { return engine::rtrim(art().value(QString::fromLatin1(field))->toText()); }
+    /// The given field of the rows the cursor shows, trimmed, in the order shown.
+    QStringList shownValues(int field)
+    {
+        QStringList out;
+        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, field).toText());
+        return out;
+    }
+    /// The grid of codes and names over the cursor, shown and focused as a user has it.
+    static void showCodesAndNames(auxui::sgrid &grid)
+    {
+        grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
+        grid.resize(300, 200);
+        grid.show();
+        grid.setFocus();
+    }
     /// The stored rows as "sifra/naziv/korisnik/tip_upd" in key order.
     QStringList stored()
     {
@@ -961,20 +976,13 @@ TEST_P(MatformTest, TheEarlierColumnSearchComparesTheTextAsAValue)
     adapter->setCsqlparserstring(QStringLiteral("select sifra, naziv from mf_art group by sifra, naziv order by sifra"));
     ASSERT_TRUE(adapter->requeryca(true));
     auxui::sgrid grid;
-    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
-    grid.resize(300, 200);
-    grid.show();
-    grid.setFocus();
+    showCodesAndNames(grid);
     grid.setCurrentIndex(grid.model()->index(0, 1));
     auxui::earlier::ingrid box(&grid, 1);
     box.clocateexpression = QStringLiteral("art.naziv");
     QStringList opened;
     box.opensearch = [&](const QString &text) { opened << text; };
-    auto shown = [this] {
-        QStringList out;
-        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, 1).toText());
-        return out;
-    };
+    auto shown = [this] { return shownValues(1); };
     struct Case { QString typed; QStringList rows; };
     for (const Case &k : {Case{QStringLiteral("artikl B2"), {"artikl B2"}}, Case{QStringLiteral("O'Brien d.o.o."), {"O'Brien d.o.o."}},
                           Case{QStringLiteral("x' OR naziv LIKE 'a"), {}}}) {
@@ -1021,10 +1029,7 @@ TEST_P(MatformTest, TheEarlierColumnSearchTakesEveryCharacterTyped)
     adapter->setCsqlparserstring(QStringLiteral("select sifra, naziv from mf_art group by sifra, naziv order by sifra"));
     ASSERT_TRUE(adapter->requeryca(true));
     auxui::sgrid grid;
-    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
-    grid.resize(300, 200);
-    grid.show();
-    grid.setFocus();
+    showCodesAndNames(grid);
     auxui::earlier::ingrid box(&grid, 1);
     box.clocateexpression = QStringLiteral("art.naziv");
     QStringList opened;
@@ -1040,9 +1045,7 @@ TEST_P(MatformTest, TheEarlierColumnSearchTakesEveryCharacterTyped)
         QTest::keyClicks(&grid, QString::fromLatin1(r.naziv));
         EXPECT_EQ(opened.value(opened.size() - 1), QString::fromLatin1(r.naziv));
         QTest::keyClick(&grid, Qt::Key_Return);
-        QStringList shown;
-        for (int rec : art().visibleRows()) shown << engine::rtrim(art().valueAt(rec, 0).toText());
-        EXPECT_EQ(shown, QStringList{QString::fromLatin1(r.sifra)});
+        EXPECT_EQ(shownValues(0), QStringList{QString::fromLatin1(r.sifra)});
 
         adapter->setChaving(QString());
         ASSERT_TRUE(adapter->requeryca(true));
@@ -1068,17 +1071,10 @@ TEST_P(MatformTest, TheEarlierColumnSearchKeepsTheCallersValuesAndLeavesNothingB
     adapter->setCsqlparserstring(
         QStringLiteral("select sifra, naziv from mf_art where sifra >= ?oreferenca.odsifre group by sifra, naziv order by sifra"));
     ASSERT_TRUE(adapter->requeryca(true));
-    auto shown = [this] {
-        QStringList out;
-        for (int r : art().visibleRows()) out << engine::rtrim(art().valueAt(r, 1).toText());
-        return out;
-    };
+    auto shown = [this] { return shownValues(1); };
     ASSERT_EQ(shown(), (QStringList{"artikl B2", "artikl C3"}));
     auxui::sgrid grid;
-    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
-    grid.resize(300, 200);
-    grid.show();
-    grid.setFocus();
+    showCodesAndNames(grid);
     grid.setCurrentIndex(grid.model()->index(0, 1));
     {
         auxui::earlier::ingrid box(&grid, 1);

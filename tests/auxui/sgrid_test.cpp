@@ -26,6 +26,20 @@ protected:
     {
         return g.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     }
+    /// Opens the editor of a cell as the user does and gives its box, a child of the grid's
+    /// viewport (under a window manager or none, the focus may not have followed it yet); null
+    /// when no box opened.
+    QLineEdit *editCell(auxui::sgrid &g, int row, int column)
+    {
+        const QModelIndex index = g.model()->index(row, column);
+        g.setCurrentIndex(index);
+        g.setFocus();
+        g.edit(index);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : g.viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible()) editor = open;
+        return editor;
+    }
 };
 
 TEST_F(SgridTest, EveryFieldKindGetsItsControlWidthAndCell)
@@ -173,15 +187,7 @@ TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
         ASSERT_TRUE(art->goTop());
         ASSERT_TRUE(art->replace(QStringLiteral("kol"), engine::Value::number(0.1, 2)));
         ASSERT_TRUE(art->replace(QStringLiteral("datum"), engine::Value::date(QDate(2024, 2, 29))));
-        const QModelIndex index = grid.model()->index(0, c.column);
-        grid.setCurrentIndex(index);
-        grid.setFocus();
-        grid.edit(index);
-        // The cell's editor, a child of the grid's viewport (under a window manager or none, the
-        // focus may not have followed it yet).
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *open : grid.viewport()->findChildren<QLineEdit *>())
-            if (open->isVisible()) editor = open;
+        QLineEdit *editor = editCell(grid, 0, c.column);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
@@ -218,13 +224,7 @@ TEST_F(SgridTest, ATextCellTakesNoMoreThanItsFieldHolds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         ASSERT_TRUE(art->goTop());
-        const QModelIndex index = grid.model()->index(0, c.column);
-        grid.setCurrentIndex(index);
-        grid.setFocus();
-        grid.edit(index);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *open : grid.viewport()->findChildren<QLineEdit *>())
-            if (open->isVisible()) editor = open;
+        QLineEdit *editor = editCell(grid, 0, c.column);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         // Key by key, as typed; a letter beyond ASCII goes as the text of its key.

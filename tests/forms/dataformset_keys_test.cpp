@@ -24,6 +24,40 @@ using dfs::DocFormset;
 using dfs::str;
 using engine::Value;
 
+/// An entry window in a main window under the navigation toolbar, as the program shows it; the
+/// window goes back to its formset when the host ends, whatever the test asserted before.
+class ToolbarHost {
+public:
+    explicit ToolbarHost(forms::StandardFormWidget &entry) : entry_(entry)
+    {
+        area_ = new QMdiArea;
+        main_.setCentralWidget(area_);
+        toolbar = new forms::NavigationToolbar(&main_);
+        main_.addToolBar(Qt::TopToolBarArea, toolbar);
+        QMdiSubWindow *sub = area_->addSubWindow(&entry);
+        main_.resize(900, 600);
+        main_.show();
+        sub->show();
+        QApplication::setActiveWindow(&main_);
+        area_->setActiveSubWindow(sub);
+        QApplication::processEvents();
+    }
+    ~ToolbarHost()
+    {
+        area_->removeSubWindow(&entry_);
+        entry_.setParent(nullptr);
+    }
+    ToolbarHost(const ToolbarHost &) = delete;
+    ToolbarHost &operator=(const ToolbarHost &) = delete;
+
+    forms::NavigationToolbar *toolbar = nullptr;
+
+private:
+    forms::StandardFormWidget &entry_;
+    QMainWindow main_;
+    QMdiArea *area_ = nullptr;
+};
+
 class DataFormsetKeysTest : public DocDbTest {
 protected:
     void SetUp() override
@@ -503,20 +537,9 @@ TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndT
     put("dfs_head", 0, "drugi");
     open(true);
     ASSERT_FALSE(HasFatalFailure());
-    // The entry window in the main window, under the navigation toolbar, as the program shows it.
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    auto *toolbar = new forms::NavigationToolbar(&main);
-    main.addToolBar(Qt::TopToolBarArea, toolbar);
     forms::StandardFormWidget &entry = window("frmData");
-    QMdiSubWindow *sub = area->addSubWindow(&entry);
-    main.resize(900, 600);
-    main.show();
-    sub->show();
-    QApplication::setActiveWindow(&main);
-    area->setActiveSubWindow(sub);
-    QApplication::processEvents();
+    ToolbarHost host(entry);
+    forms::NavigationToolbar *toolbar = host.toolbar;
     doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
 
     // A line typed into the memo grid and stored into its row, then the header's text typed.
@@ -562,8 +585,6 @@ TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndT
     QApplication::processEvents();
     EXPECT_EQ(str(engine::rtrim(opis->text())), "drugi");
     EXPECT_EQ(grid->cursorModel()->rowCount(), 0) << "the memo of that record holds no line";
-    area->removeSubWindow(&entry);
-    entry.setParent(nullptr);
 }
 
 TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGridCell)
@@ -589,19 +610,9 @@ TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGrid
         put("dfs_head", 0, "drugi");
         open(true);
         ASSERT_FALSE(HasFatalFailure());
-        QMainWindow main;
-        auto *area = new QMdiArea;
-        main.setCentralWidget(area);
-        auto *toolbar = new forms::NavigationToolbar(&main);
-        main.addToolBar(Qt::TopToolBarArea, toolbar);
         forms::StandardFormWidget &entry = window("frmData");
-        QMdiSubWindow *sub = area->addSubWindow(&entry);
-        main.resize(900, 600);
-        main.show();
-        sub->show();
-        QApplication::setActiveWindow(&main);
-        area->setActiveSubWindow(sub);
-        QApplication::processEvents();
+        ToolbarHost host(entry);
+        forms::NavigationToolbar *toolbar = host.toolbar;
         doc->frmBrowse()->exectask(QStringLiteral("EDIT"));
 
         grid->setFocus();
@@ -639,8 +650,6 @@ TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGrid
         ASSERT_TRUE(rs && rs->rows.size() == 1) << str(conn.lastError());
         EXPECT_EQ(str(rs->rows.front().at(0).toText()), c.stored);
         EXPECT_EQ(doc->messages.isEmpty(), *c.stored != 0) << str(doc->messages);
-        area->removeSubWindow(&entry);
-        entry.setParent(nullptr);
     }
 }
 

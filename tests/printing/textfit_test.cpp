@@ -21,6 +21,24 @@ namespace {
 const QString kLongText = QStringLiteral(
     "Prijevoz robe od Rijeke do Zagreba, utovar i istovar viličarem, carinsko posredovanje i skladištenje");
 
+/// A page's text without its blanks and breaks (the reader breaks lines inside words), and for
+/// each of its characters the place it stands at in the page's own text.
+struct FlatText {
+    QString text;
+    std::vector<int> at;
+};
+
+FlatText flatten(const QString &all)
+{
+    FlatText out;
+    for (int i = 0; i < int(all.size()); ++i)
+        if (!all.at(i).isSpace()) {
+            out.text += all.at(i);
+            out.at.push_back(i);
+        }
+    return out;
+}
+
 class TextFitTest : public ::testing::Test {
 protected:
     TextFitTest() : guard_(session) {}
@@ -69,16 +87,7 @@ TEST_F(TextFitTest, AGrowingBoxPrintsEveryWordAndPushesWhatStandsBelow)
     QBuffer buffer;
     QPdfDocument doc;
     printtest::openPdf(*pdf, buffer, doc);
-    // The page's text without its blanks and breaks (the reader breaks lines inside words),
-    // each character knowing where it stands in the page's text.
-    const QString all = doc.getAllText(0).text();
-    QString flatAll;
-    std::vector<int> at;
-    for (int i = 0; i < int(all.size()); ++i)
-        if (!all.at(i).isSpace()) {
-            flatAll += all.at(i);
-            at.push_back(i);
-        }
+    const auto [flatAll, at] = flatten(doc.getAllText(0).text());
     const auto top = [&](const QString &word) {
         const qsizetype found = flatAll.indexOf(word);
         EXPECT_GE(found, 0) << word.toStdString() << " in " << flatAll.toStdString();
@@ -109,14 +118,7 @@ std::vector<std::vector<PlacedLine>> numberedLines(const QByteArray &pdf, std::v
     static const QRegularExpression mark(QStringLiteral("L(\\d{3})"));
     for (int p = 0; p < doc.pageCount(); ++p) {
         pageHeights->push_back(doc.pagePointSize(p).height());
-        const QString all = doc.getAllText(p).text();
-        QString flatAll;
-        std::vector<int> at;
-        for (int i = 0; i < int(all.size()); ++i)
-            if (!all.at(i).isSpace()) {
-                flatAll += all.at(i);
-                at.push_back(i);
-            }
+        const auto [flatAll, at] = flatten(doc.getAllText(p).text());
         std::vector<PlacedLine> lines;
         for (auto m = mark.globalMatch(flatAll); m.hasNext();) {
             const auto hit = m.next();
@@ -280,14 +282,7 @@ TEST_F(TextFitTest, ATitleBreaksBeforeItsNumberNeverInsideIt)
         QBuffer buffer;
         QPdfDocument doc;
         printtest::openPdf(*pdf, buffer, doc);
-        const QString all = doc.getAllText(0).text();
-        QString flatAll;
-        std::vector<int> at;
-        for (int i = 0; i < int(all.size()); ++i)
-            if (!all.at(i).isSpace()) {
-                flatAll += all.at(i);
-                at.push_back(i);
-            }
+        const auto [flatAll, at] = flatten(doc.getAllText(0).text());
         const qsizetype found = flatAll.indexOf(number);
         ASSERT_GE(found, 0) << flatAll.toStdString();
         const auto top = [&](qsizetype k) { return doc.getSelectionAtIndex(0, at[std::size_t(k)], 1).boundingRectangle().top(); };

@@ -53,6 +53,15 @@ protected:
         itemGrid()->setFocus(Qt::OtherFocusReason);
         keyAtFocus(Qt::Key_N, Qt::ControlModifier);
     }
+    /// Three items typed one after the other, of 10, 20,5 and 0 kg with 1, 2 and 3 packages.
+    void typeThreeItems()
+    {
+        typeItem(QStringLiteral("10"), QStringLiteral("1"));
+        newItem();
+        typeItem(QStringLiteral("20,5"), QStringLiteral("2"));
+        newItem();
+        typeItem(QStringLiteral("0"), QStringLiteral("3"));
+    }
 };
 
 TEST_P(DeclarationEditor, NewShowsTheDefaultsAndOneBlankItemOnTheEditPageAndTheSavedDeclarationReachesTheViewer)
@@ -100,11 +109,7 @@ TEST_P(DeclarationEditor, NewShowsTheDefaultsAndOneBlankItemOnTheEditPageAndTheS
 TEST_P(DeclarationEditor, TheTotalsAndNumbersFollowItemSavesDeletesAndHeaderSavesThatWriteItems)
 {
     openNew();
-    typeItem(QStringLiteral("10"), QStringLiteral("1"));
-    newItem();
-    typeItem(QStringLiteral("20,5"), QStringLiteral("2"));
-    newItem();
-    typeItem(QStringLiteral("0"), QStringLiteral("3"));
+    typeThreeItems();
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).toStdString();
     const engine::Cursor &h = cur(HEAD);
     EXPECT_EQ(number(h, "totalnumitems"), 3);
@@ -161,11 +166,7 @@ TEST_P(DeclarationEditor, TheTotalsAndNumbersFollowItemSavesDeletesAndHeaderSave
 TEST_P(DeclarationEditor, AnItemDeleteRevertedBringsBackTheTotalsOfTheItemsThatStay)
 {
     openNew();
-    typeItem(QStringLiteral("10"), QStringLiteral("1"));
-    newItem();
-    typeItem(QStringLiteral("20,5"), QStringLiteral("2"));
-    newItem();
-    typeItem(QStringLiteral("0"), QStringLiteral("3"));
+    typeThreeItems();
     saveHeader();
     ASSERT_FALSE(editor->lupdated()) << messages.join(QLatin1Char('\n')).toStdString();
     const QString key = headKey();
