@@ -198,6 +198,9 @@ void Connection::close()
     connectionText_.clear();
     catalogueLoaded_ = false;
     catalogue_.clear();
+    // What was learnt of the tables belongs to the database just closed.
+    indexes_.clear();
+    uniqueFields_.clear();
     keyBlocks_.clear();
     keysPending_ = false;
 }

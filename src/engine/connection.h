@@ -218,6 +218,11 @@ public:
     /// the database's own catalogue once per table and kept until reloadCatalogue; empty for a
     /// driver whose catalogue the layer does not read; nullopt when the question failed.
     std::optional<std::vector<TableIndex>> tableIndexes(const QString &table);
+    /// Whether no two rows of a table can hold one value of `field`: the field alone is the
+    /// table's primary key or has a unique index (not a partial one) of its own. Asked of
+    /// SQLite's catalogue once per table and field and kept until reloadCatalogue; false on
+    /// another database; nullopt when the question failed.
+    std::optional<bool> isUniqueField(const QString &table, const QString &field);
     /// Forgets the cached column catalogue and indexes; the next query reads them again (after
     /// a migration).
     void reloadCatalogue();
@@ -303,6 +308,7 @@ private:
     bool catalogueLoaded_ = false;
     std::map<QString, std::vector<FieldDef>> catalogue_; ///< key: lower-case table name
     std::map<QString, std::vector<TableIndex>> indexes_; ///< key: lower-case table name
+    std::map<QString, bool> uniqueFields_;               ///< key: "table.field" in lower case
     std::map<QString, QString> branchKeys_;               ///< lower-case table name → its branch key field
 
     std::map<QString, KeyBlock> keyBlocks_; ///< key: "table.keyfield" in lower case

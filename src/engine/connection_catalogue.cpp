@@ -184,6 +184,7 @@ void Connection::reloadCatalogue()
     catalogueLoaded_ = false;
     catalogue_.clear();
     indexes_.clear();
+    uniqueFields_.clear();
 }
 
 } // namespace engine

@@ -62,4 +62,32 @@ std::optional<std::vector<TableIndex>> Connection::tableIndexes(const QString &t
     return found;
 }
 
+std::optional<bool> Connection::isUniqueField(const QString &table, const QString &field)
+{
+    if (!isOpen()) {
+        fail(QStringLiteral("the database is not open"));
+        return std::nullopt;
+    }
+    const QString key = table.trimmed().toLower() + QLatin1Char('.') + field.trimmed().toLower();
+    if (const auto it = uniqueFields_.find(key); it != uniqueFields_.end()) return it->second;
+    if (dialect_ != Dialect::SQLite) {
+        uniqueFields_[key] = false;
+        return false;
+    }
+    // The primary key of one column (a rowid alias too, which has no index of its own), or a
+    // unique index over the whole table whose one column is the field.
+    const QString sql = QStringLiteral(
+        "SELECT ((SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) = 1 "
+        "AND EXISTS (SELECT 1 FROM pragma_table_info(?) WHERE pk > 0 AND lower(name) = lower(?))) "
+        "OR EXISTS (SELECT 1 FROM pragma_index_list(?) il WHERE il.\"unique\" = 1 AND il.partial = 0 "
+        "AND (SELECT count(*) FROM pragma_index_info(il.name)) = 1 "
+        "AND EXISTS (SELECT 1 FROM pragma_index_info(il.name) ii WHERE lower(ii.name) = lower(?)))");
+    const Value t = Value::text(table.trimmed()), f = Value::text(field.trimmed());
+    const auto rows = rawRows(sql, {t, t, f, t, f});
+    if (!rows) return std::nullopt;
+    const bool unique = !rows->empty() && !rows->front().empty() && rows->front().front().toInt() != 0;
+    uniqueFields_[key] = unique;
+    return unique;
+}
+
 } // namespace engine

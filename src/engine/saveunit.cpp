@@ -107,17 +107,26 @@ bool SaveUnit::save(Connection &conn, QString *error)
     // A save that is itself the outermost transaction needs no journal: nothing else is written
     // between its writes and its commit.
     const bool outermost = conn.transactionDepth() == 0;
-    SaveScope scope(conn);
-    if (!scope.isOpen()) return fail(error, scope.error());
-    for (const auto &item : items_) scope.protect(*item.first);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        Cursor &cursor = *items_[i].first;
-        if (!wb::writeRows(conn, cursor, plans[i], !outermost, &why)) {
-            scope.rollback();
-            return fail(error, QStringLiteral("%1: %2").arg(cursor.alias(), why));
+    const int depth = conn.transactionDepth();
+    // Rows first go many in a statement; should such a statement fail or miss a row, the save
+    // is undone and made again a row at a time, which finds the row and tells what became of it.
+    for (const bool batched : {true, false}) {
+        SaveScope scope(conn);
+        if (!scope.isOpen()) return fail(error, scope.error());
+        for (const auto &item : items_) scope.protect(*item.first);
+        bool again = false;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Cursor &cursor = *items_[i].first;
+            if (!wb::writeRows(conn, cursor, plans[i], !outermost, batched, &why)) {
+                scope.rollback();
+                again = batched && plans[i].batchFailed && conn.transactionDepth() == depth;
+                if (again) break;
+                return fail(error, QStringLiteral("%1: %2").arg(cursor.alias(), why));
+            }
         }
+        if (!again) return scope.commit(error);
     }
-    return scope.commit(error);
+    return fail(error, QStringLiteral("the save was not made"));
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -40,32 +41,41 @@ QString tolerance(const FieldDef &def)
     return QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) + QLatin1Char('5');
 }
 
+/// The name of the rows of a statement that writes many rows: a quoted name with a blank, which
+/// no table of a plan can have (their names are plain identifiers).
+const QString kRowsName = QStringLiteral("\"wb rows\"");
+
 /// The test that column `c` still holds its old value, blank or not. A blank old value also
 /// matches NULL, which reads as blank. `number` is the place of the old value among the
-/// statement's parameters.
+/// parameters of the statement's row. In a statement of one row (`table` empty) the old value
+/// is that parameter; in a statement of many rows it is that column of the row's VALUES, and
+/// the table's column is named with its table, as the VALUES' columns could share its name.
 ///
 /// On SQLite a text or number test first asks whether the stored value is the old value itself
 /// (`+col` takes no affinity, so the two are equal only as values of one kind, texts byte for
 /// byte) and only when it is not, whether it matches within the rule. The first test implies the
 /// second, so the pair matches the rows the second alone matches, and the usual row (the value
 /// stored as it was read) skips the function calls.
-QString matchText(const Column &c, bool blank, Dialect dialect, int number)
+QString matchText(const Column &c, bool blank, Dialect dialect, int number, const QString &table = QString())
 {
-    const QString &n = c.name;
+    const QString n = table.isEmpty() ? c.name : table + QLatin1Char('.') + c.name;
+    // The old value where the test names it once, and where it names it twice.
+    const QString once = table.isEmpty() ? QStringLiteral("?") : kRowsName + QStringLiteral(".column") + QString::number(number);
+    const QString twice = table.isEmpty() ? QLatin1Char('?') + QString::number(number) : once;
     switch (c.def.type) {
     case Type::Character:
     case Type::Memo:
         if (blank) return QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(n);
-        if (c.def.type == Type::Memo) return QStringLiteral("%1 = ?").arg(n);
-        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = ?%2 COLLATE BINARY OR RTRIM(%1) = ?%2)").arg(n).arg(number);
-        return QStringLiteral("RTRIM(%1) = ?").arg(n);
+        if (c.def.type == Type::Memo) return QStringLiteral("%1 = %2").arg(n, once);
+        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = %2 COLLATE BINARY OR RTRIM(%1) = %2)").arg(n, twice);
+        return QStringLiteral("RTRIM(%1) = %2").arg(n, once);
     case Type::Numeric:
     case Type::Currency:
         if (blank) return QStringLiteral("(%1 IS NULL OR ABS(%1) < %2)").arg(n, tolerance(c.def));
-        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = ?%2 OR ABS(%1 - ?%2) < %3)").arg(n).arg(number).arg(tolerance(c.def));
-        return QStringLiteral("ABS(%1 - ?) < %2").arg(n, tolerance(c.def));
+        if (dialect == Dialect::SQLite) return QStringLiteral("(+%1 = %2 OR ABS(%1 - %2) < %3)").arg(n, twice, tolerance(c.def));
+        return QStringLiteral("ABS(%1 - %2) < %3").arg(n, once, tolerance(c.def));
     case Type::Integer:
-        return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 = ?").arg(n);
+        return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 = %2").arg(n, once);
     case Type::Logical:
         return blank ? QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(n) : QStringLiteral("%1 <> 0").arg(n);
     case Type::Date:
@@ -77,13 +87,13 @@ QString matchText(const Column &c, bool blank, Dialect dialect, int number)
         }
         if (c.def.type == Type::DateTime && dialect == Dialect::SQLite) {
             // The same moment written with or without its milliseconds, or with a "T".
-            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', ?)").arg(n);
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1) = strftime('%Y-%m-%d %H:%M:%f', %2)").arg(n, once);
         }
         if (c.def.type == Type::DateTime && dialect == Dialect::PostgreSQL) {
             // Times are read to the millisecond; a stored microsecond must not count as a change.
-            return QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(n);
+            return QStringLiteral("date_trunc('milliseconds', %1) = %2").arg(n, once);
         }
-        return QStringLiteral("%1 = ?").arg(n);
+        return QStringLiteral("%1 = %2").arg(n, once);
     case Type::Null: break;
     }
     return QStringLiteral("%1 IS NULL").arg(n);
@@ -218,6 +228,168 @@ StoredRow cursorBase(const Cursor &cursor, const Plan &plan, int recno, bool cop
     return base;
 }
 
+namespace {
+
+// The marks of a shape: the kind of statement, then a mark a column: whether the UPDATE sets it
+// and whether the WHERE tests it, for a blank or a stored old value. The key is always tested
+// (by its own "= ?") and never by a mark.
+constexpr char kLeft = '.', kTested = 'v', kTestedBlank = 'b', kSetOnly = 's';
+
+/// Rows one statement writes at most, and the parameters it binds at most (the least limit any
+/// build of SQLite has).
+constexpr int kBatchRows = 100;
+constexpr int kBatchParameters = 999;
+
+/// The UPDATE or DELETE of rows of a shape: of one row (`rows` 0), its values bound in the order
+/// writeRow gathers them; of `rows` rows (an UPDATE on SQLite), each row's values in that order
+/// in a row of a VALUES list that the UPDATE joins by the key.
+QString statementText(const Plan &plan, const std::string &shape, int rows)
+{
+    const bool deleted = shape[0] == 'D';
+    const char *marks = shape.data() + 1;
+    const int columnCount = int(plan.columns.size());
+    const Column *columns = plan.columns.data();
+    const auto tested = [&](int i) { return marks[i] == kTested || marks[i] == kTestedBlank; };
+    const QString table = rows > 0 ? plan.table : QString();
+    const auto column = [&](int number) { return kRowsName + QStringLiteral(".column") + QString::number(number); };
+    QString sqlText;
+    int set = 0;
+    if (deleted) {
+        sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
+    } else {
+        sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
+        for (int i = 0; i < columnCount; ++i) {
+            if (marks[i] == kLeft) continue;
+            if (set > 0) sqlText += QStringLiteral(", ");
+            ++set;
+            sqlText += columns[i].name + (rows > 0 ? QStringLiteral(" = ") + column(set) : QStringLiteral(" = ?"));
+        }
+    }
+    // The set values come first, then the key: a tested column's old value is the next.
+    int perRow = set + 1;
+    for (int i = 0; i < columnCount; ++i)
+        if (tested(i) && takesMatchValue(columns[i], marks[i] == kTestedBlank)) ++perRow;
+    const QString &key = columns[std::size_t(plan.keyColumn)].name;
+    if (rows > 0) {
+        QString row = QStringLiteral("(?");
+        for (int k = 1; k < perRow; ++k) row += QStringLiteral(", ?");
+        row += QLatin1Char(')');
+        sqlText += QStringLiteral(" FROM (VALUES ") + row;
+        for (int r = 1; r < rows; ++r) sqlText += QStringLiteral(", ") + row;
+        sqlText += QStringLiteral(") AS ") + kRowsName + QStringLiteral(" WHERE %1.%2 = ").arg(table, key) + column(set + 1);
+    } else {
+        sqlText += QStringLiteral(" WHERE %1 = ?").arg(key);
+    }
+    int number = 1 + set;
+    for (int i = 0; i < columnCount; ++i) {
+        if (!tested(i)) continue;
+        const bool blank = marks[i] == kTestedBlank;
+        sqlText += QStringLiteral(" AND ") + matchText(columns[i], blank, plan.dialect, number + 1, table);
+        if (takesMatchValue(columns[i], blank)) ++number;
+    }
+    return sqlText;
+}
+
+/// Runs a statement of one row by its key and tells what it found.
+bool runKeyed(Connection &conn, const Plan &plan, const QString &sql, const std::vector<const Value *> &params,
+              const Value &oldKey, QString *error)
+{
+    int affected = -1;
+    if (!run(conn, sql, params, &affected, error)) return false;
+    if (affected == 1) return true;
+    if (affected == 0)
+        return fail(error, QStringLiteral("%1 %2 = %3 was changed or deleted by another user since it was read")
+                               .arg(plan.table, plan.keyName, keyText(oldKey)));
+    if (affected > 1)
+        return fail(error, QStringLiteral("%1 holds more than one row with %2 = %3").arg(plan.table, plan.keyName, keyText(oldKey)));
+    return fail(error, QStringLiteral("the database did not tell how many rows of %1 it wrote").arg(plan.table));
+}
+
+} // namespace
+
+// As many rows as a statement takes at a time, the rest in statements of 64, 32, ... rows (a few
+// texts to prepare, whatever their count), the last row alone by the statement of one row.
+bool flushBatch(Connection &conn, Plan &plan, QString *error)
+{
+    Plan::Batch &b = plan.batch;
+    if (b.rows == 0) return true;
+    bool ok = true;
+    for (int done = 0; ok && done < b.rows;) {
+        const int left = b.rows - done;
+        const int k = left >= b.cap ? b.cap : int(std::bit_floor(unsigned(left)));
+        const auto first = b.params.begin() + std::ptrdiff_t(done) * b.perRow;
+        b.chunk.assign(first, first + std::ptrdiff_t(k) * b.perRow);
+        if (k == 1) {
+            ok = runKeyed(conn, plan, b.single, b.chunk, *b.keys[std::size_t(done)], error);
+        } else {
+            const QByteArray name = QByteArray::fromStdString(b.shape) + '*' + QByteArray::number(k);
+            auto it = plan.statements.find(name);
+            if (it == plan.statements.end()) it = plan.statements.insert(name, statementText(plan, b.shape, k));
+            int affected = -1;
+            ok = run(conn, *it, b.chunk, &affected, error);
+            // The key is the table's own and no key is gathered twice unnoticed (two rows of one
+            // key write one row): k rows written are the k rows, each as it was read.
+            if (ok && affected != k) {
+                ok = fail(error, QStringLiteral("%1: of %2 rows written together, %3 were found as they were read")
+                                     .arg(plan.table).arg(k).arg(affected));
+            }
+            if (!ok) plan.batchFailed = true;
+        }
+        done += k;
+    }
+    b.rows = 0;
+    b.params.clear();
+    b.fitted.clear();
+    b.keys.clear();
+    return ok;
+}
+
+namespace {
+
+/// Gathers the row whose statement writeRow has made (its parameters in `plan.params`), writing
+/// what was gathered before when the row's shape differs or the gathering is full.
+bool gatherRow(Connection &conn, Plan &plan, const Value &oldKey, QString *error)
+{
+    Plan::Batch &b = plan.batch;
+    if (b.rows > 0 && b.shape != plan.shape && !flushBatch(conn, plan, error)) return false;
+    if (b.rows == 0) {
+        const int perRow = int(plan.params.size());
+        const int cap = std::min(kBatchRows, kBatchParameters / std::max(perRow, 1));
+        if (cap < 2) return runKeyed(conn, plan, plan.lastSql, plan.params, oldKey, error);
+        b.shape = plan.shape;
+        b.single = plan.lastSql;
+        b.perRow = perRow;
+        b.cap = cap;
+        b.params.reserve(std::size_t(cap) * std::size_t(perRow));
+        b.fitted.reserve(std::size_t(cap) * plan.columns.size());
+        b.keys.reserve(std::size_t(cap));
+    } else if (b.rows == 1 && !plan.keyUnique) {
+        // Many rows in one statement are told apart by the key only where the table holds each
+        // key once; elsewhere every row goes alone, the one gathered first.
+        plan.keyUnique = conn.isUniqueField(plan.table, plan.keyName).value_or(false);
+        if (!*plan.keyUnique) {
+            plan.batching = false;
+            if (!flushBatch(conn, plan, error)) return false;
+            return runKeyed(conn, plan, plan.lastSql, plan.params, oldKey, error);
+        }
+    }
+    const Value *fittedBegin = plan.fittedValues.data();
+    const Value *fittedEnd = fittedBegin + plan.fittedValues.size();
+    for (const Value *v : plan.params) {
+        if (v >= fittedBegin && v < fittedEnd) {
+            // A value fitted into the row's scratch, which the next row empties.
+            b.fitted.push_back(*v);
+            v = &b.fitted.back();
+        }
+        b.params.push_back(v);
+    }
+    b.keys.push_back(&oldKey);
+    if (++b.rows == b.cap) return flushBatch(conn, plan, error);
+    return true;
+}
+
+} // namespace
+
 bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, const StoredRow &base, StoredRow *after,
               QString *error)
 {
@@ -243,6 +415,7 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
             return fail(error, QStringLiteral("a new row of %1 has no key %2").arg(plan.table, plan.keyName));
         for (const Column &c : plan.columns)
             if (!fitted(plan, c, cursor.valueAt(recno, c.field), error)) return false;
+        if (!flushBatch(conn, plan, error)) return false;
         return run(conn, plan.insertSql, params, nullptr, error);
     }
 
@@ -256,10 +429,6 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     };
     const Value &oldKey = oldOf(plan.keyColumn);
     if (isBlank(oldKey)) return fail(error, QStringLiteral("a row of %1 has no key %2").arg(plan.table, plan.keyName));
-    // The shape: the kind of statement, then a mark a column: whether the UPDATE sets it and
-    // whether the WHERE tests it, for a blank or a stored old value. The key is always tested
-    // (by its own "= ?") and never by a mark.
-    constexpr char kLeft = '.', kTested = 'v', kTestedBlank = 'b', kSetOnly = 's';
     if (shape.size() != std::size_t(columnCount) + 1) shape.assign(std::size_t(columnCount) + 1, kLeft);
     char *marks = shape.data() + 1;
     bool any = false;
@@ -289,31 +458,8 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
                                                                                 [](char x, char y) { return x == y; });
     if (!sameShape || plan.lastSql.isEmpty()) {
         auto it = plan.statements.find(QByteArray::fromRawData(shape.data(), qsizetype(shape.size())));
-        if (it == plan.statements.end()) {
-            QString sqlText;
-            if (deleted) {
-                sqlText = QStringLiteral("DELETE FROM %1").arg(plan.table);
-            } else {
-                sqlText = QStringLiteral("UPDATE %1 SET ").arg(plan.table);
-                bool first = true;
-                for (int i = 0; i < columnCount; ++i) {
-                    if (marks[i] == kLeft) continue;
-                    if (!first) sqlText += QStringLiteral(", ");
-                    first = false;
-                    sqlText += columns[i].name + QStringLiteral(" = ?");
-                }
-            }
-            sqlText += QStringLiteral(" WHERE %1 = ?").arg(keyCol.name);
-            // The set values come first, then the key: a tested column's old value is the next.
-            int number = 1 + (deleted ? 0 : int(params.size()));
-            for (int i = 0; i < columnCount; ++i) {
-                if (!tested(i)) continue;
-                const bool blank = marks[i] == kTestedBlank;
-                sqlText += QStringLiteral(" AND ") + matchText(columns[i], blank, plan.dialect, number + 1);
-                if (takesMatchValue(columns[i], blank)) ++number;
-            }
-            it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), sqlText);
-        }
+        if (it == plan.statements.end())
+            it = plan.statements.insert(QByteArray(shape.data(), qsizetype(shape.size())), statementText(plan, shape, 0));
         plan.lastShape = shape;
         plan.lastSql = *it;
     }
@@ -321,15 +467,12 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
     for (int i = 0; i < columnCount; ++i)
         if (tested(i) && takesMatchValue(columns[i], marks[i] == kTestedBlank)) params.push_back(&oldOf(i));
 
-    int affected = -1;
-    if (!run(conn, plan.lastSql, params, &affected, error)) return false;
-    if (affected == 1) return true;
-    if (affected == 0)
-        return fail(error, QStringLiteral("%1 %2 = %3 was changed or deleted by another user since it was read")
-                               .arg(plan.table, plan.keyName, keyText(oldKey)));
-    if (affected > 1)
-        return fail(error, QStringLiteral("%1 holds more than one row with %2 = %3").arg(plan.table, plan.keyName, keyText(oldKey)));
-    return fail(error, QStringLiteral("the database did not tell how many rows of %1 it wrote").arg(plan.table));
+    // An UPDATE that keeps a number key, of old values read from the cursor (which stays as it
+    // is while the rows are written), waits for others of its shape.
+    if (plan.batching && !deleted && marks[plan.keyColumn] == kLeft && base.cursorOld && isNumericType(keyCol.def.type))
+        return gatherRow(conn, plan, oldKey, error);
+    if (!flushBatch(conn, plan, error)) return false;
+    return runKeyed(conn, plan, plan.lastSql, params, oldKey, error);
 }
 
 } // namespace wb
@@ -368,19 +511,24 @@ bool writeCursor(Connection &conn, Cursor &cursor, const UpdateTarget &target, Q
     // though nothing is pending.
     if (!cursor.hasPendingChanges() && !wb::journalled(conn, cursor, *plan)) return true;
     const int depth = conn.transactionDepth();
-    if (!conn.begin()) return wb::fail(error, conn.lastError());
-    if (!wb::writeRows(conn, cursor, *plan, depth > 0, error)) {
-        conn.rollback();
-        return false;
+    // As a save: many rows in a statement first, a row at a time should such a statement fail.
+    for (const bool batched : {true, false}) {
+        if (!conn.begin()) return wb::fail(error, conn.lastError());
+        if (!wb::writeRows(conn, cursor, *plan, depth > 0, batched, error)) {
+            conn.rollback();
+            if (batched && plan->batchFailed && conn.transactionDepth() == depth) continue;
+            return false;
+        }
+        if (!conn.commit()) {
+            // A failed outermost commit has rolled back already; a savepoint that could not be
+            // released is rolled back here.
+            const QString message = conn.lastError();
+            if (conn.transactionDepth() > depth) conn.rollback();
+            return wb::fail(error, message);
+        }
+        return true;
     }
-    if (!conn.commit()) {
-        // A failed outermost commit has rolled back already; a savepoint that could not be
-        // released is rolled back here.
-        const QString message = conn.lastError();
-        if (conn.transactionDepth() > depth) conn.rollback();
-        return wb::fail(error, message);
-    }
-    return true;
+    return wb::fail(error, QStringLiteral("the rows were not written"));
 }
 
 } // namespace engine

@@ -176,7 +176,10 @@ std::optional<StoredRow> journalledRow(const Connection &conn, const Cursor &cur
     return std::nullopt;
 }
 
-bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QString *error)
+namespace {
+
+/// writeRows, once the plan is set for it.
+bool writeAll(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QString *error)
 {
     const QString table = plan.table.toLower();
     const Records prior = recordsOf(&conn, &cursor, table);
@@ -221,6 +224,8 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
             rec->rows.push_back({r, keyText(key), std::move(after)});
         }
     }
+    // The rows still gathered go before the cursor's commit is arranged.
+    if (!flushBatch(conn, plan, error)) return false;
     if (!rec) {
         Watch<Cursor> c(&cursor);
         conn.afterOutermostCommit([c]() {
@@ -237,6 +242,23 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QStri
     });
     conn.onRollback([owner, rec]() { dropRecord(owner, rec.get()); });
     return true;
+}
+
+} // namespace
+
+bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, bool batched, QString *error)
+{
+    // Rows are gathered on SQLite's own connection only, where a statement of many rows is one
+    // step; what an earlier attempt gathered is gone with it.
+    plan.batching = batched && conn.engine() == EngineKind::Native && plan.dialect == Dialect::SQLite;
+    plan.batchFailed = false;
+    plan.batch.rows = 0;
+    plan.batch.params.clear();
+    plan.batch.fitted.clear();
+    plan.batch.keys.clear();
+    const bool written = writeAll(conn, cursor, plan, journal, error);
+    plan.batching = false;
+    return written;
 }
 
 } // namespace engine::wb

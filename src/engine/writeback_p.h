@@ -50,6 +50,27 @@ struct Plan {
     std::vector<Value> fittedValues;
     std::string shape;
 
+    /// On SQLite, changed rows of one shape whose keys stay as they are, gathered to be written
+    /// by one UPDATE of many rows (each row still tested against its old values): a statement
+    /// costs SQLite about as much again as the row it writes. Rows are gathered only while
+    /// `batching` is on (writeRows sets it) and go out in order, before any other statement.
+    struct Batch {
+        std::string shape;                 ///< the shape of the rows gathered
+        QString single;                    ///< the statement of one such row
+        int rows = 0;
+        int perRow = 0;                    ///< parameters a row
+        int cap = 0;                       ///< rows one statement takes at most
+        std::vector<const Value *> params; ///< row after row, as the statement of one row binds them
+        std::vector<Value> fitted;         ///< values fitted to their columns (never reallocated)
+        std::vector<const Value *> keys;   ///< each row's old key, for what a failure says
+        std::vector<const Value *> chunk;  ///< the parameters of one statement
+    } batch;
+    bool batching = false;
+    /// A statement of many rows failed, or wrote fewer rows than it was given: the caller rolls
+    /// the writes back and writes the rows again one by one, which tells which row and why.
+    bool batchFailed = false;
+    std::optional<bool> keyUnique; ///< whether the table holds each key once (asked when needed)
+
     int keyField() const { return columns[std::size_t(keyColumn)].field; }
     /// The cursor fields written, in column order.
     std::vector<int> fields() const;
@@ -80,7 +101,13 @@ bool writeRow(Connection &conn, Plan &plan, const Cursor &cursor, int recno, con
 /// commit of the cursor's rows for the outermost commit. With `journal`, what was written is kept
 /// for later writes of the open transaction; without it (a save that is itself the outermost
 /// transaction) the cursor is simply committed.
-bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, QString *error);
+/// Writes the rows writeRow has gathered (see Plan::Batch), in their order.
+bool flushBatch(Connection &conn, Plan &plan, QString *error);
+
+/// With `batched`, rows of one shape go out many in one statement on SQLite; should such a
+/// statement fail or miss a row, writeRows fails with `plan.batchFailed` set, and the caller is
+/// to roll back what it wrote and write again without.
+bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, bool batched, QString *error);
 
 /// Whether the open transaction has written rows of the cursor to the plan's table.
 bool journalled(const Connection &conn, const Cursor &cursor, const Plan &plan);

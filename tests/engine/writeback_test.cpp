@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,6 +44,10 @@ id_parent I
 naziv C(30)
 kolicina N(10,3)
 KEY uq_id
+
+TABLE dvojnik
+uq_id I
+naziv C(10)
 )";
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0)
@@ -936,6 +941,297 @@ TEST_P(WritebackTest, WorkWaitsForTheOutermostCommitAndUndoRunsOnRollback)
     conn.afterOutermostCommit(note("dropped"));
     conn.close(); // an open transaction closed is rolled back
     EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
+}
+
+/// The headers' rows, every column, in key order (NULLs as NULLs), and on SQLite the kind of
+/// value each cell holds: what two ways of writing the same changes must both leave.
+std::vector<std::vector<Value>> headerRows(WritebackTest &t, Connection &c, bool sqlite);
+
+TEST_P(WritebackTest, ManyRowsOfOneSaveAreStoredAsTheSameChangesSavedOneRowAtATime)
+{
+    // 140 headers: 1-120 as the program stores them (from 101 on every other one not active, a
+    // blank that the conflict check tests apart), 121-130 NULL in every column but the key,
+    // 131-140 as another program may store them (padded texts, an amount within half a cent of
+    // the one read, a time with a "T").
+    const auto fill = [&] {
+        ASSERT_TRUE(conn.exec(QStringLiteral("DELETE FROM zaglavlje"))) << str(conn.lastError());
+        ASSERT_TRUE(conn.begin());
+        for (int i = 1; i <= 140; ++i) {
+            bool ok = true;
+            if (i <= 120) {
+                ok = conn.exec(QStringLiteral("INSERT INTO zaglavlje (uq_id, broj, opis, iznos, komada, datum, vrijeme, aktivan, "
+                                              "napomena) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               {Value::integer(i), Value::text(QStringLiteral("B%1").arg(i)), Value::text(QStringLiteral("Opis %1").arg(i)),
+                                Value::number(i * 1.25, 2), Value::integer(i), Value::date(QDate(2024, 1, 1).addDays(i)),
+                                Value::dateTime(at(2024, 2, 1, 8, i % 60, 15)), Value::logical(i <= 100 || i % 2 == 0),
+                                Value::memo(QStringLiteral("napomena %1").arg(i))});
+            } else if (i <= 130) {
+                ok = conn.exec(QStringLiteral("INSERT INTO zaglavlje (uq_id) VALUES (%1)").arg(i));
+            } else {
+                ok = conn.exec(QStringLiteral("INSERT INTO zaglavlje (uq_id, broj, opis, iznos, komada, datum, vrijeme, aktivan, "
+                                              "napomena) VALUES (%1, 'B%1  ', 'Opis %1    ', %1.004, %1, '2024-03-01', "
+                                              "'2024-03-01T08:30:15', 1, 'n')")
+                                   .arg(i));
+            }
+            ASSERT_TRUE(ok) << i << ": " << str(conn.lastError());
+        }
+        ASSERT_TRUE(conn.commit());
+    };
+    // The changes: texts and amounts, three deletes, every field, nothing, the NULL rows filled
+    // in, the odd rows changed; then two new rows. `each` runs after every row.
+    const auto change = [&](Table &h, const std::function<void()> &each) {
+        for (int r = 1; r <= 140; ++r) {
+            ASSERT_TRUE(h.cursor->goTo(r));
+            ASSERT_EQ(h.cursor->value(0).toInteger(), r);
+            if (r <= 50) {
+                set(*h.cursor, "opis", Value::text(QStringLiteral("Novi opis %1").arg(r)));
+                set(*h.cursor, "iznos", Value::number(r * 3.5 + 0.01));
+            } else if (r <= 53) {
+                ASSERT_TRUE(h.cursor->deleteAt(r));
+            } else if (r <= 110) {
+                set(*h.cursor, "broj", Value::text(QStringLiteral("N%1").arg(r)));
+                set(*h.cursor, "opis", Value::text(QStringLiteral("Sve novo %1").arg(r)));
+                set(*h.cursor, "iznos", Value::number(-r * 0.75));
+                set(*h.cursor, "komada", Value::integer(r * 10));
+                set(*h.cursor, "datum", Value::date(QDate(2025, 6, 1).addDays(r)));
+                set(*h.cursor, "vrijeme", Value::dateTime(at(2025, 6, 1, 17, r % 60, 0, r)));
+                set(*h.cursor, "aktivan", Value::logical(false));
+                set(*h.cursor, "napomena", Value::memo(QStringLiteral("nova napomena %1  ").arg(r)));
+            } else if (r <= 120) {
+            } else if (r <= 130) {
+                set(*h.cursor, "opis", Value::text(QStringLiteral("Popunjen %1").arg(r)));
+                set(*h.cursor, "iznos", Value::number(r));
+                set(*h.cursor, "datum", Value::date(QDate(2024, 12, 31)));
+            } else {
+                set(*h.cursor, "opis", Value::text(QStringLiteral("Drugi program %1").arg(r)));
+                set(*h.cursor, "iznos", Value::number(r + 0.5));
+                set(*h.cursor, "vrijeme", Value::dateTime(at(2024, 3, 2, 9, 0, 0)));
+            }
+            each();
+        }
+        for (int k = 1; k <= 2; ++k) {
+            ASSERT_TRUE(h.cursor->append());
+            set(*h.cursor, "uq_id", Value::integer(500 + k));
+            set(*h.cursor, "opis", Value::text(QStringLiteral("Dodan %1").arg(k)));
+            each();
+        }
+    };
+    QString error;
+
+    // Every change in one save.
+    fill();
+    Table all = open(conn, QStringLiteral("zaglavlje"));
+    change(all, [] {});
+    ASSERT_EQ(all.cursor->pendingRows().size(), 132u);
+    int updates = 0;
+    conn.setStatementHook([&](const QString &sql, const std::vector<Value> &) {
+        updates += sql.startsWith(QStringLiteral("UPDATE ")) ? 1 : 0;
+        return true;
+    });
+    ASSERT_TRUE(engine::writeCursor(conn, *all.cursor, all.target, &error)) << str(error);
+    conn.setStatementHook({});
+    EXPECT_FALSE(all.cursor->hasPendingChanges());
+    if (isSqlite()) {
+        EXPECT_LE(updates, 25) << "the 127 changed rows went in a few statements of many rows";
+    } else {
+        EXPECT_EQ(updates, 127);
+    }
+    const auto together = headerRows(*this, conn, isSqlite());
+
+    // The same changes, a save after each row.
+    fill();
+    Table one = open(conn, QStringLiteral("zaglavlje"));
+    change(one, [&] {
+        ASSERT_TRUE(engine::writeCursor(conn, *one.cursor, one.target, &error)) << str(error);
+        EXPECT_FALSE(one.cursor->hasPendingChanges());
+    });
+    const auto apart = headerRows(*this, conn, isSqlite());
+
+    ASSERT_EQ(together.size(), 139u);
+    ASSERT_EQ(apart.size(), together.size());
+    for (std::size_t r = 0; r < together.size(); ++r) {
+        ASSERT_EQ(apart[r].size(), together[r].size());
+        for (std::size_t f = 0; f < together[r].size(); ++f)
+            EXPECT_EQ(together[r][f], apart[r][f]) << "row " << str(valueText(together[r][0])) << " column " << f << ": "
+                                                   << str(together[r][f].debugString()) << " / " << str(apart[r][f].debugString());
+    }
+    // And what the user typed is what the table holds.
+    const auto row = stored(QStringLiteral("SELECT opis, iznos, komada, napomena FROM zaglavlje WHERE uq_id = 54"));
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(engine::rtrim(row[0][0].toText()), QStringLiteral("Sve novo 54"));
+    EXPECT_EQ(row[0][1], Value::number(-40.5, 2));
+    EXPECT_EQ(row[0][2].toInteger(), 540);
+    EXPECT_EQ(row[0][3].toText(), QStringLiteral("nova napomena 54  "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT uq_id FROM zaglavlje WHERE uq_id BETWEEN 51 AND 53")).size(), 0u);
+    EXPECT_EQ(engine::rtrim(stored(QStringLiteral("SELECT opis FROM zaglavlje WHERE uq_id = 135"))[0][0].toText()),
+              QStringLiteral("Drugi program 135"));
+}
+
+std::vector<std::vector<Value>> headerRows(WritebackTest &t, Connection &c, bool sqlite)
+{
+    QString sql = QStringLiteral("SELECT uq_id, broj, opis, iznos, komada, datum, vrijeme, aktivan, napomena");
+    if (sqlite) {
+        sql += QStringLiteral(", typeof(broj), typeof(opis), typeof(iznos), typeof(komada), typeof(datum), typeof(vrijeme), "
+                              "typeof(aktivan), typeof(napomena), CAST(vrijeme AS TEXT)");
+    }
+    (void)t;
+    const auto rs = c.query(sql + QStringLiteral(" FROM zaglavlje ORDER BY uq_id"), {}, NullReading::AsNull);
+    EXPECT_TRUE(rs.has_value()) << str(c.lastError());
+    return rs ? rs->rows : std::vector<std::vector<Value>>{};
+}
+
+TEST_P(WritebackTest, ARowAnotherUserChangedAmongManyFailsTheSaveByItsKeyAndAllIsStoredOnceItIsBack)
+{
+    // 135 lines: a statement takes 100 of them at a time, then 32 and 2, then the last alone.
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= 135; ++i)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO stavka (uq_id, id_parent, naziv, kolicina) VALUES (?, 1, ?, ?)"),
+                              {Value::integer(i), Value::text(QStringLiteral("Stavka %1").arg(i)), Value::number(i * 0.5, 3)}))
+            << str(conn.lastError());
+    ASSERT_TRUE(conn.commit());
+    openOther();
+    struct Case {
+        int row;
+        bool deleted;     ///< the other user deleted the line instead of changing it
+        bool throughUnit; ///< saved by a save unit, else by writeCursor
+    };
+    for (const Case c : {Case{1, false, true}, Case{100, false, false}, Case{101, false, true}, Case{133, false, false},
+                         Case{135, false, true}, Case{120, true, false}}) {
+        const std::string name = std::to_string(c.row) + (c.deleted ? " deleted" : " changed");
+        Table mine = open(conn, QStringLiteral("stavka"));
+        for (int r = 1; r <= 135; ++r) {
+            ASSERT_TRUE(mine.cursor->goTo(r));
+            set(*mine.cursor, "naziv", Value::text(QStringLiteral("Nova %1").arg(r)));
+            set(*mine.cursor, "kolicina", Value::number(r + 0.25));
+        }
+        const QString key = QString::number(c.row);
+        ASSERT_TRUE(other.exec(c.deleted ? QStringLiteral("DELETE FROM stavka WHERE uq_id = %1").arg(key)
+                                         : QStringLiteral("UPDATE stavka SET naziv = 'Njihova' WHERE uq_id = %1").arg(key)))
+            << str(other.lastError());
+
+        // A save unit names its cursor before what failed.
+        SaveUnit unit;
+        unit.add(*mine.cursor, mine.target);
+        const auto save = [&](QString *error) {
+            return c.throughUnit ? unit.save(conn, error) : engine::writeCursor(conn, *mine.cursor, mine.target, error);
+        };
+        QString error;
+        EXPECT_FALSE(save(&error)) << name;
+        EXPECT_EQ(str(error), std::string(c.throughUnit ? "stavka: " : "") + "stavka uq_id = " + std::to_string(c.row)
+                                  + " was changed or deleted by another user since it was read")
+            << name;
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT uq_id FROM stavka WHERE naziv LIKE 'Nova%'")).size(), 0u) << name;
+        EXPECT_EQ(count(QStringLiteral("stavka")), c.deleted ? 134 : 135) << name;
+        EXPECT_EQ(mine.cursor->pendingRows().size(), 135u) << name;
+
+        // The other user's change undone, the same save stores every line.
+        ASSERT_TRUE(other.exec(c.deleted ? QStringLiteral("INSERT INTO stavka (uq_id, id_parent, naziv, kolicina) VALUES (%1, 1, 'Stavka %1', %1 * 0.5)").arg(key)
+                                         : QStringLiteral("UPDATE stavka SET naziv = 'Stavka %1' WHERE uq_id = %1").arg(key)))
+            << str(other.lastError());
+        ASSERT_TRUE(save(&error)) << name << ": " << str(error);
+        EXPECT_FALSE(mine.cursor->hasPendingChanges()) << name;
+        const auto rows = stored(QStringLiteral("SELECT uq_id, naziv, kolicina FROM stavka ORDER BY uq_id"));
+        ASSERT_EQ(rows.size(), 135u) << name;
+        for (int r = 1; r <= 135; ++r) {
+            const auto &row = rows[std::size_t(r - 1)];
+            EXPECT_EQ(engine::rtrim(row[1].toText()), QStringLiteral("Nova %1").arg(r)) << name << " row " << r;
+            EXPECT_EQ(row[2], Value::number(r + 0.25, 3)) << name << " row " << r;
+        }
+        // Back to what the next case reads.
+        ASSERT_TRUE(conn.exec(QStringLiteral("UPDATE stavka SET naziv = 'Stavka ' || uq_id, kolicina = uq_id * 0.5")));
+    }
+}
+
+TEST_P(WritebackTest, ManyRowsWhoseValuesAreFittedToTheirColumnsEachStoreTheirOwn)
+{
+    // The cursor's amount has four decimals where the table's has two: every written amount is
+    // rounded for its column on the way, row by row.
+    ASSERT_TRUE(conn.begin());
+    for (int i = 1; i <= 70; ++i)
+        ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO zaglavlje (uq_id, opis, iznos) VALUES (?, ?, ?)"),
+                              {Value::integer(i), Value::text(QStringLiteral("Opis %1").arg(i)), Value::number(i, 2)}));
+    ASSERT_TRUE(conn.commit());
+    QString error;
+    auto cursor = Cursor::fromFieldList(QStringLiteral("zaglavlje"), QStringLiteral("uq_id I, opis C(40), iznos N(20,4)"), &error);
+    ASSERT_TRUE(cursor) << str(error);
+    ASSERT_TRUE(cursor->setBufferMode(BufferMode::Table));
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 70; ++i)
+        rows.push_back({Value::integer(i), Value::text(QStringLiteral("Opis %1").arg(i)), Value::number(i, 4)});
+    ASSERT_TRUE(cursor->loadRows(rows, &error)) << str(error);
+    const auto target = UpdateTarget::forTable(conn, *cursor, QStringLiteral("zaglavlje"), QStringLiteral("uq_id"), &error);
+    ASSERT_TRUE(target.has_value()) << str(error);
+    // Amounts i + 0.0049 and i + 0.005 (in tenths of a thousandth, exact), the cents they round to.
+    for (int i = 1; i <= 70; ++i) {
+        ASSERT_TRUE(cursor->goTo(i));
+        set(*cursor, "iznos", Value::number((i * 10000 + (i % 2 ? 49 : 50)) / 10000.0, 4));
+    }
+    ASSERT_TRUE(engine::writeCursor(conn, *cursor, *target, &error)) << str(error);
+    const auto back = stored(QStringLiteral("SELECT uq_id, iznos FROM zaglavlje ORDER BY uq_id"));
+    ASSERT_EQ(back.size(), 70u);
+    for (int i = 1; i <= 70; ++i) {
+        const std::int64_t cents = i * 100 + (i % 2 ? 0 : 1);
+        EXPECT_EQ(engine::toUnits(back[std::size_t(i - 1)][1].toNumber(), 2), cents) << "row " << i;
+    }
+}
+
+TEST_P(WritebackTest, RowsOfATableWithoutAKeyOfItsOwnAreWrittenOneByOne)
+{
+    // Two rows share key 1: a change of both is refused as any write of such a row is, and the
+    // rows of keys held once are written.
+    ASSERT_TRUE(conn.exec(QStringLiteral("INSERT INTO dvojnik (uq_id, naziv) VALUES (1, 'a'), (1, 'a'), (2, 'b'), (3, 'c')")))
+        << str(conn.lastError());
+    Table d = open(conn, QStringLiteral("dvojnik"));
+    ASSERT_EQ(d.cursor->recordCount(), 4);
+    for (int r : {3, 4}) {
+        ASSERT_TRUE(d.cursor->goTo(r));
+        set(*d.cursor, "naziv", Value::text(QStringLiteral("n%1").arg(r)));
+    }
+    QString error;
+    ASSERT_TRUE(engine::writeCursor(conn, *d.cursor, d.target, &error)) << str(error);
+    for (int r : {1, 2}) {
+        ASSERT_TRUE(d.cursor->goTo(r));
+        set(*d.cursor, "naziv", Value::text(QStringLiteral("x")));
+    }
+    EXPECT_FALSE(engine::writeCursor(conn, *d.cursor, d.target, &error));
+    EXPECT_EQ(str(error), "dvojnik holds more than one row with uq_id = 1");
+    const auto rows = stored(QStringLiteral("SELECT uq_id, naziv FROM dvojnik ORDER BY uq_id, naziv"));
+    ASSERT_EQ(rows.size(), 4u);
+    QStringList names;
+    for (const auto &row : rows) names << engine::rtrim(row[1].toText());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("n3"), QStringLiteral("n4")}));
+}
+
+TEST_P(WritebackTest, ATableTellsWhetherAFieldAloneKeysItsRows)
+{
+    if (!isSqlite()) {
+        // Asked of SQLite's catalogue only.
+        EXPECT_EQ(conn.isUniqueField(QStringLiteral("zaglavlje"), QStringLiteral("uq_id")), std::optional<bool>(false));
+        return;
+    }
+    for (const char *sql : {"CREATE TABLE u1 (a INTEGER NOT NULL, b INTEGER, PRIMARY KEY (a)) WITHOUT ROWID",
+                            "CREATE TABLE u2 (a INTEGER PRIMARY KEY, b INTEGER)",
+                            "CREATE TABLE u3 (a INTEGER NOT NULL, b INTEGER NOT NULL, c INTEGER, PRIMARY KEY (a, b))",
+                            "CREATE TABLE u4 (a INTEGER, b INTEGER, c INTEGER)", "CREATE UNIQUE INDEX u4_b ON u4 (b)",
+                            "CREATE UNIQUE INDEX u4_ac ON u4 (a, c)", "CREATE UNIQUE INDEX u4_c ON u4 (c) WHERE c > 0",
+                            "CREATE INDEX u4_a ON u4 (a)", "CREATE TABLE u5 (a INTEGER, b INTEGER)"})
+        ASSERT_TRUE(conn.exec(QString::fromLatin1(sql))) << sql << ": " << str(conn.lastError());
+    struct Case {
+        const char *table, *field;
+        bool unique;
+    };
+    for (const Case c : {Case{"u1", "a", true}, Case{"u1", "b", false}, Case{"U2", "A", true}, Case{"u2", "b", false},
+                         Case{"u3", "a", false}, Case{"u3", "b", false}, Case{"u4", "b", true}, Case{"u4", "a", false},
+                         Case{"u4", "c", false}, Case{"u5", "a", false}, Case{"zaglavlje", "uq_id", true},
+                         Case{"dvojnik", "uq_id", false}, Case{"nema", "a", false}})
+        EXPECT_EQ(conn.isUniqueField(QString::fromLatin1(c.table), QString::fromLatin1(c.field)), std::optional<bool>(c.unique))
+            << c.table << "." << c.field;
+    // What was learnt is kept until the catalogue is read again.
+    ASSERT_TRUE(conn.exec(QStringLiteral("CREATE UNIQUE INDEX u5_a ON u5 (a)")));
+    EXPECT_EQ(conn.isUniqueField(QStringLiteral("u5"), QStringLiteral("a")), std::optional<bool>(false));
+    conn.reloadCatalogue();
+    EXPECT_EQ(conn.isUniqueField(QStringLiteral("u5"), QStringLiteral("a")), std::optional<bool>(true));
 }
 
 DBTEST_ON_BOTH_ENGINES(WritebackTest);
