@@ -250,14 +250,20 @@ bool writeRows(Connection &conn, Cursor &cursor, Plan &plan, bool journal, bool 
 {
     // Rows are gathered on SQLite's own connection only, where a statement of many rows is one
     // step; what an earlier attempt gathered is gone with it.
+    const auto forget = [&plan] {
+        plan.batch.rows = 0;
+        plan.batch.params.clear();
+        plan.batch.fitted.clear();
+        plan.batch.keys.clear();
+        plan.batch.chunk.clear();
+    };
     plan.batching = batched && conn.engine() == EngineKind::Native && plan.dialect == Dialect::SQLite;
     plan.batchFailed = false;
-    plan.batch.rows = 0;
-    plan.batch.params.clear();
-    plan.batch.fitted.clear();
-    plan.batch.keys.clear();
+    forget();
     const bool written = writeAll(conn, cursor, plan, journal, error);
+    // Nothing of the cursor's rows is kept past the write: a failed one may leave rows gathered.
     plan.batching = false;
+    forget();
     return written;
 }
 
