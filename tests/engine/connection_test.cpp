@@ -586,6 +586,25 @@ TEST(NativeKeySource, ContinuesAfterRowsAlreadyInTheTable)
     EXPECT_EQ(conn.nextKey(QStringLiteral("uvoz"), QStringLiteral("uq_id")), 42);
 }
 
+TEST(NativeCatalogue, WhatWasLearntOfATablesIndexesGoesWithTheDatabaseClosed)
+{
+    // Two databases with a table of one name: indexed in the first, not in the second.
+    QTemporaryDir dir;
+    Connection conn;
+    ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("first.sqlite"))));
+    ASSERT_TRUE(conn.exec(QStringLiteral("CREATE TABLE roba (uq_id INTEGER, sifra VARCHAR(10))")));
+    ASSERT_TRUE(conn.exec(QStringLiteral("CREATE UNIQUE INDEX roba_sifra ON roba (sifra)")));
+    ASSERT_EQ(conn.tableIndexes(QStringLiteral("roba")).value_or(std::vector<engine::TableIndex>{}).size(), 1u);
+    EXPECT_EQ(conn.isUniqueField(QStringLiteral("roba"), QStringLiteral("sifra")), std::optional<bool>(true));
+    conn.close();
+    ASSERT_TRUE(conn.openNative(dir.filePath(QStringLiteral("second.sqlite"))));
+    ASSERT_TRUE(conn.exec(QStringLiteral("CREATE TABLE roba (uq_id INTEGER, sifra VARCHAR(10))")));
+    const auto indexes = conn.tableIndexes(QStringLiteral("roba"));
+    ASSERT_TRUE(indexes.has_value());
+    EXPECT_TRUE(indexes->empty());
+    EXPECT_EQ(conn.isUniqueField(QStringLiteral("roba"), QStringLiteral("sifra")), std::optional<bool>(false));
+}
+
 TEST(NativeStatements, RepeatedStatementsKeepSQLitesAnswersAndLeaveNothingOpenAtClose)
 {
     QTemporaryDir dir;
