@@ -40,6 +40,20 @@ protected:
             if (open->isVisible()) editor = open;
         return editor;
     }
+    /// A grid of the table art with the given columns in a shown dialog of 600 × 220, the
+    /// `editable` columns open to typing.
+    auxui::sgrid &showEditableGrid(QDialog &form, const QString &columns, std::initializer_list<int> editable)
+    {
+        auto *layout = new QVBoxLayout(&form);
+        auto *grid = new auxui::sgrid(&form);
+        layout->addWidget(grid);
+        form.resize(600, 220);
+        grid->gridini(QStringLiteral("art"), columns);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        for (const int c : editable) grid->setColumnEditable(c);
+        return *grid;
+    }
 };
 
 TEST_F(SgridTest, EveryFieldKindGetsItsControlWidthAndCell)
@@ -162,16 +176,7 @@ TEST_F(SgridTest, WithoutAnInitStringTheFieldsShowWithoutAHeaderRow)
 TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
 {
     QDialog form;
-    auto *layout = new QVBoxLayout(&form);
-    auto *gridp = new auxui::sgrid(&form);
-    layout->addWidget(gridp);
-    form.resize(600, 220);
-    auxui::sgrid &grid = *gridp;
-    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.kol#Količina#80;art.datum#Datum#90;"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    grid.setColumnEditable(1);
-    grid.setColumnEditable(2);
+    auxui::sgrid &grid = showEditableGrid(form, QStringLiteral("art.sifra#Šifra#60;art.kol#Količina#80;art.datum#Datum#90;"), {1, 2});
     struct Case {
         int column;
         const char *typed;
@@ -201,16 +206,7 @@ TEST_F(SgridTest, AnEditedCellTakesOnlyWhatReadsWholeAsItsValue)
 TEST_F(SgridTest, ATextCellTakesNoMoreThanItsFieldHolds)
 {
     QDialog form;
-    auto *layout = new QVBoxLayout(&form);
-    auto *gridp = new auxui::sgrid(&form);
-    layout->addWidget(gridp);
-    form.resize(600, 220);
-    auxui::sgrid &grid = *gridp;
-    grid.gridini(QStringLiteral("art"), QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    grid.setColumnEditable(0);
-    grid.setColumnEditable(1);
+    auxui::sgrid &grid = showEditableGrid(form, QStringLiteral("art.sifra#Šifra#60;art.naziv#Naziv#150;"), {0, 1});
     struct Case {
         int column;
         QString typed;

@@ -81,6 +81,26 @@ protected:
         return key;
     }
 
+    /// The heads "prvi" and "drugi" stored, then the document window opened with its memo grid;
+    /// the key of "prvi".
+    qint64 openTwoHeads()
+    {
+        const qint64 h1 = put("dfs_head", 0, "prvi");
+        put("dfs_head", 0, "drugi");
+        open(true);
+        return h1;
+    }
+
+    /// Presses a button of the navigation toolbar by its name ("cmdNext"); false when it has none.
+    static bool pressButton(forms::NavigationToolbar *toolbar, const char *name)
+    {
+        QAction *action = toolbar->findChild<QAction *>(QString::fromLatin1(name));
+        if (!action) return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+
     /// Opens the document window with two boxes on the entry form: the header's `opis` and the
     /// current line's `kol`; with `memoGrid`, below them a memo grid of cost lines kept in the
     /// header's memo `stavke`.
@@ -533,9 +553,7 @@ TEST_P(DataFormsetKeysTest, AMemoGridCellTooWideIsRefusedRedWithTheTypingKept)
 
 TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndTheMemoGrid)
 {
-    const qint64 h1 = put("dfs_head", 0, "prvi");
-    put("dfs_head", 0, "drugi");
-    open(true);
+    const qint64 h1 = openTwoHeads();
     ASSERT_FALSE(HasFatalFailure());
     forms::StandardFormWidget &entry = window("frmData");
     ToolbarHost host(entry);
@@ -561,10 +579,7 @@ TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndT
 
     for (const char *member : {"cmdNext", "cmdLast", "cmdBack"}) {
         SCOPED_TRACE(member);
-        QAction *action = toolbar->findChild<QAction *>(QString::fromLatin1(member));
-        ASSERT_NE(action, nullptr);
-        action->trigger();
-        QApplication::processEvents();
+        ASSERT_TRUE(pressButton(toolbar, member));
         EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h1) << "the changed record does not move";
         EXPECT_EQ(str(engine::rtrim(opis->text())), "novi") << "the typing stays in its box";
         ASSERT_GE(grid->cursorModel()->rowCount(), 1);
@@ -581,8 +596,7 @@ TEST_P(DataFormsetKeysTest, TheToolbarsRefusedMoveKeepsWhatIsTypedInTheBoxesAndT
     // Holding no changes, the entry form is refreshed by the same button: it shows the record
     // the list stands on now.
     ASSERT_TRUE(cur("dfs_head").skip(1));
-    toolbar->findChild<QAction *>(QStringLiteral("cmdNext"))->trigger();
-    QApplication::processEvents();
+    ASSERT_TRUE(pressButton(toolbar, "cmdNext"));
     EXPECT_EQ(str(engine::rtrim(opis->text())), "drugi");
     EXPECT_EQ(grid->cursorModel()->rowCount(), 0) << "the memo of that record holds no line";
 }
@@ -606,9 +620,7 @@ TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGrid
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         run(QStringLiteral("DELETE FROM dfs_head"));
-        const qint64 h1 = put("dfs_head", 0, "prvi");
-        put("dfs_head", 0, "drugi");
-        open(true);
+        const qint64 h1 = openTwoHeads();
         ASSERT_FALSE(HasFatalFailure());
         forms::StandardFormWidget &entry = window("frmData");
         ToolbarHost host(entry);
@@ -628,10 +640,7 @@ TEST_P(DataFormsetKeysTest, TheToolbarsMovesKeepWhatIsStillBeingTypedInAMemoGrid
 
         for (const char *member : {"cmdNext", "cmdLast", "cmdBack"}) {
             SCOPED_TRACE(member);
-            QAction *action = toolbar->findChild<QAction *>(QString::fromLatin1(member));
-            ASSERT_NE(action, nullptr);
-            action->trigger();
-            QApplication::processEvents();
+            ASSERT_TRUE(pressButton(toolbar, member));
             EXPECT_EQ(cur("dfs_head").value(QStringLiteral("uq_id"))->toInteger(), h1);
             const bool lineKept = cur("dfs_stavke").visibleRows().size() == 1;
             EXPECT_TRUE(lineKept) << "the line stays";

@@ -26,16 +26,21 @@ protected:
         run(QStringLiteral("INSERT INTO gdunlhead (uq_id, cguid, movrefnum, totalnumitems, totalgrossmass, unlrem, resofctl) VALUES "
                            "('0700000001', 'U1', ?, 5, 99, 'Sve u redu', ?)"),
             {Value::text(MRN), Value::memo(QStringLiteral("<VFPData><row desc=\"Plomba\" ctlind=\"A1\" ptrtoattr=\"\" corrval=\"\"/></VFPData>"))});
-        for (const auto &[key, number, desc] : {std::tuple{"0700000011", "1", "Juhe"}, {"0700000012", "2", "Začini"}})
-            run(QStringLiteral("INSERT INTO gdunlitem (uq_id, cguid, puq_id, pcguid, itemnum, goodsdesc, grossmass) "
-                               "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
-                {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
-                 Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
+        putItems();
         // One answer of the MRN, one of another MRN, one without MRN.
         int key = 0;
         for (const QString &mrn : {MRN, QStringLiteral("26HR999999999999Z9"), QString()})
             run(QStringLiteral("INSERT INTO g2bmsg (uq_id, cguid, doctype, movrefnum) VALUES (?, ?, 'CC058', ?)"),
                 {Value::integer(++key), Value::text(QStringLiteral("G%1").arg(key)), Value::text(mrn)});
+    }
+    /// The header's two items, 1 "Juhe" and 2 "Začini", of 10 kg each.
+    void putItems()
+    {
+        for (const auto &[key, number, desc] : {std::tuple{"0700000011", "1", "Juhe"}, {"0700000012", "2", "Začini"}})
+            run(QStringLiteral("INSERT INTO gdunlitem (uq_id, cguid, puq_id, pcguid, itemnum, goodsdesc, grossmass) "
+                               "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
+                {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
+                 Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
     }
     ncts::gdunlbrwctrl *browser()
     {
@@ -47,6 +52,13 @@ protected:
     ncts::gdunledtctrl *editorFor(ncts::gdunlbrwctrl &b, const char *task)
     {
         return editorByKey<ncts::gdunledtctrl>(b, QLatin1String(task) == QLatin1String("NEW") ? Qt::Key_N : Qt::Key_I);
+    }
+    /// The editor of the current remark, opened by Ctrl+I in a browser opened for it; null when
+    /// either did not open.
+    ncts::gdunledtctrl *editedFromBrowser()
+    {
+        ncts::gdunlbrwctrl *b = browser();
+        return b ? editorFor(*b, "EDIT") : nullptr;
     }
     double storedNumber(const QString &sql)
     {
@@ -121,9 +133,7 @@ TEST_P(UnloadingRemarks, TheListsArePaddedAndTheEntryPageFollowsTheItemList)
 
 TEST_P(UnloadingRemarks, TheKeysOfTheItemAreaActByTheFocusedCursor)
 {
-    ncts::gdunlbrwctrl *b = browser();
-    ASSERT_NE(b, nullptr);
-    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ncts::gdunledtctrl *e = editedFromBrowser();
     ASSERT_NE(e, nullptr);
     ncts::gdunlheadedtview *v = e->headerview();
     struct Case {
@@ -158,9 +168,7 @@ TEST_P(UnloadingRemarks, TheKeysOfTheItemAreaActByTheFocusedCursor)
 
 TEST_P(UnloadingRemarks, AnItemSaveChangesNoHeaderFieldAndARevertUndoesDeleteAndAdd)
 {
-    ncts::gdunlbrwctrl *b = browser();
-    ASSERT_NE(b, nullptr);
-    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ncts::gdunledtctrl *e = editedFromBrowser();
     ASSERT_NE(e, nullptr);
     ncts::gdunlheadedtview *v = e->headerview();
 
@@ -199,9 +207,7 @@ TEST_P(UnloadingRemarks, TheItemRevertReadsTheItemsListsAgainSoTheirUndoneRowsAr
     run(QStringLiteral("UPDATE gdunlitem SET proddoccert = ?, resofctl = ? WHERE uq_id = '0700000011'"),
         {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>")),
          Value::memo(QStringLiteral("<VFPData><row desc=\"Plomba\" ctlind=\"A1\"/></VFPData>"))});
-    ncts::gdunlbrwctrl *b = browser();
-    ASSERT_NE(b, nullptr);
-    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ncts::gdunledtctrl *e = editedFromBrowser();
     ASSERT_NE(e, nullptr);
     ncts::gdunlheadedtview *v = e->headerview();
 
@@ -240,9 +246,7 @@ TEST_P(UnloadingRemarks, TheRemarksRevertReadsEveryListAgainSoItsUndoneRowsAreNe
 {
     run(QStringLiteral("UPDATE gdunlitem SET proddoccert = ? WHERE uq_id = '0700000011'"),
         {Value::memo(QStringLiteral("<VFPData><row doctype=\"N380\" docref=\"R-17\"/></VFPData>"))});
-    ncts::gdunlbrwctrl *b = browser();
-    ASSERT_NE(b, nullptr);
-    ncts::gdunledtctrl *e = editorFor(*b, "EDIT");
+    ncts::gdunledtctrl *e = editedFromBrowser();
     ASSERT_NE(e, nullptr);
 
     const transittest::TypedList lists[] = {
@@ -367,11 +371,7 @@ TEST_P(UnloadingRemarks, TheItemListsReloadReadsTheStoredRemarksOnlyWhenNothingW
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         run(QStringLiteral("DELETE FROM gdunlitem"));
-        for (const auto &[key, number, desc] : {std::tuple{"0700000011", "1", "Juhe"}, {"0700000012", "2", "Začini"}})
-            run(QStringLiteral("INSERT INTO gdunlitem (uq_id, cguid, puq_id, pcguid, itemnum, goodsdesc, grossmass) "
-                               "VALUES (?, ?, '0700000001', 'U1', ?, ?, 10)"),
-                {Value::text(QString::fromLatin1(key)), Value::text(QStringLiteral("I") + QString::fromLatin1(key)),
-                 Value::text(QString::fromLatin1(number)), Value::text(QString::fromUtf8(desc))});
+        putItems();
         run(QStringLiteral("UPDATE gdunlhead SET resofctl = ?"),
             {Value::memo(QStringLiteral("<VFPData><row desc=\"Plomba\" ctlind=\"A1\" ptrtoattr=\"\" corrval=\"\"/></VFPData>"))});
         ncts::gdunlbrwctrl *b = browser();
